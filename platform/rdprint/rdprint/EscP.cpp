@@ -1,0 +1,105 @@
+#include "rdprint/EscP.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvex {
+
+namespace {
+
+constexpr char ESC = 0x1B;
+
+// Unicode of the bytes 0x80 to 0xFF of code page 850.
+constexpr char16_t kCp850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void Pitch(QByteArray& out, int cpp) {
+    switch (cpp) {
+    case 5: out += QByteArray("\x1bP\x12\x1bW\x01", 6); break;
+    case 12: out += QByteArray("\x1bM\x12", 3); break;
+    case 15: out += QByteArray("\x1bg\x12", 3); break;
+    case 17: out += QByteArray("\x1bP\x0f", 3); break;
+    case 20: out += QByteArray("\x1bM\x0f", 3); break;
+    default: out += QByteArray("\x1bP\x12", 3); break;
+    }
+}
+
+}  // namespace
+
+QByteArray TextoEmCp850(const QString& texto) {
+    QByteArray r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            r += char(u);
+            continue;
+        }
+        const char16_t* p = std::find(std::begin(kCp850), std::end(kCp850), u);
+        r += (p == std::end(kCp850)) ? '?' : char(0x80 + (p - std::begin(kCp850)));
+    }
+    return r;
+}
+
+QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
+    QByteArray out;
+    out += QByteArray("\x1b@", 2);
+    // code page 850 in table 1, and table 1 selected
+    out += QByteArray("\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 10);
+    out += (trabalho.Lpp == TLPP::Oito) ? QByteArray("\x1b" "0", 2) : QByteArray("\x1b" "2", 2);
+    out += ESC;
+    out += 'C';
+    out += char(std::clamp(trabalho.Linhas, 1, 127));
+    const int cppPadrao = trabalho.CppPadrao();
+
+    for (const TPagina& pagina : trabalho.Paginas) {
+        std::vector<const TTextoColocado*> textos;
+        for (const auto& t : pagina.Textos) textos.push_back(&t);
+        std::stable_sort(textos.begin(), textos.end(), [](auto* a, auto* b) {
+            return a->Linha != b->Linha ? a->Linha < b->Linha : a->Coluna < b->Coluna;
+        });
+        int linha = 1;
+        for (const TTextoColocado* t : textos) {
+            while (linha < t->Linha) {
+                out += "\r\n";
+                ++linha;
+            }
+            const long posicao = std::lround((t->Coluna - 1) * 60.0 / cppPadrao);
+            out += ESC;
+            out += '$';
+            out += char(posicao & 0xFF);
+            out += char((posicao >> 8) & 0xFF);
+            Pitch(out, t->Cpp);
+            if (t->Expandido()) out += QByteArray("\x1bW\x01", 3);
+            if (t->Estilos.testFlag(TEstilo::Negrito)) out += QByteArray("\x1b" "E", 2);
+            if (t->Estilos.testFlag(TEstilo::Italico)) out += QByteArray("\x1b" "4", 2);
+            if (t->Estilos.testFlag(TEstilo::Sublinhado)) out += QByteArray("\x1b-\x01", 3);
+            out += TextoEmCp850(t->Texto);
+            if (t->Estilos.testFlag(TEstilo::Sublinhado)) out += QByteArray("\x1b-\x00", 3);
+            if (t->Estilos.testFlag(TEstilo::Italico)) out += QByteArray("\x1b" "5", 2);
+            if (t->Estilos.testFlag(TEstilo::Negrito)) out += QByteArray("\x1b" "F", 2);
+            out += QByteArray("\x1bW\x00", 3);
+        }
+        out += "\r\f";
+    }
+    out += QByteArray("\x1b@", 2);
+    return out;
+}
+
+}  // namespace orvex

@@ -1,0 +1,40 @@
+#include "rdprint/PageModel.h"
+
+namespace orvex {
+
+int CaracteresPorPolegada(TFonteTamanho f) {
+    switch (f) {
+    case TFonteTamanho::S05cpp: return 5;
+    case TFonteTamanho::S10cpp: return 10;
+    case TFonteTamanho::S12cpp: return 12;
+    case TFonteTamanho::S15cpp: return 15;
+    case TFonteTamanho::S17cpp: return 17;
+    case TFonteTamanho::S20cpp: return 20;
+    }
+    return 10;
+}
+
+int CppDoEstilo(TEstilos estilos) {
+    int cpp = 0;
+    if (estilos.testFlag(TEstilo::Comp10)) cpp = 10;
+    if (estilos.testFlag(TEstilo::Comp12)) cpp = 12;
+    if (estilos.testFlag(TEstilo::Comp15)) cpp = 15;
+    if (estilos.testFlag(TEstilo::Comp17)) cpp = 17;
+    if (estilos.testFlag(TEstilo::Comp20)) cpp = 20;
+    return cpp;
+}
+
+const TTextoColocado* TPagina::TextoEm(int linha, int coluna) const {
+    for (auto it = Textos.rbegin(); it != Textos.rend(); ++it)
+        if (it->Linha == linha && it->Coluna == coluna) return &*it;
+    return nullptr;
+}
+
+std::vector<const TTextoColocado*> TPagina::TextosDaLinha(int linha) const {
+    std::vector<const TTextoColocado*> r;
+    for (const auto& t : Textos)
+        if (t.Linha == linha) r.push_back(&t);
+    return r;
+}
+
+}  // namespace orvex

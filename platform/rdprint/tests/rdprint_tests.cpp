@@ -1,0 +1,281 @@
+// The matrix-printer component: placement rules, the one-job rule, pages, and the text,
+// ESC/P, spooler and PDF outputs.
+#include "rdprint/EscP.h"
+#include "rdprint/PageRender.h"
+#include "rdprint/TRDprint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvex;
+
+namespace {
+
+struct Impressora : ::testing::Test {
+    TRDprint rd;
+    QStringList erros, mensagens;
+    void SetUp() override {
+        rd.TamanhoQteLinhas = 10;
+        rd.TamanhoQteColunas = 40;
+        rd.OnErro = [this](int, const QString& m) { erros << m; };
+        rd.OnMensagem = [this](const QString& m) { mensagens << m; };
+    }
+    void TearDown() override { rd.Abortar(); }
+};
+
+QByteArray Le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(Impressora, PlacementsOutsideTheFormAreRefusedAndReported) {
+    rd.Abrir();
+    struct Caso { int linha, coluna; bool aceito; };
+    const Caso casos[] = {{1, 1, true}, {999, 40, true}, {0, 5, false}, {-1, 5, false}, {5, 0, false},
+                          {1000, 5, false}, {5, 41, false}, {5, 1000, false}, {20, 3, true}};
+    for (const auto& c : casos) {
+        erros.clear();
+        EXPECT_EQ(rd.Imp(c.linha, c.coluna, "x"), c.aceito) << c.linha << "," << c.coluna;
+        if (!c.aceito) {
+            EXPECT_EQ(erros.value(0), QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(c.linha).arg(c.coluna));
+        }
+    }
+    EXPECT_EQ(rd.TrabalhoAberto()->Pagina(0).Textos.size(), 3u);
+    EXPECT_TRUE(mensagens.isEmpty());
+}
+
+TEST_F(Impressora, StylesSetThePitchOfTheirText) {
+    rd.FonteTamanhoPadrao = TFonteTamanho::S20cpp;
+    rd.Abrir();
+    rd.Imp(1, 1, "a");
+    rd.ImpF(2, 1, "b", TEstilo::Expandido);
+    rd.ImpF(3, 1, "c", TEstilo::Comp12 | TEstilo::Negrito);
+    const TPagina& p = rd.TrabalhoAberto()->Pagina(0);
+    EXPECT_EQ(p.TextoEm(1, 1)->Cpp, 20);
+    EXPECT_TRUE(p.TextoEm(2, 1)->Expandido());
+    EXPECT_EQ(p.TextoEm(2, 1)->Cpp, 20);
+    EXPECT_EQ(p.TextoEm(3, 1)->Cpp, 12);
+    EXPECT_TRUE(p.TextoEm(3, 1)->Estilos.testFlag(TEstilo::Negrito));
+}
+
+TEST_F(Impressora, OneJobAtATime) {
+    rd.Abrir();
+    rd.Imp(1, 1, "primeiro");
+    rd.Abrir();  // goes on with the open job
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto...")});
+    rd.Imp(2, 1, "segundo");
+    EXPECT_EQ(rd.TrabalhoAberto()->Pagina(0).Textos.size(), 2u);
+
+    TRDprint outra;
+    QStringList outrasMensagens, outrosErros;
+    outra.OnMensagem = [&](const QString& m) { outrasMensagens << m; };
+    outra.OnErro = [&](int, const QString& m) { outrosErros << m; };
+    outra.Abrir();
+    EXPECT_EQ(outrasMensagens.size(), 1);
+    EXPECT_FALSE(outra.Aberto());
+    EXPECT_FALSE(outra.Imp(1, 1, "x"));
+    EXPECT_EQ(outrosErros.value(0), QStringLiteral("Erro #02 - (IMP) Relatório não foi aberto..."));
+
+    rd.Abortar();  // now the other one can open
+    outra.Abrir();
+    EXPECT_TRUE(outra.Aberto());
+    outra.Abortar();
+}
+
+TEST_F(Impressora, FecharKeepsTheJobAndDropsTheFormFeedOfTheLastPage) {
+    rd.Abrir();
+    rd.Imp(1, 1, "p1");
+    rd.NovaPagina();
+    rd.Imp(1, 1, "p2");
+    rd.NovaPagina();
+    rd.Fechar();
+    ASSERT_TRUE(rd.UltimoTrabalho());
+    EXPECT_FALSE(rd.Aberto());
+    EXPECT_EQ(rd.UltimoTrabalho()->QuantidadePaginas(), 2);
+    EXPECT_EQ(rd.UltimoTrabalho()->Pagina(1).TextoEm(1, 1)->Texto, "p2");
+
+    rd.Abrir();  // an empty job keeps its one page
+    rd.Fechar();
+    EXPECT_EQ(rd.UltimoTrabalho()->QuantidadePaginas(), 1);
+}
+
+TEST_F(Impressora, AbortarDropsTheJobWithoutPrinting) {
+    int impressos = 0;
+    rd.OnImpresso = [&](const TTrabalho&) { ++impressos; };
+    rd.Abrir();
+    rd.Imp(1, 1, "x");
+    rd.Abortar();
+    EXPECT_FALSE(rd.Aberto());
+    EXPECT_FALSE(rd.UltimoTrabalho());
+    rd.Fechar();  // nothing open: reported only
+    EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(erros.value(0), QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto..."));
+}
+
+TEST_F(Impressora, TextGridShowsTheLaterTextWhereTwoOverlap) {
+    rd.Abrir();
+    rd.Imp(2, 5, "ABCDEF");
+    rd.Imp(2, 7, "xy");
+    rd.Imp(3, 38, "passa da margem");  // starts inside, runs past the last column
+    rd.Imp(12, 1, "abaixo do formulario");
+    rd.Fechar();
+    const QStringList g = GradeDaPagina(*rd.UltimoTrabalho(), 0);
+    ASSERT_EQ(g.size(), 12);
+    EXPECT_EQ(g[0], "");
+    EXPECT_EQ(g[1], "    ABxyEF");
+    EXPECT_EQ(g[2], QString(37, ' ') + "passa da margem");
+    EXPECT_EQ(g[11], "abaixo do formulario");
+    TTextoOpcoes o;
+    o.NumerosLinha = true;
+    o.Regua = true;
+    const QString t = TextoDoTrabalho(*rd.UltimoTrabalho(), o);
+    EXPECT_TRUE(t.contains("   2|    ABxyEF\n"));
+    EXPECT_TRUE(t.startsWith("    |         1         2"));
+}
+
+TEST_F(Impressora, EscPStreamPlacesTextsByRowAndColumn) {
+    rd.TamanhoQteLinhas = 86;
+    rd.TamanhoQteColunas = 160;
+    rd.TamanhoQteLPP = TLPP::Oito;
+    rd.FonteTamanhoPadrao = TFonteTamanho::S20cpp;
+    rd.Abrir();
+    rd.Imp(3, 21, "Ação");
+    rd.ImpF(1, 1, "N", TEstilo::Expandido);
+    rd.NovaPagina();
+    rd.Imp(1, 1, "b");
+    rd.Fechar();
+    const QByteArray e = TrabalhoEmEscP(*rd.UltimoTrabalho());
+    EXPECT_TRUE(e.startsWith(QByteArray("\x1b@", 2)));
+    EXPECT_TRUE(e.contains(QByteArray("\x1b" "0", 2)));            // 8 lines per inch
+    EXPECT_TRUE(e.contains(QByteArray("\x1b" "C" "\x56", 3)));     // 86 lines
+    // row 1 comes first although placed second; then two line feeds to row 3
+    const int n = e.indexOf(QByteArray("\x1bW\x01N", 4));
+    const int a = e.indexOf(QByteArray("A\x87\xc6o", 4));  // code page 850
+    ASSERT_GE(n, 0);
+    ASSERT_GE(a, 0);
+    EXPECT_LT(n, a);
+    EXPECT_EQ(e.mid(n, a - n).count("\r\n"), 2);
+    // column 21 at 20 characters per inch: 1 inch = 60/60 inch
+    EXPECT_TRUE(e.contains(QByteArray("\x1b$\x3c\x00", 4)));
+    EXPECT_EQ(e.count('\f'), 2);
+    EXPECT_EQ(TextoEmCp850(QStringLiteral("€")), QByteArray("?"));
+}
+
+TEST_F(Impressora, DestinationsWriteTextEscPAndPdfFiles) {
+    QTemporaryDir dir;
+    rd.Abrir();
+    rd.Imp(1, 3, "Olá");
+    rd.Fechar();
+    const TTrabalho job = *rd.UltimoTrabalho();
+
+    rd.Destino = TDestino::Texto;
+    rd.Arquivo = dir.filePath("pagina.txt");
+    rd.Imprime(job);
+    EXPECT_EQ(QString::fromUtf8(Le(rd.Arquivo)), QString("  Olá\n") + QString(9, '\n'));
+
+    rd.Destino = TDestino::EscPArquivo;
+    rd.Arquivo = dir.filePath("pagina.prn");
+    rd.Imprime(job);
+    EXPECT_EQ(Le(rd.Arquivo), TrabalhoEmEscP(job));
+
+    rd.Destino = TDestino::Pdf;
+    rd.Arquivo = dir.filePath("pagina.pdf");
+    rd.Imprime(job);
+    EXPECT_TRUE(Le(rd.Arquivo).startsWith("%PDF"));
+
+    rd.Arquivo = dir.filePath("nao/existe/pagina.prn");
+    rd.Destino = TDestino::EscPArquivo;
+    EXPECT_THROW(rd.Imprime(job), ERDprint);
+    rd.Arquivo.clear();
+    EXPECT_THROW(rd.Imprime(job), ERDprint);
+}
+
+TEST_F(Impressora, QueueGetsTheRawStreamThroughAnArgumentList) {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("lp");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\ncat > \"$(dirname \"$0\")/dados\"\n"
+                "[ \"$4\" = falha ] && { echo 'fila inexistente' >&2; exit 1; }\nexit 0\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    rd.Destino = TDestino::EscPFila;
+    rd.ComandoFila = script;
+    rd.Fila = "matricial; rm -rf /tmp/x";  // a name, never a shell text
+    rd.Abrir();
+    rd.Imp(1, 1, "x");
+    rd.Fechar();
+    EXPECT_EQ(QString::fromUtf8(Le(dir.filePath("args"))), "-o\nraw\n-d\nmatricial; rm -rf /tmp/x\n");
+    EXPECT_EQ(Le(dir.filePath("dados")), TrabalhoEmEscP(*rd.UltimoTrabalho()));
+
+    rd.Fila = "falha";
+    rd.Abrir();
+    rd.Imp(1, 1, "y");
+    try {
+        rd.Fechar();
+        ADD_FAILURE() << "no error";
+    } catch (const ERDprint& e) {
+        EXPECT_EQ(e.Mensagem(), "A fila de impressão recusou o trabalho: fila inexistente");
+    }
+    EXPECT_FALSE(rd.Aberto());  // closed all the same
+    EXPECT_EQ(rd.UltimoTrabalho()->Pagina(0).TextoEm(1, 1)->Texto, "y");
+
+    // without the print manager the stream goes straight to the port
+    rd.UsaGerenciadorImpr = false;
+    rd.Porta = dir.filePath("porta");
+    rd.Abrir();
+    rd.Imp(1, 1, "z");
+    rd.Fechar();
+    EXPECT_EQ(Le(rd.Porta), TrabalhoEmEscP(*rd.UltimoTrabalho()));
+}
+
+TEST_F(Impressora, PreviewTakesThePlaceOfPrinting) {
+    int previews = 0, impressos = 0;
+    rd.OnPreview = [&](TRDprint&, const TTrabalho& t) {
+        ++previews;
+        EXPECT_TRUE(t.Preview);
+    };
+    rd.OnImpresso = [&](const TTrabalho&) { ++impressos; };
+    rd.OpcoesPreview.Preview = true;
+    rd.Abrir();
+    rd.Fechar();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(impressos, 0);
+    rd.OpcoesPreview.Preview = false;
+    rd.Abrir();
+    rd.Fechar();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(impressos, 1);
+}
+
+TEST_F(Impressora, PageImageHasTheFormSize) {
+    rd.TamanhoQteLinhas = 86;
+    rd.TamanhoQteColunas = 160;
+    rd.TamanhoQteLPP = TLPP::Oito;
+    rd.FonteTamanhoPadrao = TFonteTamanho::S20cpp;
+    rd.Abrir();
+    rd.Imp(4, 117, "000123");
+    rd.Fechar();
+    const QSizeF folha = TamanhoDaFolha(*rd.UltimoTrabalho());
+    EXPECT_DOUBLE_EQ(folha.width(), 8.5);     // 160 / 20 + margins
+    EXPECT_DOUBLE_EQ(folha.height(), 11.25);  // 86 / 8 + margins
+    const QImage img = ImagemDaPagina(*rd.UltimoTrabalho(), 0, 100);
+    EXPECT_EQ(img.width(), 850);
+    // something dark where the number stands: row 4, column 117
+    bool tinta = false;
+    for (int y = 25 + 37; y < 25 + 50 && !tinta; ++y)
+        for (int x = 25 + 580; x < 25 + 610 && !tinta; ++x) tinta = qGray(img.pixel(x, y)) < 128;
+    EXPECT_TRUE(tinta);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
