@@ -1,0 +1,1062 @@
+#include "db/DataSet.h"
+
+#include <libpq-fe.h>
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <charconv>
+
+#include "core/FormatFloat.h"
+#include "core/FormatSettings.h"
+
+namespace db {
+
+DataSetError::~DataSetError() = default;
+UpdateObject::~UpdateObject() = default;
+
+namespace {
+
+QString NotEditing() { return QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."); }
+
+double ParseDouble(const char* s, int len) {
+    double v = 0;
+    std::from_chars(s, s + len, v);
+    return v;
+}
+
+qint64 ParseInt(const char* s, int len) {
+    qint64 v = 0;
+    std::from_chars(s, s + len, v);
+    return v;
+}
+
+// Text of a timestamp as the server writes it in ISO style ("2024-05-01 13:45:00[.123][+03]").
+QDateTime ParseTimestamp(const char* s, int len) {
+    auto num = [&](int pos, int n) {
+        int v = 0;
+        for (int i = pos; i < pos + n && i < len; ++i) v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    if (len < 10) return {};
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    QTime t(0, 0);
+    if (len >= 19 && (s[10] == ' ' || s[10] == 'T')) {
+        int ms = 0;
+        if (len > 20 && s[19] == '.') {
+            int digits = 0;
+            for (int i = 20; i < len && s[i] >= '0' && s[i] <= '9'; ++i) {
+                if (digits < 3) ms = ms * 10 + (s[i] - '0');
+                ++digits;
+            }
+            for (int k = digits; k < 3; ++k) ms *= 10;
+        }
+        t = QTime(num(11, 2), num(14, 2), num(17, 2), ms);
+    }
+    return QDateTime(d, t);
+}
+
+QVariant FromText(const char* s, int len, FieldType type) {
+    switch (type) {
+        case FieldType::Integer:
+            return QVariant(int(ParseInt(s, len)));
+        case FieldType::LargeInt:
+            return QVariant(qlonglong(ParseInt(s, len)));
+        case FieldType::Float:
+            return QVariant(ParseDouble(s, len));
+        case FieldType::Boolean:
+            return QVariant(len > 0 && (s[0] == 't' || s[0] == '1'));
+        case FieldType::DateTime:
+            return QVariant(ParseTimestamp(s, len));
+        case FieldType::Time:
+            return QVariant(QTime::fromString(QString::fromLatin1(s, len).left(8), QStringLiteral("HH:mm:ss")));
+        case FieldType::Blob: {
+            size_t n = 0;
+            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
+            QByteArray b(reinterpret_cast<const char*>(raw), qsizetype(n));
+            PQfreemem(raw);
+            return QVariant(b);
+        }
+        default:
+            return QVariant(QString::fromUtf8(s, len));
+    }
+}
+
+QVariant Coerce(FieldType type, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Unknown: {
+            QString s = v.typeId() == QMetaType::Double ? orvex::FloatToStr(v.toDouble()) : v.toString();
+            if (s.isEmpty()) return {};  // an empty text is null, as the database stores it
+            return s;
+        }
+        case FieldType::Float:
+        case FieldType::Integer:
+        case FieldType::LargeInt: {
+            double d = 0;
+            if (v.typeId() == QMetaType::QString) {
+                const QString s = v.toString().trimmed();
+                if (s.isEmpty()) return {};
+                bool ok = false;
+                d = s.toDouble(&ok);  // invariant (C locale) reading
+                if (!ok) {
+                    auto b = orvex::StrToFloat(s);
+                    if (!b) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(s));
+                    d = *b;
+                }
+            } else if (v.typeId() == QMetaType::Bool) {
+                d = v.toBool() ? 1 : 0;
+            } else {
+                bool ok = false;
+                d = v.toDouble(&ok);
+                if (!ok) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(v.toString()));
+            }
+            if (type == FieldType::Float) return d;
+            if (type == FieldType::Integer) return int(qRound64(d));
+            return qlonglong(qRound64(d));
+        }
+        case FieldType::Boolean:
+            if (v.typeId() == QMetaType::QString) {
+                const QString s = v.toString().trimmed().toUpper();
+                return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("1") ||
+                       s == QLatin1String("S");
+            }
+            return v.toBool();
+        case FieldType::DateTime:
+            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+            if (v.typeId() == QMetaType::QString) {
+                if (v.toString().trimmed().isEmpty()) return {};
+                auto dt = orvex::StrToDateTime(v.toString());
+                if (!dt) throw orvex::EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(v.toString()));
+                return *dt;
+            }
+            return v.toDateTime();
+        case FieldType::Time:
+            return v.toTime();
+        case FieldType::Blob:
+            if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
+            return v.toByteArray();
+    }
+    return v;
+}
+
+bool ValuesMatch(FieldType type, const QVariant& stored, const QVariant& wanted, int options) {
+    const bool sNull = !stored.isValid() || stored.isNull();
+    const bool wNull = !wanted.isValid() || wanted.isNull();
+    if (sNull || wNull) return sNull && wNull;
+    switch (type) {
+        case FieldType::Float:
+        case FieldType::Integer:
+        case FieldType::LargeInt: {
+            bool ok = false;
+            const double w = Coerce(FieldType::Float, wanted).toDouble(&ok);
+            return ok && stored.toDouble() == w;
+        }
+        case FieldType::DateTime:
+            return stored.toDateTime() == Coerce(FieldType::DateTime, wanted).toDateTime();
+        default: {
+            const QString s = stored.toString();
+            const QString w = wanted.toString();
+            const Qt::CaseSensitivity cs =
+                (options & DataSet::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            if (options & DataSet::PartialKey) return s.startsWith(w, cs);
+            return s.compare(w, cs) == 0;
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Field
+
+Field::Field(DataSet* owner, QString name, FieldType type, FieldKind kind)
+    : owner_(owner), name_(std::move(name).toUpper()), type_(type), kind_(kind) {}
+
+QVariant Field::Value() const {
+    const DataSet& ds = *owner_;
+    if (ds.applyRow_) return ds.ApplyValue(index_, false);
+    if (ds.state_ == DataSetState::CalcFields && ds.calcValues_) return (*ds.calcValues_)[index_];
+    if (ds.state_ == DataSetState::Edit || ds.state_ == DataSetState::Insert) return ds.editBuf_[index_];
+    if (ds.cur_ < 0 || ds.cur_ >= int(ds.rows_.size())) return {};
+    return ds.StoredValue(ds.rows_[ds.cur_], index_);
+}
+
+bool Field::IsNull() const {
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+QString Field::AsString() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return {};
+    switch (type_) {
+        case FieldType::Float:
+            return orvex::FloatToStr(v.toDouble());
+        case FieldType::DateTime:
+            return orvex::DateTimeToStr(v.toDateTime());
+        case FieldType::Time:
+            return orvex::TimeToStr(v.toTime());
+        case FieldType::Boolean:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Blob:
+            return QString::fromUtf8(v.toByteArray());
+        default:
+            return v.toString();
+    }
+}
+
+double Field::AsFloat() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.typeId() == QMetaType::QString) {
+        auto d = orvex::StrToFloat(v.toString());
+        if (!d) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(v.toString()));
+        return *d;
+    }
+    return v.toDouble();
+}
+
+int Field::AsInteger() const { return int(qRound64(AsFloat())); }
+qint64 Field::AsLargeInt() const {
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+    return qRound64(AsFloat());
+}
+
+bool Field::AsBoolean() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return false;
+    return Coerce(FieldType::Boolean, v).toBool();
+}
+
+QDateTime Field::AsDateTime() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return {};
+    return Coerce(FieldType::DateTime, v).toDateTime();
+}
+
+QByteArray Field::AsBytes() const {
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+QVariant Field::OldValue() const {
+    const DataSet& ds = *owner_;
+    if (ds.applyRow_) return ds.ApplyValue(index_, true);
+    if (ds.cur_ < 0 || ds.cur_ >= int(ds.rows_.size())) return {};
+    return ds.OriginalValue(ds.rows_[ds.cur_], index_);
+}
+
+QString Field::DisplayText() const {
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return {};
+    if (!DisplayFormat.isEmpty()) {
+        if (type_ == FieldType::Float || type_ == FieldType::Integer || type_ == FieldType::LargeInt)
+            return orvex::FormatFloat(DisplayFormat, v.toDouble());
+        if (type_ == FieldType::DateTime)
+            return v.toDateTime().toString(orvex::ToQtDateFormat(DisplayFormat));
+    }
+    return AsString();
+}
+
+void Field::SetValue(const QVariant& value) {
+    DataSet& ds = *owner_;
+    if (ds.state_ == DataSetState::CalcFields && ds.calcValues_) {
+        (*ds.calcValues_)[index_] = Coerce(type_, value);
+        return;
+    }
+    if (ds.state_ != DataSetState::Edit && ds.state_ != DataSetState::Insert) throw DataSetError(NotEditing());
+    if (ReadOnly && kind_ == FieldKind::Data)
+        throw DataSetError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(Label()));
+    const QVariant v = Coerce(type_, value);
+    if (OnValidate) OnValidate(*this, v);
+    ds.editBuf_[index_] = v;
+    ds.modified_ = true;
+    if (IsBlob()) modified_ = true;
+    if (ds.hasCalc_) ds.ComputeCalcFields(ds.editBuf_);
+    if (OnChange) OnChange(*this);
+    ds.NotifyField(this);
+}
+
+void Field::SetAsString(const QString& s) {
+    switch (type_) {
+        case FieldType::Float:
+        case FieldType::Integer:
+        case FieldType::LargeInt: {
+            if (s.trimmed().isEmpty()) {
+                SetValue(QVariant());
+                return;
+            }
+            auto d = orvex::StrToFloat(s);
+            if (!d) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(s));
+            SetValue(*d);
+            return;
+        }
+        default:
+            SetValue(s);
+    }
+}
+
+// ---------------------------------------------------------------- links and sources
+
+DataLink::~DataLink() {
+    if (source_) source_->RemoveLink(this);
+}
+
+void DataLink::SetSource(DataSource* s) {
+    if (source_ == s) return;
+    if (source_) source_->RemoveLink(this);
+    source_ = s;
+    if (source_) source_->AddLink(this);
+    ActiveChanged();
+    DataSetChanged();
+}
+
+DataSet* DataLink::LinkedDataSet() const { return source_ ? source_->GetDataSet() : nullptr; }
+
+DataSource::~DataSource() {
+    SetDataSet(nullptr);
+    const std::vector<DataLink*> links = links_;
+    for (DataLink* l : links) l->SetSource(nullptr);
+}
+
+void DataSource::SetDataSet(DataSet* ds) {
+    if (dataSet_ == ds) return;
+    if (dataSet_) {
+        auto& v = dataSet_->sources_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    dataSet_ = ds;
+    if (dataSet_) dataSet_->sources_.push_back(this);
+    Notify([](DataLink& l) {
+        l.ActiveChanged();
+        l.DataSetChanged();
+    });
+}
+
+DataSetState DataSource::State() const { return dataSet_ ? dataSet_->State() : DataSetState::Inactive; }
+
+bool DataSource::Edit() {
+    if (!dataSet_ || !dataSet_->Active()) return false;
+    if (State() == DataSetState::Browse && AutoEdit) dataSet_->Edit();
+    return State() == DataSetState::Edit || State() == DataSetState::Insert;
+}
+
+void DataSource::AddLink(DataLink* l) {
+    if (std::find(links_.begin(), links_.end(), l) == links_.end()) links_.push_back(l);
+}
+
+void DataSource::RemoveLink(DataLink* l) { links_.erase(std::remove(links_.begin(), links_.end(), l), links_.end()); }
+
+void DataSource::Notify(const std::function<void(DataLink&)>& f) {
+    if (!Enabled) return;
+    const std::vector<DataLink*> links = links_;
+    for (DataLink* l : links)
+        if (std::find(links_.begin(), links_.end(), l) != links_.end()) f(*l);
+}
+
+// ---------------------------------------------------------------- DataSet
+
+DataSet::DataSet() = default;
+
+DataSet::~DataSet() {
+    const std::vector<DataSource*> sources = sources_;
+    for (DataSource* s : sources) s->SetDataSet(nullptr);
+}
+
+void DataSet::DetachDatabase(Database*) {}
+
+Field* DataSet::FindField(const QString& name) const {
+    for (const auto& f : fields_)
+        if (f->name_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(const QString& name) const {
+    Field* f = FindField(name);
+    if (!f)
+        throw DataSetError(QStringLiteral("%1: Campo '%2' não encontrado.").arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name, name));
+    return *f;
+}
+
+Field& DataSet::AddField(const QString& name, FieldType type, FieldKind kind) {
+    if (Field* f = FindField(name)) return *f;
+    fields_.push_back(std::make_unique<Field>(this, name, type, kind));
+    fields_.back()->index_ = int(fields_.size()) - 1;
+    if (kind == FieldKind::Calculated) hasCalc_ = true;
+    return *fields_.back();
+}
+
+void DataSet::BindFields(const std::vector<Column>& columns) {
+    for (auto& f : fields_) f->column_ = -1;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        Field* f = FindField(columns[c].name);
+        if (!f) {
+            fields_.push_back(std::make_unique<Field>(this, columns[c].name, columns[c].type));
+            f = fields_.back().get();
+            f->index_ = int(fields_.size()) - 1;
+        } else if (f->type_ == FieldType::Unknown) {
+            f->type_ = columns[c].type;
+        }
+        if (f->kind_ == FieldKind::Data) f->column_ = c;
+    }
+    colTypes_.clear();
+    for (const Column& c : columns) colTypes_.push_back(c.type);
+}
+
+void DataSet::AddResult(ResultPtr res) {
+    const int n = PQntuples(res.get());
+    const int chunk = int(chunks_.size());
+    chunks_.push_back(std::move(res));
+    rows_.reserve(rows_.size() + size_t(n));
+    for (int i = 0; i < n; ++i) {
+        Row r;
+        r.id = nextId_++;
+        r.chunk = chunk;
+        r.index = i;
+        rows_.push_back(std::move(r));
+    }
+    if (hasCalc_ && !fields_.empty()) {
+        for (size_t i = rows_.size() - size_t(n); i < rows_.size(); ++i) {
+            Row& r = rows_[i];
+            r.buf = std::make_unique<RowBuf>();
+            r.buf->cur = RowValues(r);
+            ComputeCalcFields(r.buf->cur);
+        }
+    }
+}
+
+QVariant DataSet::StoredValue(const Row& r, int field) const {
+    if (r.buf) return field < int(r.buf->cur.size()) ? r.buf->cur[field] : QVariant();
+    const Field& f = *fields_[field];
+    if (f.column_ < 0 || r.chunk < 0) return {};
+    const PGresult* res = chunks_[r.chunk].get();
+    if (PQgetisnull(res, r.index, f.column_)) return {};
+    const char* s = PQgetvalue(res, r.index, f.column_);
+    const int len = PQgetlength(res, r.index, f.column_);
+    const FieldType ct = colTypes_[f.column_];
+    if ((ct == FieldType::String || ct == FieldType::Memo) && len == 0) return {};
+    QVariant v = FromText(s, len, ct);
+    if (f.type_ != ct) v = Coerce(f.type_, v);
+    return v;
+}
+
+QVariant DataSet::OriginalValue(const Row& r, int field) const {
+    if (r.buf && r.buf->hasOld) return field < int(r.buf->old.size()) ? r.buf->old[field] : QVariant();
+    return StoredValue(r, field);
+}
+
+std::vector<QVariant> DataSet::RowValues(const Row& r) const {
+    std::vector<QVariant> v(fields_.size());
+    for (int i = 0; i < int(fields_.size()); ++i) v[i] = StoredValue(r, i);
+    return v;
+}
+
+QVariant DataSet::ValueAt(int row, int field) const {
+    if (row == cur_ && (state_ == DataSetState::Edit || state_ == DataSetState::Insert)) return editBuf_[field];
+    if (row < 0 || row >= int(rows_.size()) || field < 0 || field >= int(fields_.size())) return {};
+    return StoredValue(rows_[row], field);
+}
+
+QVariant DataSet::ApplyValue(int field, bool old) const {
+    if (!applyRow_) return {};
+    return old ? OriginalValue(*applyRow_, field) : StoredValue(*applyRow_, field);
+}
+
+void DataSet::ComputeCalcFields(std::vector<QVariant>& values) {
+    if (!OnCalcFields) return;
+    const DataSetState saved = state_;
+    std::vector<QVariant>* savedCalc = calcValues_;
+    std::vector<QVariant> scratch = values;
+    calcValues_ = &scratch;
+    state_ = DataSetState::CalcFields;
+    try {
+        OnCalcFields(*this);
+    } catch (...) {
+        state_ = saved;
+        calcValues_ = savedCalc;
+        throw;
+    }
+    state_ = saved;
+    calcValues_ = savedCalc;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i]->kind_ == FieldKind::Calculated) values[i] = scratch[i];
+}
+
+void DataSet::CheckActive() const {
+    if (state_ == DataSetState::Inactive)
+        throw DataSetError(QStringLiteral("%1: Operação não permitida em um conjunto de dados fechado.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
+}
+
+void DataSet::CheckBrowseMove() {
+    CheckActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+}
+
+void DataSet::NotifyLinks(const std::function<void(DataLink&)>& f) {
+    if (disabled_ > 0) {
+        pendingNotify_ = true;
+        return;
+    }
+    const std::vector<DataSource*> sources = sources_;
+    for (DataSource* s : sources) s->Notify(f);
+}
+
+void DataSet::NotifyDataChanged() {
+    NotifyLinks([](DataLink& l) { l.DataSetChanged(); });
+    if (disabled_ == 0)
+        for (DataSource* s : std::vector<DataSource*>(sources_))
+            if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, nullptr);
+}
+
+void DataSet::NotifyState() {
+    NotifyLinks([](DataLink& l) { l.EditingChanged(); });
+    if (disabled_ == 0)
+        for (DataSource* s : std::vector<DataSource*>(sources_))
+            if (s->OnStateChange && s->Enabled) s->OnStateChange(*s);
+}
+
+void DataSet::NotifyField(Field* f) {
+    NotifyLinks([f](DataLink& l) { l.RecordChanged(f); });
+    if (disabled_ == 0)
+        for (DataSource* s : std::vector<DataSource*>(sources_))
+            if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, f);
+}
+
+void DataSet::EnableControls() {
+    if (disabled_ > 0) --disabled_;
+    if (disabled_ == 0 && pendingNotify_) {
+        pendingNotify_ = false;
+        NotifyLinks([](DataLink& l) {
+            l.ActiveChanged();
+            l.LayoutChanged();
+            l.DataSetChanged();
+            l.EditingChanged();
+        });
+        for (DataSource* s : std::vector<DataSource*>(sources_))
+            if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, nullptr);
+    }
+}
+
+void DataSet::Open() {
+    if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
+    std::vector<Column> columns;
+    rows_.clear();
+    chunks_.clear();
+    deleted_.clear();
+    allFetched_ = true;
+    DoOpen(columns);
+    // The rows were added before the fields were bound: bind, then build calculated values.
+    BindFields(columns);
+    if (hasCalc_)
+        for (Row& r : rows_) {
+            r.buf.reset();
+            r.buf = std::make_unique<RowBuf>();
+            r.buf->cur = RowValues(r);
+            ComputeCalcFields(r.buf->cur);
+        }
+    state_ = DataSetState::Browse;
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    NotifyLinks([](DataLink& l) {
+        l.ActiveChanged();
+        l.LayoutChanged();
+        l.DataSetChanged();
+    });
+    if (AfterOpen) AfterOpen(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void DataSet::Close() {
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    editBuf_.clear();
+    insertedRow_ = false;
+    DoClose();
+    rows_.clear();
+    chunks_.clear();
+    deleted_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    allFetched_ = true;
+    state_ = DataSetState::Inactive;
+    modified_ = false;
+    NotifyLinks([](DataLink& l) {
+        l.ActiveChanged();
+        l.LayoutChanged();
+        l.DataSetChanged();
+    });
+    if (AfterClose) AfterClose(*this);
+}
+
+void DataSet::BeginRefresh() {
+    rows_.clear();
+    chunks_.clear();
+    deleted_.clear();
+}
+
+void DataSet::Refresh() {
+    CheckBrowseMove();
+    const int keep = cur_;
+    DoClose();
+    std::vector<Column> columns;
+    BeginRefresh();
+    allFetched_ = true;
+    DoOpen(columns);
+    BindFields(columns);
+    if (hasCalc_)
+        for (Row& r : rows_) {
+            r.buf = std::make_unique<RowBuf>();
+            r.buf->cur = RowValues(r);
+            ComputeCalcFields(r.buf->cur);
+        }
+    EnsureFetched(keep);
+    cur_ = rows_.empty() ? -1 : std::clamp(keep, 0, int(rows_.size()) - 1);
+    bof_ = cur_ <= 0;
+    eof_ = rows_.empty();
+    NotifyLinks([](DataLink& l) {
+        l.LayoutChanged();
+        l.DataSetChanged();
+    });
+}
+
+bool DataSet::FetchMore() {
+    if (allFetched_ || !Active()) return false;
+    const size_t before = rows_.size();
+    if (!DoFetch()) allFetched_ = true;
+    if (rows_.size() != before) NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+    return rows_.size() != before;
+}
+
+void DataSet::FetchAll() {
+    while (!allFetched_ && FetchMore()) {
+    }
+}
+
+bool DataSet::EnsureFetched(int index) {
+    while (index >= int(rows_.size()) && !allFetched_)
+        if (!FetchMore()) break;
+    return index < int(rows_.size());
+}
+
+bool DataSet::IsEmpty() const { return rows_.empty(); }
+
+int DataSet::RecordCount() {
+    if (!Active()) return 0;
+    FetchAll();
+    return int(rows_.size());
+}
+
+void DataSet::DoScroll(int index) {
+    if (BeforeScroll) BeforeScroll(*this);
+    cur_ = index;
+    NotifyDataChanged();
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void DataSet::First() {
+    CheckBrowseMove();
+    if (!rows_.empty()) DoScroll(0);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void DataSet::Last() {
+    CheckBrowseMove();
+    FetchAll();
+    if (!rows_.empty()) DoScroll(int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void DataSet::Next() {
+    CheckBrowseMove();
+    if (EnsureFetched(cur_ + 1)) {
+        DoScroll(cur_ + 1);
+        bof_ = eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void DataSet::Prior() {
+    CheckBrowseMove();
+    if (cur_ > 0) {
+        DoScroll(cur_ - 1);
+        bof_ = eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+int DataSet::MoveBy(int distance) {
+    CheckBrowseMove();
+    int target = cur_ + distance;
+    if (distance > 0) EnsureFetched(target);
+    target = std::clamp(target, 0, std::max(0, int(rows_.size()) - 1));
+    const int moved = target - cur_;
+    if (moved != 0 && !rows_.empty()) DoScroll(target);
+    bof_ = distance < 0 && moved != distance;
+    eof_ = distance > 0 && moved != distance;
+    return moved;
+}
+
+void DataSet::SetRecNo(int recNo) {
+    CheckBrowseMove();
+    if (EnsureFetched(recNo - 1) && recNo >= 1) {
+        DoScroll(recNo - 1);
+        bof_ = eof_ = false;
+    }
+}
+
+DataSet::Bookmark DataSet::GetBookmark() const {
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return 0;
+    return rows_[cur_].id;
+}
+
+bool DataSet::BookmarkValid(Bookmark b) const {
+    return b != 0 && std::any_of(rows_.begin(), rows_.end(), [b](const Row& r) { return r.id == b; });
+}
+
+bool DataSet::GotoBookmark(Bookmark b) {
+    CheckBrowseMove();
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (rows_[i].id == b) {
+            DoScroll(i);
+            bof_ = eof_ = false;
+            return true;
+        }
+    return false;
+}
+
+bool DataSet::Locate(const QString& fieldNames, const QVariantList& values, int options) {
+    CheckBrowseMove();
+    const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<Field*> fs;
+    for (const QString& n : names) fs.push_back(&FieldByName(n.trimmed()));
+    for (int i = 0; EnsureFetched(i); ++i) {
+        bool all = true;
+        for (size_t k = 0; k < fs.size() && all; ++k)
+            all = ValuesMatch(fs[k]->type_, StoredValue(rows_[i], fs[k]->index_),
+                              k < size_t(values.size()) ? values[int(k)] : QVariant(), options);
+        if (all) {
+            DoScroll(i);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField) {
+    CheckActive();
+    const QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<Field*> fs;
+    for (const QString& n : names) fs.push_back(&FieldByName(n.trimmed()));
+    const Field& rf = FieldByName(resultField);
+    for (int i = 0; EnsureFetched(i); ++i) {
+        bool all = true;
+        for (size_t k = 0; k < fs.size() && all; ++k)
+            all = ValuesMatch(fs[k]->type_, StoredValue(rows_[i], fs[k]->index_),
+                              k < size_t(keyValues.size()) ? keyValues[int(k)] : QVariant(), 0);
+        if (all) return StoredValue(rows_[i], rf.index_);
+    }
+    return {};
+}
+
+bool DataSet::CanModify() const { return !ReadOnly && (CachedUpdates || UpdateObj || OnUpdateRecord); }
+
+void DataSet::Edit() {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    CheckActive();
+    if (rows_.empty()) {
+        Insert();
+        return;
+    }
+    if (!CanModify())
+        throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
+    if (BeforeEdit) BeforeEdit(*this);
+    editBuf_ = RowValues(rows_[cur_]);
+    for (auto& f : fields_) f->modified_ = false;
+    state_ = DataSetState::Edit;
+    modified_ = false;
+    NotifyState();
+    if (AfterEdit) AfterEdit(*this);
+}
+
+void DataSet::Insert() {
+    CheckBrowseMove();
+    if (!CanModify())
+        throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
+    if (BeforeInsert) BeforeInsert(*this);
+    const int pos = cur_ < 0 ? 0 : cur_;
+    Row r;
+    r.id = nextId_++;
+    r.buf = std::make_unique<RowBuf>();
+    r.buf->cur.assign(fields_.size(), QVariant());
+    rows_.insert(rows_.begin() + pos, std::move(r));
+    cur_ = pos;
+    editBuf_.assign(fields_.size(), QVariant());
+    for (auto& f : fields_) f->modified_ = false;
+    insertedRow_ = true;
+    state_ = DataSetState::Insert;
+    bof_ = eof_ = false;
+    NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+    if (OnNewRecord) OnNewRecord(*this);
+    if (hasCalc_) ComputeCalcFields(editBuf_);
+    modified_ = false;
+    NotifyDataChanged();
+    NotifyState();
+    if (AfterInsert) AfterInsert(*this);
+}
+
+void DataSet::Append() {
+    CheckBrowseMove();
+    FetchAll();
+    cur_ = int(rows_.size());
+    // Insert at the end: the new row goes behind the last one.
+    if (!CanModify())
+        throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
+    if (BeforeInsert) BeforeInsert(*this);
+    Row r;
+    r.id = nextId_++;
+    r.buf = std::make_unique<RowBuf>();
+    r.buf->cur.assign(fields_.size(), QVariant());
+    rows_.push_back(std::move(r));
+    editBuf_.assign(fields_.size(), QVariant());
+    for (auto& f : fields_) f->modified_ = false;
+    insertedRow_ = true;
+    state_ = DataSetState::Insert;
+    bof_ = eof_ = false;
+    NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+    if (OnNewRecord) OnNewRecord(*this);
+    if (hasCalc_) ComputeCalcFields(editBuf_);
+    modified_ = false;
+    NotifyDataChanged();
+    NotifyState();
+    if (AfterInsert) AfterInsert(*this);
+}
+
+void DataSet::UpdateRecord() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) throw DataSetError(NotEditing());
+    NotifyLinks([](DataLink& l) { l.UpdateData(); });
+}
+
+void DataSet::SetRowValues(const QVariantList& values) {
+    CheckActive();
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return;
+    Row& r = rows_[cur_];
+    if (!r.buf) {
+        r.buf = std::make_unique<RowBuf>();
+        r.buf->cur = RowValues(r);
+    }
+    for (int i = 0; i < values.size() && i < int(fields_.size()); ++i) r.buf->cur[i] = Coerce(fields_[i]->type_, values[i]);
+    if (hasCalc_) ComputeCalcFields(r.buf->cur);
+    NotifyDataChanged();
+}
+
+void DataSet::ApplyRow(Row& row, UpdateKind kind, int index) {
+    applyRow_ = &row;
+    applyingRow_ = index;
+    struct Reset {
+        DataSet* d;
+        ~Reset() {
+            d->applyRow_ = nullptr;
+            d->applyingRow_ = -1;
+        }
+    } reset{this};
+    if (OnUpdateRecord && OnUpdateRecord(*this, kind)) return;
+    if (!UpdateObj)
+        throw DataSetError(QStringLiteral("%1: Nenhuma instrução de atualização definida.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
+    UpdateObj->Apply(*this, kind);
+}
+
+void DataSet::Post() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) throw DataSetError(NotEditing());
+    UpdateRecord();
+    if (BeforePost) BeforePost(*this);
+    for (const auto& f : fields_)
+        if (f->Required && f->kind_ == FieldKind::Data) {
+            const QVariant& v = editBuf_[f->index_];
+            if (!v.isValid() || v.isNull())
+                throw DataSetError(QStringLiteral("O campo '%1' deve ter um valor.").arg(f->Label()));
+        }
+    Row& row = rows_[cur_];
+    const bool inserting = state_ == DataSetState::Insert;
+    if (CachedUpdates) {
+        if (!row.buf) {
+            row.buf = std::make_unique<RowBuf>();
+            row.buf->cur = RowValues(row);
+        }
+        if (inserting) {
+            row.status = UpdateStatus::Inserted;
+        } else if (row.status == UpdateStatus::Unmodified) {
+            if (!row.buf->hasOld) {
+                row.buf->old = row.buf->cur;
+                row.buf->hasOld = true;
+            }
+            row.status = UpdateStatus::Modified;
+        }
+        row.buf->cur = editBuf_;
+    } else {
+        // Applied at once: the statement sees the new values and the values before the edit.
+        Row pending;
+        pending.id = row.id;
+        pending.buf = std::make_unique<RowBuf>();
+        pending.buf->cur = editBuf_;
+        pending.buf->old = inserting ? std::vector<QVariant>(fields_.size()) : RowValues(row);
+        pending.buf->hasOld = true;
+        ApplyRow(pending, inserting ? UpdateKind::Insert : UpdateKind::Modify, cur_);
+        if (!row.buf) row.buf = std::make_unique<RowBuf>();
+        row.buf->cur = editBuf_;
+        row.buf->hasOld = false;
+        row.buf->old.clear();
+        row.status = UpdateStatus::Unmodified;
+    }
+    state_ = DataSetState::Browse;
+    insertedRow_ = false;
+    modified_ = false;
+    editBuf_.clear();
+    for (auto& f : fields_) f->modified_ = false;
+    NotifyState();
+    NotifyDataChanged();
+    if (AfterPost) AfterPost(*this);
+}
+
+void DataSet::Cancel() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    if (insertedRow_) {
+        rows_.erase(rows_.begin() + cur_);
+        if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
+        NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+    }
+    insertedRow_ = false;
+    editBuf_.clear();
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    for (auto& f : fields_) f->modified_ = false;
+    eof_ = rows_.empty();
+    NotifyState();
+    NotifyDataChanged();
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void DataSet::Delete() {
+    CheckActive();
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (rows_.empty()) throw DataSetError(QStringLiteral("Não é possível excluir: o conjunto de dados está vazio."));
+    if (state_ == DataSetState::Edit) Cancel();
+    if (!CanModify())
+        throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
+    if (BeforeDelete) BeforeDelete(*this);
+    Row& row = rows_[cur_];
+    if (CachedUpdates) {
+        if (row.status != UpdateStatus::Inserted) {
+            Row gone = std::move(row);
+            if (!gone.buf) {
+                gone.buf = std::make_unique<RowBuf>();
+                gone.buf->cur = RowValues(gone);
+            }
+            if (!gone.buf->hasOld) {
+                gone.buf->old = gone.buf->cur;
+                gone.buf->hasOld = true;
+            }
+            gone.status = UpdateStatus::Deleted;
+            gone.index = cur_;  // where to put it back if the changes are cancelled
+            gone.chunk = -1;
+            deleted_.push_back(std::move(gone));
+        }
+    } else {
+        ApplyRow(row, UpdateKind::Delete, cur_);
+    }
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= int(rows_.size()) && !EnsureFetched(cur_)) cur_ = int(rows_.size()) - 1;
+    eof_ = rows_.empty();
+    bof_ = cur_ <= 0;
+    NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+    NotifyDataChanged();
+    if (AfterDelete) AfterDelete(*this);
+}
+
+bool DataSet::UpdatesPending() const {
+    if (!deleted_.empty()) return true;
+    return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.status != UpdateStatus::Unmodified; });
+}
+
+UpdateStatus DataSet::RowUpdateStatus() const {
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return UpdateStatus::Unmodified;
+    return rows_[cur_].status;
+}
+
+void DataSet::ApplyUpdates() {
+    CheckActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+    for (size_t i = 0; i < deleted_.size(); ++i) ApplyRow(deleted_[i], UpdateKind::Delete, -1);
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        Row& r = rows_[i];
+        if (r.status == UpdateStatus::Modified)
+            ApplyRow(r, UpdateKind::Modify, i);
+        else if (r.status == UpdateStatus::Inserted)
+            ApplyRow(r, UpdateKind::Insert, i);
+    }
+}
+
+void DataSet::CommitUpdates() {
+    for (Row& r : rows_) {
+        r.status = UpdateStatus::Unmodified;
+        if (r.buf) {
+            r.buf->old.clear();
+            r.buf->hasOld = false;
+        }
+    }
+    deleted_.clear();
+}
+
+void DataSet::CancelUpdates() {
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    for (int i = int(rows_.size()) - 1; i >= 0; --i) {
+        Row& r = rows_[i];
+        if (r.status == UpdateStatus::Inserted) {
+            rows_.erase(rows_.begin() + i);
+        } else if (r.status == UpdateStatus::Modified) {
+            r.buf->cur = r.buf->old;
+            r.buf->old.clear();
+            r.buf->hasOld = false;
+            r.status = UpdateStatus::Unmodified;
+        }
+    }
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        Row r = std::move(*it);
+        const int pos = std::clamp(r.index, 0, int(rows_.size()));
+        r.buf->cur = r.buf->old;
+        r.buf->old.clear();
+        r.buf->hasOld = false;
+        r.status = UpdateStatus::Unmodified;
+        rows_.insert(rows_.begin() + pos, std::move(r));
+    }
+    deleted_.clear();
+    if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
+    if (cur_ < 0 && !rows_.empty()) cur_ = 0;
+    eof_ = rows_.empty();
+    NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+    NotifyDataChanged();
+}
+
+}  // namespace db

@@ -1,0 +1,342 @@
+#pragma once
+// Datasets: rows of a result with fields found by name (case-insensitively; names are
+// reported in capitals), navigation, editing with the dataset events, and cached updates
+// applied through insert, modify and delete statements.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Exceptions.h"
+#include "db/Database.h"
+
+namespace db {
+
+class DataSet;
+class DataSource;
+
+enum class FieldType { Unknown, String, Integer, LargeInt, Float, Boolean, DateTime, Time, Blob, Memo };
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+enum class FieldKind { Data, Calculated };
+
+// A dataset in the wrong state, a field that is missing, a value that does not fit.
+class DataSetError : public orvex::Exception {
+public:
+    using orvex::Exception::Exception;
+    ~DataSetError() override;
+};
+
+class Field {
+public:
+    Field(DataSet* owner, QString name, FieldType type, FieldKind kind = FieldKind::Data);
+
+    const QString& FieldName() const { return name_; }
+    FieldType DataType() const { return type_; }
+    FieldKind Kind() const { return kind_; }
+    DataSet* Owner() const { return owner_; }
+    int Index() const { return index_; }
+    bool IsBlob() const { return type_ == FieldType::Blob || type_ == FieldType::Memo; }
+
+    // Reading the current row.
+    QVariant Value() const;
+    bool IsNull() const;
+    QString AsString() const;   // null gives an empty text; dates in the short date format
+    double AsFloat() const;     // null gives 0
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    QByteArray AsBytes() const;
+    QVariant OldValue() const;
+    // The value as shown: DisplayFormat applied to numbers and dates.
+    QString DisplayText() const;
+
+    // Writing the current row (the dataset must be in edit or insert state).
+    void SetValue(const QVariant& v);
+    void SetAsString(const QString& s);  // read as the field's type, the Brazilian way
+    void SetAsFloat(double v) { SetValue(v); }
+    void SetAsInteger(int v) { SetValue(v); }
+    void SetAsDateTime(const QDateTime& v) { SetValue(v); }
+    void SetAsBytes(const QByteArray& v) { SetValue(v); }
+    void Clear() { SetValue(QVariant()); }
+    // A blob assigned since the row went into edit or insert state.
+    bool Modified() const { return modified_; }
+
+    // Presentation and rules.
+    QString DisplayLabel;  // empty: the field name
+    QString DisplayFormat;
+    int DisplayWidth = 0;
+    int Size = 0;
+    bool Required = false;
+    bool ReadOnly = false;
+    bool Visible = true;
+    int Tag = 0;
+    std::function<void(Field&)> OnChange;
+    std::function<void(Field&, const QVariant& newValue)> OnValidate;  // throw to refuse
+
+    QString Label() const { return DisplayLabel.isEmpty() ? name_ : DisplayLabel; }
+
+private:
+    friend class DataSet;
+    DataSet* owner_;
+    QString name_;
+    FieldType type_;
+    FieldKind kind_;
+    int index_ = -1;
+    int column_ = -1;  // result column, -1 when the result has none
+    bool modified_ = false;
+};
+
+// Observes a dataset through a data source (controls, detail queries, grids).
+class DataLink {
+public:
+    virtual ~DataLink();
+    virtual void ActiveChanged() {}
+    // The whole record set or the current record changed (open, scroll, refresh, cancel).
+    virtual void DataSetChanged() {}
+    // One field of the current record changed (nullptr: all).
+    virtual void RecordChanged(Field*) {}
+    virtual void EditingChanged() {}
+    // Write what the control holds into its field: the dataset is about to post.
+    virtual void UpdateData() {}
+    // Rows were inserted or removed at a position (grids).
+    virtual void LayoutChanged() {}
+
+    DataSource* Source() const { return source_; }
+    void SetSource(DataSource* s);
+    DataSet* LinkedDataSet() const;
+
+private:
+    DataSource* source_ = nullptr;
+};
+
+class DataSource {
+public:
+    DataSource() = default;
+    explicit DataSource(DataSet* ds) { SetDataSet(ds); }
+    ~DataSource();
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    DataSet* GetDataSet() const { return dataSet_; }
+    void SetDataSet(DataSet* ds);
+    DataSetState State() const;
+    bool AutoEdit = true;
+    bool Enabled = true;
+    std::function<void(DataSource&, Field*)> OnDataChange;
+    std::function<void(DataSource&)> OnStateChange;
+
+    // Puts the dataset into edit state when AutoEdit allows (a control begins typing).
+    bool Edit();
+
+    void AddLink(DataLink* l);
+    void RemoveLink(DataLink* l);
+
+private:
+    friend class DataSet;
+    void Notify(const std::function<void(DataLink&)>& f);
+    DataSet* dataSet_ = nullptr;
+    std::vector<DataLink*> links_;
+};
+
+using DataSetEvent = std::function<void(DataSet&)>;
+
+// Applies one cached change; the handler of a dataset may replace the update object.
+class UpdateObject {
+public:
+    virtual ~UpdateObject();
+    virtual void Apply(DataSet& ds, UpdateKind kind) = 0;
+};
+
+class DataSet {
+public:
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    QString Name;  // the component's name, for messages
+
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void SetActive(bool a) { a ? Open() : Close(); }
+    DataSetState State() const { return state_; }
+    // Re-reads the rows, keeping the current position where possible.
+    void Refresh();
+
+    // Fields.
+    int FieldCount() const { return int(fields_.size()); }
+    Field& FieldAt(int i) const { return *fields_[i]; }
+    Field* FindField(const QString& name) const;
+    Field& FieldByName(const QString& name) const;  // raises when missing
+    // Declares a field before the dataset is opened (persistent field): its settings
+    // survive closing and opening; it binds to the result column of the same name.
+    Field& AddField(const QString& name, FieldType type = FieldType::Unknown,
+                    FieldKind kind = FieldKind::Data);
+    QVariant FieldValue(const QString& name) const { return FieldByName(name).Value(); }
+
+    // Navigation.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const;
+    int RecordCount();      // reads every row first
+    int RecNo() const { return cur_ + 1; }  // 1-based; 0 when empty
+    void SetRecNo(int recNo);
+    // Rows read so far (a dataset may read its rows in portions as they are shown).
+    int FetchedCount() const { return int(rows_.size()); }
+    bool AllFetched() const { return allFetched_; }
+    bool FetchMore();  // reads the next portion; false when none is left
+    void FetchAll();
+
+    using Bookmark = quint64;
+    Bookmark GetBookmark() const;
+    bool GotoBookmark(Bookmark b);
+    bool BookmarkValid(Bookmark b) const;
+
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    // fieldNames separated by ';'. Moves to the first match.
+    bool Locate(const QString& fieldNames, const QVariantList& values, int options = 0);
+    bool Locate(const QString& fieldName, const QVariant& value, int options = 0) {
+        return Locate(fieldName, QVariantList{value}, options);
+    }
+    QVariant Lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultField);
+
+    // Editing.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    // Asks the controls to write their pending values into the fields.
+    void UpdateRecord();
+    // Writes a field's value into the current row from outside the edit flow (calculated
+    // fields, refresh of a single row).
+    void SetRowValues(const QVariantList& values);
+
+    bool CanModify() const;
+    bool ReadOnly = false;
+
+    // Cached updates.
+    bool CachedUpdates = false;
+    UpdateObject* UpdateObj = nullptr;
+    // (dataset, kind) -> handled. When set, it replaces the update object.
+    std::function<bool(DataSet&, UpdateKind)> OnUpdateRecord;
+    bool UpdatesPending() const;
+    UpdateStatus RowUpdateStatus() const;
+    // Sends the pending changes through the update object; they stay pending (the caller
+    // commits them with CommitUpdates once the transaction is committed).
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+    // The row that an update statement is being applied for, while ApplyUpdates runs.
+    bool Applying() const { return applyingRow_ >= 0; }
+
+    // Controls.
+    void DisableControls() { ++disabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disabled_ > 0; }
+
+    // Events.
+    DataSetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    DataSetEvent BeforeInsert, AfterInsert, OnNewRecord;
+    DataSetEvent BeforeEdit, AfterEdit;
+    DataSetEvent BeforePost, AfterPost;
+    DataSetEvent BeforeCancel, AfterCancel;
+    DataSetEvent BeforeDelete, AfterDelete;
+    DataSetEvent BeforeScroll, AfterScroll;
+    DataSetEvent OnCalcFields;
+
+    // Values of a row by position (grids).
+    QVariant ValueAt(int row, int field) const;
+
+    virtual void DetachDatabase(Database* db);
+
+protected:
+    // The part a concrete dataset provides: open the result (and the column names and
+    // types), fetch further portions, and release it.
+    struct Column {
+        QString name;
+        FieldType type;
+    };
+    virtual void DoOpen(std::vector<Column>& columns) = 0;
+    virtual bool DoFetch() { return false; }  // appends a portion with AddResult
+    virtual void DoClose() {}
+    virtual Database* ConnectionFor() const { return nullptr; }
+
+    // Adds the rows of a result; the dataset keeps the result alive while it needs it.
+    void AddResult(ResultPtr res);
+    void SetAllFetched(bool v) { allFetched_ = v; }
+    void BeginRefresh();
+
+    // Field values of the row under apply, for update statements: new and old.
+    QVariant ApplyValue(int field, bool old) const;
+
+private:
+    friend class Field;
+    friend class DataSource;
+    struct RowBuf {
+        std::vector<QVariant> cur;
+        std::vector<QVariant> old;
+        bool hasOld = false;
+    };
+    struct Row {
+        Bookmark id = 0;
+        int chunk = -1;
+        int index = 0;
+        UpdateStatus status = UpdateStatus::Unmodified;
+        std::unique_ptr<RowBuf> buf;
+    };
+
+    QVariant StoredValue(const Row& r, int field) const;
+    QVariant OriginalValue(const Row& r, int field) const;
+    std::vector<QVariant> RowValues(const Row& r) const;
+    void BindFields(const std::vector<Column>& columns);
+    void CheckActive() const;
+    void CheckBrowseMove();
+    void SetCurrent(int index);
+    void DoScroll(int index);
+    void NotifyLinks(const std::function<void(DataLink&)>& f);
+    void NotifyDataChanged();
+    void NotifyState();
+    void NotifyField(Field* f);
+    void ComputeCalcFields(std::vector<QVariant>& values);
+    void ApplyRow(Row& row, UpdateKind kind, int index);
+    bool EnsureFetched(int index);
+
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<ResultPtr> chunks_;
+    std::vector<Row> rows_;
+    std::vector<Row> deleted_;
+    Bookmark nextId_ = 1;
+    int cur_ = -1;
+    bool eof_ = true, bof_ = true;
+    bool allFetched_ = true;
+    bool modified_ = false;
+    int disabled_ = 0;
+    bool pendingNotify_ = false;
+    // While editing: the edited values and whether the row was added by Insert/Append.
+    std::vector<QVariant> editBuf_;
+    bool insertedRow_ = false;
+    int applyingRow_ = -1;
+    const Row* applyRow_ = nullptr;
+    std::vector<DataSource*> sources_;
+    bool hasCalc_ = false;
+    std::vector<QVariant>* calcValues_ = nullptr;
+    std::vector<FieldType> colTypes_;
+};
+
+}  // namespace db

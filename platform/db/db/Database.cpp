@@ -1,0 +1,330 @@
+#include "db/Database.h"
+
+#include <libpq-fe.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+
+#include "core/FormatSettings.h"
+#include "db/DataSet.h"
+#include "db/SqlText.h"
+
+namespace db {
+
+DatabaseError::DatabaseError(QString message, QString sqlState)
+    : orvex::Exception(std::move(message)), sqlState_(std::move(sqlState)) {}
+DatabaseError::~DatabaseError() = default;
+
+namespace {
+
+std::vector<Database*>& Registry() {
+    static std::vector<Database*> all;
+    return all;
+}
+
+QString ErrorText(PGconn* conn, const PGresult* res) {
+    if (res) {
+        const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+        if (primary && *primary) {
+            QString text = QString::fromUtf8(primary);
+            if (const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL); detail && *detail)
+                text += QLatin1Char('\n') + QString::fromUtf8(detail);
+            return text;
+        }
+        const char* msg = PQresultErrorMessage(res);
+        if (msg && *msg) return QString::fromUtf8(msg).trimmed();
+    }
+    if (conn) return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return QStringLiteral("database error");
+}
+
+QString SqlStateOf(const PGresult* res) {
+    const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    return s ? QString::fromLatin1(s) : QString();
+}
+
+struct ParamArrays {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<Oid> types;
+    explicit ParamArrays(const std::vector<BoundValue>& params) {
+        const size_t n = params.size();
+        values.resize(n);
+        lengths.resize(n);
+        formats.resize(n);
+        types.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const BoundValue& p = params[i];
+            values[i] = p.kind == BoundValue::Null ? nullptr : p.data.constData();
+            lengths[i] = int(p.data.size());
+            formats[i] = p.kind == BoundValue::Bytes ? 1 : 0;
+            types[i] = p.kind == BoundValue::Bytes ? 17 /* bytea */ : 0 /* let the server infer */;
+        }
+    }
+};
+
+}  // namespace
+
+BoundValue BindValue(const QVariant& v) {
+    BoundValue b;
+    if (!v.isValid() || v.isNull()) return b;
+    switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (s.isEmpty()) return b;  // Oracle stores an empty text as NULL
+            b.kind = BoundValue::Text;
+            b.data = s.toUtf8();
+            return b;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            b.kind = BoundValue::Text;
+            b.data = orvex::FloatToInvariant(v.toDouble()).toLatin1();
+            return b;
+        case QMetaType::Bool:
+            b.kind = BoundValue::Text;
+            b.data = v.toBool() ? "1" : "0";
+            return b;
+        case QMetaType::QDate:
+            b.kind = BoundValue::Text;
+            b.data = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+            return b;
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            b.kind = BoundValue::Text;
+            b.data = dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                  : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                         .toLatin1();
+            return b;
+        }
+        case QMetaType::QTime:
+            b.kind = BoundValue::Text;
+            b.data = v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+            return b;
+        case QMetaType::QByteArray:
+            b.kind = BoundValue::Bytes;
+            b.data = v.toByteArray();
+            return b;
+        default:
+            b.kind = BoundValue::Text;
+            b.data = v.toString().toUtf8();
+            if (b.data.isEmpty()) b.kind = BoundValue::Null;
+            return b;
+    }
+}
+
+ResultPtr CheckResult(PGconn* conn, PGresult* res) {
+    ResultPtr owned(res, PQclear);
+    if (!res) throw DatabaseError(ErrorText(conn, nullptr));
+    const ExecStatusType st = PQresultStatus(res);
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return owned;
+    throw DatabaseError(ErrorText(conn, res), SqlStateOf(res));
+}
+
+Database::Database(QString databaseName) : DatabaseName(std::move(databaseName)) {
+    Registry().push_back(this);
+}
+
+Database::~Database() {
+    CloseDataSets();
+    for (DataSet* ds : dataSets_) ds->DetachDatabase(this);
+    Close();
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+Database* Database::Find(const QString& name) {
+    for (Database* d : Registry())
+        if (d->DatabaseName.compare(name, Qt::CaseInsensitive) == 0) return d;
+    return nullptr;
+}
+
+void Database::SetHandle(PGconn* handle) {
+    if (owned_ && conn_) PQfinish(conn_);
+    conn_ = handle;
+    owned_ = false;
+}
+
+void Database::Open() {
+    if (conn_) return;
+    const QByteArray server = Params.Value(QStringLiteral("SERVER NAME")).toUtf8();
+    const QByteArray user = Params.Value(QStringLiteral("USER NAME")).toUtf8();
+    const QByteArray password = Params.Value(QStringLiteral("PASSWORD")).toUtf8();
+    std::vector<const char*> keys, values;
+    auto add = [&](const char* k, const QByteArray& v) {
+        if (v.isEmpty()) return;
+        keys.push_back(k);
+        values.push_back(v.constData());
+    };
+    add("dbname", server);
+    add("user", user);
+    add("password", password);
+    static const QByteArray app("orvexmod");
+    static const QByteArray utf8("UTF8");
+    add("fallback_application_name", app);
+    add("client_encoding", utf8);
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), /*expand_dbname=*/1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const QString msg = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
+        if (c) PQfinish(c);
+        throw DatabaseError(msg, QStringLiteral("08001"));
+    }
+    conn_ = c;
+    owned_ = true;
+    if (AfterConnect) {
+        try {
+            AfterConnect(*this);
+        } catch (...) {
+            PQfinish(conn_);
+            conn_ = nullptr;
+            owned_ = false;
+            throw;
+        }
+    }
+}
+
+void Database::Close() {
+    CloseDataSets();
+    if (owned_ && conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    owned_ = false;
+}
+
+void Database::CloseDataSets() {
+    // Closing a dataset may unregister others (detail queries): iterate over a copy.
+    const std::vector<DataSet*> copy = dataSets_;
+    for (DataSet* ds : copy)
+        if (std::find(dataSets_.begin(), dataSets_.end(), ds) != dataSets_.end()) ds->Close();
+}
+
+void Database::RegisterDataSet(DataSet* ds) {
+    if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end()) dataSets_.push_back(ds);
+}
+
+void Database::UnregisterDataSet(DataSet* ds) {
+    dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), ds), dataSets_.end());
+}
+
+void Database::EnsureConnected() {
+    if (!conn_) Open();
+}
+
+bool Database::InTransaction() const {
+    if (!conn_) return false;
+    const PGTransactionStatusType st = PQtransactionStatus(conn_);
+    return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
+}
+
+void Database::ExecSimple(const char* sql) {
+    EnsureConnected();
+    CheckResult(conn_, PQexec(conn_, sql));
+}
+
+void Database::StartTransaction() {
+    EnsureConnected();
+    if (InTransaction()) throw DatabaseError(QStringLiteral("Uma transação já está ativa."), QStringLiteral("25001"));
+    ExecSimple("BEGIN");
+}
+
+void Database::Commit() { ExecSimple("COMMIT"); }
+void Database::Rollback() { ExecSimple("ROLLBACK"); }
+
+ResultPtr Database::Execute(const QByteArray& sql, const std::vector<BoundValue>& params) {
+    EnsureConnected();
+    if (StatementSavepoints && PQtransactionStatus(conn_) == PQTRANS_INTRANS) return ExecGuarded(sql, params);
+    return ExecPlain(sql, params);
+}
+
+ResultPtr Database::ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+    const ParsedSql parsed = ParseSql(sql);
+    std::vector<BoundValue> values(parsed.paramNames.size());
+    for (int i = 0; i < parsed.paramNames.size(); ++i) {
+        auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) {
+            return p.first.compare(parsed.paramNames[i], Qt::CaseInsensitive) == 0;
+        });
+        if (it != params.end()) values[i] = BindValue(it->second);
+    }
+    return Execute(parsed.text, values);
+}
+
+ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params) {
+    const ParamArrays a(params);
+    return CheckResult(conn_, PQexecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
+                                           a.values.data(), a.lengths.data(), a.formats.data(), 0));
+}
+
+// Inside a transaction a statement runs under a savepoint, so that its failure undoes
+// only itself. The savepoint, the statement and the release go out in one pipeline:
+// one round trip in the common case, one more when the statement fails.
+ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params) {
+    PGconn* c = conn_;
+    const ParamArrays a(params);
+    if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
+    bool sent = PQsendQueryParams(c, "SAVEPOINT orvex_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                PQsendQueryParams(c, sql.constData(), int(params.size()), a.types.data(), a.values.data(),
+                                  a.lengths.data(), a.formats.data(), 0) == 1 &&
+                PQsendQueryParams(c, "RELEASE SAVEPOINT orvex_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) ==
+                    1 &&
+                PQpipelineSync(c) == 1;
+    PGresult* results[3] = {nullptr, nullptr, nullptr};
+    auto clearAll = [&] {
+        for (PGresult*& r : results)
+            if (r) PQclear(r), r = nullptr;
+    };
+    if (!sent) {
+        // The connection broke while sending: drain what came back and give up.
+        const QString msg = ErrorText(c, nullptr);
+        int nulls = 0;
+        while (nulls < 2 && PQstatus(c) == CONNECTION_OK) {
+            PGresult* r = PQgetResult(c);
+            if (!r) {
+                ++nulls;
+                continue;
+            }
+            nulls = 0;
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync) break;
+        }
+        PQexitPipelineMode(c);
+        throw DatabaseError(msg);
+    }
+    // One result per query (each followed by a null), then the sync marker.
+    for (PGresult*& slot : results)
+        while (PGresult* r = PQgetResult(c)) {
+            if (!slot)
+                slot = r;
+            else
+                PQclear(r);
+        }
+    if (PGresult* s = PQgetResult(c)) PQclear(s);
+    PQexitPipelineMode(c);
+    if (!results[0] || PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
+        // The savepoint itself failed: report why, nothing else ran.
+        const QString msg = ErrorText(c, results[0]);
+        const QString state = SqlStateOf(results[0]);
+        clearAll();
+        throw DatabaseError(msg, state);
+    }
+    PGresult* stmt = results[1];
+    const ExecStatusType st = stmt ? PQresultStatus(stmt) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) {
+        results[1] = nullptr;
+        clearAll();
+        return ResultPtr(stmt, PQclear);
+    }
+    const QString msg = ErrorText(c, stmt);
+    const QString state = SqlStateOf(stmt);
+    clearAll();
+    // Undo the statement alone; the transaction goes on.
+    PGresult* undo = PQexec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
+    if (undo) PQclear(undo);
+    throw DatabaseError(msg, state);
+}
+
+}  // namespace db
