@@ -1,0 +1,218 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <typeinfo>
+
+#include "db/Database.h"
+
+namespace app {
+
+ErrorInfo Describe(const std::exception& e) {
+    ErrorInfo info;
+    if (auto* d = dynamic_cast<const db::DatabaseError*>(&e)) {
+        info.message = d->Message();
+        info.sqlState = d->SqlState();
+        info.className = QStringLiteral("EDatabaseError");
+    } else if (auto* c = dynamic_cast<const orvex::EConvertError*>(&e)) {
+        info.message = c->Message();
+        info.className = QStringLiteral("EConvertError");
+    } else if (auto* o = dynamic_cast<const orvex::Exception*>(&e)) {
+        info.message = o->Message();
+        info.className = QStringLiteral("Exception");
+    } else {
+        info.message = QString::fromUtf8(e.what());
+        info.className = QStringLiteral("Exception");
+    }
+    return info;
+}
+
+Application& Application::Instance() {
+    static Application a;
+    return a;
+}
+
+void Application::SetExceptionHandler(ExceptionHandler handler, const void* owner) {
+    handler_ = std::move(handler);
+    owner_ = handler_ ? owner : nullptr;
+}
+
+void Application::HandleException(const std::exception& e) {
+    if (dynamic_cast<const orvex::EAbort*>(&e)) return;
+    if (handler_) {
+        try {
+            handler_(e);
+            return;
+        } catch (const std::exception& inner) {
+            // The handler itself failed: show the original text rather than nothing.
+            MessageDlg(Describe(e).message + QStringLiteral("\n\n") + Describe(inner).message, MsgType::Error, mbOK);
+            return;
+        }
+    }
+    MessageDlg(Describe(e).message, MsgType::Error, mbOK);
+}
+
+void Application::CreateHandle() {
+    if (!QApplication::instance())
+        throw orvex::Exception(QStringLiteral("A aplicação hospedeira não criou seu objeto de aplicação."));
+    handleAllocated_ = true;
+}
+
+bool Guard(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const orvex::EAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        Application::Instance().HandleException(e);
+        return false;
+    } catch (...) {
+        Application::Instance().HandleException(orvex::Exception(QStringLiteral("Erro desconhecido.")));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- dialogs
+
+namespace {
+
+DialogScript*& Script() {
+    static DialogScript* s = nullptr;
+    return s;
+}
+
+QString CaptionOf(MsgType t) {
+    switch (t) {
+        case MsgType::Warning:
+            return QStringLiteral("Aviso");
+        case MsgType::Error:
+            return QStringLiteral("Erro");
+        case MsgType::Information:
+            return QStringLiteral("Informação");
+        case MsgType::Confirmation:
+            return QStringLiteral("Confirmação");
+        default:
+            return QStringLiteral("Mensagem");
+    }
+}
+
+int DefaultAnswer(int buttons, int defaultButton) {
+    if (defaultButton) return defaultButton;
+    if (buttons & mbOK) return mrOk;
+    if (buttons & mbYes) return mrYes;
+    if (buttons & mbNo) return mrNo;
+    if (buttons & mbCancel) return mrCancel;
+    return mrOk;
+}
+
+int Show(MsgType type, const QString& caption, const QString& text, int buttons, int defaultButton) {
+    if (DialogScript* s = Script()) {
+        int answer = DefaultAnswer(buttons, defaultButton);
+        if (!s->answers.empty()) {
+            answer = s->answers.front();
+            s->answers.pop_front();
+        }
+        ShownMessage m{type, caption, text, buttons, answer};
+        s->shown.push_back(m);
+        if (s->onShow) s->onShow(m);
+        return answer;
+    }
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (type) {
+        case MsgType::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgType::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgType::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgType::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            break;
+    }
+    struct B {
+        int flag;
+        int result;
+        const char* text;
+        QMessageBox::ButtonRole role;
+    };
+    static const B all[] = {
+        {mbYes, mrYes, "&Sim", QMessageBox::YesRole},        {mbNo, mrNo, "&Não", QMessageBox::NoRole},
+        {mbOK, mrOk, "OK", QMessageBox::AcceptRole},         {mbCancel, mrCancel, "Cancelar", QMessageBox::RejectRole},
+        {mbAbort, mrAbort, "&Anular", QMessageBox::RejectRole}, {mbRetry, mrRetry, "&Repetir", QMessageBox::AcceptRole},
+        {mbIgnore, mrIgnore, "&Ignorar", QMessageBox::AcceptRole},
+    };
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const B& b : all)
+        if (buttons & b.flag) {
+            QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+            made.emplace_back(pb, b.result);
+            if (b.result == defaultButton) box.setDefaultButton(pb);
+        }
+    if (made.empty()) made.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk);
+    box.exec();
+    for (auto& [btn, result] : made)
+        if (box.clickedButton() == btn) return result;
+    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+
+}  // namespace
+
+void SetDialogScript(DialogScript* script) { Script() = script; }
+DialogScript* CurrentDialogScript() { return Script(); }
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+int MessageDlg(const QString& text, MsgType type, int buttons, int defaultButton) {
+    return Show(type, CaptionOf(type), text, buttons, defaultButton);
+}
+
+void ShowMessage(const QString& text) { Show(MsgType::Custom, QApplication::applicationName(), text, mbOK, mrOk); }
+
+int MessageBox(const QString& text, const QString& caption, int flags) {
+    int buttons = mbOK;
+    switch (flags & 0x0F) {
+        case MB_OKCANCEL:
+            buttons = mbOKCancel;
+            break;
+        case MB_YESNOCANCEL:
+            buttons = mbYesNoCancel;
+            break;
+        case MB_YESNO:
+            buttons = mbYesNo;
+            break;
+        default:
+            break;
+    }
+    MsgType type = MsgType::Custom;
+    switch (flags & 0xF0) {
+        case MB_ICONERROR:
+            type = MsgType::Error;
+            break;
+        case MB_ICONQUESTION:
+            type = MsgType::Confirmation;
+            break;
+        case MB_ICONWARNING:
+            type = MsgType::Warning;
+            break;
+        case MB_ICONINFORMATION:
+            type = MsgType::Information;
+            break;
+        default:
+            break;
+    }
+    int def = 0;
+    if (flags & MB_DEFBUTTON2) def = (buttons == mbYesNo || buttons == mbYesNoCancel) ? mrNo : mrCancel;
+    const int r = Show(type, caption, text, buttons, def);
+    return r;  // the modal results share the classic numbering (1 OK, 2 Cancel, 6 Yes, 7 No)
+}
+
+}  // namespace app
