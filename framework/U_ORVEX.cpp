@@ -1,0 +1,328 @@
+#include "U_ORVEX.h"
+
+#include "core/Exceptions.h"
+#include "core/FormatSettings.h"
+#include "db/SqlText.h"
+
+namespace {
+
+// A query on the shared database, freed when the routine returns.
+std::unique_ptr<db::Query> NovaConsulta(const QStringList& lines) {
+    auto q = std::make_unique<db::Query>();
+    q->DatabaseName = QStringLiteral("Data_Base");
+    q->SQL.Assign(lines);
+    return q;
+}
+
+void ExigeIdentificador(const QString& name, const QString& what) {
+    if (!db::IsPlainIdentifier(name))
+        throw orvex::Exception(QStringLiteral("Nome de %1 inválido: '%2'.").arg(what, name));
+}
+
+QString BuscaSql(const QString& tabela, const QString& campos, const QString& campoChave) {
+    ExigeIdentificador(tabela, QStringLiteral("tabela"));
+    ExigeIdentificador(campoChave, QStringLiteral("coluna"));
+    if (!db::IsPlainColumnList(campos))
+        throw orvex::Exception(QStringLiteral("Lista de colunas inválida: '%1'.").arg(campos));
+    return QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
+           campoChave + QStringLiteral(" = :1");
+}
+
+QVariant TextoDoValor(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return orvex::FloatToInvariant(v.toDouble());
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return v;  // bound in the server's unambiguous form
+        default:
+            return v.toString();
+    }
+}
+
+}  // namespace
+
+QByteArray StringParaHex(const QString& text) {
+    if (text.isEmpty()) return {};
+    QByteArray out;
+    out.reserve(text.size() * 4);
+    static const char digits[] = "0123456789ABCDEF";
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        const unsigned char bytes[2] = {static_cast<unsigned char>(u & 0xFF), static_cast<unsigned char>(u >> 8)};
+        for (unsigned char b : bytes) {
+            out += digits[b >> 4];
+            out += digits[b & 0x0F];
+        }
+    }
+    return out;
+}
+
+QString HexParaString(const QByteArray& hex) {
+    // Pairs of digits become bytes, the bytes little-endian UTF-16 code units. What is not
+    // well-formed hexadecimal stops the conversion there.
+    QByteArray bytes;
+    bytes.reserve(hex.size() / 2);
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (int i = 0; i + 1 < hex.size(); i += 2) {
+        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0) break;
+        bytes += char(hi * 16 + lo);
+    }
+    QString out;
+    for (int i = 0; i + 1 < bytes.size(); i += 2)
+        out += QChar(ushort(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return out;
+}
+
+QString SubstituiTexto(const QString& text, const QString& oldText, const QString& newText) {
+    if (oldText.isEmpty()) return text;
+    QString out;
+    int from = 0;
+    for (;;) {
+        const int at = text.indexOf(oldText, from, Qt::CaseSensitive);
+        if (at < 0) break;
+        out += QStringView(text).mid(from, at - from);
+        out += newText;
+        from = at + int(oldText.size());
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+void SubstituiTextoLinhas(db::Query& query, const QString& oldText, const QString& newText) {
+    QStringList lines = query.SQL.Lines();
+    for (QString& l : lines) l = SubstituiTexto(l, oldText, newText);
+    query.SQL.Assign(lines);
+}
+
+QString JuntaLinhas(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QString out;
+    for (const QString& l : lines) out += l.trimmed() + QLatin1Char(' ');
+    return out.trimmed();
+}
+
+QVariant IIfVariant(const QVariant& condition, const QVariant& first, const QVariant& second) {
+    bool value = false;
+    if (!condition.isValid() || condition.isNull())
+        throw orvex::EConvertError(QStringLiteral("Não é possível converter um valor nulo em lógico."));
+    switch (condition.typeId()) {
+        case QMetaType::Bool:
+            value = condition.toBool();
+            break;
+        case QMetaType::QString: {
+            const QString s = condition.toString().trimmed();
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                value = true;
+            else if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                value = false;
+            else if (auto d = orvex::StrToFloat(s))
+                value = *d != 0;
+            else
+                throw orvex::EConvertError(QStringLiteral("'%1' não é um valor lógico válido.").arg(s));
+            break;
+        }
+        default: {
+            bool ok = false;
+            const double d = condition.toDouble(&ok);
+            if (!ok) throw orvex::EConvertError(QStringLiteral("Valor não pode ser convertido em lógico."));
+            value = d != 0;
+        }
+    }
+    return value ? first : second;
+}
+
+QString NomeEmpresa(double empresa) {
+    if (empresa <= 0) return QStringLiteral("<Todas>");
+    auto q = NovaConsulta({QStringLiteral("select RAZAO_SOCIAL NOME from ORVEX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    q->ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
+    q->Open();
+    if (q->IsEmpty()) return {};
+    return q->FieldByName(QStringLiteral("NOME")).AsString().toUpper();
+}
+
+std::unique_ptr<QImage> LogotipoEmpresa() {
+    try {
+        auto q = NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA"),
+                               QStringLiteral(" WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()")});
+        q->Open();
+        if (q->IsEmpty() || q->FieldByName(QStringLiteral("LOGOTIPO")).IsNull()) return nullptr;
+        auto img = std::make_unique<QImage>();
+        if (!img->loadFromData(q->FieldByName(QStringLiteral("LOGOTIPO")).AsBytes())) return nullptr;
+        return img;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+QString UsuarioBanco() {
+    // The login user: SET ROLE does not change it.
+    auto q = NovaConsulta({QStringLiteral("select session_user \"USER\" from dual")});
+    q->Open();
+    return q->FieldByName(QStringLiteral("USER")).AsString();
+}
+
+QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
+                    const QVariant& chave) {
+    QStringList sql{BuscaSql(tabela, campos, campoChave)};
+    if (!condicao.isEmpty()) sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
+    auto q = NovaConsulta(sql);
+    q->ParamByName(QStringLiteral("1")).Value = TextoDoValor(chave);
+    q->Open();
+    if (q->IsEmpty()) return {};
+    return q->FieldAt(0).Value();
+}
+
+std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& campos, const QString& campoChave,
+                                        const QString& condicao, const QVariant& chave) {
+    QStringList sql{BuscaSql(tabela, campos, campoChave)};
+    if (!condicao.isEmpty()) sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
+    auto q = NovaConsulta(sql);
+    q->ParamByName(QStringLiteral("1")).Value = chave;
+    q->Open();
+    if (q->IsEmpty()) return nullptr;
+    auto out = std::make_unique<db::Params>();
+    QStringList names;
+    for (int i = 0; i < q->FieldCount(); ++i) names << q->FieldAt(i).FieldName();
+    out->Rebuild(names);
+    for (int i = 0; i < q->FieldCount(); ++i) {
+        (*out)[i].DataType = q->FieldAt(i).DataType();
+        (*out)[i].Value = q->FieldAt(i).IsNull() ? QString() : q->FieldAt(i).AsString();
+    }
+    return out;
+}
+
+QVariant ValorConfiguracao(const QString& coluna) {
+    ExigeIdentificador(coluna, QStringLiteral("coluna"));
+    auto q = NovaConsulta({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ORVEX.CONFIG_ORVEX")});
+    q->Open();
+    if (q->IsEmpty()) return {};
+    return q->FieldByName(coluna).Value();
+}
+
+QVariant EmpresaAtual() {
+    auto q = NovaConsulta({QStringLiteral("select pkg_orvex.get_empresa() EMPRESA from dual")});
+    q->Open();
+    return q->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
+}
+
+double ProximaSequencia(const QString& sequencia) {
+    const QString nome = sequencia.trimmed();
+    try {
+        if (!db::IsPlainIdentifier(nome)) throw orvex::Exception(nome);
+        auto q = NovaConsulta({QStringLiteral("SELECT nextval('") + nome + QStringLiteral("') SEQUENCIAL FROM DUAL")});
+        q->Open();
+        return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const std::exception&) {
+        throw orvex::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+QDateTime DataHoraServidor() {
+    auto q = NovaConsulta({QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL")});
+    q->Open();
+    return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+}
+
+bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
+    auto q = NovaConsulta({
+        QStringLiteral("select 1                                                         "),
+        QStringLiteral("  from orvex_mat.integracao_api     ia                          "),
+        QStringLiteral("  ,    orvex_mat.integracao_recurso ir                          "),
+        QStringLiteral("where upper(ir.nome_recurso) = upper(:NomeRecurso)                "),
+        QStringLiteral("  and ir.id_integracao_api   = ia.id_integracao_api             "),
+        QStringLiteral("  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')  "),
+        QStringLiteral("  and ia.url                 is not null                        "),
+    });
+    q->ParamByName(QStringLiteral("NomeRecurso")).SetAsString(nomeRecurso);
+    q->ParamByName(QStringLiteral("nomeApi")).SetAsString(nomeApi);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+bool RegistroAlterado(const db::DataSet* query) {
+    if (!query || !query->Active() || query->IsEmpty()) return false;
+    const db::DataSetState st = query->State();
+    for (int i = 0; i < query->FieldCount(); ++i) {
+        const db::Field& f = query->FieldAt(i);
+        if (f.IsBlob()) {
+            if (f.Modified()) return true;
+        } else if (st == db::DataSetState::Edit) {
+            // Compared as texts: a value set again to the same text is no change.
+            auto text = [](const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString() : QString(); };
+            if (text(f.Value()) != text(f.OldValue())) return true;
+        } else if (st == db::DataSetState::Insert) {
+            if (!f.IsNull()) return true;
+        }
+    }
+    return false;
+}
+
+void ExcluiClausulaIn(int chave) {
+    auto q = NovaConsulta({QStringLiteral("DELETE FROM ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave")});
+    q->ParamByName(QStringLiteral("Chave")).SetAsInteger(chave);
+    q->ExecSQL();
+}
+
+void InsereClausulaIn(int chave, const QVariant& valor) {
+    QString coluna;
+    switch (valor.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::Int:
+        case QMetaType::Float:
+        case QMetaType::Double:
+        case QMetaType::UChar:
+            coluna = QStringLiteral("NUMERO ) ");
+            break;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            coluna = QStringLiteral("DATA )");
+            break;
+        case QMetaType::QString:
+            coluna = QStringLiteral("CARACTER ) ");
+            break;
+        default:
+            throw orvex::Exception(QStringLiteral("Tipo de dado inválido!"));
+    }
+    if (valor.isNull() && valor.typeId() != QMetaType::QString) throw orvex::Exception(QStringLiteral("Tipo de dado inválido!"));
+    auto q = NovaConsulta({QStringLiteral("INSERT INTO ORVEX.CLAUSULA_IN ( CHAVE , "), coluna,
+                           QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
+    q->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
+    q->ParamByName(QStringLiteral("DADOS")).Value = TextoDoValor(valor);
+    q->ExecSQL();
+}
+
+db::Query* AbreConsulta(std::unique_ptr<db::Query>& query, const QString& sql) {
+    query = std::make_unique<db::Query>();
+    query->DatabaseName = QStringLiteral("Data_Base");
+    query->SQL.SetText(sql);
+    query->Open();
+    return query.get();
+}
+
+QString CarregaParametrosSessao() {
+    auto q = NovaConsulta({QStringLiteral("select * from orvex.orvex_session where name like '*BDE*%' order by n_value")});
+    q->Open();
+    QStringList lines;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString name = SubstituiTexto(q->FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("*BDE*"), QString());
+        lines << name + QLatin1Char('=') + q->FieldByName(QStringLiteral("c_value")).AsString();
+    }
+    q->Close();
+    q->SQL.Assign({QStringLiteral("delete from orvex.orvex_session where name like '*BDE*%'")});
+    q->ExecSQL();
+    QString text;
+    for (const QString& l : lines) text += l + QLatin1Char('\n');
+    return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The module's free-standing helper routines: look-ups and configuration reads on the
+// shared database "Data_Base", the next value of a sequence, the server's date and time,
+// the current company and database user, the IN-clause helper table, text helpers and the
+// session hand-over rows. Every database routine uses a query of its own, frees it before
+// it returns (also when it fails) and opens no transaction: its statements join whatever
+// transaction the caller has open on the session.
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "db/DataSet.h"
+#include "db/Query.h"
+
+// Text helpers.
+QByteArray StringParaHex(const QString& text);
+QString HexParaString(const QByteArray& hex);
+QString SubstituiTexto(const QString& text, const QString& oldText, const QString& newText);
+void SubstituiTextoLinhas(db::Query& query, const QString& oldText, const QString& newText);
+QString JuntaLinhas(const QString& text);
+QVariant IIfVariant(const QVariant& condition, const QVariant& first, const QVariant& second);
+
+// Look-ups.
+QString NomeEmpresa(double empresa);
+std::unique_ptr<QImage> LogotipoEmpresa();
+QString UsuarioBanco();
+QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
+                    const QString& condicao, const QVariant& chave);
+std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& campos, const QString& campoChave,
+                                        const QString& condicao, const QVariant& chave);
+QVariant ValorConfiguracao(const QString& coluna);
+QVariant EmpresaAtual();
+double ProximaSequencia(const QString& sequencia);
+QDateTime DataHoraServidor();
+bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
+
+// Record state.
+bool RegistroAlterado(const db::DataSet* query);
+
+// The IN-clause helper table.
+void ExcluiClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant& valor);
+
+// Queries.
+db::Query* AbreConsulta(std::unique_ptr<db::Query>& query, const QString& sql);
+
+// The connection parameters that the host left in the session table, as name=value lines;
+// the rows are deleted.
+QString CarregaParametrosSessao();
