@@ -1,0 +1,112 @@
+#include "Library.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+#include "U_ORVEX.h"
+#include "app/Application.h"
+#include "app/Modal.h"
+#include "core/FormatSettings.h"
+
+QPointer<QWidget> F_Produtos;
+
+namespace shell {
+
+std::function<QDateTime()> RelogioLocal = [] { return QDateTime::currentDateTime(); };
+
+namespace {
+bool started = false;
+bool quitHooked = false;
+}  // namespace
+
+ApplicationObject& ApplicationObject::Instance() {
+    static ApplicationObject a;
+    return a;
+}
+
+void ApplicationObject::Own(QObject* obj) { owned_.emplace_back(obj); }
+
+void ApplicationObject::Release(QObject* obj) {
+    owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [obj](const QPointer<QObject>& p) { return !p || p == obj; }),
+                 owned_.end());
+}
+
+void ApplicationObject::FreeAll() {
+    auto owned = std::move(owned_);
+    owned_.clear();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        if (*it) delete it->data();
+}
+
+bool Started() { return started; }
+
+void EnsureStarted() {
+    if (started || !QApplication::instance()) return;
+    // The grid and editor controls need no start-up of their own.
+    // Shared instances, each owned by the application object.
+    DataModule_Library = new TDataModule_Library();
+    ApplicationObject::Instance().Own(DataModule_Library);
+    orvex::Formats().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    if (!quitHooked) {
+        quitHooked = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ApplicationObject::Instance().FreeAll(); });
+    }
+    started = true;
+}
+
+void SincronizaSessao(PGconn* handle) {
+    EnsureStarted();
+    if (!DataModule_Library) throw orvex::Exception(QStringLiteral("O módulo não foi iniciado."));
+    app::Application::Instance().CreateHandle();
+    db::Database& d = DataModule_Library->Database1;
+    d.CloseDataSets();
+    d.Close();
+    d.SetHandle(handle);
+    const QString params = CarregaParametrosSessao();
+    d.SetHandle(nullptr);
+    d.Params.SetText(params);
+    d.SetHandle(handle);
+    bool ok = false;
+    int language = d.Params.Value(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    if (!ok) language = 1;
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(language);
+}
+
+void Finaliza() {
+    app::Application& a = app::Application::Instance();
+    Q_UNUSED(a);
+    if (DataModule_Library) {
+        TDataModule_Library* dm = DataModule_Library;
+        DataModule_Library = nullptr;
+        ApplicationObject::Instance().Release(dm);
+        // The host's session stays the host's: forget the handle before freeing.
+        dm->Database1.CloseDataSets();
+        dm->Database1.SetHandle(nullptr);
+        delete dm;
+    }
+    started = false;
+}
+
+bool RelogioDivergente(const QDateTime& servidor, const QDateTime& local) {
+    constexpr qint64 limite = 3LL * 3600 * 1000;  // 0.125 day
+    const qint64 diff = local.msecsTo(servidor);  // server minus local
+    return diff > limite || diff < -limite;
+}
+
+void ExibeFormProdutos(QWidget* form, bool modal) {
+    const QDateTime servidor = DataHoraServidor();
+    if (!modal) {
+        form->show();
+        return;
+    }
+    if (RelogioDivergente(servidor, RelogioLocal()))
+        app::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                        app::MsgType::Warning, app::mbOK);
+    else
+        app::ShowModal(form);
+    ApplicationObject::Instance().Release(form);
+    if (F_Produtos == form) F_Produtos = nullptr;
+    delete form;
+}
+
+}  // namespace shell
