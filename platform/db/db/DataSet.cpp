@@ -423,8 +423,7 @@ void DataSet::AddResult(ResultPtr res) {
     if (hasCalc_ && !fields_.empty()) {
         for (size_t i = rows_.size() - size_t(n); i < rows_.size(); ++i) {
             Row& r = rows_[i];
-            r.buf = std::make_unique<RowBuf>();
-            r.buf->cur = RowValues(r);
+            Materialize(r);
             ComputeCalcFields(r.buf->cur);
         }
     }
@@ -448,6 +447,13 @@ QVariant DataSet::StoredValue(const Row& r, int field) const {
 QVariant DataSet::OriginalValue(const Row& r, int field) const {
     if (r.buf && r.buf->hasOld) return field < int(r.buf->old.size()) ? r.buf->old[field] : QVariant();
     return StoredValue(r, field);
+}
+
+void DataSet::Materialize(Row& r) const {
+    if (r.buf) return;
+    auto buf = std::make_unique<RowBuf>();
+    buf->cur = RowValues(r);  // read before the buffer exists: values still come from the result
+    r.buf = std::move(buf);
 }
 
 std::vector<QVariant> DataSet::RowValues(const Row& r) const {
@@ -557,8 +563,7 @@ void DataSet::Open() {
     if (hasCalc_)
         for (Row& r : rows_) {
             r.buf.reset();
-            r.buf = std::make_unique<RowBuf>();
-            r.buf->cur = RowValues(r);
+            Materialize(r);
             ComputeCalcFields(r.buf->cur);
         }
     state_ = DataSetState::Browse;
@@ -614,8 +619,7 @@ void DataSet::Refresh() {
     BindFields(columns);
     if (hasCalc_)
         for (Row& r : rows_) {
-            r.buf = std::make_unique<RowBuf>();
-            r.buf->cur = RowValues(r);
+            Materialize(r);
             ComputeCalcFields(r.buf->cur);
         }
     EnsureFetched(keep);
@@ -857,10 +861,7 @@ void DataSet::SetRowValues(const QVariantList& values) {
     CheckActive();
     if (cur_ < 0 || cur_ >= int(rows_.size())) return;
     Row& r = rows_[cur_];
-    if (!r.buf) {
-        r.buf = std::make_unique<RowBuf>();
-        r.buf->cur = RowValues(r);
-    }
+    Materialize(r);
     for (int i = 0; i < values.size() && i < int(fields_.size()); ++i) r.buf->cur[i] = Coerce(fields_[i]->type_, values[i]);
     if (hasCalc_) ComputeCalcFields(r.buf->cur);
     NotifyDataChanged();
@@ -896,10 +897,7 @@ void DataSet::Post() {
     Row& row = rows_[cur_];
     const bool inserting = state_ == DataSetState::Insert;
     if (CachedUpdates) {
-        if (!row.buf) {
-            row.buf = std::make_unique<RowBuf>();
-            row.buf->cur = RowValues(row);
-        }
+        Materialize(row);
         if (inserting) {
             row.status = UpdateStatus::Inserted;
         } else if (row.status == UpdateStatus::Unmodified) {
@@ -970,10 +968,7 @@ void DataSet::Delete() {
     if (CachedUpdates) {
         if (row.status != UpdateStatus::Inserted) {
             Row gone = std::move(row);
-            if (!gone.buf) {
-                gone.buf = std::make_unique<RowBuf>();
-                gone.buf->cur = RowValues(gone);
-            }
+            Materialize(gone);
             if (!gone.buf->hasOld) {
                 gone.buf->old = gone.buf->cur;
                 gone.buf->hasOld = true;

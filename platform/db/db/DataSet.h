@@ -303,6 +303,7 @@ private:
     QVariant StoredValue(const Row& r, int field) const;
     QVariant OriginalValue(const Row& r, int field) const;
     std::vector<QVariant> RowValues(const Row& r) const;
+    void Materialize(Row& r) const;
     void BindFields(const std::vector<Column>& columns);
     void CheckActive() const;
     void CheckBrowseMove();

@@ -174,6 +174,8 @@ void Database::Open() {
         if (c) PQfinish(c);
         throw DatabaseError(msg, QStringLiteral("08001"));
     }
+    // Server notices (a table that already exists, and the like) are no concern of the user.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     conn_ = c;
     owned_ = true;
     if (AfterConnect) {

@@ -1,0 +1,153 @@
+// The database component on a real session: adopting and opening connections, binding,
+// typed values, statement-level rollback inside a transaction.
+#include <libpq-fe.h>
+
+#include <QDate>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "orvex_testdb/gtest.h"
+
+namespace {
+
+class DatabaseSuite : public orvex::testdb::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+        database->SetHandle(conn());
+        database->ExecSQL(QStringLiteral("set client_min_messages = warning"));
+        database->ExecSQL(QStringLiteral("create table if not exists t_db (id int primary key, txt varchar(20), "
+                                         "val numeric, dt timestamp(0), bin bytea)"));
+        database->ExecSQL(QStringLiteral("delete from t_db"));
+    }
+    void TearDown() override {
+        if (database && database->InTransaction()) database->Rollback();
+        database.reset();
+    }
+    int Count(const QString& where = QStringLiteral("true")) {
+        db::Query q(database.get());
+        q.SQL.Assign({QStringLiteral("select count(*) n from t_db where ") + where});
+        q.Open();
+        return q.FieldByName(QStringLiteral("n")).AsInteger();
+    }
+    std::unique_ptr<db::Database> database;
+};
+
+TEST_F(DatabaseSuite, AdoptedHandleIsNeverClosedAndSkipsAfterConnect) {
+    bool ran = false;
+    db::Database d(QStringLiteral("Other"));
+    d.AfterConnect = [&](db::Database&) { ran = true; };
+    d.SetHandle(conn());
+    d.ExecSQL(QStringLiteral("select 1"));
+    d.Close();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(PQstatus(conn()), CONNECTION_OK);
+}
+
+TEST_F(DatabaseSuite, OwnConnectionFromParamsRunsAfterConnect) {
+    db::Database d(QStringLiteral("Own"));
+    d.Params.Assign({QStringLiteral("SERVER NAME=") + QString::fromStdString(db().conninfo())});
+    int ran = 0;
+    d.AfterConnect = [&](db::Database& self) {
+        ++ran;
+        self.ExecSQL(QStringLiteral("select set_config('application_name', 'after-connect', false)"));
+    };
+    db::Query q(&d);
+    q.SQL.Assign({QStringLiteral("select current_setting('application_name') app")});
+    q.Open();  // the first query connects
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("APP")).AsString(), QStringLiteral("after-connect"));
+    EXPECT_TRUE(d.OwnsConnection());
+}
+
+TEST_F(DatabaseSuite, FailedConnectionCarriesTheReason) {
+    db::Database d(QStringLiteral("Broken"));
+    d.Params.Assign({QStringLiteral("SERVER NAME=host=/nonexistent dbname=x")});
+    try {
+        d.Open();
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+        EXPECT_FALSE(d.Connected());
+    }
+}
+
+TEST_F(DatabaseSuite, BindsValuesAndReadsThemTyped) {
+    db::Query ins(database.get());
+    ins.SQL.Assign({QStringLiteral("insert into t_db (id, txt, val, dt, bin) values (:id, :txt, :val, :dt, :bin)")});
+    ins.ParamByName(QStringLiteral("ID")).SetAsInteger(1);
+    ins.ParamByName(QStringLiteral("txt")).SetAsString(QStringLiteral("O'Brien ção"));
+    ins.ParamByName(QStringLiteral("val")).SetAsFloat(1234.5);
+    ins.ParamByName(QStringLiteral("dt")).SetAsDateTime(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+    ins.ParamByName(QStringLiteral("bin")).SetAsBytes(QByteArray("\x00\x01\xff", 3));
+    ins.ExecSQL();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+    ins.ParamByName(QStringLiteral("id")).SetAsInteger(2);
+    ins.ParamByName(QStringLiteral("txt")).SetAsString(QString());  // empty text goes as NULL
+    ins.ParamByName(QStringLiteral("val")).Clear();
+    ins.ExecSQL();
+
+    db::Query q(database.get());
+    q.SQL.Assign({QStringLiteral("select id, txt, val, dt, bin from t_db order by id")});
+    q.Open();
+    EXPECT_EQ(q.FieldAt(1).FieldName(), QStringLiteral("TXT"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Txt")).AsString(), QStringLiteral("O'Brien ção"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("val")).DataType(), db::FieldType::Float);
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("val")).AsFloat(), 1234.5);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("val")).AsString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("dt")).AsDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("dt")).AsString(), QStringLiteral("29/02/2024 13:45:07"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("bin")).AsBytes(), QByteArray("\x00\x01\xff", 3));
+    q.Next();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("txt")).IsNull());
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("val")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("val")).AsFloat(), 0);
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_THROW(q.FieldByName(QStringLiteral("missing")), db::DataSetError);
+}
+
+TEST_F(DatabaseSuite, StatementFailureInsideTransactionUndoesOnlyItself) {
+    database->StartTransaction();
+    database->ExecSQL(QStringLiteral("insert into t_db (id) values (1)"));
+    try {
+        database->ExecSQL(QStringLiteral("insert into t_db (id) values (1)"));
+        FAIL() << "duplicate key accepted";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("23505"));
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("duplicate key")) || e.Message().contains(QStringLiteral("duplicada")));
+    }
+    EXPECT_TRUE(database->InTransaction());
+    database->ExecSQL(QStringLiteral("insert into t_db (id) values (2)"));
+    database->Commit();
+    EXPECT_EQ(Count(), 2);
+    EXPECT_FALSE(database->InTransaction());
+}
+
+TEST_F(DatabaseSuite, OutsideTransactionEachStatementCommits) {
+    database->ExecSQL(QStringLiteral("insert into t_db (id) values (5)"));
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_THROW(database->ExecSQL(QStringLiteral("insert into t_db (id) values (5)")), db::DatabaseError);
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(DatabaseSuite, RollbackUndoesTheTransaction) {
+    database->StartTransaction();
+    database->ExecSQL(QStringLiteral("insert into t_db (id) values (7)"));
+    EXPECT_THROW(database->StartTransaction(), db::DatabaseError);
+    database->Rollback();
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(DatabaseSuite, NamedDatabaseIsFoundCaseInsensitively) {
+    EXPECT_EQ(db::Database::Find(QStringLiteral("data_base")), database.get());
+    db::Query q;
+    q.DatabaseName = QStringLiteral("DATA_BASE");
+    q.SQL.Assign({QStringLiteral("select 42 n")});
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 42);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// Datasets on a real session: editing with events, cached updates through update
+// statements with old values, reading in portions, detail queries.
+#include <QDate>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "orvex_testdb/gtest.h"
+
+namespace {
+
+class DataSetSuite : public orvex::testdb::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+        database->SetHandle(conn());
+        database->ExecSQL(QStringLiteral("set client_min_messages = warning"));
+        database->ExecSQL(QStringLiteral(
+            "create table if not exists t_ds (id int primary key, nome varchar(30) not null, preco numeric, foto bytea)"));
+        database->ExecSQL(QStringLiteral("delete from t_ds"));
+        database->ExecSQL(QStringLiteral("insert into t_ds values (1, 'um', 1.5, null), (2, 'dois', 2, null), (3, 'tres', null, null)"));
+        q = std::make_unique<db::Query>(database.get());
+        q->SQL.Assign({QStringLiteral("select id, nome, preco, foto from t_ds order by id")});
+        upd.DatabaseObj = database.get();
+        upd.ModifySQL.Assign({QStringLiteral("update t_ds set id = :id, nome = :nome, preco = :preco where id = :OLD_id")});
+        upd.InsertSQL.Assign({QStringLiteral("insert into t_ds (id, nome, preco) values (:id, :nome, :preco)")});
+        upd.DeleteSQL.Assign({QStringLiteral("delete from t_ds where id = :OLD_ID")});
+        q->CachedUpdates = true;
+        q->UpdateObj = &upd;
+    }
+    void TearDown() override {
+        q.reset();
+        if (database && database->InTransaction()) database->Rollback();
+        database.reset();
+    }
+    QString Names() {
+        db::Query r(database.get());
+        r.SQL.Assign({QStringLiteral("select string_agg(id || ':' || nome, ',' order by id) s from t_ds")});
+        r.Open();
+        return r.FieldByName(QStringLiteral("s")).AsString();
+    }
+    std::unique_ptr<db::Database> database;
+    std::unique_ptr<db::Query> q;
+    db::UpdateSQL upd;
+};
+
+TEST_F(DataSetSuite, CachedChangesApplyWithOldValuesAndStayPendingUntilCommitted) {
+    q->Open();
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 2));
+    q->Edit();
+    q->FieldByName(QStringLiteral("id")).SetAsInteger(20);  // a key change needs the old value
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("vinte"));
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("id")).OldValue().toInt(), 2);
+    q->Append();
+    q->FieldByName(QStringLiteral("id")).SetAsInteger(4);
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("quatro"));
+    q->Post();
+    q->First();
+    q->Delete();  // id 1
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres"));  // nothing sent yet
+
+    database->StartTransaction();
+    q->ApplyUpdates();
+    database->Commit();
+    EXPECT_TRUE(q->UpdatesPending());  // until the caller commits the cache
+    q->CommitUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(Names(), QStringLiteral("3:tres,4:quatro,20:vinte"));
+}
+
+TEST_F(DataSetSuite, FailedApplyLeavesCacheIntactAndRetryWritesOnce) {
+    database->ExecSQL(QStringLiteral(
+        "create or replace function t_ds_guard() returns trigger language plpgsql as $$ begin "
+        "if new.nome = 'recusado' then raise exception 'nome recusado'; end if; return new; end $$"));
+    database->ExecSQL(QStringLiteral("drop trigger if exists t_ds_guard on t_ds"));
+    database->ExecSQL(QStringLiteral("create trigger t_ds_guard before insert or update on t_ds for each row execute function t_ds_guard()"));
+    q->Open();
+    q->Append();
+    q->FieldByName(QStringLiteral("id")).SetAsInteger(9);
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("nove"));
+    q->Post();
+    q->First();
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("recusado"));
+    q->Post();
+
+    database->StartTransaction();
+    try {
+        q->ApplyUpdates();
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("nome recusado")));
+        database->Rollback();
+    }
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("recusado"));
+    EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres"));
+
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("aceito"));
+    q->Post();
+    database->StartTransaction();
+    q->ApplyUpdates();
+    database->Commit();
+    q->CommitUpdates();
+    EXPECT_EQ(Names(), QStringLiteral("1:aceito,2:dois,3:tres,9:nove"));
+}
+
+TEST_F(DataSetSuite, CancelUpdatesRestoresRows) {
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("mudou"));
+    q->Post();
+    q->Last();
+    q->Delete();
+    q->Append();
+    q->FieldByName(QStringLiteral("id")).SetAsInteger(8);
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("oito"));
+    q->Post();
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(q->RecordCount(), 3);
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("um"));
+    q->Last();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("id")).AsInteger(), 3);
+}
+
+TEST_F(DataSetSuite, UpdateReachingNoRowFails) {
+    q->Open();
+    database->ExecSQL(QStringLiteral("delete from t_ds where id = 1"));
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("x"));
+    q->Post();
+    EXPECT_THROW(q->ApplyUpdates(), db::DatabaseError);
+    EXPECT_TRUE(q->UpdatesPending());
+}
+
+TEST_F(DataSetSuite, EventsStatesAndRefusals) {
+    std::vector<std::string> log;
+    q->BeforeEdit = [&](db::DataSet&) { log.push_back("BeforeEdit"); };
+    q->BeforePost = [&](db::DataSet& ds) {
+        log.push_back("BeforePost");
+        if (ds.FieldByName(QStringLiteral("nome")).AsString() == QLatin1String("no")) orvex::Abort();
+    };
+    q->AfterPost = [&](db::DataSet&) { log.push_back("AfterPost"); };
+    q->OnNewRecord = [&](db::DataSet& ds) { ds.FieldByName(QStringLiteral("preco")).SetAsFloat(0); };
+    q->Open();
+    EXPECT_THROW(q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("x")), db::DataSetError);
+    q->Edit();
+    EXPECT_EQ(q->State(), db::DataSetState::Edit);
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("no"));
+    EXPECT_THROW(q->Post(), orvex::EAbort);
+    EXPECT_EQ(q->State(), db::DataSetState::Edit);  // refused: still editing, value kept
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("no"));
+    q->Cancel();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("um"));
+    q->Insert();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("preco")).AsFloat(), 0);
+    EXPECT_FALSE(q->FieldByName(QStringLiteral("preco")).IsNull());
+    q->Cancel();
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_EQ((log), (std::vector<std::string>{"BeforeEdit", "BeforePost"}));
+
+    // Brazilian number input, bad input refused with the value unchanged.
+    q->Edit();
+    q->FieldByName(QStringLiteral("preco")).SetAsString(QStringLiteral("1.234,56"));
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("preco")).AsFloat(), 1234.56);
+    EXPECT_THROW(q->FieldByName(QStringLiteral("preco")).SetAsString(QStringLiteral("12a")), orvex::EConvertError);
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("preco")).AsFloat(), 1234.56);
+    q->Cancel();
+}
+
+TEST_F(DataSetSuite, ReadOnlyQueryRefusesEdits) {
+    db::Query ro(database.get());
+    ro.SQL.Assign({QStringLiteral("select * from t_ds")});
+    ro.Open();
+    EXPECT_THROW(ro.Edit(), db::DataSetError);
+    EXPECT_THROW(ro.Delete(), db::DataSetError);
+}
+
+TEST_F(DataSetSuite, ReadsInPortions) {
+    database->ExecSQL(QStringLiteral("insert into t_ds select g, 'n' || g, g from generate_series(10, 1009) g"));
+    db::Query big(database.get());
+    big.SQL.Assign({QStringLiteral("select id from t_ds where id >= :de order by id")});
+    big.ParamByName(QStringLiteral("de")).SetAsInteger(10);
+    big.FetchSize = 100;
+    big.Open();
+    EXPECT_EQ(big.FetchedCount(), 100);
+    EXPECT_FALSE(big.AllFetched());
+    int n = 0, last = 0;
+    for (big.First(); !big.Eof(); big.Next()) {
+        ++n;
+        last = big.FieldByName(QStringLiteral("id")).AsInteger();
+    }
+    EXPECT_EQ(n, 1000);
+    EXPECT_EQ(last, 1009);
+    EXPECT_TRUE(big.AllFetched());
+    big.Close();
+    // Inside a transaction as well, and closing early leaves nothing behind.
+    database->StartTransaction();
+    big.Open();
+    EXPECT_EQ(big.FetchedCount(), 100);
+    big.Close();
+    database->Commit();
+    big.Open();
+    EXPECT_EQ(big.RecordCount(), 1000);
+}
+
+TEST_F(DataSetSuite, DetailFollowsMaster) {
+    database->ExecSQL(QStringLiteral("create table if not exists t_item (id int, seq int, txt varchar(10))"));
+    database->ExecSQL(QStringLiteral("delete from t_item"));
+    database->ExecSQL(QStringLiteral("insert into t_item values (1, 1, 'a'), (1, 2, 'b'), (2, 1, 'c')"));
+    q->Open();
+    db::DataSource ds(q.get());
+    db::Query det(database.get());
+    det.SQL.Assign({QStringLiteral("select seq, txt from t_item where id = :ID order by seq")});
+    det.SetDataSource(&ds);
+    det.Open();
+    EXPECT_EQ(det.RecordCount(), 2);
+    q->Next();
+    EXPECT_EQ(det.RecordCount(), 1);
+    EXPECT_EQ(det.FieldByName(QStringLiteral("txt")).AsString(), QStringLiteral("c"));
+    q->Next();
+    EXPECT_TRUE(det.IsEmpty());
+}
+
+TEST_F(DataSetSuite, LocateAndLookup) {
+    q->Open();
+    EXPECT_TRUE(q->Locate(QStringLiteral("NOME"), QStringLiteral("DO"), db::DataSet::CaseInsensitive | db::DataSet::PartialKey));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("id")).AsInteger(), 2);
+    EXPECT_FALSE(q->Locate(QStringLiteral("NOME"), QStringLiteral("DO")));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("id")).AsInteger(), 2);  // position kept
+    EXPECT_TRUE(q->Locate(QStringLiteral("id;nome"), QVariantList{3, QStringLiteral("tres")}));
+    EXPECT_EQ(q->Lookup(QStringLiteral("id"), {1}, QStringLiteral("nome")).toString(), QStringLiteral("um"));
+    const auto bm = q->GetBookmark();
+    q->First();
+    EXPECT_TRUE(q->GotoBookmark(bm));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("id")).AsInteger(), 3);
+}
+
+TEST_F(DataSetSuite, ControlsWriteTheirValueBeforePost) {
+    struct Control : db::DataLink {
+        QString pending;
+        void UpdateData() override {
+            if (!pending.isEmpty()) LinkedDataSet()->FieldByName(QStringLiteral("nome")).SetAsString(pending);
+        }
+    } control;
+    db::DataSource src(q.get());
+    control.SetSource(&src);
+    q->Open();
+    q->Edit();
+    control.pending = QStringLiteral("digitado");
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("digitado"));
+}
+
+}  // namespace
