@@ -1,0 +1,160 @@
+-- Base of the module's database: extensions, the application role, the schemas, the database's
+-- session settings and the key of the session-private rows.
+--
+-- Conventions of db/ (every later file follows them):
+-- * An Oracle schema is a PostgreSQL schema of the same name in small letters (ORVEX_MAT ->
+--   orvex_mat). An Oracle package is a schema of the package's name (ORVEX.PKG_ORVEX.SET_EMPRESA
+--   -> pkg_orvex.set_empresa); a package function is a function there, a package procedure a
+--   procedure (called with CALL).
+-- * Types: NUMBER -> numeric, VARCHAR2 -> varchar, DATE -> timestamp(0) (a date with its time of
+--   day, as Oracle keeps it), BLOB / LONG RAW -> bytea, CLOB -> text.
+-- * Bodies of routines name every object with its schema, so they do not depend on the caller's
+--   search_path. Oracle functions of orafce are called as oracle.<name>.
+-- * The application role orvex_user gets the rights on everything created in the module's schemas
+--   (default privileges below). Session-private rows live in schema orvex_sessao, which the role
+--   cannot reach; it works on them through the views named as the module knows them.
+-- * Tables that several areas share are created small (the columns the routines here need) and
+--   are extended by later files with ALTER TABLE ... ADD COLUMN.
+
+CREATE EXTENSION IF NOT EXISTS orafce;
+CREATE EXTENSION IF NOT EXISTS dblink;
+
+SET search_path = public, oracle;
+
+-- The application role that the module enables after connecting; cluster-wide, created once.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'orvex_user') THEN
+    CREATE ROLE orvex_user NOLOGIN;
+  END IF;
+  IF NOT pg_catalog.pg_has_role(current_user, 'orvex_user', 'MEMBER') THEN
+    EXECUTE pg_catalog.format('GRANT orvex_user TO %I', current_user);
+  END IF;
+END
+$$;
+
+-- Schemas of the data and of the packages.
+CREATE SCHEMA orvex;
+CREATE SCHEMA orvex_mat;
+CREATE SCHEMA orvex_ven;
+CREATE SCHEMA orvex_fis;
+CREATE SCHEMA orvex_pcp;
+CREATE SCHEMA orvex_fin;
+CREATE SCHEMA orvex_pec;
+CREATE SCHEMA orvex_rh;
+CREATE SCHEMA orvex_coop;
+CREATE SCHEMA orvex_ger;
+CREATE SCHEMA pkg_orvex;
+CREATE SCHEMA pkg_erro;
+CREATE SCHEMA pkg_inconsistencia_contabil;
+CREATE SCHEMA pkg_produto;
+CREATE SCHEMA pkg_wf_historico_bloq_produto;
+CREATE SCHEMA pkg_ficha_tecnica;
+-- Base tables of the session-private rows (not granted to the application role).
+CREATE SCHEMA orvex_sessao;
+REVOKE ALL ON SCHEMA orvex_sessao FROM PUBLIC;
+
+DO $$
+DECLARE
+  s text;
+BEGIN
+  FOREACH s IN ARRAY ARRAY['orvex', 'orvex_mat', 'orvex_ven', 'orvex_fis', 'orvex_pcp',
+                           'orvex_fin', 'orvex_pec', 'orvex_rh', 'orvex_coop', 'orvex_ger',
+                           'pkg_orvex', 'pkg_erro', 'pkg_inconsistencia_contabil', 'pkg_produto',
+                           'pkg_wf_historico_bloq_produto', 'pkg_ficha_tecnica']
+  LOOP
+    EXECUTE pg_catalog.format('GRANT USAGE ON SCHEMA %I TO orvex_user', s);
+    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
+                              'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO orvex_user', s);
+    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
+                              'GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO orvex_user', s);
+    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
+                              'GRANT EXECUTE ON ROUTINES TO orvex_user', s);
+  END LOOP;
+END
+$$;
+
+-- The database's session settings: orafce's schema on the search path (without "$user": the
+-- superuser orvex would otherwise find schema orvex first, and unqualified names would resolve
+-- differently for it and for the application role), dates written and read
+-- day-month-year, numbers independent of any locale, SYSDATE on the server's own time zone.
+-- A database cloned from a template does not inherit these settings, so whoever clones one calls
+-- this procedure in it (the test databases do). It also applies them to the calling session.
+CREATE PROCEDURE orvex.configura_banco()
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_banco text := pg_catalog.current_database();
+  v_fuso  text := pg_catalog.current_setting('TimeZone');
+BEGIN
+  EXECUTE pg_catalog.format('ALTER DATABASE %I SET search_path = public, oracle', v_banco);
+  EXECUTE pg_catalog.format('ALTER DATABASE %I SET datestyle = %L', v_banco, 'ISO, DMY');
+  EXECUTE pg_catalog.format('ALTER DATABASE %I SET lc_numeric = %L', v_banco, 'C');
+  EXECUTE pg_catalog.format('ALTER DATABASE %I SET orafce.timezone = %L', v_banco, v_fuso);
+  EXECUTE pg_catalog.format('ALTER DATABASE %I SET orafce.nls_date_format = %L', v_banco,
+                            'DD/MM/YYYY HH24:MI:SS');
+  PERFORM pg_catalog.set_config('search_path', 'public, oracle', false);
+  PERFORM pg_catalog.set_config('datestyle', 'ISO, DMY', false);
+  PERFORM pg_catalog.set_config('lc_numeric', 'C', false);
+  PERFORM pg_catalog.set_config('orafce.timezone', v_fuso, false);
+  PERFORM pg_catalog.set_config('orafce.nls_date_format', 'DD/MM/YYYY HH24:MI:SS', false);
+END
+$$;
+
+CALL orvex.configura_banco();
+
+-- Key of the session-private rows: the backend's process id together with the backend's start
+-- time, so that a later session that gets a recycled process id never sees a dead session's rows.
+-- The start time comes from the activity statistics, which show it only to the connected login
+-- (not to the role set with SET ROLE), hence SECURITY DEFINER.
+CREATE FUNCTION orvex_sessao.inicio()
+RETURNS timestamptz
+LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
+SET search_path = pg_catalog
+AS $$ SELECT a.backend_start FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a $$;
+GRANT USAGE ON SCHEMA orvex_sessao TO orvex_user;
+REVOKE ALL ON FUNCTION orvex_sessao.inicio() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION orvex_sessao.inicio() TO orvex_user;
+
+-- Before each insert statement on a session-private table: rows left with this process id by an
+-- earlier, dead session are removed (a live session's process id is unique).
+-- (Runs as the owner: the application role has no rights on the base tables themselves.)
+CREATE FUNCTION orvex_sessao.remove_sessao_encerrada()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog
+AS $$
+BEGIN
+  EXECUTE pg_catalog.format(
+    'DELETE FROM %I.%I WHERE sessao_pid = pg_catalog.pg_backend_pid() '
+    'AND sessao_inicio <> orvex_sessao.inicio()', TG_TABLE_SCHEMA, TG_TABLE_NAME);
+  RETURN NULL;
+END
+$$;
+
+-- Housekeeping: removes the rows of every session that has ended from all session-private tables.
+-- Returns the number of rows removed.
+CREATE FUNCTION orvex_sessao.limpa_sessoes_encerradas()
+RETURNS bigint
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  t       record;
+  n       bigint;
+  v_total bigint := 0;
+BEGIN
+  FOR t IN
+    SELECT c.relname
+      FROM pg_catalog.pg_class c
+      JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = 'sessao_inicio'
+     WHERE c.relnamespace = 'orvex_sessao'::regnamespace AND c.relkind = 'r'
+  LOOP
+    EXECUTE pg_catalog.format(
+      'DELETE FROM orvex_sessao.%I t WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a '
+      'WHERE a.pid = t.sessao_pid AND a.backend_start = t.sessao_inicio)', t.relname);
+    GET DIAGNOSTICS n = ROW_COUNT;
+    v_total := v_total + n;
+  END LOOP;
+  RETURN v_total;
+END
+$$;

@@ -1,0 +1,53 @@
+-- Integration endpoints of outside APIs, their resources and the exchange log of the pushes.
+
+CREATE SEQUENCE orvex_mat.sq_integracao_api;
+CREATE SEQUENCE orvex_mat.sq_integracao_recurso;
+CREATE SEQUENCE orvex_mat.sq_integracao_log;
+
+-- One row per outside API: its base URL and its basic-authentication user and password.
+-- The password is an outgoing credential that the push has to send as it is; only the
+-- application role (and the owner) can read the table, and the module never logs or shows it.
+CREATE TABLE orvex_mat.integracao_api (
+  id_integracao_api numeric      NOT NULL,
+  nome              varchar(100) NOT NULL,
+  url               varchar(500),           -- null: the API is not in use
+  usuario           varchar(100),
+  senha             varchar(100),
+  CONSTRAINT integracao_api_pk PRIMARY KEY (id_integracao_api)
+);
+
+-- One row per resource of an API; stored_procedure holds the service path appended to the URL.
+CREATE TABLE orvex_mat.integracao_recurso (
+  id_integracao_recurso numeric      NOT NULL,
+  id_integracao_api     numeric      NOT NULL,
+  nome_recurso          varchar(100) NOT NULL,
+  stored_procedure      varchar(200),
+  frequencia            numeric,
+  id_job                numeric,
+  ponteiro_integracao   varchar(30),          -- date and time of the last exchange, as text
+  ultima_mensagem       varchar(4000),
+  resolve_automatico    numeric(1)   DEFAULT 0,
+  CONSTRAINT integracao_recurso_pk PRIMARY KEY (id_integracao_recurso),
+  CONSTRAINT integracao_recurso_api_fk FOREIGN KEY (id_integracao_api)
+    REFERENCES orvex_mat.integracao_api (id_integracao_api) ON DELETE CASCADE
+);
+CREATE INDEX integracao_recurso_api ON orvex_mat.integracao_recurso (id_integracao_api);
+
+-- One row per exchange with an API.
+CREATE TABLE orvex_mat.integracao_log (
+  id_integracao_log     numeric      NOT NULL,
+  id_integracao_recurso numeric      NOT NULL,
+  timestamp_log         varchar(30),          -- local date and time of the exchange, as text
+  identificador         varchar(30),          -- INCLUSÃO, ALTERAÇÃO, CONSULTA, EXCLUSÃO, PATCH
+  chave                 varchar(100),
+  situacao              varchar(100),
+  json_envio            text,
+  json_retorno          text,
+  mensagem_retorno      text,
+  resolve_integracao    numeric(1),
+  id_resolve_integracao numeric,
+  CONSTRAINT integracao_log_pk PRIMARY KEY (id_integracao_log),
+  CONSTRAINT integracao_log_recurso_fk FOREIGN KEY (id_integracao_recurso)
+    REFERENCES orvex_mat.integracao_recurso (id_integracao_recurso) ON DELETE CASCADE
+);
+CREATE INDEX integracao_log_recurso ON orvex_mat.integracao_log (id_integracao_recurso, identificador, chave);

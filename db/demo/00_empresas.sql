@@ -1,0 +1,102 @@
+-- Demo data: companies (the first with its logo), the configuration row, the demo login's rights
+-- and a few messages for named constraints.
+--
+-- The demo host connects as the cluster's superuser, orvex; the rows for the login "consulta"
+-- show a user who may only look.
+
+INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, inscricao_estadual,
+                               endereco, numero, bairro, cidade, uf, cep, telefone, logotipo)
+VALUES
+  (1, 'Frigorífico Vale do Orvalho Ltda', 'Vale do Orvalho', '12.345.678/0001-90', '10.123.456-7',
+   'Rodovia BR-163, km 12', 'S/N', 'Distrito Industrial', 'Campo Verde', 'MT', '78840-000',
+   '(66) 3419-1200',
+   decode('
+424d760b000000000000360000002800000030000000140000000100180000000000400b0000130b0000130b00000000
+0000000000000f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c
+0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c
+0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c
+0f0f5c0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffffffffffffffffffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffff
+ffffffffffffffffffffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffffffffffffffffffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffff
+ffffffffffffffffffffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffff1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffffffffffffffffffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffffffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8bffffffffffffffffffffffffffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffff1a1a8b1a1a8b1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffff
+ffffffffffffffffffffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8bffffffffffff1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b1a1a8b
+1a1a8b0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c
+0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c
+0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c0f0f5c
+0f0f5c0f0f5c', 'hex')),
+  (2, 'Cooperativa Agroindustrial Serra Azul', 'Coop Serra Azul', '23.456.789/0001-01', '90.234.567-8',
+   'Avenida das Indústrias', '1500', 'Centro', 'Chapecó', 'SC', '89801-000', '(49) 3321-4400', NULL),
+  (3, 'Laticínios Campo Claro S/A', 'Campo Claro', '34.567.890/0001-12', '062.345.678.901',
+   'Rua Sete de Setembro', '88', 'Vila Nova', 'Patos de Minas', 'MG', '38700-000', '(34) 3822-7700', NULL);
+
+INSERT INTO orvex.config_orvex (id_config_orvex, validar_ean_produto, ativa_cad_produto_suprimento)
+VALUES (1, 0, 1);
+
+-- Who may work in which company.
+INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa)
+VALUES ('orvex', 1), ('orvex', 2), ('orvex', 3), ('consulta', 1);
+
+-- Insert, update and delete restrictions (1 = forbidden): orvex may do everything, consulta may
+-- only look, except that it may add technical sheets.
+INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete)
+VALUES ('orvex', '*', 0, 0, 0),
+       ('consulta', '*', 1, 1, 1),
+       ('consulta', 'F_FICHATECNICA', 0, 1, 1);
+
+-- Product rights: research and development, fiscal.
+INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal)
+VALUES ('orvex', 1, 1), ('consulta', 0, 0);
+
+INSERT INTO orvex.mensagem_restricao (nome_restricao, mensagem)
+VALUES ('produto_codigo_produto_uk', 'Já existe um produto com este código. Verifique!'),
+       ('ficha_tecnica_codigo_uk', 'Já existe uma ficha técnica com este código. Verifique!'),
+       ('produto_material_fk', 'O material não pode ser excluído: há produtos que o usam.');

@@ -1,0 +1,112 @@
+// A fresh database of the module per test suite, plain C++ over libpq.
+//
+// The private cluster (scripts/pgcluster.sh) is found through the environment:
+//   ORVEX_PGHOST (else PGHOST)  the socket folder; without ORVEX_PGHOST there is no test database
+//   PGPORT                      optional
+//   PGUSER                      the cluster's superuser ("orvex" when unset)
+//   ORVEX_TEMPLATE_DB           the template to clone ("orvex_template" when unset)
+//
+// TestDatabase creates t_<pid>_<n> with CREATE DATABASE ... TEMPLATE, applies the database's
+// session settings (which a clone does not inherit) and opens a connection to it; its destructor
+// closes that connection and drops the database, ending any connection still open on it.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvex::testdb {
+
+// A failed connection or statement; what() carries the server's message.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the private cluster is, read from the environment.
+struct ClusterSettings {
+    std::string host;
+    std::string port;  // empty: libpq's default
+    std::string user;
+    std::string template_name;
+
+    // Null when ORVEX_PGHOST is not set.
+    static std::optional<ClusterSettings> from_environment();
+};
+
+// A statement's result (owns the PGresult).
+class Result {
+public:
+    explicit Result(PGresult* res) : res_(res, &PQclear) {}
+    PGresult* get() const { return res_.get(); }
+    int rows() const { return PQntuples(res_.get()); }
+    int columns() const { return PQnfields(res_.get()); }
+    std::string column_name(int col) const { return PQfname(res_.get(), col); }
+    // The value as text; null for SQL null.
+    std::optional<std::string> value(int row, int col) const;
+
+private:
+    std::unique_ptr<PGresult, void (*)(PGresult*)> res_;
+};
+
+// One connection (owns the PGconn). Statements that fail throw Error.
+class Connection {
+public:
+    explicit Connection(PGconn* conn);
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    PGconn* get() const { return conn_; }
+
+    // Runs one statement; parameters are bound as text of unknown type (null for nullopt).
+    Result exec(const std::string& sql,
+                const std::vector<std::optional<std::string>>& params = {}) const;
+    // The first column of the first row; null for no row or SQL null.
+    std::optional<std::string> scalar(const std::string& sql,
+                                      const std::vector<std::optional<std::string>>& params = {}) const;
+    // Runs the statement expecting it to fail; returns the server's whole error text
+    // (PQresultErrorMessage). Throws Error when it succeeds.
+    std::string error_of(const std::string& sql,
+                         const std::vector<std::optional<std::string>>& params = {}) const;
+    int backend_pid() const { return PQbackendPID(conn_); }
+
+private:
+    PGconn* conn_;
+};
+
+class TestDatabase {
+public:
+    // True when ORVEX_PGHOST is set: tests that need the database skip otherwise.
+    static bool available();
+
+    TestDatabase();
+    explicit TestDatabase(ClusterSettings settings);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const std::string& name() const { return name_; }
+    // keyword=value connection string for the database (values quoted).
+    std::string conninfo() const;
+    // The database's own connection, open for its whole life.
+    PGconn* conn() const { return main_->get(); }
+    Connection& connection() { return *main_; }
+    // A further connection to the database, the caller's own.
+    Connection connect() const;
+
+private:
+    Connection connect_to(const std::string& dbname) const;
+
+    ClusterSettings settings_;
+    std::string name_;
+    std::optional<Connection> main_;
+};
+
+}  // namespace orvex::testdb

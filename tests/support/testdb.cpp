@@ -1,0 +1,202 @@
+#include "orvex_testdb/testdb.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace orvex::testdb {
+
+namespace {
+
+std::string env_or(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return (v != nullptr && *v != '\0') ? std::string(v) : fallback;
+}
+
+std::string quote_ident(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string quote_conn_value(const std::string& v) {
+    std::string out = "'";
+    for (char c : v) {
+        if (c == '\'' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string result_error(PGconn* conn, PGresult* res) {
+    std::string msg = res != nullptr ? PQresultErrorMessage(res) : "";
+    if (msg.empty()) msg = PQerrorMessage(conn);
+    return msg;
+}
+
+bool process_alive(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::atomic<int> next_number{0};
+std::once_flag stale_swept;
+
+}  // namespace
+
+std::optional<ClusterSettings> ClusterSettings::from_environment() {
+    const std::string host = env_or("ORVEX_PGHOST", "");
+    if (host.empty()) return std::nullopt;
+    ClusterSettings s;
+    s.host = host;
+    s.port = env_or("PGPORT", "");
+    s.user = env_or("PGUSER", "orvex");
+    s.template_name = env_or("ORVEX_TEMPLATE_DB", "orvex_template");
+    return s;
+}
+
+std::optional<std::string> Result::value(int row, int col) const {
+    if (PQgetisnull(res_.get(), row, col)) return std::nullopt;
+    return std::string(PQgetvalue(res_.get(), row, col), PQgetlength(res_.get(), row, col));
+}
+
+Connection::Connection(PGconn* conn) : conn_(conn) {}
+
+Connection::Connection(Connection&& other) noexcept : conn_(other.conn_) { other.conn_ = nullptr; }
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        if (conn_ != nullptr) PQfinish(conn_);
+        conn_ = other.conn_;
+        other.conn_ = nullptr;
+    }
+    return *this;
+}
+
+Connection::~Connection() {
+    if (conn_ != nullptr) PQfinish(conn_);
+}
+
+namespace {
+
+PGresult* run(PGconn* conn, const std::string& sql, const std::vector<std::optional<std::string>>& params) {
+    if (params.empty()) return PQexec(conn, sql.c_str());
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                        nullptr, nullptr, 0);
+}
+
+bool succeeded(PGresult* res) {
+    const auto st = PQresultStatus(res);
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+}
+
+}  // namespace
+
+Result Connection::exec(const std::string& sql, const std::vector<std::optional<std::string>>& params) const {
+    Result res(run(conn_, sql, params));
+    if (!succeeded(res.get())) throw Error(result_error(conn_, res.get()) + "(statement: " + sql + ")");
+    return res;
+}
+
+std::optional<std::string> Connection::scalar(const std::string& sql,
+                                              const std::vector<std::optional<std::string>>& params) const {
+    const Result res = exec(sql, params);
+    if (res.rows() == 0 || res.columns() == 0) return std::nullopt;
+    return res.value(0, 0);
+}
+
+std::string Connection::error_of(const std::string& sql,
+                                 const std::vector<std::optional<std::string>>& params) const {
+    Result res(run(conn_, sql, params));
+    if (succeeded(res.get())) throw Error("statement succeeded where an error was expected: " + sql);
+    return result_error(conn_, res.get());
+}
+
+bool TestDatabase::available() { return ClusterSettings::from_environment().has_value(); }
+
+TestDatabase::TestDatabase() : TestDatabase([] {
+    auto s = ClusterSettings::from_environment();
+    if (!s) throw Error("ORVEX_PGHOST is not set: start the cluster with scripts/pgcluster.sh start "
+                        "and eval \"$(scripts/pgcluster.sh env)\"");
+    return *s;
+}()) {}
+
+TestDatabase::TestDatabase(ClusterSettings settings) : settings_(std::move(settings)) {
+    Connection admin = connect_to("postgres");
+
+    // Databases left behind by test processes that died before dropping them.
+    std::call_once(stale_swept, [&] {
+        const Result stale = admin.exec(
+            "SELECT datname FROM pg_catalog.pg_database WHERE datname ~ '^t_[0-9]+_[0-9]+$'");
+        const long own = static_cast<long>(::getpid());
+        for (int i = 0; i < stale.rows(); ++i) {
+            const std::string db = *stale.value(i, 0);
+            const long pid = std::stol(db.substr(2, db.find('_', 2) - 2));
+            if (pid == own || !process_alive(pid)) {
+                admin.exec("DROP DATABASE IF EXISTS " + quote_ident(db) + " WITH (FORCE)");
+            }
+        }
+    });
+
+    name_ = "t_" + std::to_string(::getpid()) + "_" + std::to_string(next_number++);
+    admin.exec("CREATE DATABASE " + quote_ident(name_) + " TEMPLATE " + quote_ident(settings_.template_name));
+    try {
+        main_.emplace(connect_to(name_));
+        // A clone does not inherit the template's database settings.
+        main_->exec("CALL orvex.configura_banco()");
+    } catch (...) {
+        main_.reset();
+        admin.exec("DROP DATABASE IF EXISTS " + quote_ident(name_) + " WITH (FORCE)");
+        throw;
+    }
+}
+
+TestDatabase::~TestDatabase() {
+    main_.reset();
+    try {
+        Connection admin = connect_to("postgres");
+        admin.exec("DROP DATABASE IF EXISTS " + quote_ident(name_) + " WITH (FORCE)");
+    } catch (const std::exception& e) {
+        std::cerr << "orvex_testdb: could not drop " << name_ << ": " << e.what() << '\n';
+    }
+}
+
+std::string TestDatabase::conninfo() const {
+    std::string s = "host=" + quote_conn_value(settings_.host);
+    if (!settings_.port.empty()) s += " port=" + quote_conn_value(settings_.port);
+    s += " user=" + quote_conn_value(settings_.user) + " dbname=" + quote_conn_value(name_);
+    return s;
+}
+
+Connection TestDatabase::connect() const { return connect_to(name_); }
+
+Connection TestDatabase::connect_to(const std::string& dbname) const {
+    std::vector<const char*> keys{"host", "user", "dbname", "application_name"};
+    std::vector<const char*> values{settings_.host.c_str(), settings_.user.c_str(), dbname.c_str(),
+                                    "orvex_tests"};
+    if (!settings_.port.empty()) {
+        keys.push_back("port");
+        values.push_back(settings_.port.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (conn == nullptr || PQstatus(conn) != CONNECTION_OK) {
+        const std::string msg = conn != nullptr ? PQerrorMessage(conn) : "out of memory";
+        if (conn != nullptr) PQfinish(conn);
+        throw Error("cannot connect to database " + dbname + " on " + settings_.host + ": " + msg);
+    }
+    return Connection(conn);
+}
+
+}  // namespace orvex::testdb
