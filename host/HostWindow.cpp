@@ -1,0 +1,35 @@
+#include "HostWindow.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/Exceptions.h"
+
+HostWindow::HostWindow(HostSession& session, Module& module) : session_(session), module_(module) {
+    setWindowTitle(QStringLiteral("ERP — módulo de produtos"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(new QLabel(QStringLiteral("Sessão do ERP aberta; módulo carregado e sincronizado."), central));
+    auto* modal = new QPushButton(QStringLiteral("Catálogo de produtos (modal)"), central);
+    auto* free = new QPushButton(QStringLiteral("Catálogo de produtos"), central);
+    modal->setEnabled(module_.Produtos() != nullptr);
+    free->setEnabled(module_.Produtos() != nullptr);
+    connect(modal, &QPushButton::clicked, this, [this] { OpenCatalogue(true); });
+    connect(free, &QPushButton::clicked, this, [this] { OpenCatalogue(false); });
+    layout->addWidget(modal);
+    layout->addWidget(free);
+    layout->addStretch();
+    setCentralWidget(central);
+    resize(420, 240);
+}
+
+void HostWindow::OpenCatalogue(bool modal) {
+    try {
+        module_.Produtos()(nullptr, modal);
+    } catch (const orvex::EAbort&) {
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+    }
+}

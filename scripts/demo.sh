@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, starts the private database cluster with the demo data and
+# runs the demo host: with a display it opens the host's window, without one it runs the
+# terminal demo. The cluster is stopped again at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+
+export ORVEX_PGDIR=${ORVEX_PGDIR:-/tmp/orvex-pg-demo-$(id -u)}
+scripts/pgcluster.sh start
+trap 'scripts/pgcluster.sh stop >/dev/null 2>&1 || true' EXIT
+eval "$(scripts/pgcluster.sh env)"
+scripts/dbload.sh orvex_demo --demo
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+  build/bin/orvex-host --database orvex_demo --terminal "$@"
+else
+  build/bin/orvex-host --database orvex_demo "$@"
+fi
