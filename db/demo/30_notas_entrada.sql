@@ -61,7 +61,7 @@ ON CONFLICT (id_propriedade_rural) DO NOTHING;
 
 INSERT INTO orvex_ven.transportadora (sequencial_transportadora, razao_social, cgc, inscricao_estadual, endereco,
                                       numero, bairro, cidade, uf, placa_veiculo) VALUES
-  (7, 'Transportes Cerrado Ltda.', '22.333.444/0001-10', '10.555.666-1', 'Rua 7 de Setembro', '400', 'Centro',
+  (7, 'Transportes Cerrado Ltda.', '22333444000110', '10.555.666-1', 'Rua 7 de Setembro', '400', 'Centro',
    'Goiânia', 'GO', 'KDA-1234'),
   (8, 'PROPRIO', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)
 ON CONFLICT (sequencial_transportadora) DO NOTHING;

@@ -1,0 +1,121 @@
+#pragma once
+// The frame shared by the incoming-invoice layouts: the statements they run, the value
+// formats of the printed form, the set-up dialog rule, the item limit, the printed mark,
+// and the single-page flow that most layouts follow with their own positions.
+//
+// Every layout takes (owner, printer, invoice sequential number). A layout that fails
+// after it has opened its job drops that job before the error leaves it, so the next
+// print never goes on with a stale page.
+#include "printing/RDprintTexto.h"
+#include "rdprint/TRDprint.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Query;
+class Field;
+}
+
+namespace orvex::nota {
+
+// ---------------------------------------------------------------- statements
+
+// The company look-up of the company dispatch, with the layout's own first line.
+QString TextoEmpresaDaNota(const QString& primeiraLinha = QStringLiteral(" SELECT codigo_empresa"));
+// The header of family (a): the invoice's client through its entity, with the rural
+// property's address where the invoice names one. `recuo` puts one more blank in front of
+// the FROM-list and WHERE lines.
+QString TextoCabecalhoCliente(const QString& prg, bool recuo = false);
+// The invoice's payable titles of species TIT; `prg` may be empty.
+QString TextoTitulosPagar(const QString& prg = {});
+// The item lines, ordered by the material's name.
+QString TextoItens(const QString& prg);
+// The printed mark.
+QString TextoMarcaImpressa(const QString& prg);
+
+// A query on "Data_Base" with the text and :parametro bound to the sequential number,
+// opened on its first row.
+std::unique_ptr<db::Query> AbreConsulta(const QString& sql, double sequencial,
+                                        const QString& parametro = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+// The invoice's company code by the look-up text; 0 when the invoice is not found.
+int EmpresaDaNota(double sequencial, const QString& sql = TextoEmpresaDaNota());
+// Marks the invoice printed and commits the session (with whatever else is pending on it).
+void MarcaImpressa(double sequencial, const QString& sql);
+
+// ---------------------------------------------------------------- formats
+
+QString NumeroNota(const db::Field& campo);  // "000000"; empty prints "000000"
+QString Valor(double v);                     // "###,###,##0.00"
+QString Valor10(double v);                   // the same, right-justified to 10
+QString Quantidade(double v);                // "00#.###"
+QString Aliquota(double v);                  // "#0.0"
+// The tax id mask: a CNPJ (2.3.3/4-2) when longer than 11 characters, else a CPF (3.3.3-2);
+// missing characters leave their pieces empty, the separators always stand.
+QString MascaraCgc(const QString& valor);
+// Pieces 1..largura, largura+1..2*largura, ... of the text (as many as asked, possibly empty).
+QStringList Fatias(const QString& texto, int largura, int quantidade);
+
+// ---------------------------------------------------------------- job rules
+
+// The set-up dialog once per printer component: shown when its Tag is 0, then Tag := 1.
+// The dialog's answer is not used.
+void SetupUmaVezPorTag(TRDprint& impressora);
+// "A nota possui mais itens que o permitido!" (information, OK), then the silent abort.
+[[noreturn]] void LimiteDeItensExcedido();
+// Runs the part of a layout that works on an open job; when it fails, the job is dropped
+// and the error goes on unchanged.
+void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos);
+// The printer argument of a layout; a clear error when the host gave none.
+TRDprint& Impressora(TRDprint* impressora);
+
+// ---------------------------------------------------------------- single-page layouts
+
+struct TPos {
+    int linha = 0;
+    int coluna = 0;
+    bool Usada() const { return linha > 0; }
+};
+
+// Where a single-page layout places everything; a position of row 0 is not printed.
+struct TLayoutPagina {
+    // set-up
+    int linhas = 86, colunas = 160;
+    TLPP lpp = TLPP::Oito;
+    TFonteTamanho fonte = TFonteTamanho::S20cpp;
+    bool gerenciador = true;
+    // statements
+    QString sqlCabecalho, sqlTitulos, sqlItens, sqlMarca;
+    // header block ("XX" first, then the number in expanded style, then the rest)
+    TPos xx, numero, naturezaDescricao, naturezaCodigo, razaoSocial, cgc, dataEmissao, endereco, bairro, cep,
+        dataEntrada, cidade, fone, uf, ie, hora;
+    // amount in words: first slice at this position, one row lower per further slice
+    TPos extenso;
+    int extensoLargura = 80, extensoFatias = 3;
+    // titles, after the header block (and the words): the title query open on its first
+    // row; the row of the last word slice (0 without words)
+    std::function<void(TRDprint&, db::Query& titulos, int linhaExtenso)> titulos;
+    // items: the row counter's start (the first item one row lower) and the columns
+    int linhaItens = 32;
+    int colCodigo = 1, colDescricao = 11, colUnidade = 84, colQuantidade = 97, colUnitario = 113, colTotal = 135,
+        colAliquota = 149;
+    // observations, from the row after the last item
+    int colObservacoes = 11, larguraObservacoes = 80, fatiasObservacoes = 3;
+    int limiteLinhas = 20;
+    // totals and carrier
+    TPos baseIcms, valorIcms, zero1, zero2, totalProdutos, frete, zero3, zero4, valorIpi, valorTotal;
+    TPos transportadora, tipoFrete, placa, cgcTransportadora, enderecoTransportadora, cidadeTransportadora,
+        ufTransportadora, ieTransportadora, volumes, especieVolumes, pesoBruto, pesoLiquido;
+    // after the carrier block
+    std::function<void(TRDprint&, db::Query& cabecalho, db::Query& itens)> extras;
+};
+
+// The frame's flow on one page: header and titles queries, set-up, job, header block,
+// words, titles, items, observations, the limit, totals and carrier, extras, form feed,
+// the set-up dialog once by Tag, Fechar and the printed mark.
+void ImprimePagina(const TLayoutPagina& layout, QObject* owner, TRDprint* impressora, double sequencial);
+
+}  // namespace orvex::nota

@@ -1,0 +1,23 @@
+// The print exports of the Ambrenta layouts: each forwards the host's three arguments to
+// its layout. The owner is a QObject* of the host (its invoice window, or any component),
+// the printer its TRDprint*. Exceptions, the silent abort among them, reach the host's call.
+#include "printing/NotaEntradaAmbrenta.h"
+#include "rdprint/TRDprint.h"
+
+#include <QObject>
+
+#define ORVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta(void* owner, void* printer, double sequencial) {
+    orvex::ImprimeNotaEntradaAmbrenta(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
+}
+
+ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta_sertano(void* owner, void* printer, double sequencial) {
+    orvex::ImprimeNotaEntradaAmbrentaSertano(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
+                                             sequencial);
+}
+
+ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta_norvale(void* owner, void* printer, double sequencial) {
+    orvex::ImprimeNotaEntradaAmbrentaNorvale(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
+                                             sequencial);
+}

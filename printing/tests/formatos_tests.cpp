@@ -1,0 +1,51 @@
+// The value formats of the printed forms.
+#include "printing/LayoutNotaEntrada.h"
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace orvex::nota;
+
+TEST(FormatosNota, Valores) {
+    struct Caso { double v; QString valor, valor10, quantidade, aliquota; };
+    const Caso casos[] = {
+        {0, "0,00", "      0,00", "000", "0,0"},
+        {7, "7,00", "      7,00", "007", "7,0"},
+        {42, "42,00", "     42,00", "042", "42,0"},
+        {235.5, "235,50", "    235,50", "235,5", "235,5"},
+        {0.333, "0,33", "      0,33", "000,333", "0,3"},
+        {1200, "1.200,00", "  1.200,00", "1200", "1200,0"},
+        {12.25, "12,25", "     12,25", "012,25", "12,3"},
+        {1234567.891, "1.234.567,89", "1.234.567,89", "1234567,891", "1234567,9"},
+        {73313.33, "73.313,33", " 73.313,33", "73313,33", "73313,3"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Valor(c.v), c.valor) << c.v;
+        EXPECT_EQ(Valor10(c.v), c.valor10) << c.v;
+        EXPECT_EQ(Quantidade(c.v), c.quantidade) << c.v;
+        EXPECT_EQ(Aliquota(c.v), c.aliquota) << c.v;
+    }
+}
+
+TEST(FormatosNota, MascaraCgc) {
+    struct Caso { QString valor, esperado; };
+    const Caso casos[] = {
+        {"", "..-"},
+        {"12345678909", "123.456.789-09"},
+        {"07654321000155", "07.654.321/0001-55"},
+        {"123456789012", "12.345.678/9012-"},   // 12 digits: CNPJ groups, last piece short
+        {"1234567890123", "12.345.678/9012-3"},
+        {"12345", "123.45.-"},
+        {"22.333.444/0001-10", "22..33.3.4/44/0-00"},  // separators are not removed first
+    };
+    for (const auto& c : casos) EXPECT_EQ(MascaraCgc(c.valor), c.esperado) << c.valor.toStdString();
+}
+
+TEST(FormatosNota, Fatias) {
+    EXPECT_EQ(Fatias("abcdefg", 3, 3), (QStringList{"abc", "def", "g"}));
+    EXPECT_EQ(Fatias("ab", 3, 3), (QStringList{"ab", "", ""}));
+    EXPECT_EQ(Fatias(QString(250, 'x'), 80, 3).join("").size(), 240);
+}
