@@ -1,0 +1,104 @@
+// The session hand-over on a real session: which rows become parameters, in which order,
+// which rows go, the language, and the data module's own connection.
+#include <libpq-fe.h>
+
+#include "Library.h"
+#include "U_ORVEX.h"
+#include "orvex_testdb/gtest.h"
+
+namespace {
+
+class HandOver : public orvex::testdb::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        shell::EnsureStarted();
+        ASSERT_NE(DataModule_Library, nullptr);
+        db().connection().exec("delete from orvex.orvex_session");
+    }
+    void Row(const std::string& name, const char* value, int order) {
+        db().connection().exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ($1, $2, $3)",
+                               {name, value ? std::optional<std::string>(value) : std::nullopt, std::to_string(order)});
+    }
+    QStringList Params() { return DataModule_Library->Database1.Params.Lines(); }
+    int Language() { return DataModule_Library->siLangDispatcher_Main.ActiveLanguage(); }
+};
+
+TEST_F(HandOver, RowsBecomeParametersInOrderAndAreDeleted) {
+    Row("*BDE*SERVER NAME", "srv", 3);
+    Row("*BDE*USER NAME", "ana", 1);
+    Row("*BDE*LANGUAGE", "3", 2);
+    Row("A*BDE*MIDDLE", "x", 4);        // the marker only in the middle: neither read nor deleted
+    Row("*BDE*A*BDE*B", "ab", 5);       // every marker removed
+    Row("*BDE*EMPTY", nullptr, 6);      // null value: empty
+    shell::SincronizaSessao(conn());
+    EXPECT_EQ(Params(), (QStringList{"USER NAME=ana", "LANGUAGE=3", "SERVER NAME=srv", "AB=ab", "EMPTY="}));
+    EXPECT_EQ(Language(), 3);
+    EXPECT_EQ(db().connection().scalar("select string_agg(name, ',') from orvex.orvex_session"), "A*BDE*MIDDLE");
+    EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
+    EXPECT_FALSE(DataModule_Library->Database1.OwnsConnection());
+}
+
+TEST_F(HandOver, LanguageDefaultsToPortuguese) {
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    for (const Case c : {Case{nullptr, 1}, Case{"x", 1}, Case{"2", 2}, Case{"1.5", 1}, Case{"3", 3}}) {
+        DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(2);
+        if (c.value) Row("*BDE*LANGUAGE", c.value, 1);
+        shell::SincronizaSessao(conn());
+        EXPECT_EQ(Language(), c.expected) << (c.value ? c.value : "missing");
+    }
+}
+
+TEST_F(HandOver, NoRowsGiveAnEmptyListAndTheHandleStays) {
+    shell::SincronizaSessao(conn());
+    EXPECT_TRUE(Params().isEmpty());
+    EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
+    EXPECT_EQ(EmpresaAtual().toInt(), 0);  // the host's session: no company set by the module
+}
+
+TEST_F(HandOver, RowsOfAnotherSessionStay) {
+    auto other = db().connect();
+    other.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'outro', 1)");
+    Row("*BDE*USER NAME", "meu", 1);
+    shell::SincronizaSessao(conn());
+    EXPECT_EQ(Params(), QStringList{"USER NAME=meu"});
+    EXPECT_EQ(other.scalar("select c_value from orvex.orvex_session"), "outro");
+}
+
+TEST_F(HandOver, OwnConnectionRunsAfterConnectWithTheDefaultCompany) {
+    for (const auto& [company, expected] : std::vector<std::pair<QString, int>>{{"7", 7}, {"", 1}, {"abc", 1}}) {
+        db::Database& d = DataModule_Library->Database1;
+        d.Close();
+        d.SetHandle(nullptr);
+        QStringList params{QStringLiteral("SERVER NAME=") + QString::fromStdString(db().conninfo())};
+        if (!company.isEmpty()) params << QStringLiteral("DEFAULT COMPANY=") + company;
+        d.Params.Assign(params);
+        EXPECT_EQ(EmpresaAtual().toInt(), expected) << company.toStdString();  // the first query connects
+        EXPECT_TRUE(d.OwnsConnection());
+        // The role is on, the login stays the user.
+        db::Query q;
+        q.SQL.Assign({QStringLiteral("select current_user cu, session_user su")});
+        q.Open();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("cu")).AsString(), QStringLiteral("orvex_user"));
+        EXPECT_EQ(UsuarioBanco(), q.FieldByName(QStringLiteral("su")).AsString());
+        d.Close();
+    }
+    DataModule_Library->Database1.SetHandle(conn());
+}
+
+TEST_F(HandOver, FailingReadKeepsParametersAndLanguage) {
+    DataModule_Library->Database1.Params.Assign({QStringLiteral("USER NAME=antes")});
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(2);
+    db().connection().exec("alter view orvex.orvex_session rename to orvex_session_off");
+    EXPECT_THROW(shell::SincronizaSessao(conn()), db::DatabaseError);
+    db().connection().exec("alter view orvex.orvex_session_off rename to orvex_session");
+    EXPECT_EQ(Params(), QStringList{"USER NAME=antes"});
+    EXPECT_EQ(Language(), 2);
+    EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The shared helper routines: text helpers as tables of cases, look-ups on a real session.
+#include <QBuffer>
+#include <QDate>
+
+#include "Library.h"
+#include "U_ORVEX.h"
+#include "orvex_testdb/gtest.h"
+
+namespace {
+
+TEST(TextRoutines, HexRoundTrip) {
+    EXPECT_EQ(StringParaHex(QString()), QByteArray());
+    EXPECT_EQ(StringParaHex(QStringLiteral("A")), QByteArray("4100"));
+    EXPECT_EQ(StringParaHex(QStringLiteral("ção")), QByteArray("E700E3006F00"));
+    for (const QString& s : {QStringLiteral("Açúcar 1kg"), QStringLiteral(""), QStringLiteral("€")})
+        EXPECT_EQ(HexParaString(StringParaHex(s)), s);
+    EXPECT_EQ(HexParaString("41004"), QStringLiteral("A"));  // odd digit count: the last one is dropped
+    EXPECT_EQ(HexParaString("4100ZZ42"), QStringLiteral("A"));  // stops at what is no hexadecimal
+}
+
+TEST(TextRoutines, SubstituiTextoAndJuntaLinhas) {
+    EXPECT_EQ(SubstituiTexto("aXbXc", "X", "XX"), QStringLiteral("aXXbXXc"));  // no rescan of inserted text
+    EXPECT_EQ(SubstituiTexto("abc", "", "z"), QStringLiteral("abc"));
+    EXPECT_EQ(SubstituiTexto("Abc", "a", "z"), QStringLiteral("Abc"));  // exact case
+    EXPECT_EQ(JuntaLinhas("a\n\nb"), QStringLiteral("a  b"));
+    EXPECT_EQ(JuntaLinhas("  a  \r\n b "), QStringLiteral("a b"));
+    EXPECT_EQ(JuntaLinhas(""), QString());
+    db::Query q;
+    q.SQL.Assign({"select X from T", "where X = 1"});
+    SubstituiTextoLinhas(q, "X", "Y");
+    EXPECT_EQ(q.SQL.Lines(), (QStringList{"select Y from T", "where Y = 1"}));
+}
+
+TEST(TextRoutines, IIfVariant) {
+    EXPECT_EQ(IIfVariant(true, 1, 2).toInt(), 1);
+    EXPECT_EQ(IIfVariant(0, 1, 2).toInt(), 2);
+    EXPECT_EQ(IIfVariant(QStringLiteral("True"), "a", "b").toString(), QStringLiteral("a"));
+    EXPECT_THROW(IIfVariant(QStringLiteral("talvez"), 1, 2), orvex::EConvertError);
+    EXPECT_THROW(IIfVariant(QVariant(), 1, 2), orvex::EConvertError);
+}
+
+class Routines : public orvex::testdb::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        shell::EnsureStarted();
+        DataModule_Library->Database1.Close();
+        DataModule_Library->Database1.SetHandle(conn());
+        db().connection().exec("set client_min_messages = warning");
+    }
+};
+
+TEST_F(Routines, CompanyNameAndCurrentCompany) {
+    db().connection().exec("insert into orvex_fis.empresa (codigo_empresa, razao_social) values (901, 'Frigorífico Teste Ltda')");
+    EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
+    EXPECT_EQ(NomeEmpresa(-3), QStringLiteral("<Todas>"));
+    EXPECT_EQ(NomeEmpresa(901), QStringLiteral("FRIGORÍFICO TESTE LTDA"));
+    EXPECT_EQ(NomeEmpresa(999999), QString());
+    DataModule_Library->SetEmpresa(901);
+    EXPECT_EQ(EmpresaAtual().toInt(), 901);
+    EXPECT_EQ(LogotipoEmpresa(), nullptr);  // no logo
+    // A small bitmap as the logo.
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bmp;
+    {
+        QBuffer buf(&bmp);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "BMP");
+    }
+    db::Query up;
+    up.SQL.Assign({"update orvex_fis.empresa set logotipo = :l where codigo_empresa = 901"});
+    up.ParamByName("l").SetAsBytes(bmp);
+    up.ExecSQL();
+    auto logo = LogotipoEmpresa();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(4, 3));
+}
+
+TEST_F(Routines, BuscaCampoAndBuscaCampos) {
+    db().connection().exec("insert into orvex_fis.empresa (codigo_empresa, razao_social, uf, ativo) values "
+                           "(902, 'Alfa', 'SC', 1), (903, 'Beta', null, 0)");
+    EXPECT_EQ(BuscaCampo("ORVEX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 902).toString(), QStringLiteral("Alfa"));
+    EXPECT_TRUE(BuscaCampo("ORVEX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "ATIVO = 1", 903).isNull());
+    EXPECT_EQ(BuscaCampo("ORVEX_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "ATIVO = 1", 902.0).toString(), QStringLiteral("Alfa"));
+    EXPECT_THROW(BuscaCampo("ORVEX_FIS.EMPRESA; delete from x", "A", "B", "", 1), orvex::Exception);
+    auto p = BuscaCampos("ORVEX_FIS.EMPRESA", "RAZAO_SOCIAL, UF", "CODIGO_EMPRESA", "", 903);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Count(), 2);
+    EXPECT_EQ((*p)[0].Name(), QStringLiteral("RAZAO_SOCIAL"));
+    EXPECT_EQ((*p)[0].Value.toString(), QStringLiteral("Beta"));
+    EXPECT_EQ((*p)[1].Value.toString(), QString());  // null column: empty text
+    EXPECT_EQ(BuscaCampos("ORVEX_FIS.EMPRESA", "UF", "CODIGO_EMPRESA", "", 999), nullptr);
+}
+
+TEST_F(Routines, SequencesConfigurationAndServerClock) {
+    db().connection().exec("create sequence orvex.sq_teste_rotina");
+    const double a = ProximaSequencia("  orvex.sq_teste_rotina ");
+    EXPECT_EQ(ProximaSequencia("orvex.sq_teste_rotina"), a + 1);
+    try {
+        ProximaSequencia("  SQ_NAO_EXISTE ");
+        FAIL();
+    } catch (const orvex::Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Sequence SQ_NAO_EXISTE não existe!"));
+    }
+    EXPECT_THROW(ProximaSequencia("x'); drop table t; --"), orvex::Exception);
+    db().connection().exec("delete from orvex.config_orvex");
+    EXPECT_TRUE(ValorConfiguracao("VALIDAR_EAN_PRODUTO").isNull());  // no row
+    db().connection().exec("insert into orvex.config_orvex (validar_ean_produto) values (1)");
+    EXPECT_EQ(ValorConfiguracao("validar_ean_produto").toInt(), 1);
+    EXPECT_THROW(ValorConfiguracao("1; drop table t"), orvex::Exception);
+    const QDateTime server = DataHoraServidor();
+    EXPECT_LT(std::llabs(server.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_FALSE(UsuarioBanco().isEmpty());
+}
+
+TEST_F(Routines, ClausulaInByValueKind) {
+    ExcluiClausulaIn(77);
+    InsereClausulaIn(77, 12);
+    InsereClausulaIn(77, 1.5);
+    InsereClausulaIn(77, QStringLiteral("abc"));
+    InsereClausulaIn(77, QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+    EXPECT_THROW(InsereClausulaIn(77, QVariant::fromValue<qlonglong>(5)), orvex::Exception);
+    EXPECT_THROW(InsereClausulaIn(77, true), orvex::Exception);
+    EXPECT_THROW(InsereClausulaIn(77, QVariant()), orvex::Exception);
+    db::Query q;
+    q.SQL.Assign({"select count(numero) n, count(caracter) c, count(data) d from orvex.clausula_in where chave = 77"});
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("c").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("d").AsInteger(), 1);
+    ExcluiClausulaIn(77);
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger() + q.FieldByName("c").AsInteger(), 0);
+}
+
+TEST_F(Routines, RegistroAlterado) {
+    db().connection().exec("create table t_reg (id int primary key, nome varchar(10), foto bytea)");
+    db().connection().exec("insert into t_reg values (1, 'a', null)");
+    db::Query q;
+    q.SQL.Assign({"select * from t_reg"});
+    q.CachedUpdates = true;
+    EXPECT_FALSE(RegistroAlterado(nullptr));
+    EXPECT_FALSE(RegistroAlterado(&q));  // closed
+    q.Open();
+    q.Edit();
+    q.FieldByName("nome").SetAsString("a");  // the same text again
+    EXPECT_FALSE(RegistroAlterado(&q));
+    q.FieldByName("nome").SetAsString("b");
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.Cancel();
+    q.Edit();
+    q.FieldByName("foto").SetAsBytes(QByteArray("x"));
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.Cancel();
+    q.Insert();
+    EXPECT_FALSE(RegistroAlterado(&q));  // a new row with every field null
+    q.FieldByName("id").SetAsInteger(2);
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.Cancel();
+}
+
+TEST_F(Routines, IntegrationResource) {
+    db().connection().exec(
+        "insert into orvex_mat.integracao_api (id_integracao_api, nome, url) values (9001, 'Webhook Produtos', 'http://127.0.0.1:9/x')");
+    db().connection().exec(
+        "insert into orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) values (9001, 9001, 'produto')");
+    EXPECT_TRUE(ExisteRecursoIntegracao("webhook", "PRODUTO"));
+    EXPECT_FALSE(ExisteRecursoIntegracao("webhook", "familia"));
+    EXPECT_FALSE(ExisteRecursoIntegracao("outra", "produto"));
+}
+
+}  // namespace
