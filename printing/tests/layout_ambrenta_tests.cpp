@@ -390,6 +390,35 @@ TEST_F(LayoutsAmbrenta, MarkingCommitsTheSession) {
               "Ipendente");
 }
 
+// The text renderings under docs/printing show one demo invoice per layout; they are
+// written again with ORVEX_WRITE_DOCS=1 and must otherwise match what the layouts print.
+TEST_F(LayoutsAmbrenta, DocsShowOneDemoInvoicePerLayout) {
+    struct Doc { const char* arquivo; void (*exporta)(void*, void*, double); double sequencial; };
+    const Doc docs[] = {
+        {"ambrenta.txt", ex_imprime_nota_entrada_ambrenta, 1001},
+        {"ambrenta_sertano.txt", ex_imprime_nota_entrada_ambrenta_sertano, 1002},
+        {"ambrenta_norvale.txt", ex_imprime_nota_entrada_ambrenta_norvale, 1003},
+    };
+    TTextoOpcoes opcoes;
+    opcoes.Regua = true;
+    opcoes.NumerosLinha = true;
+    opcoes.SeparadorPagina = QStringLiteral("\n==== nova página ====\n\n");
+    for (const Doc& d : docs) {
+        d.exporta(nullptr, &rd_, d.sequencial);
+        QString texto = TextoDoTrabalho(Trabalho(), opcoes);
+        // the hour of printing
+        texto.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")), QStringLiteral("hh:mm:ss"));
+        QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/docs/printing/") + QLatin1String(d.arquivo));
+        if (qEnvironmentVariableIsSet("ORVEX_WRITE_DOCS")) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << d.arquivo;
+            f.write(texto.toUtf8());
+        } else {
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << d.arquivo;
+            EXPECT_EQ(QString::fromUtf8(f.readAll()), texto) << d.arquivo;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

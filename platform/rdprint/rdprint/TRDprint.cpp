@@ -133,6 +133,36 @@ void TRDprint::Fechar() {
     }
 }
 
+bool TRDprint::DefineSaida(const QString& especificacao, QString* erro) {
+    const qsizetype dois = especificacao.indexOf(QLatin1Char(':'));
+    const QString tipo = especificacao.left(dois < 0 ? especificacao.size() : dois).trimmed().toLower();
+    const QString alvo = dois < 0 ? QString() : especificacao.mid(dois + 1);
+    auto falha = [&](const QString& motivo) {
+        if (erro) *erro = motivo;
+        return false;
+    };
+    if (tipo == QLatin1String("memoria") && alvo.isEmpty()) {
+        Destino = TDestino::Memoria;
+    } else if (tipo == QLatin1String("texto")) {
+        Destino = TDestino::Texto;
+        Arquivo = alvo == QLatin1String("-") ? QString() : alvo;
+    } else if (tipo == QLatin1String("escp") || tipo == QLatin1String("pdf")) {
+        if (alvo.isEmpty()) return falha(QStringLiteral("Informe o arquivo de saída: \"%1:ARQUIVO\".").arg(tipo));
+        Destino = tipo == QLatin1String("pdf") ? TDestino::Pdf : TDestino::EscPArquivo;
+        Arquivo = alvo;
+    } else if (tipo == QLatin1String("fila")) {
+        Destino = TDestino::EscPFila;
+        Fila = alvo;
+    } else if (tipo == QLatin1String("preview") && alvo.isEmpty()) {
+        OpcoesPreview.Preview = true;
+    } else {
+        return falha(QStringLiteral("Saída de impressão desconhecida: \"%1\" (memoria, texto[:arquivo], escp:arquivo, "
+                                    "fila[:fila], pdf:arquivo ou preview).")
+                         .arg(especificacao));
+    }
+    return true;
+}
+
 void TRDprint::Imprime(const TTrabalho& trabalho) {
     switch (Destino) {
     case TDestino::Memoria: break;

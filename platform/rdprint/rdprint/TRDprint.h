@@ -90,6 +90,16 @@ public:
     // Sends a finished job to the destination now (the preview window's print button).
     void Imprime(const TTrabalho& trabalho);
 
+    // Chooses the destination from a short text, as a command line gives it:
+    //   "memoria"          keep the job only
+    //   "texto[:ARQUIVO]"  the text grid, to standard output without a file (or with "-")
+    //   "escp:ARQUIVO"     the ESC/P stream into a file
+    //   "fila[:FILA]"      the ESC/P stream to a printer queue (the default queue without one)
+    //   "pdf:ARQUIVO"      a PDF file
+    //   "preview"          the preview window first, the destination unchanged
+    // Returns false, with the reason in *erro, for a text it does not know.
+    bool DefineSaida(const QString& especificacao, QString* erro = nullptr);
+
     // --- handlers
     // Errors the component reports without stopping (codes 2 and 9); none by default.
     std::function<void(int codigo, const QString& mensagem)> OnErro;

@@ -235,6 +235,36 @@ TEST_F(Impressora, QueueGetsTheRawStreamThroughAnArgumentList) {
     EXPECT_EQ(Le(rd.Porta), TrabalhoEmEscP(*rd.UltimoTrabalho()));
 }
 
+TEST_F(Impressora, OutputChosenFromACommandLineText) {
+    struct Caso { const char* texto; bool aceito; TDestino destino; const char* arquivo; const char* fila; };
+    const Caso casos[] = {
+        {"texto", true, TDestino::Texto, "", ""},
+        {"texto:-", true, TDestino::Texto, "", ""},
+        {"texto:/tmp/a.txt", true, TDestino::Texto, "/tmp/a.txt", ""},
+        {"escp:/tmp/a.prn", true, TDestino::EscPArquivo, "/tmp/a.prn", ""},
+        {"pdf:/tmp/a.pdf", true, TDestino::Pdf, "/tmp/a.pdf", ""},
+        {"fila", true, TDestino::EscPFila, "", ""},
+        {"fila:matricial", true, TDestino::EscPFila, "", "matricial"},
+        {"memoria", true, TDestino::Memoria, "", ""},
+        {"escp", false, TDestino::Memoria, "", ""},
+        {"impressora", false, TDestino::Memoria, "", ""},
+    };
+    for (const auto& c : casos) {
+        TRDprint r;
+        QString erro;
+        EXPECT_EQ(r.DefineSaida(c.texto, &erro), c.aceito) << c.texto;
+        EXPECT_EQ(erro.isEmpty(), c.aceito) << c.texto;
+        EXPECT_EQ(r.Destino, c.destino) << c.texto;
+        EXPECT_EQ(r.Arquivo, c.arquivo) << c.texto;
+        EXPECT_EQ(r.Fila, c.fila) << c.texto;
+    }
+    TRDprint r;
+    r.Destino = TDestino::Texto;
+    EXPECT_TRUE(r.DefineSaida("preview"));
+    EXPECT_TRUE(r.OpcoesPreview.Preview);
+    EXPECT_EQ(r.Destino, TDestino::Texto);
+}
+
 TEST_F(Impressora, PreviewTakesThePlaceOfPrinting) {
     int previews = 0, impressos = 0;
     rd.OnPreview = [&](TRDprint&, const TTrabalho& t) {
