@@ -31,6 +31,25 @@ qint64 ParseInt(const char* s, int len) {
     return v;
 }
 
+// A local date and time. Working out the local offset is costly (the C library consults the
+// zone file on every call), so the offset is kept per date and hour.
+QDateTime LocalDateTime(const QDate& d, const QTime& t) {
+    struct Entry {
+        qint64 key = -1;
+        int offset = 0;
+    };
+    thread_local Entry cache[64];
+    const qint64 key = d.toJulianDay() * 24 + t.hour();
+    Entry& e = cache[key & 63];
+    if (e.key != key) {
+        const QDateTime probe(d, QTime(t.hour(), 0));
+        if (!probe.isValid()) return QDateTime(d, t);  // a local time that does not exist
+        e.key = key;
+        e.offset = probe.offsetFromUtc();
+    }
+    return QDateTime(d, t, Qt::OffsetFromUTC, e.offset);
+}
+
 // Text of a timestamp as the server writes it in ISO style ("2024-05-01 13:45:00[.123][+03]").
 QDateTime ParseTimestamp(const char* s, int len) {
     auto num = [&](int pos, int n) {
@@ -53,7 +72,7 @@ QDateTime ParseTimestamp(const char* s, int len) {
         }
         t = QTime(num(11, 2), num(14, 2), num(17, 2), ms);
     }
-    return QDateTime(d, t);
+    return LocalDateTime(d, t);
 }
 
 QVariant FromText(const char* s, int len, FieldType type) {
@@ -185,11 +204,19 @@ QVariant Field::Value() const {
 }
 
 bool Field::IsNull() const {
+    int len = 0;
+    bool isNull = false;
+    if (owner_->RawValue(*this, len, isNull)) return isNull || (len == 0 && (type_ == FieldType::String || type_ == FieldType::Memo));
     const QVariant v = Value();
     return !v.isValid() || v.isNull();
 }
 
 QString Field::AsString() const {
+    if (type_ == FieldType::String || type_ == FieldType::Memo) {
+        int len = 0;
+        bool isNull = false;
+        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? QString() : QString::fromUtf8(s, len);
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return {};
     switch (type_) {
@@ -209,6 +236,11 @@ QString Field::AsString() const {
 }
 
 double Field::AsFloat() const {
+    if (type_ == FieldType::Float || type_ == FieldType::Integer || type_ == FieldType::LargeInt) {
+        int len = 0;
+        bool isNull = false;
+        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? 0 : ParseDouble(s, len);
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
@@ -219,7 +251,14 @@ double Field::AsFloat() const {
     return v.toDouble();
 }
 
-int Field::AsInteger() const { return int(qRound64(AsFloat())); }
+int Field::AsInteger() const {
+    if (type_ == FieldType::Integer || type_ == FieldType::LargeInt) {
+        int len = 0;
+        bool isNull = false;
+        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? 0 : int(ParseInt(s, len));
+    }
+    return int(qRound64(AsFloat()));
+}
 qint64 Field::AsLargeInt() const {
     const QVariant v = Value();
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
@@ -444,6 +483,16 @@ QVariant DataSet::StoredValue(const Row& r, int field) const {
     return v;
 }
 
+const char* DataSet::RawValue(const Field& f, int& len, bool& isNull) const {
+    if (state_ != DataSetState::Browse || cur_ < 0 || cur_ >= int(rows_.size())) return nullptr;
+    const Row& r = rows_[cur_];
+    if (r.buf || f.column_ < 0 || r.chunk < 0 || f.type_ != colTypes_[f.column_]) return nullptr;
+    const PGresult* res = chunks_[r.chunk].get();
+    isNull = PQgetisnull(res, r.index, f.column_);
+    len = PQgetlength(res, r.index, f.column_);
+    return PQgetvalue(res, r.index, f.column_);
+}
+
 QVariant DataSet::OriginalValue(const Row& r, int field) const {
     if (r.buf && r.buf->hasOld) return field < int(r.buf->old.size()) ? r.buf->old[field] : QVariant();
     return StoredValue(r, field);
@@ -505,6 +554,7 @@ void DataSet::CheckBrowseMove() {
 }
 
 void DataSet::NotifyLinks(const std::function<void(DataLink&)>& f) {
+    if (sources_.empty()) return;
     if (disabled_ > 0) {
         pendingNotify_ = true;
         return;
@@ -514,6 +564,7 @@ void DataSet::NotifyLinks(const std::function<void(DataLink&)>& f) {
 }
 
 void DataSet::NotifyDataChanged() {
+    if (sources_.empty()) return;
     NotifyLinks([](DataLink& l) { l.DataSetChanged(); });
     if (disabled_ == 0)
         for (DataSource* s : std::vector<DataSource*>(sources_))

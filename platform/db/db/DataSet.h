@@ -304,6 +304,9 @@ private:
     QVariant OriginalValue(const Row& r, int field) const;
     std::vector<QVariant> RowValues(const Row& r) const;
     void Materialize(Row& r) const;
+    // The text of a field in the current row straight from the result (browse state, row not
+    // edited, no conversion of type): the fast path of the typed readers.
+    const char* RawValue(const Field& f, int& len, bool& isNull) const;
     void BindFields(const std::vector<Column>& columns);
     void CheckActive() const;
     void CheckBrowseMove();

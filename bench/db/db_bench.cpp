@@ -1,0 +1,132 @@
+// The database layer against raw libpq on the same connection:
+//  - opening and reading a 20,000-row query (every field of every row, typed);
+//  - one statement inside a transaction, with and without the savepoint guard.
+// Run with the private cluster's environment (ORVEX_PGHOST); a fresh database is cloned.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "orvex_testdb/testdb.h"
+
+namespace {
+
+std::unique_ptr<orvex::testdb::TestDatabase> g_db;
+std::unique_ptr<db::Database> g_database;
+
+const char* kSelect = "select id, nome, preco, criado from bench_rows order by id";
+
+void Setup() {
+    if (g_db) return;
+    g_db = std::make_unique<orvex::testdb::TestDatabase>();
+    auto& c = g_db->connection();
+    c.exec("create table bench_rows (id int primary key, nome varchar(60), preco numeric(12,2), criado timestamp(0))");
+    c.exec("insert into bench_rows select g, 'Produto de teste número ' || g, g * 1.25, "
+           "timestamp '2024-01-01' + g * interval '1 minute' from generate_series(1, 20000) g");
+    c.exec("create table bench_w (id serial primary key, v int)");
+    c.exec("analyze bench_rows");
+    g_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+    g_database->SetHandle(g_db->conn());
+}
+
+void BM_Read20k_RawLibpq(benchmark::State& state) {
+    Setup();
+    PGconn* c = g_db->conn();
+    for (auto _ : state) {
+        PGresult* r = PQexecParams(c, kSelect, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const int n = PQntuples(r);
+        double sum = 0;
+        size_t chars = 0;
+        for (int i = 0; i < n; ++i) {
+            int id = 0;
+            const char* v = PQgetvalue(r, i, 0);
+            std::from_chars(v, v + PQgetlength(r, i, 0), id);
+            chars += size_t(PQgetlength(r, i, 1));
+            double p = 0;
+            v = PQgetvalue(r, i, 2);
+            std::from_chars(v, v + PQgetlength(r, i, 2), p);
+            chars += size_t(PQgetlength(r, i, 3));
+            sum += id + p;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+        PQclear(r);
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+
+void BM_Read20k_PlatformDb(benchmark::State& state) {
+    Setup();
+    db::Query q(g_database.get());
+    q.SQL.Assign({QString::fromLatin1(kSelect)});
+    for (auto _ : state) {
+        q.Open();
+        db::Field& id = q.FieldByName(QStringLiteral("ID"));
+        db::Field& nome = q.FieldByName(QStringLiteral("NOME"));
+        db::Field& preco = q.FieldByName(QStringLiteral("PRECO"));
+        db::Field& criado = q.FieldByName(QStringLiteral("CRIADO"));
+        double sum = 0;
+        size_t chars = 0;
+        for (; !q.Eof(); q.Next()) {
+            sum += id.AsInteger() + preco.AsFloat();
+            chars += size_t(nome.AsString().size());
+            chars += size_t(criado.AsDateTime().time().minute());
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(chars);
+        q.Close();
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+
+void BM_StatementInTransaction(benchmark::State& state) {
+    Setup();
+    const bool guard = state.range(0) != 0;
+    g_database->StatementSavepoints = guard;
+    g_database->StartTransaction();
+    const QByteArray sql = "update bench_w set v = v + 1 where id = 1";
+    for (auto _ : state) g_database->Execute(sql);
+    g_database->Rollback();
+    g_database->StatementSavepoints = true;
+    state.SetLabel(guard ? "savepoint guard" : "no guard");
+}
+
+}  // namespace
+
+BENCHMARK(BM_Read20k_RawLibpq)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Read20k_PlatformDb)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_StatementInTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (!orvex::testdb::TestDatabase::available()) {
+        std::fprintf(stderr, "orvex-bench-db: set ORVEX_PGHOST (eval \"$(scripts/pgcluster.sh env)\")\n");
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_database.reset();
+    g_db.reset();
+    return 0;
+}
+
+namespace {
+void BM_Open20k_PlatformDbOnly(benchmark::State& state) {
+    Setup();
+    db::Query q(g_database.get());
+    q.SQL.Assign({QString::fromLatin1(kSelect)});
+    for (auto _ : state) {
+        q.Open();
+        q.Close();
+    }
+}
+void BM_Exec20k_RawOnly(benchmark::State& state) {
+    Setup();
+    for (auto _ : state) PQclear(PQexecParams(g_db->conn(), kSelect, 0, nullptr, nullptr, nullptr, nullptr, 0));
+}
+}  // namespace
+BENCHMARK(BM_Open20k_PlatformDbOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Exec20k_RawOnly)->Unit(benchmark::kMillisecond);
