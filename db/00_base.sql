@@ -116,19 +116,73 @@ GRANT USAGE ON SCHEMA orvex_sessao TO orvex_user;
 REVOKE ALL ON FUNCTION orvex_sessao.inicio() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex_sessao.inicio() TO orvex_user;
 
--- Before each insert statement on a session-private table: rows left with this process id by an
--- earlier, dead session are removed (a live session's process id is unique).
+-- The session-private tables: those of schema orvex_sessao that carry the session key.
+CREATE FUNCTION orvex_sessao.tabelas()
+RETURNS SETOF name
+LANGUAGE sql STABLE
+AS $$
+  SELECT c.relname
+    FROM pg_catalog.pg_class c
+    JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = 'sessao_inicio'
+   WHERE c.relnamespace = 'orvex_sessao'::regnamespace AND c.relkind = 'r'
+$$;
+
+-- Before insert statements on the session-private tables, once per session: rows left under this
+-- process id by an earlier, dead session are removed (a live session's process id is unique, and
+-- a dead session that had it started before this one). The session setting orvex.sessao_limpa
+-- marks the session as done; a rolled back first insert simply leaves it to the next one.
 -- (Runs as the owner: the application role has no rights on the base tables themselves.)
 CREATE FUNCTION orvex_sessao.remove_sessao_encerrada()
 RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = pg_catalog
 AS $$
+DECLARE
+  t name;
+BEGIN
+  IF current_setting('orvex.sessao_limpa', true) IS DISTINCT FROM 'sim' THEN
+    FOR t IN SELECT orvex_sessao.tabelas() LOOP
+      EXECUTE format('DELETE FROM orvex_sessao.%I WHERE sessao_pid = pg_catalog.pg_backend_pid() '
+                     'AND sessao_inicio < $1', t)
+      USING orvex_sessao.inicio();
+    END LOOP;
+    PERFORM set_config('orvex.sessao_limpa', 'sim', false);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- Creates a session-private table: the base table orvex_sessao.<nome> with the session key
+-- (sessao_pid, sessao_inicio, filled by their defaults) and the given columns, its index on the
+-- key (and the given further columns), its clean-up trigger, and the view <esquema>.<nome> of the
+-- given columns, which shows, changes and deletes only the calling session's rows. A plain
+--   INSERT INTO <esquema>.<nome> (...) VALUES (...)
+-- therefore works through the view, and a DELETE through it deletes the session's rows only. The
+-- view belongs to the loader, so the application role reaches the base table only through it.
+CREATE PROCEDURE orvex_sessao.cria_tabela_da_sessao(p_esquema text, p_nome text, p_colunas text,
+                                                    p_indice text DEFAULT NULL)
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_colunas text;
 BEGIN
   EXECUTE pg_catalog.format(
-    'DELETE FROM %I.%I WHERE sessao_pid = pg_catalog.pg_backend_pid() '
-    'AND sessao_inicio <> orvex_sessao.inicio()', TG_TABLE_SCHEMA, TG_TABLE_NAME);
-  RETURN NULL;
+    'CREATE TABLE orvex_sessao.%I (sessao_pid integer NOT NULL DEFAULT pg_catalog.pg_backend_pid(), '
+    'sessao_inicio timestamptz NOT NULL DEFAULT orvex_sessao.inicio(), %s)', p_nome, p_colunas);
+  EXECUTE pg_catalog.format('CREATE INDEX %I ON orvex_sessao.%I (sessao_pid, sessao_inicio%s)',
+                            p_nome || '_sessao', p_nome, COALESCE(', ' || p_indice, ''));
+  EXECUTE pg_catalog.format('CREATE TRIGGER %I BEFORE INSERT ON orvex_sessao.%I '
+                            'FOR EACH STATEMENT EXECUTE FUNCTION orvex_sessao.remove_sessao_encerrada()',
+                            p_nome || '_remove_encerrada', p_nome);
+  SELECT pg_catalog.string_agg('s.' || pg_catalog.quote_ident(a.attname::text), ', ' ORDER BY a.attnum)
+    INTO v_colunas
+    FROM pg_catalog.pg_attribute a
+   WHERE a.attrelid = pg_catalog.format('orvex_sessao.%I', p_nome)::regclass
+     AND a.attnum > 2 AND NOT a.attisdropped;
+  EXECUTE pg_catalog.format(
+    'CREATE VIEW %I.%I AS SELECT %s FROM orvex_sessao.%I s '
+    'WHERE s.sessao_pid = pg_catalog.pg_backend_pid() AND s.sessao_inicio = orvex_sessao.inicio() '
+    'WITH CASCADED CHECK OPTION', p_esquema, p_nome, v_colunas, p_nome);
 END
 $$;
 
@@ -139,19 +193,14 @@ RETURNS bigint
 LANGUAGE plpgsql
 AS $$
 DECLARE
-  t       record;
+  t       name;
   n       bigint;
   v_total bigint := 0;
 BEGIN
-  FOR t IN
-    SELECT c.relname
-      FROM pg_catalog.pg_class c
-      JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = 'sessao_inicio'
-     WHERE c.relnamespace = 'orvex_sessao'::regnamespace AND c.relkind = 'r'
-  LOOP
+  FOR t IN SELECT orvex_sessao.tabelas() LOOP
     EXECUTE pg_catalog.format(
       'DELETE FROM orvex_sessao.%I t WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a '
-      'WHERE a.pid = t.sessao_pid AND a.backend_start = t.sessao_inicio)', t.relname);
+      'WHERE a.pid = t.sessao_pid AND a.backend_start = t.sessao_inicio)', t);
     GET DIAGNOSTICS n = ROW_COUNT;
     v_total := v_total + n;
   END LOOP;

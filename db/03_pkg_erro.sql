@@ -29,9 +29,7 @@ DECLARE
   v_detalhe  text;
   m          text[];
   d          text[];
-
-  -- the listed message of a constraint, or null
-  v_restricao text;
+  v_restricao text;   -- the listed message of a violated constraint
 BEGIN
   IF v_texto IS NULL OR v_texto = '' THEN
     RETURN NULL;
@@ -62,12 +60,19 @@ BEGIN
   v_msg := regexp_replace(v_msg, '^ORA-[0-9]{5}: ?', '');
   v_detalhe := substring(v_texto FROM E'\n(?:DETAIL|DETALHE): +([^\n]*)');
 
-  -- unique key
-  m := regexp_match(v_msg, '^duplicate key value violates unique constraint "([^"]+)"');
+  -- a violated constraint that has a message of its own
+  m := regexp_match(v_msg, 'violates (?:unique|foreign key|check|exclusion) constraint "([^"]+)"');
   IF m IS NOT NULL THEN
     SELECT r.mensagem INTO v_restricao FROM orvex.mensagem_restricao r
      WHERE lower(r.nome_restricao) = lower(m[1]);
-    IF v_restricao IS NOT NULL THEN RETURN v_restricao; END IF;
+    IF v_restricao IS NOT NULL THEN
+      RETURN v_restricao;
+    END IF;
+  END IF;
+
+  -- unique key
+  m := regexp_match(v_msg, '^duplicate key value violates unique constraint "([^"]+)"');
+  IF m IS NOT NULL THEN
     d := regexp_match(COALESCE(v_detalhe, ''), '^Key \((.*)\)=\((.*)\) already exists');
     IF d IS NOT NULL THEN
       RETURN 'Registro já cadastrado (' || d[1] || ' = ' || d[2] || ').';
@@ -78,9 +83,6 @@ BEGIN
   -- foreign key, seen from the referenced row
   m := regexp_match(v_msg, '^update or delete on table "([^"]+)" violates foreign key constraint "([^"]+)" on table "([^"]+)"');
   IF m IS NOT NULL THEN
-    SELECT r.mensagem INTO v_restricao FROM orvex.mensagem_restricao r
-     WHERE lower(r.nome_restricao) = lower(m[2]);
-    IF v_restricao IS NOT NULL THEN RETURN v_restricao; END IF;
     RETURN 'O registro não pode ser excluído nem alterado: existem registros ligados a ele ('
            || m[3] || ').';
   END IF;
@@ -88,9 +90,6 @@ BEGIN
   -- foreign key, seen from the referencing row
   m := regexp_match(v_msg, '^insert or update on table "([^"]+)" violates foreign key constraint "([^"]+)"');
   IF m IS NOT NULL THEN
-    SELECT r.mensagem INTO v_restricao FROM orvex.mensagem_restricao r
-     WHERE lower(r.nome_restricao) = lower(m[2]);
-    IF v_restricao IS NOT NULL THEN RETURN v_restricao; END IF;
     d := regexp_match(COALESCE(v_detalhe, ''), '^Key \((.*)\)=\((.*)\) is not present in table "([^"]+)"');
     IF d IS NOT NULL THEN
       RETURN 'Registro relacionado não encontrado (' || d[1] || ' = ' || d[2] || ' não existe em '
@@ -108,9 +107,6 @@ BEGIN
   -- check constraint
   m := regexp_match(v_msg, '^new row for relation "([^"]+)" violates check constraint "([^"]+)"');
   IF m IS NOT NULL THEN
-    SELECT r.mensagem INTO v_restricao FROM orvex.mensagem_restricao r
-     WHERE lower(r.nome_restricao) = lower(m[2]);
-    IF v_restricao IS NOT NULL THEN RETURN v_restricao; END IF;
     RETURN 'Valor inválido: a regra ' || m[2] || ' não foi atendida.';
   END IF;
 

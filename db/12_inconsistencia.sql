@@ -9,28 +9,9 @@
 -- orvex_fis.inconsistencia_contabilizacao), lists those rows, and at last calls
 -- zera_inconsistencia and deletes them. Both are private to the session that wrote them.
 
-CREATE TABLE orvex_sessao.inconsistencia_contabilizacao (
-  sessao_pid     integer     NOT NULL DEFAULT pg_catalog.pg_backend_pid(),
-  sessao_inicio  timestamptz NOT NULL DEFAULT orvex_sessao.inicio(),
-  codigo_empresa numeric,
-  data           timestamp(0),
-  chave          varchar(100),
-  especie        varchar(30),
-  documento      varchar(60),
-  descricao_erro varchar(4000)
-);
-CREATE INDEX inconsistencia_contabilizacao_sessao
-  ON orvex_sessao.inconsistencia_contabilizacao (sessao_pid, sessao_inicio);
-CREATE TRIGGER inconsistencia_contabilizacao_remove_encerrada
-  BEFORE INSERT ON orvex_sessao.inconsistencia_contabilizacao
-  FOR EACH STATEMENT EXECUTE FUNCTION orvex_sessao.remove_sessao_encerrada();
-
-CREATE VIEW orvex_fis.inconsistencia_contabilizacao AS
-SELECT i.codigo_empresa, i.data, i.chave, i.especie, i.documento, i.descricao_erro
-  FROM orvex_sessao.inconsistencia_contabilizacao i
- WHERE i.sessao_pid = pg_catalog.pg_backend_pid()
-   AND i.sessao_inicio = orvex_sessao.inicio()
-  WITH CASCADED CHECK OPTION;
+CALL orvex_sessao.cria_tabela_da_sessao('orvex_fis', 'inconsistencia_contabilizacao',
+  'codigo_empresa numeric, data timestamp(0), chave varchar(100), especie varchar(30), '
+  'documento varchar(60), descricao_erro varchar(4000)');
 COMMENT ON VIEW orvex_fis.inconsistencia_contabilizacao IS
   'Accounting inconsistencies recorded for the calling session';
 

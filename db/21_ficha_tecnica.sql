@@ -163,6 +163,7 @@ DECLARE
   v_nova   numeric;
   v_codigo numeric;
   v_mapa   jsonb;   -- origin item id -> new item id
+  v_tabela text;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM orvex_pcp.ficha_tecnica f
                   WHERE f.id_ficha_tecnica = p_id_ficha_tecnica_origem) THEN
@@ -221,28 +222,16 @@ BEGIN
     USING v_mapa, p_id_ficha_tecnica_origem;
   END IF;
 
-  EXECUTE pg_catalog.format(
-    'INSERT INTO orvex_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica%1$s) '
-    'SELECT nextval(''orvex_pcp.sq_ficha_tecnica_unidade''), $1%1$s FROM orvex_pcp.ficha_tecnica_unidade '
-    ' WHERE id_ficha_tecnica = $2 ORDER BY id_ficha_tecnica_unidade',
-    pkg_ficha_tecnica.demais_colunas('orvex_pcp.ficha_tecnica_unidade',
-                                     ARRAY['id_ficha_tecnica_unidade', 'id_ficha_tecnica']))
-  USING v_nova, p_id_ficha_tecnica_origem;
-
-  EXECUTE pg_catalog.format(
-    'INSERT INTO orvex_pcp.ficha_tecnica_processo (id_ficha_tecnica_processo, id_ficha_tecnica%1$s) '
-    'SELECT nextval(''orvex_pcp.sq_ficha_tecnica_processo''), $1%1$s FROM orvex_pcp.ficha_tecnica_processo '
-    ' WHERE id_ficha_tecnica = $2 ORDER BY id_ficha_tecnica_processo',
-    pkg_ficha_tecnica.demais_colunas('orvex_pcp.ficha_tecnica_processo',
-                                     ARRAY['id_ficha_tecnica_processo', 'id_ficha_tecnica']))
-  USING v_nova, p_id_ficha_tecnica_origem;
-
-  EXECUTE pg_catalog.format(
-    'INSERT INTO orvex_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica%1$s) '
-    'SELECT nextval(''orvex_pcp.sq_ficha_tecnica_cor''), $1%1$s FROM orvex_pcp.ficha_tecnica_cor '
-    ' WHERE id_ficha_tecnica = $2 ORDER BY id_ficha_tecnica_cor',
-    pkg_ficha_tecnica.demais_colunas('orvex_pcp.ficha_tecnica_cor',
-                                     ARRAY['id_ficha_tecnica_cor', 'id_ficha_tecnica']))
-  USING v_nova, p_id_ficha_tecnica_origem;
+  -- The sheet's own rows, each with a new key from its table's sequence.
+  FOREACH v_tabela IN ARRAY ARRAY['ficha_tecnica_unidade', 'ficha_tecnica_processo', 'ficha_tecnica_cor'] LOOP
+    EXECUTE pg_catalog.format(
+      'INSERT INTO orvex_pcp.%1$I (%2$I, id_ficha_tecnica%3$s) '
+      'SELECT nextval(%4$L), $1%3$s FROM orvex_pcp.%1$I WHERE id_ficha_tecnica = $2 ORDER BY %2$I',
+      v_tabela, 'id_' || v_tabela,
+      pkg_ficha_tecnica.demais_colunas(('orvex_pcp.' || v_tabela)::regclass,
+                                       ARRAY['id_' || v_tabela, 'id_ficha_tecnica']),
+      'orvex_pcp.sq_' || v_tabela)
+    USING v_nova, p_id_ficha_tecnica_origem;
+  END LOOP;
 END
 $$;

@@ -99,9 +99,15 @@ TEST_F(SessionRows, TheApplicationRoleWorksThroughTheViewsOnly) {
 
 TEST_F(SessionRows, ADeadSessionsRowsUnderARecycledPidStayHiddenAndAreRemoved) {
     Connection a = db().connect();
-    // A row left by an earlier session that had the same process id.
+    // Rows left by an earlier session that had the same process id (written with the triggers
+    // off, as if before this session began).
+    a.exec("SET session_replication_role = replica");
     a.exec("INSERT INTO orvex_sessao.orvex_session (sessao_pid, sessao_inicio, name, c_value, n_value) "
            "VALUES (pg_backend_pid(), now() - interval '1 day', '*BDE*PASSWORD', 'old', 1)");
+    a.exec("INSERT INTO orvex_sessao.clausula_in (sessao_pid, sessao_inicio, chave, numero) "
+           "VALUES (pg_backend_pid(), now() - interval '1 day', 1, 42)");
+    a.exec("RESET session_replication_role");
+    EXPECT_EQ(a.scalar("select count(*) from orvex.clausula_in"), "0");
     EXPECT_EQ(a.scalar("select count(*) from orvex.orvex_session"), "0");
     EXPECT_EQ(affected(a.exec("delete from orvex.orvex_session where name like '*BDE*%'")), 0);
     EXPECT_EQ(a.scalar("select count(*) from orvex_sessao.orvex_session where c_value = 'old'"), "1");
@@ -109,6 +115,7 @@ TEST_F(SessionRows, ADeadSessionsRowsUnderARecycledPidStayHiddenAndAreRemoved) {
     // The session's first insert clears what the dead session left under its process id.
     a.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'new', 1)");
     EXPECT_EQ(a.scalar("select count(*) from orvex_sessao.orvex_session where c_value = 'old'"), "0");
+    EXPECT_EQ(a.scalar("select count(*) from orvex_sessao.clausula_in where numero = 42"), "0");
     EXPECT_EQ(column(a.exec("select c_value from orvex.orvex_session")), std::vector<std::string>{"new"});
 }
 
