@@ -48,14 +48,24 @@ psql_super() {
 }
 
 init_cluster() {
-  mkdir -p "$DIR"
-  if [ "$(id -u)" -eq 0 ]; then chown "$OWNER" "$DIR"; fi
+  # The folder usually lies in the shared temporary folder: never follow a link there, and never
+  # take over a folder that somebody else made.
+  [ ! -L "$DIR" ] || die "$DIR is a symbolic link; refusing to use it"
+  if [ -e "$DIR" ]; then
+    local owner
+    owner=$(stat -c %U "$DIR")
+    [ "$owner" = "$OWNER" ] || [ "$owner" = "$(id -un)" ] || die "$DIR belongs to $owner; refusing to use it"
+  else
+    mkdir -m 0700 "$DIR"
+  fi
+  if [ "$(id -u)" -eq 0 ]; then chown -h "$OWNER" "$DIR"; fi
   chmod 0700 "$DIR"
   as_owner mkdir -p "$SOCK"
   [ -f "$DATA/PG_VERSION" ] && return 0
   as_owner "$PGBIN/initdb" -D "$DATA" -U "$SUPERUSER" -E UTF8 --locale=C.UTF-8 --lc-messages=C \
     --auth-local=trust --auth-host=reject >"$DIR/initdb.log" 2>&1 \
     || { cat "$DIR/initdb.log" >&2; die "initdb failed"; }
+  if [ "$(id -u)" -eq 0 ]; then chown "$OWNER" "$DIR/initdb.log"; fi
   # Settings of this cluster (the last setting of a name in postgresql.conf wins).
   as_owner tee -a "$DATA/postgresql.conf" >/dev/null <<EOF
 

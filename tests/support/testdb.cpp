@@ -149,7 +149,10 @@ TestDatabase::TestDatabase(ClusterSettings settings) : settings_(std::move(setti
     });
 
     name_ = "t_" + std::to_string(::getpid()) + "_" + std::to_string(next_number++);
-    admin.exec("CREATE DATABASE " + quote_ident(name_) + " TEMPLATE " + quote_ident(settings_.template_name));
+    // Copying the template's files is the quicker way for a small template (the cluster runs
+    // without fsync, so the checkpoints it takes cost little).
+    admin.exec("CREATE DATABASE " + quote_ident(name_) + " TEMPLATE " + quote_ident(settings_.template_name) +
+               " STRATEGY FILE_COPY");
     try {
         main_.emplace(connect_to(name_));
         // A clone does not inherit the template's database settings.
