@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 #include "db/Database.h"
 #include "orvex_testdb/gtest.h"
+#include "rdprint/PageRender.h"
 #include "rdprint/TRDprint.h"
 
 #include <QApplication>
@@ -408,6 +409,9 @@ TEST_F(LayoutsAmbrenta, DocsShowOneDemoInvoicePerLayout) {
         QString texto = TextoDoTrabalho(Trabalho(), opcoes);
         // the hour of printing
         texto.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")), QStringLiteral("hh:mm:ss"));
+        if (qEnvironmentVariableIsSet("ORVEX_KEEP_PAGES"))  // pictures of the pages, to look at
+            ImagemDaPagina(Trabalho(), 0, 100).save(qEnvironmentVariable("ORVEX_KEEP_PAGES") + QLatin1Char('/') +
+                                                   QString::fromLatin1(d.arquivo).replace(".txt", ".png"));
         QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/docs/printing/") + QLatin1String(d.arquivo));
         if (qEnvironmentVariableIsSet("ORVEX_WRITE_DOCS")) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << d.arquivo;

@@ -1,5 +1,6 @@
 // The matrix-printer component: placement rules, the one-job rule, pages, and the text,
 // ESC/P, spooler and PDF outputs.
+#include "hostif/JanelaNotaEntrada.h"
 #include "rdprint/EscP.h"
 #include "rdprint/PageRender.h"
 #include "rdprint/TRDprint.h"
@@ -302,6 +303,34 @@ TEST_F(Impressora, PageImageHasTheFormSize) {
     for (int y = 25 + 37; y < 25 + 50 && !tinta; ++y)
         for (int x = 25 + 580; x < 25 + 610 && !tinta; ++x) tinta = qGray(img.pixel(x, y)) < 128;
     EXPECT_TRUE(tinta);
+}
+
+namespace {
+// A host window with an invoice record, as the host would write it.
+class JanelaDeTeste : public QObject, public TJanelaNotaEntrada {
+public:
+    QVariantMap campos;
+    TEstado estado = TEstado::Consulta;
+    QVariant FieldValue(const QString& nome) const override { return campos.value(nome.toLower()); }
+    QVariant PropriedadeRural() const override { return {}; }
+    TEstado State() const override { return estado; }
+    void Edit() override { estado = TEstado::Edicao; }
+    void SetFieldValue(const QString& nome, const QVariant& v) override { campos[nome.toLower()] = v; }
+    void Post() override { estado = TEstado::Consulta; }
+    void CommitUpdates() override {}
+    void CancelUpdates() override {}
+};
+}  // namespace
+
+TEST(JanelaNotaEntradaDoHost, FoundBehindTheOwnerArgument) {
+    JanelaDeTeste janela;
+    janela.campos["codigo_cliente"] = 4711;
+    TJanelaNotaEntrada* j = JanelaNotaEntrada(ArgumentoDono(&janela));
+    ASSERT_EQ(j, &janela);
+    EXPECT_EQ(j->FieldValue("CODIGO_CLIENTE").toInt(), 4711);
+    QObject outro;
+    EXPECT_EQ(JanelaNotaEntrada(ArgumentoDono(&outro)), nullptr);
+    EXPECT_EQ(JanelaNotaEntrada(nullptr), nullptr);
 }
 
 int main(int argc, char** argv) {
