@@ -28,8 +28,10 @@ DECLARE
   v_msg      text;
   v_detalhe  text;
   m          text[];
-  d          text[];
   v_restricao text;   -- the listed message of a violated constraint
+  v_alvo     text;
+  v_padrao   text;
+  v_modelo   text;
 BEGIN
   IF v_texto IS NULL OR v_texto = '' THEN
     RETURN NULL;
@@ -70,85 +72,50 @@ BEGIN
     END IF;
   END IF;
 
-  -- unique key
-  m := regexp_match(v_msg, '^duplicate key value violates unique constraint "([^"]+)"');
-  IF m IS NOT NULL THEN
-    d := regexp_match(COALESCE(v_detalhe, ''), '^Key \((.*)\)=\((.*)\) already exists');
-    IF d IS NOT NULL THEN
-      RETURN 'Registro já cadastrado (' || d[1] || ' = ' || d[2] || ').';
+  IF v_msg ~ '^null value in column "' THEN
+    RETURN 'O campo ' || upper(substring(v_msg FROM '^null value in column "([^"]+)"')) || ' deve ser preenchido.';
+  END IF;
+
+  -- The other kinds, first match wins; the message may take the pattern's groups (\1, \2, ...).
+  -- The pattern sees the primary message, a line break and the detail line.
+  v_alvo := v_msg || E'\n' || COALESCE(v_detalhe, '');
+  FOR v_padrao, v_modelo IN
+    VALUES
+      ('^duplicate key value violates unique constraint "[^"]+"\nKey \((.*)\)=\((.*)\) already exists\.$',
+       'Registro já cadastrado (\1 = \2).'),
+      ('^duplicate key value violates unique constraint .*$',
+       'Registro já cadastrado.'),
+      ('^update or delete on table "[^"]+" violates foreign key constraint "[^"]+" on table "([^"]+)".*$',
+       'O registro não pode ser excluído nem alterado: existem registros ligados a ele (\1).'),
+      ('^insert or update on table "[^"]+" violates foreign key constraint "[^"]+"\nKey \((.*)\)=\((.*)\) is not present in table "([^"]+)"\.$',
+       'Registro relacionado não encontrado (\1 = \2 não existe em \3).'),
+      ('^insert or update on table .*$',
+       'Registro relacionado não encontrado.'),
+      ('^new row for relation "[^"]+" violates check constraint "([^"]+)".*$',
+       'Valor inválido: a regra \1 não foi atendida.'),
+      ('^value too long for type character(?: varying)?\(([0-9]+)\).*$',
+       'Texto maior que o tamanho permitido (\1 caracteres).'),
+      ('^(?:numeric field overflow|(?:integer|bigint|smallint) out of range).*$',
+       'Número maior que o permitido para o campo.'),
+      ('^invalid input syntax for type (?:numeric|integer|bigint|smallint|double precision|real): "(.*)"\n.*$',
+       'Número inválido: "\1".'),
+      ('^(?:invalid input syntax for type (?:date|time|timestamp)[a-z ]*|date/time field value out of range): "(.*)"\n.*$',
+       'Data inválida: "\1".'),
+      ('^division by zero.*$',
+       'Divisão por zero.'),
+      ('^deadlock detected.*$',
+       'A gravação conflitou com a de outro usuário. Tente novamente.'),
+      ('^(?:canceling statement due to lock timeout|could not obtain lock).*$',
+       'Registro em uso por outro usuário. Tente novamente.'),
+      ('^permission denied.*$',
+       'Usuário sem permissão para esta operação.'),
+      ('^relation "([^"]+)" does not exist.*$',
+       'Tabela ou visão não encontrada no banco de dados: \1.')
+  LOOP
+    IF v_alvo ~ v_padrao THEN
+      RETURN regexp_replace(v_alvo, v_padrao, v_modelo);
     END IF;
-    RETURN 'Registro já cadastrado.';
-  END IF;
-
-  -- foreign key, seen from the referenced row
-  m := regexp_match(v_msg, '^update or delete on table "([^"]+)" violates foreign key constraint "([^"]+)" on table "([^"]+)"');
-  IF m IS NOT NULL THEN
-    RETURN 'O registro não pode ser excluído nem alterado: existem registros ligados a ele ('
-           || m[3] || ').';
-  END IF;
-
-  -- foreign key, seen from the referencing row
-  m := regexp_match(v_msg, '^insert or update on table "([^"]+)" violates foreign key constraint "([^"]+)"');
-  IF m IS NOT NULL THEN
-    d := regexp_match(COALESCE(v_detalhe, ''), '^Key \((.*)\)=\((.*)\) is not present in table "([^"]+)"');
-    IF d IS NOT NULL THEN
-      RETURN 'Registro relacionado não encontrado (' || d[1] || ' = ' || d[2] || ' não existe em '
-             || d[3] || ').';
-    END IF;
-    RETURN 'Registro relacionado não encontrado.';
-  END IF;
-
-  -- required column
-  m := regexp_match(v_msg, '^null value in column "([^"]+)"');
-  IF m IS NOT NULL THEN
-    RETURN 'O campo ' || upper(m[1]) || ' deve ser preenchido.';
-  END IF;
-
-  -- check constraint
-  m := regexp_match(v_msg, '^new row for relation "([^"]+)" violates check constraint "([^"]+)"');
-  IF m IS NOT NULL THEN
-    RETURN 'Valor inválido: a regra ' || m[2] || ' não foi atendida.';
-  END IF;
-
-  m := regexp_match(v_msg, '^value too long for type character(?: varying)?\(([0-9]+)\)');
-  IF m IS NOT NULL THEN
-    RETURN 'Texto maior que o tamanho permitido (' || m[1] || ' caracteres).';
-  END IF;
-
-  IF v_msg ~ '^numeric field overflow' OR v_msg ~ '^(integer|bigint|smallint) out of range' THEN
-    RETURN 'Número maior que o permitido para o campo.';
-  END IF;
-
-  m := regexp_match(v_msg, '^invalid input syntax for type (numeric|integer|bigint|smallint|double precision|real): "(.*)"$');
-  IF m IS NOT NULL THEN
-    RETURN 'Número inválido: "' || m[2] || '".';
-  END IF;
-
-  m := regexp_match(v_msg, '^(?:invalid input syntax for type (?:date|time|timestamp)[a-z ]*|date/time field value out of range): "(.*)"$');
-  IF m IS NOT NULL THEN
-    RETURN 'Data inválida: "' || m[1] || '".';
-  END IF;
-
-  IF v_msg ~ '^division by zero' THEN
-    RETURN 'Divisão por zero.';
-  END IF;
-
-  IF v_msg ~ '^deadlock detected' THEN
-    RETURN 'A gravação conflitou com a de outro usuário. Tente novamente.';
-  END IF;
-
-  IF v_msg ~ '^(canceling statement due to lock timeout|could not obtain lock)' THEN
-    RETURN 'Registro em uso por outro usuário. Tente novamente.';
-  END IF;
-
-  IF v_msg ~ '^permission denied' THEN
-    RETURN 'Usuário sem permissão para esta operação.';
-  END IF;
-
-  m := regexp_match(v_msg, '^relation "([^"]+)" does not exist');
-  IF m IS NOT NULL THEN
-    RETURN 'Tabela ou visão não encontrada no banco de dados: ' || m[1] || '.';
-  END IF;
+  END LOOP;
 
   RETURN NULLIF(v_msg, '');
 END

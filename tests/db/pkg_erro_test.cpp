@@ -51,6 +51,16 @@ TEST_F(PkgErro, ServerErrorsBecomePortugueseMessages) {
     c.exec("RESET ROLE");
     EXPECT_EQ(mensagem(c, denied), "Usuário sem permissão para esta operação.");
 
+    // A row another session holds.
+    Connection other = db().connect();
+    other.exec("BEGIN");
+    other.exec("update public.erro_teste set nome = 'x' where id = 2");
+    c.exec("SET lock_timeout = '50ms'");
+    EXPECT_EQ(mensagem(c, c.error_of("update public.erro_teste set nome = 'y' where id = 2")),
+              "Registro em uso por outro usuário. Tente novamente.");
+    c.exec("RESET lock_timeout");
+    other.exec("ROLLBACK");
+
     // A listed constraint shows its own message.
     c.exec("insert into orvex.mensagem_restricao values ('ERRO_TESTE_PK', 'Código já usado por outro registro.')");
     EXPECT_EQ(mensagem(c, c.error_of("insert into public.erro_teste values (2, 'x', 1, null)")),
