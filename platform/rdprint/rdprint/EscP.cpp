@@ -61,7 +61,7 @@ QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
     QByteArray out;
     out += QByteArray("\x1b@", 2);
     // code page 850 in table 1, and table 1 selected
-    out += QByteArray("\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 10);
+    out += QByteArray("\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 11);
     out += (trabalho.Lpp == TLPP::Oito) ? QByteArray("\x1b" "0", 2) : QByteArray("\x1b" "2", 2);
     out += ESC;
     out += 'C';

@@ -63,7 +63,8 @@ public:
 
     // --- operations
     // Opens a job with the current settings. With a job already open the component says
-    // "Erro #01 - (ABRIR) Relatório já foi aberto..." and goes on with the open job.
+    // "Erro #01 - (ABRIR) Relatório já foi aberto..." and goes on with the open job; when
+    // the open job is another component's, this one opens none.
     void Abrir();
     // Places a text on the current page in the default pitch. A row or column of 0 or
     // less or of 1000 or more, or a column beyond TamanhoQteColunas, is not placed

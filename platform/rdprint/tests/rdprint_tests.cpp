@@ -151,7 +151,8 @@ TEST_F(Impressora, EscPStreamPlacesTextsByRowAndColumn) {
     rd.Imp(1, 1, "b");
     rd.Fechar();
     const QByteArray e = TrabalhoEmEscP(*rd.UltimoTrabalho());
-    EXPECT_TRUE(e.startsWith(QByteArray("\x1b@", 2)));
+    // reset, code page 850 as table 1 and table 1 selected, 1/8 inch lines, 86-line form
+    EXPECT_TRUE(e.startsWith(QByteArray("\x1b@\x1b(t\x03\x00\x01\x03\x00\x1bt\x01\x1b" "0\x1b" "C\x56", 17)));
     EXPECT_TRUE(e.contains(QByteArray("\x1b" "0", 2)));            // 8 lines per inch
     EXPECT_TRUE(e.contains(QByteArray("\x1b" "C" "\x56", 3)));     // 86 lines
     // row 1 comes first although placed second; then two line feeds to row 3
