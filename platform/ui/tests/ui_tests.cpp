@@ -1,0 +1,427 @@
+// Windows, the focus sequence, data-aware controls, grids, menus and tool bars, driven
+// headless (QT_QPA_PLATFORM=offscreen) over datasets held in memory.
+#include <QApplication>
+#include <QFormLayout>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest/QtTest>
+
+#include "MemDataSet.h"
+#include "app/Application.h"
+#include "core/Exceptions.h"
+#include "ui/DBControls.h"
+#include "ui/Form.h"
+#include "ui/Grid.h"
+#include "ui/Menus.h"
+#include "ui/Widgets.h"
+
+using uitest::MemDataSet;
+
+namespace {
+
+// A window with three bound edits A, B, C on a one-row dataset.
+struct EditWindow {
+    MemDataSet ds{{{"A", uitest::Text}, {"B", uitest::Text}, {"C", uitest::Text}}, {{"x", "y", "z"}}};
+    db::DataSource src{&ds};
+    ui::Form* f = nullptr;
+    ui::DBEdit *a = nullptr, *b = nullptr, *c = nullptr;
+    ui::SpeedButton* grava = nullptr;
+    int enteredC = 0;
+
+    EditWindow() {
+        ds.Open();
+        f = ui::Form::Create<ui::Form>(nullptr, QStringLiteral("F_Teste"));
+        auto* strip = new ui::ToolBarStrip(f);
+        f->TopLayout()->insertWidget(0, strip);
+        grava = strip->ToolBar1->Add(new ui::SpeedButton(nullptr, "B_Grava", "&Grava"));
+        grava->OnClick = [this](QObject*) { ds.Post(); };
+        auto* form = new QFormLayout(f->Client());
+        a = new ui::DBEdit(f->Client(), "EdA");
+        b = new ui::DBEdit(f->Client(), "EdB");
+        c = new ui::DBEdit(f->Client(), "EdC");
+        a->Bind(&src, "A");
+        b->Bind(&src, "B");
+        c->Bind(&src, "C");
+        form->addRow("A", a);
+        form->addRow("B", b);
+        form->addRow("C", c);
+        c->OnEnter = [this](QObject*) { ++enteredC; };
+        f->resize(300, 200);
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+    }
+    ~EditWindow() { f->Free(); }
+};
+
+void TypeInto(QWidget* w, const QString& text) {
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClicks(w, text);
+}
+
+}  // namespace
+
+class UiTest : public QObject {
+    Q_OBJECT
+
+    app::DialogScript script;
+
+private slots:
+    void init() {
+        script.Clear();
+        app::SetDialogScript(&script);
+        ui::Form::ClearModalHooks();
+    }
+    void cleanup() { app::SetDialogScript(nullptr); }
+
+    // A refused exit shows the message, keeps the focus and loses none of the other typed
+    // values; the control the user aimed at is not entered.
+    void exitRefusalKeepsFocusAndValues() {
+        EditWindow w;
+        w.b->OnExit = [&](QObject*) {
+            if (w.b->Field()->AsString() == "ruim") {
+                app::MessageDlg("Valor inválido", app::MsgType::Error, app::mbOK);
+                orvex::Abort();
+            }
+        };
+        TypeInto(w.a, "novo");
+        TypeInto(w.b, "ruim");  // leaving A writes it
+        QCOMPARE(w.ds.FieldByName("A").AsString(), QString("novo"));
+        QTest::keyClick(w.b, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.b);
+        QCOMPARE(w.f->ActiveControl(), w.b);
+        QCOMPARE(w.enteredC, 0);
+        QCOMPARE(script.shown.size(), size_t(1));
+        QCOMPARE(script.LastText(), QString("Valor inválido"));
+        QCOMPARE(w.ds.FieldByName("A").AsString(), QString("novo"));
+        QCOMPARE(w.b->text(), QString("ruim"));
+        QCOMPARE(w.ds.FieldByName("C").AsString(), QString("z"));
+        // Corrected, the focus moves on.
+        w.b->selectAll();
+        QTest::keyClicks(w.b, "bom");
+        QTest::keyClick(w.b, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.c);
+        QCOMPARE(w.enteredC, 1);
+        QCOMPARE(w.ds.FieldByName("B").AsString(), QString("bom"));
+    }
+
+    // A value that does not fit its field keeps the focus (the conversion error is shown).
+    void conversionErrorKeepsFocus() {
+        MemDataSet ds({{"N", uitest::Numeric}, {"T", uitest::Text}}, {{"1", "a"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        auto* f = ui::Form::Create<ui::Form>();
+        auto* l = new QVBoxLayout(f->Client());
+        auto* n = new ui::DBEdit(f->Client(), "N");
+        auto* t = new ui::DBEdit(f->Client(), "T");
+        n->Bind(&src, "N");
+        t->Bind(&src, "T");
+        l->addWidget(n);
+        l->addWidget(t);
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        TypeInto(n, "12x");
+        QTest::keyClick(n, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), n);
+        QVERIFY(script.LastText().contains("12x"));
+        TypeInto(n, "1.234,5");
+        QTest::keyClick(n, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t);
+        QCOMPARE(ds.FieldByName("N").AsFloat(), 1234.5);
+        f->Free();
+    }
+
+    // A modal window opened from the control (a search) does not run its exit handler, and
+    // the focus comes back to it.
+    void modalSearchDoesNotFireExit() {
+        EditWindow w;
+        int exits = 0;
+        w.b->OnExit = [&](QObject*) { ++exits; };
+        w.b->OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key != Qt::Key_F2) return;
+            key = 0;
+            auto* search = ui::Form::Create<ui::Form>(w.f, QStringLiteral("F_Pesquisa"));
+            auto* e = new ui::Edit(search->Client(), "Word_Search");
+            (new QVBoxLayout(search->Client()))->addWidget(e);
+            ui::Form::OnNextModal([](ui::Form& s) {
+                QTest::keyClicks(QApplication::focusWidget(), "abc");
+                s.SetModalResult(app::mrOk);
+            });
+            QCOMPARE(search->ShowModal(), int(app::mrOk));
+            search->Free();
+            w.b->setText("achado");
+        };
+        TypeInto(w.b, "");
+        QTest::keyClick(w.b, Qt::Key_F2);
+        QCOMPARE(exits, 0);
+        QTRY_COMPARE(QApplication::focusWidget(), w.b);
+        QCOMPARE(w.enteredC, 0);
+        QTest::keyClick(w.b, Qt::Key_Tab);
+        QCOMPARE(exits, 1);
+    }
+
+    // A save from a tool button or a menu shortcut writes the focused control's pending
+    // text into its field first (the post asks every control for its value).
+    void saveFromButtonOrShortcutWritesFocusedControl() {
+        EditWindow w;
+        TypeInto(w.b, "digitado");
+        QCOMPARE(w.ds.FieldByName("B").AsString(), QString("y"));  // not written while typing
+        QTest::mouseClick(w.grava, Qt::LeftButton);
+        QCOMPARE(w.ds.State(), db::DataSetState::Browse);
+        QCOMPARE(w.ds.FieldByName("B").AsString(), QString("digitado"));
+        QCOMPARE(QApplication::focusWidget(), w.b);
+
+        auto* menu = new ui::PopupMenu(w.f, "PopupMenu1");
+        menu->Add("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S), [&](QObject*) { w.grava->Click(); });
+        w.f->SetPopupMenu(menu);
+        TypeInto(w.c, "atalho");
+        QTest::keyClick(w.c, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.ds.State(), db::DataSetState::Browse);
+        QCOMPARE(w.ds.FieldByName("C").AsString(), QString("atalho"));
+    }
+
+    // The shortcuts of the focused control's menu win over the window's; a hidden item's
+    // shortcut still works, a disabled one's does not; a window's key handlers see the
+    // other keys first and can swallow them.
+    void menuShortcutsAndKeyPreview() {
+        EditWindow w;
+        QStringList fired;
+        auto* formMenu = new ui::PopupMenu(w.f, "PopupMenu1");
+        formMenu->Add("F1", "Janela", QKeySequence(Qt::CTRL | Qt::Key_D), [&](QObject*) { fired << "janela"; });
+        auto* hidden = formMenu->Add("Oculto", "Oculto", QKeySequence(Qt::CTRL | Qt::Key_Tab), [&](QObject*) {
+            fired << "oculto";
+        });
+        hidden->SetVisible(false);
+        auto* off = formMenu->Add("Off", "Off", QKeySequence(Qt::Key_Insert), [&](QObject*) { fired << "off"; });
+        off->SetEnabled(false);
+        w.f->SetPopupMenu(formMenu);
+        auto* editMenu = new ui::PopupMenu(w.b, "PopupMenu2");
+        editMenu->Add("E1", "Edit", QKeySequence(Qt::CTRL | Qt::Key_D), [&](QObject*) { fired << "edit"; });
+        ui::PopupMenu::Attach(w.b, editMenu);
+
+        w.a->setFocus();
+        QTest::keyClick(w.a, Qt::Key_D, Qt::ControlModifier);
+        w.b->setFocus();
+        QTest::keyClick(w.b, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(w.b, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(w.b, Qt::Key_Insert);
+        QCOMPARE(fired, QStringList({"janela", "edit", "oculto"}));
+
+        // Key preview: a window that swallows Enter.
+        struct Swallow : ui::Form {
+            QStringList seen;
+            void FormKeyPress(QChar& k) override {
+                seen << QString(k);
+                if (k == QChar(u'\r')) k = QChar();
+            }
+        };
+        auto* s = ui::Form::Create<Swallow>();
+        s->KeyPreview = true;
+        auto* e = new ui::Edit(s->Client(), "E");
+        (new QVBoxLayout(s->Client()))->addWidget(e);
+        int returns = 0;
+        connect(e, &QLineEdit::returnPressed, [&] { ++returns; });
+        s->show();
+        s->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s));
+        e->setFocus();
+        QTest::keyClicks(e, "ab");
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(s->seen, QStringList({"a", "b", "\r"}));
+        QCOMPARE(e->text(), QString("ab"));
+        QCOMPARE(returns, 0);
+        s->Free();
+    }
+
+    // The close sequence: FormClose can keep the window open; a modal result set by a
+    // handler ends ShowModal with it.
+    void closeSequence() {
+        struct Closer : ui::Form {
+            bool allow = false;
+            int asked = 0;
+            void FormClose(ui::CloseAction& a) override {
+                ++asked;
+                if (!allow) a = ui::CloseAction::None;
+            }
+        };
+        auto* f = ui::Form::Create<Closer>();
+        ui::Form::OnNextModal([](ui::Form& form) {
+            auto& c = static_cast<Closer&>(form);
+            c.Close();
+            QTimer::singleShot(0, &c, [&c] {
+                QVERIFY(c.isVisible());  // refused the first time
+                c.allow = true;
+                c.SetModalResult(app::mrYes);
+            });
+        });
+        QCOMPARE(f->ShowModal(), int(app::mrYes));
+        QCOMPARE(f->asked, 2);
+        QVERIFY(!f->isVisible());
+        f->Free();
+    }
+
+    // Choice controls write at once, with their own values; a dataset that cannot be
+    // edited refuses the change and the control shows the field again.
+    void choiceControls() {
+        MemDataSet ds({{"ATIVO", uitest::Text},
+                       {"TIPO", uitest::Numeric},
+                       {"ID_TIPO", uitest::Numeric},
+                       {"QTD", uitest::Numeric},
+                       {"DATA", uitest::Timestamp}},
+                      {{"N", "2", "1", std::nullopt, std::nullopt}});
+        ds.Open();
+        db::DataSource src(&ds);
+        MemDataSet list({{"ID", uitest::Numeric}, {"DESCRICAO", uitest::Text}},
+                        {{std::nullopt, std::nullopt}, {"1", "Traseiro"}, {"2", "PA"}});
+        list.Open();
+        db::DataSource listSrc(&list);
+
+        ui::DBCheckBox chk(nullptr, "chk", "Ativo");
+        chk.ValueChecked = "S";
+        chk.ValueUnchecked = "N";
+        chk.Bind(&src, "ATIVO");
+        ui::DBRadioGroup rg(nullptr, "rg", "Tipo");
+        rg.SetItems({"Um", "Dois", "Três"}, {"1", "2", "3"});
+        rg.Bind(&src, "TIPO");
+        ui::DBLookupComboBox lk(nullptr, "lk");
+        lk.KeyField = "ID";
+        lk.ListField = "DESCRICAO";
+        lk.SetListSource(&listSrc);
+        lk.Bind(&src, "ID_TIPO");
+        ui::DBSpinEdit sp(nullptr, "sp", 2);
+        sp.Bind(&src, "QTD");
+        ui::DBDateEdit de(nullptr, "de");
+        de.Bind(&src, "DATA");
+
+        QVERIFY(!chk.isChecked());
+        QCOMPARE(rg.ItemIndex(), 1);
+        QCOMPARE(lk.currentText(), QString("Traseiro"));
+        QVERIFY(sp.IsNull());
+        QVERIFY(de.IsNull());
+
+        chk.click();
+        QCOMPARE(ds.State(), db::DataSetState::Edit);
+        QCOMPARE(ds.FieldByName("ATIVO").AsString(), QString("S"));
+        rg.findChildren<QRadioButton*>()[2]->click();
+        QCOMPARE(ds.FieldByName("TIPO").AsInteger(), 3);
+        lk.setCurrentIndex(2);
+        emit lk.activated(2);
+        QCOMPARE(ds.FieldByName("ID_TIPO").AsInteger(), 2);
+        lk.setCurrentIndex(0);
+        emit lk.activated(0);
+        QVERIFY(ds.FieldByName("ID_TIPO").IsNull());
+        de.setDate(QDate(2024, 2, 29));
+        QCOMPARE(ds.FieldByName("DATA").AsDateTime().date(), QDate(2024, 2, 29));
+        sp.lineEdit()->setText("");
+        QTest::keyClicks(sp.lineEdit(), "12,5");
+        sp.UpdateRecord();
+        QCOMPARE(ds.FieldByName("QTD").AsFloat(), 12.5);
+        ds.Post();
+
+        // A read-only dataset: the click is refused.
+        ds.ReadOnly = true;
+        ds.CachedUpdates = false;
+        ds.OnUpdateRecord = nullptr;
+        const int beeps = ui::BeepCount();
+        chk.click();
+        QVERIFY(chk.isChecked());
+        QCOMPARE(ds.FieldByName("ATIVO").AsString(), QString("S"));
+        QCOMPARE(ui::BeepCount(), beeps + 1);
+    }
+
+    // The grid reads rows as they are shown, follows the dataset's current row both ways,
+    // formats values, keeps read-only columns uneditable, shows bands and colours rows.
+    void gridOverDataSet() {
+        std::vector<std::vector<std::optional<QString>>> rows;
+        for (int i = 1; i <= 300; ++i)
+            rows.push_back({QString::number(i), QString("Item %1").arg(i), QString::number(i * 1000.5),
+                            i % 3 == 0 ? "B" : "D"});
+        MemDataSet ds({{"CODIGO", uitest::Numeric}, {"NOME", uitest::Text}, {"VALOR", uitest::Numeric},
+                       {"ATIVO", uitest::Text}},
+                      rows);
+        ds.Portion = 50;
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::GridView grid(nullptr, "cxGrid1", "cxGrid1DBTableView1");
+        ui::GridBase* v = grid.View();
+        const int b0 = v->AddBand(QString());
+        const int b1 = v->AddBand("Valores");
+        v->AddColumn("CODIGO", "Código", 60).Band = b0;
+        v->AddColumn("NOME", "Nome", 120).Band = b0;
+        auto& valor = v->AddColumn("VALOR", "Valor", 100);
+        valor.Band = b1;
+        valor.DisplayFormat = "#,##0.00";
+        valor.ReadOnly = true;
+        auto& cod = *v->ColumnByField("CODIGO");
+        cod.FooterKind = ui::SummaryKind::Count;
+        cod.FooterFormat = "Total:,0";
+        v->ColumnsChanged();
+        QList<QVariant> colouredAtivo;
+        v->OnDrawCell = [&](ui::CellStyle& s) {
+            if (s.value("ATIVO").toString() == "B") s.text = Qt::red;
+            if (s.column->FieldName == "CODIGO") colouredAtivo << s.value("ATIVO");
+        };
+        v->SetDataSource(&src);
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        QCOMPARE(v->model()->rowCount(), 50);
+        QCOMPARE(v->CellText(1, 2), QString("2.001,00"));
+        QVERIFY(!(v->model()->flags(v->model()->index(0, 2)) & Qt::ItemIsEditable));
+        QVERIFY(v->model()->flags(v->model()->index(0, 1)) & Qt::ItemIsEditable);
+        QCOMPARE(v->model()->headerData(2, Qt::Horizontal).toString(), QString("Valor"));
+        QVERIFY(!colouredAtivo.isEmpty());
+
+        // Scrolling to the end reads further portions.
+        v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+        QTRY_VERIFY(v->model()->rowCount() > 50);
+
+        // Current row, both ways.
+        v->setCurrentIndex(v->model()->index(3, 1));
+        QCOMPARE(ds.RecNo(), 4);
+        ds.SetRecNo(10);
+        QCOMPARE(v->currentIndex().row(), 9);
+
+        // Hiding a band hides its columns.
+        v->SetBandVisible(b1, false);
+        QCOMPARE(v->ColumnCount(), 2);
+        v->SetBandVisible(b1, true);
+        QCOMPARE(v->ColumnCount(), 3);
+
+        // The footer counts every row, fetched or not.
+        grid.SetFooter(true);
+        QCOMPARE(grid.FooterText(cod), QString("Total:300"));
+
+        // Editing a cell writes the field and moving on posts it.
+        QVERIFY(v->model()->setData(v->model()->index(0, 1), "Novo nome"));
+        QCOMPARE(ds.RecNo(), 1);
+        QCOMPARE(ds.State(), db::DataSetState::Edit);
+        v->setCurrentIndex(v->model()->index(1, 1));
+        QCOMPARE(ds.State(), db::DataSetState::Browse);
+        QVERIFY(ds.UpdatesPending());
+        ds.First();
+        QCOMPARE(ds.FieldByName("NOME").AsString(), QString("Novo nome"));
+    }
+
+    // Tool bars lay their controls out in the order of their left edges; hidden ones
+    // leave no gap.
+    void toolBarLayout() {
+        ui::ToolBar tb;
+        auto* a = tb.Add(new ui::SpeedButton(nullptr, "A", "A"));
+        auto* b = tb.Add(new ui::SpeedButton(nullptr, "B", "B"));
+        auto* c = tb.Add(new ui::SpeedButton(nullptr, "C", "C"));
+        QCOMPARE(QList<int>({a->x(), b->x(), c->x()}), QList<int>({0, 70, 140}));
+        b->hide();
+        QCOMPARE(c->x(), 70);
+        b->show();
+        tb.SetLeft(c, 0);
+        QCOMPARE(c->x(), 0);
+        QCOMPARE(a->x(), 70);
+    }
+};
+
+QTEST_MAIN(UiTest)
+#include "ui_tests.moc"

@@ -1,0 +1,572 @@
+#include "ui/Grid.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Application.h"
+#include "core/FormatFloat.h"
+#include "core/FormatSettings.h"
+
+namespace ui {
+
+QString DisplayTextOf(const db::Field& f, const QVariant& v, const QString& displayFormat) {
+    if (!v.isValid() || v.isNull()) return {};
+    const QString fmt = displayFormat.isEmpty() ? f.DisplayFormat : displayFormat;
+    switch (f.DataType()) {
+        case db::FieldType::Float:
+        case db::FieldType::Integer:
+        case db::FieldType::LargeInt:
+            if (!fmt.isEmpty()) return orvex::FormatFloat(fmt, v.toDouble());
+            if (f.DataType() == db::FieldType::Float) return orvex::FloatToStr(v.toDouble());
+            return v.toString();
+        case db::FieldType::DateTime:
+            if (!fmt.isEmpty()) return v.toDateTime().toString(orvex::ToQtDateFormat(fmt));
+            return orvex::DateTimeToStr(v.toDateTime());
+        case db::FieldType::Time:
+            return orvex::TimeToStr(v.toTime());
+        case db::FieldType::Boolean:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case db::FieldType::Blob:
+            return QStringLiteral("(BLOB)");
+        default:
+            return v.toString();
+    }
+}
+
+namespace {
+
+bool IsNumeric(db::FieldType t) {
+    return t == db::FieldType::Float || t == db::FieldType::Integer || t == db::FieldType::LargeInt;
+}
+
+// The text of a value for editing in a cell.
+QString EditTextOf(const db::Field& f, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    switch (f.DataType()) {
+        case db::FieldType::Float:
+            return orvex::FloatToStr(v.toDouble());
+        case db::FieldType::DateTime:
+            return orvex::DateTimeToStr(v.toDateTime());
+        default:
+            return v.toString();
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- header with bands
+
+class GridBase::Header : public QHeaderView {
+public:
+    explicit Header(GridBase* g) : QHeaderView(Qt::Horizontal, g), g_(g) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignCenter);
+    }
+    bool Banded() const {
+        for (const GridBand& b : g_->bands_)
+            if (b.Visible) return true;
+        return false;
+    }
+    QSize sizeHint() const override {
+        QSize s = QHeaderView::sizeHint();
+        if (Banded()) s.setHeight(s.height() * 2);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+        QRect r = rect;
+        if (Banded()) r.setTop(rect.top() + rect.height() / 2);
+        QHeaderView::paintSection(p, r, logical);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QHeaderView::paintEvent(e);
+        if (!Banded()) return;
+        QPainter p(viewport());
+        const int h = height() / 2;
+        const auto& cols = g_->visible_;
+        int i = 0;
+        while (i < int(cols.size())) {
+            const int band = cols[size_t(i)]->Band;
+            int j = i;
+            while (j + 1 < int(cols.size()) && cols[size_t(j + 1)]->Band == band) ++j;
+            const int x0 = sectionViewportPosition(i);
+            const int x1 = sectionViewportPosition(j) + sectionSize(j);
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            opt.rect = QRect(x0, 0, x1 - x0, h);
+            opt.text = band >= 0 && band < int(g_->bands_.size()) ? g_->bands_[size_t(band)].Caption : QString();
+            opt.textAlignment = Qt::AlignCenter;
+            opt.position = QStyleOptionHeader::Middle;
+            opt.section = i;
+            style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+            i = j + 1;
+        }
+    }
+
+private:
+    GridBase* g_;
+};
+
+// ---------------------------------------------------------------- cell painting
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(GridBase* g) : QStyledItemDelegate(g), g_(g) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& idx) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, idx);
+        if (g_->OnDrawCell && idx.column() < int(g_->visible_.size())) {
+            CellStyle st;
+            st.row = idx.row();
+            st.column = g_->visible_[size_t(idx.column())];
+            st.selected = opt.state & QStyle::State_Selected;
+            st.text = opt.palette.color(st.selected ? QPalette::HighlightedText : QPalette::Text);
+            GridBase* g = g_;
+            const int row = idx.row();
+            st.value = [g, row](const QString& name) -> QVariant {
+                db::DataSet* ds = g->DataSet();
+                if (!ds) return {};
+                const db::Field* f = ds->FindField(name);
+                return f ? ds->ValueAt(row, f->Index()) : QVariant();
+            };
+            g_->OnDrawCell(st);
+            if (st.background.isValid()) {
+                opt.backgroundBrush = st.background;
+                opt.state &= ~QStyle::State_Selected;
+            }
+            opt.palette.setColor(QPalette::Text, st.text);
+            opt.palette.setColor(QPalette::HighlightedText, st.text);
+            if (st.bold) opt.font.setBold(true);
+        }
+        const QWidget* w = opt.widget;
+        QStyle* s = w ? w->style() : QApplication::style();
+        s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    }
+
+private:
+    GridBase* g_;
+};
+
+// ---------------------------------------------------------------- model
+
+DataSetModel::DataSetModel(GridBase* grid) : grid_(grid) {}
+
+db::DataSet* DataSetModel::Ds() const {
+    db::DataSet* ds = LinkedDataSet();
+    return ds && ds->Active() ? ds : nullptr;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(grid_->visible_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    db::DataSet* ds = Ds();
+    if (!ds || !index.isValid() || index.column() >= int(grid_->visible_.size())) return {};
+    const GridColumn& c = *grid_->visible_[size_t(index.column())];
+    const db::Field* f = grid_->FieldOf(c);
+    switch (role) {
+        case Qt::DisplayRole:
+            if (!f || c.Kind == ColumnKind::CheckBox) return {};
+            return DisplayTextOf(*f, ds->ValueAt(index.row(), f->Index()), c.DisplayFormat);
+        case Qt::EditRole:
+            if (!f) return {};
+            return EditTextOf(*f, ds->ValueAt(index.row(), f->Index()));
+        case Qt::CheckStateRole: {
+            if (!f || c.Kind != ColumnKind::CheckBox) return {};
+            const QVariant v = ds->ValueAt(index.row(), f->Index());
+            const QString t = v.isValid() && !v.isNull() ? DisplayTextOf(*f, v) : QString();
+            return t == c.ValueChecked ? Qt::Checked : Qt::Unchecked;
+        }
+        case Qt::TextAlignmentRole:
+            if (c.Alignment) return int(c.Alignment | Qt::AlignVCenter);
+            if (f && IsNumeric(f->DataType())) return int(Qt::AlignRight | Qt::AlignVCenter);
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+    }
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    db::DataSet* ds = Ds();
+    if (!ds || !index.isValid() || index.column() >= int(grid_->visible_.size())) return false;
+    const GridColumn& c = *grid_->visible_[size_t(index.column())];
+    db::Field* f = grid_->FieldOf(c);
+    if (!f || !grid_->CanEditColumn(c)) return false;
+    if (role != Qt::EditRole && role != Qt::CheckStateRole) return false;
+    return app::Guard([&] {
+        if (ds->RecNo() != index.row() + 1) ds->SetRecNo(index.row() + 1);
+        if (!Source()->Edit()) return;
+        if (role == Qt::CheckStateRole)
+            f->SetAsString(value.toInt() == Qt::Checked ? c.ValueChecked : c.ValueUnchecked);
+        else
+            f->SetAsString(value.toString());
+    });
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() < int(grid_->visible_.size())) {
+        const GridColumn& c = *grid_->visible_[size_t(index.column())];
+        if (grid_->CanEditColumn(c)) fl |= c.Kind == ColumnKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return fl;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= int(grid_->visible_.size())) return {};
+    const GridColumn& c = *grid_->visible_[size_t(section)];
+    if (role == Qt::DisplayRole) return c.Caption;
+    if (role == Qt::TextAlignmentRole) return int(c.HeaderAlignment);
+    return {};
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
+    db::DataSet* ds = Ds();
+    return !parent.isValid() && ds && !ds->AllFetched();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent) {
+    db::DataSet* ds = Ds();
+    if (parent.isValid() || !ds) return;
+    fetching_ = true;
+    app::Guard([ds] { ds->FetchMore(); });
+    fetching_ = false;
+    RowsChanged();
+}
+
+void DataSetModel::RowsChanged() {
+    db::DataSet* ds = Ds();
+    const int n = ds ? ds->FetchedCount() : 0;
+    if (n == rows_) return;
+    if (n > rows_ && ds && (fetching_ || ds->State() != db::DataSetState::Insert)) {
+        // Rows read further at the end.
+        beginInsertRows({}, rows_, n - 1);
+        rows_ = n;
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    rows_ = n;
+    endResetModel();
+}
+
+void DataSetModel::ColumnsChanged() {
+    beginResetModel();
+    db::DataSet* ds = Ds();
+    rows_ = ds ? ds->FetchedCount() : 0;
+    endResetModel();
+}
+
+void DataSetModel::ActiveChanged() {
+    grid_->BuildAutoColumns();
+    grid_->ColumnsChanged();
+}
+
+void DataSetModel::LayoutChanged() {
+    RowsChanged();
+    grid_->SyncFromDataSet();
+}
+
+void DataSetModel::DataSetChanged() {
+    RowsChanged();
+    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    grid_->SyncFromDataSet();
+}
+
+void DataSetModel::RecordChanged(db::Field*) {
+    db::DataSet* ds = Ds();
+    if (!ds || ds->RecNo() < 1 || columnCount() == 0) return;
+    const int r = ds->RecNo() - 1;
+    if (r < rows_) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+void DataSetModel::EditingChanged() { RecordChanged(nullptr); }
+
+// ---------------------------------------------------------------- GridBase
+
+GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
+    setObjectName(name);
+    EnsureFocusTracking();
+    model_ = std::make_unique<DataSetModel>(this);
+    header_ = new Header(this);
+    setHorizontalHeader(header_);
+    setModel(model_.get());
+    setItemDelegate(new CellDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!OnTitleClick || section < 0 || section >= int(visible_.size())) return;
+        GridColumn* c = visible_[size_t(section)];
+        app::Guard([this, c] { OnTitleClick(*c); });
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
+        if (OnDblClick) app::Guard([this] { OnDblClick(this); });
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex&) {
+        if (OnCellClick) app::Guard([this] { OnCellClick(this); });
+    });
+}
+
+GridBase::~GridBase() { setModel(nullptr); }
+
+void GridBase::SetDataSource(db::DataSource* source) { model_->SetSource(source); }
+db::DataSource* GridBase::DataSource() const { return model_->Source(); }
+
+db::DataSet* GridBase::DataSet() const {
+    db::DataSet* ds = model_->LinkedDataSet();
+    return ds && ds->Active() ? ds : nullptr;
+}
+
+GridColumn& GridBase::AddColumn(const QString& fieldName, const QString& caption, int width, const QString& name) {
+    auto c = std::make_unique<GridColumn>();
+    c->FieldName = fieldName;
+    c->Caption = caption;
+    c->Width = width;
+    c->Name = name;
+    columns_.push_back(std::move(c));
+    ColumnsChanged();
+    return *columns_.back();
+}
+
+GridColumn* GridBase::ColumnByField(const QString& fieldName) {
+    for (auto& c : columns_)
+        if (c->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return c.get();
+    for (auto& c : autoColumns_)
+        if (c->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
+GridColumn* GridBase::ColumnByName(const QString& name) {
+    for (auto& c : columns_)
+        if (c->Name.compare(name, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
+void GridBase::BuildAutoColumns() {
+    autoColumns_.clear();
+    db::DataSet* ds = DataSet();
+    if (!columns_.empty() || !ds) return;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        const db::Field& f = ds->FieldAt(i);
+        if (!f.Visible) continue;
+        auto c = std::make_unique<GridColumn>();
+        c->FieldName = f.FieldName();
+        c->Caption = f.Label();
+        c->Width = f.DisplayWidth > 0 ? std::clamp(f.DisplayWidth * 8, 40, 300) : 100;
+        autoColumns_.push_back(std::move(c));
+    }
+}
+
+void GridBase::ColumnsChanged() {
+    visible_.clear();
+    const auto& list = columns_.empty() ? autoColumns_ : columns_;
+    for (const auto& c : list) {
+        if (!c->Visible) continue;
+        if (c->Band >= 0 && c->Band < int(bands_.size()) && !bands_[size_t(c->Band)].Visible) continue;
+        visible_.push_back(c.get());
+    }
+    model_->ColumnsChanged();
+    ApplyWidths();
+    header_->updateGeometry();
+    updateGeometries();
+    header_->viewport()->update();
+    SyncFromDataSet();
+}
+
+void GridBase::ApplyWidths() {
+    if (autoWidth_) {
+        header_->setSectionResizeMode(QHeaderView::Stretch);
+        return;
+    }
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    for (int i = 0; i < int(visible_.size()); ++i) header_->resizeSection(i, visible_[size_t(i)]->Width);
+}
+
+int GridBase::AddBand(const QString& caption) {
+    bands_.push_back(GridBand{caption, true});
+    ColumnsChanged();
+    return int(bands_.size()) - 1;
+}
+
+void GridBase::SetBandVisible(int i, bool v) {
+    if (i < 0 || i >= int(bands_.size())) return;
+    bands_[size_t(i)].Visible = v;
+    ColumnsChanged();
+}
+
+int GridBase::SelectedIndex() const {
+    const QModelIndex c = currentIndex();
+    return c.isValid() ? c.column() : 0;
+}
+
+void GridBase::SetSelectedIndex(int i) {
+    if (i < 0 || i >= int(visible_.size())) return;
+    const int row = currentIndex().isValid() ? currentIndex().row() : (DataSet() ? DataSet()->RecNo() - 1 : 0);
+    if (row < 0 || row >= model_->rowCount()) return;
+    setCurrentIndex(model_->index(row, i));
+}
+
+GridColumn* GridBase::SelectedColumn() const {
+    const int i = SelectedIndex();
+    return i >= 0 && i < int(visible_.size()) ? visible_[size_t(i)] : nullptr;
+}
+
+void GridBase::SetReadOnly(bool r) {
+    readOnly_ = r;
+    viewport()->update();
+}
+
+void GridBase::SetColumnAutoWidth(bool on) {
+    autoWidth_ = on;
+    ApplyWidths();
+}
+
+void GridBase::SetRowSelect(bool on) {
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+db::Field* GridBase::FieldOf(const GridColumn& c) const {
+    db::DataSet* ds = DataSet();
+    return ds ? ds->FindField(c.FieldName) : nullptr;
+}
+
+bool GridBase::CanEditColumn(const GridColumn& c) const {
+    if (readOnly_ || c.ReadOnly) return false;
+    db::DataSet* ds = DataSet();
+    if (!ds || !ds->CanModify() || !DataSource() || !DataSource()->AutoEdit) return false;
+    const db::Field* f = FieldOf(c);
+    return f && !f->ReadOnly && f->Kind() == db::FieldKind::Data;
+}
+
+QString GridBase::CellText(int row, int column) const {
+    return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+}
+
+void GridBase::Repaint() { viewport()->update(); }
+
+void GridBase::SyncFromDataSet() {
+    db::DataSet* ds = DataSet();
+    if (!ds || ds->RecNo() < 1 || visible_.empty()) return;
+    const int r = ds->RecNo() - 1;
+    if (r >= model_->rowCount()) return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == r) return;
+    syncing_ = true;
+    const int col = cur.isValid() ? cur.column() : 0;
+    const QModelIndex idx = model_->index(r, std::min(col, int(visible_.size()) - 1));
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
+                                               (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                  : QItemSelectionModel::NoUpdate));
+    scrollTo(idx);
+    syncing_ = false;
+}
+
+void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid() || (previous.isValid() && current.row() == previous.row())) return;
+    db::DataSet* ds = DataSet();
+    if (!ds || ds->RecNo() == current.row() + 1) return;
+    const int row = current.row();
+    if (!app::Guard([ds, row] { ds->SetRecNo(row + 1); }))
+        QTimer::singleShot(0, this, [this] {
+            // The row could not be left (a post failed): show the dataset's row again.
+            syncing_ = false;
+            db::DataSet* d = DataSet();
+            if (!d || d->RecNo() < 1) return;
+            syncing_ = true;
+            setCurrentIndex(model_->index(d->RecNo() - 1, std::max(0, currentIndex().column())));
+            syncing_ = false;
+        });
+}
+
+void GridBase::keyPressEvent(QKeyEvent* e) { QTableView::keyPressEvent(e); }
+
+DBGrid::DBGrid(QWidget* parent, const QString& name) : GridBase(parent, name) {}
+
+// ---------------------------------------------------------------- GridView
+
+class GridView::FooterBar : public QWidget {
+public:
+    explicit FooterBar(GridView* g) : QWidget(g), g_(g) {
+        setFixedHeight(fontMetrics().height() + 8);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        GridBase* v = g_->view_;
+        const int offset = v->frameWidth() + (v->verticalHeader()->isVisible() ? v->verticalHeader()->width() : 0);
+        const auto& cols = v->VisibleColumns();
+        for (int i = 0; i < int(cols.size()); ++i) {
+            const QString t = g_->FooterText(*cols[size_t(i)]);
+            if (t.isEmpty()) continue;
+            QRect r(offset + v->columnViewportPosition(i), 2, v->columnWidth(i), height() - 4);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, t);
+        }
+    }
+
+private:
+    GridView* g_;
+};
+
+GridView::GridView(QWidget* parent, const QString& name, const QString& viewName) : QWidget(parent) {
+    setObjectName(name);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    view_ = new GridBase(this, viewName);
+    view_->SetRowSelect(true);
+    footer_ = new FooterBar(this);
+    footer_->hide();
+    l->addWidget(view_, 1);
+    l->addWidget(footer_);
+    auto refresh = [this] { footer_->update(); };
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_, refresh);
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, refresh);
+    connect(view_->model(), &QAbstractItemModel::modelReset, footer_, refresh);
+    connect(view_->model(), &QAbstractItemModel::rowsInserted, footer_, refresh);
+    connect(view_->model(), &QAbstractItemModel::dataChanged, footer_, refresh);
+}
+
+void GridView::SetFooter(bool on) { footer_->setVisible(on); }
+bool GridView::Footer() const { return !footer_->isHidden(); }
+
+QString GridView::FooterText(const GridColumn& c) const {
+    if (c.FooterKind == SummaryKind::None) return {};
+    db::DataSet* ds = view_->DataSet();
+    double value = 0;
+    if (ds) {
+        if (c.FooterKind == SummaryKind::Count) {
+            value = ds->RecordCount();
+        } else if (const db::Field* f = ds->FindField(c.FieldName)) {
+            ds->FetchAll();
+            for (int r = 0; r < ds->FetchedCount(); ++r) value += ds->ValueAt(r, f->Index()).toDouble();
+        }
+    }
+    return orvex::FormatFloat(c.FooterFormat.isEmpty() ? QStringLiteral("0") : c.FooterFormat, value);
+}
+
+}  // namespace ui

@@ -1,0 +1,200 @@
+#pragma once
+// Grids over a dataset.
+//
+// GridBase is the table over the rows of a dataset (reached through a data source):
+// columns bound to fields, with captions, widths, display formats, alignment, read-only
+// columns and check-box columns; optional bands (a two-level header: band captions over
+// the column captions); row colouring through OnDrawCell; rows read from the dataset as
+// they are shown (DataSet::FetchMore); the grid's current row is the dataset's current row
+// both ways. Editing a cell puts the dataset into edit state and writes the field; moving
+// to another row posts it (as the dataset does).
+//
+// DBGrid is the plain data grid (editable unless ReadOnly). GridView is the grid of the
+// control pack: a container with one table (or banded table) view, View(), and a footer
+// with summaries under the columns.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "db/DataSet.h"
+#include "ui/Control.h"
+
+namespace ui {
+
+// The text of a field's value: the display format (numbers and dates) when given, else
+// the field's own; numbers and dates the module's way.
+QString DisplayTextOf(const db::Field& f, const QVariant& v, const QString& displayFormat = {});
+
+enum class ColumnKind { Text, CheckBox };
+enum class SummaryKind { None, Count, Sum };
+
+struct GridColumn {
+    QString Name;       // the component's name
+    QString FieldName;  // bound field
+    QString Caption;
+    int Width = 80;
+    bool Visible = true;
+    bool ReadOnly = false;  // the column cannot be edited
+    QString DisplayFormat;
+    Qt::Alignment Alignment;  // none: numbers to the right, the rest to the left
+    Qt::Alignment HeaderAlignment = Qt::AlignCenter;
+    int Band = 0;
+    ColumnKind Kind = ColumnKind::Text;
+    QString ValueChecked = QStringLiteral("1");
+    QString ValueUnchecked = QStringLiteral("0");
+    SummaryKind FooterKind = SummaryKind::None;
+    QString FooterFormat;  // FormatFloat pattern of the footer ("Total:,0")
+};
+
+struct GridBand {
+    QString Caption;
+    bool Visible = true;
+};
+
+// How one cell is drawn; OnDrawCell may change the colours and the font weight.
+struct CellStyle {
+    int row = 0;  // 0-based row of the dataset
+    const GridColumn* column = nullptr;
+    bool selected = false;
+    QColor text;
+    QColor background;  // invalid: the grid's own
+    bool bold = false;
+    // A field's value in the cell's row.
+    std::function<QVariant(const QString& fieldName)> value;
+};
+using DrawCellEvent = std::function<void(CellStyle&)>;
+using ColumnEvent = std::function<void(GridColumn& column)>;
+
+class GridBase;
+
+class DataSetModel : public QAbstractTableModel, public db::DataLink {
+public:
+    explicit DataSetModel(GridBase* grid);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // db::DataLink
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void RecordChanged(db::Field* f) override;
+    void EditingChanged() override;
+    void LayoutChanged() override;
+
+    void ColumnsChanged();
+
+private:
+    db::DataSet* Ds() const;
+    void RowsChanged();
+    GridBase* grid_;
+    int rows_ = 0;
+    bool fetching_ = false;
+};
+
+class GridBase : public QTableView, public ControlEvents {
+public:
+    explicit GridBase(QWidget* parent = nullptr, const QString& name = {});
+    ~GridBase() override;
+
+    void SetDataSource(db::DataSource* source);
+    db::DataSource* DataSource() const;
+    db::DataSet* DataSet() const;
+
+    // Columns. Without declared columns the grid shows every visible field.
+    GridColumn& AddColumn(const QString& fieldName, const QString& caption, int width = 80, const QString& name = {});
+    int ColumnDefCount() const { return int(columns_.size()); }
+    GridColumn& Column(int i) { return *columns_[size_t(i)]; }
+    GridColumn* ColumnByField(const QString& fieldName);
+    GridColumn* ColumnByName(const QString& name);
+    // Call after changing a column's settings (caption, width, visibility, band).
+    void ColumnsChanged();
+    // The shown columns, in order.
+    const std::vector<GridColumn*>& VisibleColumns() const { return visible_; }
+
+    // Bands (a banded view): columns name their band by index.
+    int AddBand(const QString& caption);
+    GridBand& Band(int i) { return bands_[size_t(i)]; }
+    int BandCount() const { return int(bands_.size()); }
+    void SetBandVisible(int i, bool v);
+
+    // The selected column (0-based among the shown ones) and its field.
+    int SelectedIndex() const;
+    void SetSelectedIndex(int i);
+    int ColumnCount() const { return int(visible_.size()); }
+    GridColumn* SelectedColumn() const;
+
+    // Editing: a read-only grid never edits; a column can be read-only on its own.
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r);
+    // The columns share the width of the grid.
+    void SetColumnAutoWidth(bool on);
+    bool ColumnAutoWidth() const { return autoWidth_; }
+    // The whole row is shown selected.
+    void SetRowSelect(bool on);
+
+    DrawCellEvent OnDrawCell;
+    ColumnEvent OnTitleClick;
+    NotifyEvent OnDblClick;
+    NotifyEvent OnCellClick;
+
+    // The cell's text as the grid shows it (row of the dataset, shown column).
+    QString CellText(int row, int column) const;
+    bool CanEditColumn(const GridColumn& c) const;
+    // Repaints the rows (after a change of colouring rules).
+    void Repaint();
+
+protected:
+    friend class DataSetModel;
+    friend class CellDelegate;
+    void SyncFromDataSet();
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    db::Field* FieldOf(const GridColumn& c) const;
+    void BuildAutoColumns();
+    void ApplyWidths();
+
+private:
+    class Header;
+    std::unique_ptr<DataSetModel> model_;
+    Header* header_;
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    std::vector<std::unique_ptr<GridColumn>> autoColumns_;
+    std::vector<GridColumn*> visible_;
+    std::vector<GridBand> bands_;
+    bool readOnly_ = false;
+    bool autoWidth_ = false;
+    bool syncing_ = false;
+};
+
+// The plain data grid.
+class DBGrid : public GridBase {
+public:
+    explicit DBGrid(QWidget* parent = nullptr, const QString& name = {});
+};
+
+// The control pack's grid: one view and a footer.
+class GridView : public QWidget {
+public:
+    explicit GridView(QWidget* parent = nullptr, const QString& name = {}, const QString& viewName = {});
+    GridBase* View() const { return view_; }
+    void SetFooter(bool on);
+    bool Footer() const;
+    // The footer text under a shown column (empty when it has no summary).
+    QString FooterText(const GridColumn& c) const;
+
+private:
+    class FooterBar;
+    GridBase* view_;
+    FooterBar* footer_;
+};
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+// Pop-up menus with items that carry shortcuts. A menu is attached to a control (a window
+// is a control too): its shortcuts work while the focus is inside that control, the
+// innermost control's menu first, before the window and the control see the key.
+#include <QKeySequence>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "ui/Control.h"
+
+class QAction;
+
+namespace ui {
+
+class PopupMenu;
+
+class MenuItem : public QObject {
+public:
+    MenuItem(PopupMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortCut = {},
+             NotifyEvent onClick = {});
+
+    QString Caption() const;
+    void SetCaption(const QString& c);
+    QKeySequence ShortCut() const { return shortCut_; }
+    void SetShortCut(const QKeySequence& s);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    // A hidden item is left out of the menu; its shortcut still works.
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    bool Checked() const;
+    void SetChecked(bool c);
+    bool IsSeparator() const { return separator_; }
+
+    NotifyEvent OnClick;
+    // Runs the click handler when the item is enabled (a failure propagates).
+    void Click();
+
+    QAction* Action() const { return action_; }
+    PopupMenu* Menu() const { return menu_; }
+
+private:
+    friend class PopupMenu;
+    PopupMenu* menu_;
+    QAction* action_;
+    QKeySequence shortCut_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    bool separator_ = false;
+};
+
+class PopupMenu : public QMenu {
+public:
+    explicit PopupMenu(QWidget* owner, const QString& name = {});
+
+    MenuItem* Add(const QString& name, const QString& caption, const QKeySequence& shortCut = {},
+                  NotifyEvent onClick = {});
+    MenuItem* AddSeparator(const QString& name = {});
+    const std::vector<MenuItem*>& Items() const { return items_; }
+    MenuItem* Find(const QString& name) const;
+    // The enabled item with that shortcut, else nullptr.
+    MenuItem* FindShortCut(const QKeySequence& key) const;
+
+    // The menu of a control: shown on a right click; its shortcuts work while the focus is
+    // inside the control.
+    static void Attach(QWidget* control, PopupMenu* menu);
+    static PopupMenu* Of(const QWidget* control);
+
+    // Finds the menu item for a key pressed in a focused widget: the menus of the widget and
+    // of its parents up to its window, innermost first. Nullptr when none matches.
+    static MenuItem* ShortCutFor(QWidget* focused, const QKeySequence& key);
+
+private:
+    std::vector<MenuItem*> items_;
+};
+
+// The key sequence of a key event (key with its modifiers).
+QKeySequence KeySequenceOf(int key, Qt::KeyboardModifiers mods);
+
+}  // namespace ui
