@@ -49,3 +49,17 @@ TEST(FormatosNota, Fatias) {
     EXPECT_EQ(Fatias("ab", 3, 3), (QStringList{"ab", "", ""}));
     EXPECT_EQ(Fatias(QString(250, 'x'), 80, 3).join("").size(), 240);
 }
+
+TEST(FormatosNota, StatementsKeepTheirMarkers) {
+    const QString norvale = TextoCabecalhoCliente("/*PRG#7921*/", true);
+    EXPECT_TRUE(norvale.startsWith("SELECT /*PRG#7921*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,\n"));
+    EXPECT_TRUE(norvale.contains("\n  FROM ORVEX_MAT.NOTA_ENTRADA\n"));
+    EXPECT_TRUE(norvale.contains("\n WHERE EMPRESA.CODIGO_EMPRESA = NOTA_ENTRADA.CODIGO_EMPRESA\n"));
+    EXPECT_TRUE(norvale.contains("\n   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA\n"));
+    EXPECT_TRUE(TextoCabecalhoCliente("/*PRG#7783*/").contains("\n FROM ORVEX_MAT.NOTA_ENTRADA\n"));
+    EXPECT_TRUE(TextoItens("/*PRG#7921*/").startsWith("SELECT /*PRG#7921*/ I.QUANTIDADE_UND,\n"));
+    EXPECT_TRUE(TextoTitulosPagar("/*PRG#7921*/").startsWith("SELECT /*PRG#7921*/ TITULO_PAGAR.NUMERO_TITULO,\n"));
+    EXPECT_TRUE(TextoTitulosPagar().startsWith("SELECT TITULO_PAGAR.NUMERO_TITULO,\n"));
+    EXPECT_TRUE(TextoMarcaImpressa("/*PRG#7921*/").startsWith(" UPDATE /*PRG#7921*/ ORVEX_MAT.NOTA_ENTRADA \n"));
+    EXPECT_EQ(TextoEmpresaDaNota(), " SELECT codigo_empresa\n   FROM orvex_mat.nota_entrada\n  WHERE sequencial_nota_entrada = :nota_entrada");
+}
