@@ -7,9 +7,10 @@
 -- connecting). Unlike a package variable, a session setting changed inside a transaction that is
 -- then rolled back returns to its former value.
 
+-- (A code bound as a float, "7.0", is kept as 7.)
 CREATE PROCEDURE pkg_orvex.set_empresa(p_empresa numeric)
 LANGUAGE sql
-AS $$ SELECT pg_catalog.set_config('orvex.empresa', COALESCE(p_empresa::text, ''), false) $$;
+AS $$ SELECT pg_catalog.set_config('orvex.empresa', COALESCE(pg_catalog.trim_scale(p_empresa)::text, ''), false) $$;
 
 CREATE FUNCTION pkg_orvex.get_empresa()
 RETURNS numeric

@@ -17,7 +17,7 @@ TEST_F(PkgOrvex, CurrentCompanyIsPerSessionAndStartsUnset) {
     const std::string get = "select pkg_orvex.get_empresa() EMPRESA from dual";
     EXPECT_EQ(a.scalar(get), std::nullopt);
 
-    a.exec("CALL pkg_orvex.set_empresa($1)", {"7"});
+    a.exec("CALL pkg_orvex.set_empresa($1)", {"7.000"});  // a float bound as text
     EXPECT_EQ(a.scalar(get), "7");
     EXPECT_EQ(b.scalar(get), std::nullopt);
     b.exec("CALL pkg_orvex.set_empresa(2)");
