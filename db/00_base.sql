@@ -12,7 +12,8 @@
 --   search_path. Oracle functions of orafce are called as oracle.<name>.
 -- * The application role orvex_user gets the rights on everything created in the module's schemas
 --   (default privileges below). Session-private rows live in schema orvex_sessao, which the role
---   cannot reach; it works on them through the views named as the module knows them.
+--   cannot reach; it works on them through the views named as the module knows them. Such a
+--   table is made with CALL orvex_sessao.cria_tabela_da_sessao(schema, name, columns).
 -- * Tables that several areas share are created small (the columns the routines here need) and
 --   are extended by later files with ALTER TABLE ... ADD COLUMN.
 
