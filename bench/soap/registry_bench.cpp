@@ -70,7 +70,10 @@ void Report(benchmark::State& state, const Measured& m, std::size_t entries)
 
 // ---- the bindings that exist
 
-void BM_RegisterAllBindings(benchmark::State& state)
+// Times registrations into fresh registries (their creation and destruction left
+// out), then measures the memory of one registration.
+template <class F>
+void TimeRegistration(benchmark::State& state, F&& registerAll)
 {
     std::size_t entries = 0;
     for (auto _ : state) {
@@ -78,7 +81,7 @@ void BM_RegisterAllBindings(benchmark::State& state)
         auto inv = std::make_unique<soap::TInvokableClassRegistry>();
         auto rem = std::make_unique<soap::TRemotableTypeRegistry>();
         state.ResumeTiming();
-        ws::RegisterBindings(*inv, *rem);
+        registerAll(*inv, *rem);
         state.PauseTiming();
         entries = inv->Count() + rem->Count() + rem->ItemNames().size();
         inv.reset();
@@ -87,7 +90,14 @@ void BM_RegisterAllBindings(benchmark::State& state)
     }
     soap::TInvokableClassRegistry inv;
     soap::TRemotableTypeRegistry rem;
-    Report(state, Measure([&] { ws::RegisterBindings(inv, rem); }), entries);
+    Report(state, Measure([&] { registerAll(inv, rem); }), entries);
+}
+
+void BM_RegisterAllBindings(benchmark::State& state)
+{
+    TimeRegistration(state, [](soap::TInvokableClassRegistry& inv, soap::TRemotableTypeRegistry& rem) {
+        ws::RegisterBindings(inv, rem);
+    });
 }
 BENCHMARK(BM_RegisterAllBindings)->Unit(benchmark::kMicrosecond);
 
@@ -186,22 +196,9 @@ const Synthetic& FullSize()
 void BM_RegisterFullSizeModule(benchmark::State& state)
 {
     const Synthetic& s = FullSize();
-    std::size_t entries = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto inv = std::make_unique<soap::TInvokableClassRegistry>();
-        auto rem = std::make_unique<soap::TRemotableTypeRegistry>();
-        state.ResumeTiming();
-        s.Register(*inv, *rem);
-        state.PauseTiming();
-        entries = inv->Count() + rem->Count() + rem->ItemNames().size();
-        inv.reset();
-        rem.reset();
-        state.ResumeTiming();
-    }
-    soap::TInvokableClassRegistry inv;
-    soap::TRemotableTypeRegistry rem;
-    Report(state, Measure([&] { s.Register(inv, rem); }), entries);
+    TimeRegistration(state, [&s](soap::TInvokableClassRegistry& inv, soap::TRemotableTypeRegistry& rem) {
+        s.Register(inv, rem);
+    });
 }
 BENCHMARK(BM_RegisterFullSizeModule)->Unit(benchmark::kMillisecond);
 
