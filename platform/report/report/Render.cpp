@@ -1,0 +1,163 @@
+#include "report/Render.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "report/Text.h"
+
+namespace report {
+
+ReportError::~ReportError() = default;
+
+namespace {
+
+// Painting happens in hundredths of a millimetre: the unit the fonts are measured in.
+constexpr double kUnit = 100.0;
+
+QRectF ToUnits(const QRectF& r) { return QRectF(r.x() * kUnit, r.y() * kUnit, r.width() * kUnit, r.height() * kUnit); }
+QPointF ToUnits(const QPointF& p) { return p * kUnit; }
+
+void PaintText(QPainter& p, const TextItem& t) {
+    const QRectF r = ToUnits(t.rect);
+    if (t.background.isValid()) p.fillRect(r, t.background);
+    if (t.text.isEmpty()) return;
+    p.save();
+    if (t.clip) p.setClipRect(r, Qt::IntersectClip);
+    p.setFont(MakeFont(t.font));
+    p.setPen(t.color);
+    p.drawText(r, int(t.align) | Qt::TextDontClip, t.text);
+    p.restore();
+}
+
+QPen MakePen(double widthMm, const QColor& color, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(color);
+    pen.setWidthF(std::max(widthMm, 0.05) * kUnit);
+    pen.setStyle(style);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void PaintItem(QPainter& p, const Item& item) {
+    if (const auto* t = std::get_if<TextItem>(&item)) {
+        PaintText(p, *t);
+    } else if (const auto* l = std::get_if<LineItem>(&item)) {
+        p.setPen(MakePen(l->width, l->color, l->style));
+        p.drawLine(ToUnits(l->from), ToUnits(l->to));
+    } else if (const auto* r = std::get_if<RectItem>(&item)) {
+        const QRectF rect = ToUnits(r->rect);
+        p.setPen(r->penWidth > 0 ? MakePen(r->penWidth, r->penColor) : QPen(Qt::NoPen));
+        p.setBrush(r->fill.isValid() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
+        if (r->radius > 0)
+            p.drawRoundedRect(rect, r->radius * kUnit, r->radius * kUnit);
+        else
+            p.drawRect(rect);
+        p.setBrush(Qt::NoBrush);
+    } else if (const auto* im = std::get_if<ImageItem>(&item)) {
+        if (!im->image.isNull()) p.drawImage(ToUnits(im->rect), im->image);
+    }
+}
+
+QPageLayout LayoutOf(const Page& page) {
+    const bool landscape = page.Landscape();
+    const QSizeF portrait = landscape ? page.size.transposed() : page.size;
+    QPageSize size(portrait, QPageSize::Millimeter);
+    if (std::abs(portrait.width() - 210) < 0.5 && std::abs(portrait.height() - 297) < 0.5) size = QPageSize(QPageSize::A4);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// Paints every page on a device whose pages are started by `newPage`.
+void PaintPages(QPainter& p, const Document& doc, int from, int to, double dpi,
+                const std::function<bool(const Page&)>& newPage) {
+    for (int i = from; i <= to; ++i) {
+        const Page& page = doc.pages[size_t(i)];
+        if (i > from && !newPage(page)) throw ReportError(QStringLiteral("Não foi possível iniciar uma nova página."));
+        const double pxPerMm = dpi / 25.4;
+        PaintPage(p, page, QRectF(0, 0, page.size.width() * pxPerMm, page.size.height() * pxPerMm));
+    }
+}
+
+}  // namespace
+
+void PaintPage(QPainter& painter, const Page& page, const QRectF& target) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setClipRect(target, Qt::IntersectClip);
+    const double scale = target.width() / page.size.width() / kUnit;
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    for (const Item& item : page.items) PaintItem(painter, item);
+    painter.restore();
+}
+
+QImage RenderPage(const Page& page, double dpi) {
+    const double pxPerMm = dpi / 25.4;
+    QImage img(QSize(int(std::lround(page.size.width() * pxPerMm)), int(std::lround(page.size.height() * pxPerMm))),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PaintPage(p, page, QRectF(0, 0, img.width(), img.height()));
+    return img;
+}
+
+void WritePdf(const Document& doc, const QString& path) {
+    if (doc.pages.empty()) throw ReportError(QStringLiteral("O relatório não tem páginas."));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        constexpr int dpi = 1200;
+        writer.setResolution(dpi);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("ORVEX - Sistemas Corporativos"));
+        writer.setPageLayout(LayoutOf(doc.pages.front()));
+        QPainter p;
+        if (!p.begin(&writer))
+            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+        PaintPages(p, doc, 0, doc.PageCount() - 1, dpi, [&](const Page& page) {
+            writer.setPageLayout(LayoutOf(page));
+            return writer.newPage();
+        });
+        p.end();
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+}
+
+void PrintDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage) {
+    if (doc.pages.empty()) throw ReportError(QStringLiteral("O relatório não tem páginas."));
+    const int from = std::clamp(fromPage > 0 ? fromPage - 1 : 0, 0, doc.PageCount() - 1);
+    const int to = std::clamp(toPage > 0 ? toPage - 1 : doc.PageCount() - 1, from, doc.PageCount() - 1);
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    printer.setPageLayout(LayoutOf(doc.pages[size_t(from)]));
+    QPainter p;
+    if (!p.begin(&printer)) {
+        const QString name = printer.printerName();
+        throw ReportError(name.isEmpty() ? QStringLiteral("Não foi possível iniciar a impressão: nenhuma impressora disponível.")
+                                         : QStringLiteral("Não foi possível iniciar a impressão na impressora %1.").arg(name));
+    }
+    PaintPages(p, doc, from, to, printer.resolution(), [&](const Page& page) {
+        printer.setPageLayout(LayoutOf(page));
+        return printer.newPage();
+    });
+    p.end();
+}
+
+}  // namespace report

@@ -1,0 +1,38 @@
+#pragma once
+// One page model, three outputs: the screen (a painter on a widget or a picture), a PDF
+// file and a printer.
+#include <QImage>
+#include <QString>
+
+#include "core/Exceptions.h"
+#include "report/PageModel.h"
+
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+// A report that cannot be written or printed; the message says why.
+class ReportError : public orvex::Exception {
+public:
+    using orvex::Exception::Exception;
+    ~ReportError() override;
+};
+
+// Draws a page into `target` (device coordinates of the painter), scaled to fit its width.
+void PaintPage(QPainter& painter, const Page& page, const QRectF& target);
+// A picture of the page at `dpi` dots per inch, on white.
+QImage RenderPage(const Page& page, double dpi = 96);
+
+// Writes the document to a PDF file. The file is replaced only once the whole document is
+// written: a failure leaves an existing file as it was and raises ReportError with the cause.
+void WritePdf(const Document& doc, const QString& path);
+
+// Prints the document on a printer that is set up already (its page size and orientation
+// follow each page). Raises ReportError when the printer cannot be started.
+void PrintDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
+
+// Millimetres per typographic point.
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+}  // namespace report

@@ -1,0 +1,637 @@
+#include "report/Report.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "core/FormatFloat.h"
+#include "core/FormatSettings.h"
+#include "db/DataSet.h"
+#include "report/PreviewDialog.h"
+#include "report/Render.h"
+#include "report/Text.h"
+
+namespace report {
+
+// ------------------------------------------------------------------ page set-up
+
+QSizeF PageSetup::Size() const {
+    return orientation == Orientation::Landscape ? QSizeF(paper.height(), paper.width()) : paper;
+}
+
+// ------------------------------------------------------------------ elements
+
+Element::Element(QString name) : Name(std::move(name)) {}
+Element::~Element() = default;
+double Element::NeededHeight(double) const { return Rect.height(); }
+
+QRectF EmitContext::Place(const Element& e) const {
+    QRectF r = e.Rect;
+    switch (e.AlignToBand) {
+    case BandAlign::None: break;
+    case BandAlign::Left: r.moveLeft(0); break;
+    case BandAlign::Right: r.moveRight(width); break;
+    case BandAlign::Center: r.moveLeft((width - r.width()) / 2); break;
+    }
+    if (e.StretchWithBand) r.setHeight(r.height() + (height - designHeight));
+    return r.translated(origin);
+}
+
+FontSpec EmitContext::Font(const FontSpec& f) const {
+    FontSpec out = f;
+    if (out.family.isEmpty()) out.family = report.DefaultFont.family;
+    return out;
+}
+
+QString Text::CurrentText() const { return Value ? Value() : Caption; }
+
+double Text::NeededHeight(double) const {
+    if (!(WordWrap && AutoStretch)) return Rect.height();
+    const QStringList lines = WrapText(Font, CurrentText(), Rect.width());
+    return std::max(Rect.height(), lines.size() * LineHeight(Font));
+}
+
+void Text::Emit(EmitContext& ctx) const {
+    QRectF r = ctx.Place(*this);
+    const FontSpec font = ctx.Font(Font);
+    TextItem item;
+    item.font = font;
+    item.align = Alignment;
+    item.color = Color;
+    item.background = Background;
+    item.pageText = PageValue;
+    const QString text = PageValue ? QString() : CurrentText();
+    if (AutoSize && !WordWrap && !PageValue) {
+        const double w = TextWidth(font, text) + 0.2;
+        if (w > r.width()) {
+            if (Alignment & Qt::AlignRight)
+                r.setLeft(r.right() - w);
+            else if (Alignment & Qt::AlignHCenter)
+                r.adjust(-(w - r.width()) / 2, 0, (w - r.width()) / 2, 0);
+            else
+                r.setWidth(w);
+        }
+    }
+    if (!WordWrap) {
+        item.rect = r;
+        item.text = text;
+        ctx.Add(std::move(item));
+        return;
+    }
+    // Wrapped: one item per line, so that every device breaks the text the same way.
+    if (Background.isValid()) ctx.Add(RectItem{r, 0, Qt::black, Background, 0});
+    const double lh = LineHeight(font);
+    const QStringList lines = WrapText(font, text, r.width());
+    double y = r.top();
+    if (!AutoStretch && (Alignment & Qt::AlignVCenter)) y += std::max(0.0, (r.height() - lines.size() * lh) / 2);
+    item.background = QColor();
+    for (const QString& line : lines) {
+        if (!AutoStretch && y + lh > r.bottom() + 0.01) break;  // what does not fit is not printed
+        TextItem li = item;
+        li.rect = QRectF(r.left(), y, r.width(), lh);
+        li.align = (Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        li.text = line;
+        ctx.Add(std::move(li));
+        y += lh;
+    }
+}
+
+QString FieldText(const db::DataSet& ds, const QString& fieldName, const QString& displayFormat) {
+    const db::Field& f = ds.FieldByName(fieldName);
+    if (displayFormat.isEmpty() || f.IsNull()) return f.DisplayText();
+    switch (f.DataType()) {
+    case db::FieldType::Integer:
+    case db::FieldType::LargeInt:
+    case db::FieldType::Float: return orvex::FormatFloat(displayFormat, f.AsFloat());
+    case db::FieldType::DateTime:
+    case db::FieldType::Time: return f.AsDateTime().toString(orvex::ToQtDateFormat(displayFormat));
+    default: return f.DisplayText();
+    }
+}
+
+QString DBText::CurrentText() const {
+    if (!DataSet) return {};
+    return FieldText(*DataSet, DataField, DisplayFormat);
+}
+
+SysData::SysData(QString name, SysKind kind, const Report* report) : Text(std::move(name)), Kind(kind), report_(report) {
+    switch (kind) {
+    case SysKind::PageNumber: PageValue = [this](const PageInfo& i) { return Prefix + QString::number(i.page); }; break;
+    case SysKind::PageCount: PageValue = [this](const PageInfo& i) { return Prefix + QString::number(i.pageCount); }; break;
+    case SysKind::PageOfPages:
+        PageValue = [this](const PageInfo& i) { return Prefix + QStringLiteral("%1/%2").arg(i.page).arg(i.pageCount); };
+        break;
+    case SysKind::GroupPageNumber:
+        PageValue = [this](const PageInfo& i) { return Prefix + QString::number(i.groupPage); };
+        break;
+    case SysKind::GroupPageOfPages:
+        PageValue = [this](const PageInfo& i) {
+            return Prefix + QStringLiteral("%1/%2").arg(i.groupPage).arg(i.groupPageCount);
+        };
+        break;
+    default: break;
+    }
+}
+
+QString SysData::CurrentText() const {
+    const QDateTime when = report_->PrintDateTime();
+    switch (Kind) {
+    case SysKind::Date: return Prefix + orvex::DateToStr(when.date());
+    case SysKind::Time: return Prefix + orvex::TimeToStr(when.time());
+    case SysKind::DateTime: return Prefix + orvex::DateToStr(when.date()) + QLatin1Char(' ') + orvex::TimeToStr(when.time());
+    case SysKind::ReportTitle: return Prefix + report_->Title;
+    default: return Prefix;
+    }
+}
+
+void SysData::Emit(EmitContext& ctx) const { Text::Emit(ctx); }
+
+void Shape::Emit(EmitContext& ctx) const {
+    const QRectF r = ctx.Place(*this);
+    switch (Kind) {
+    case ShapeKind::Rectangle:
+    case ShapeKind::RoundRect:
+        ctx.Add(RectItem{r, PenWidth, PenColor, Fill, Kind == ShapeKind::RoundRect ? Radius : 0});
+        break;
+    case ShapeKind::HorizontalLine: {
+        const double y = r.top() + r.height() / 2;
+        ctx.Add(LineItem{QPointF(r.left(), y), QPointF(r.right(), y), PenWidth, PenColor});
+        break;
+    }
+    case ShapeKind::VerticalLine: {
+        const double x = r.left() + r.width() / 2;
+        ctx.Add(LineItem{QPointF(x, r.top()), QPointF(x, r.bottom()), PenWidth, PenColor});
+        break;
+    }
+    }
+}
+
+QImage Picture::CurrentImage() const { return Value ? Value() : Image; }
+
+void Picture::Emit(EmitContext& ctx) const {
+    const QImage img = CurrentImage();
+    if (img.isNull()) return;
+    const QRectF box = ctx.Place(*this);
+    QSizeF size;
+    if (!Stretch) {
+        size = QSizeF(img.width() * 25.4 / 96.0, img.height() * 25.4 / 96.0);
+    } else if (KeepAspect) {
+        size = QSizeF(img.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    } else {
+        size = box.size();
+    }
+    QRectF r(box.topLeft(), size);
+    if (Center) r.moveCenter(box.center());
+    ctx.Add(ImageItem{r.intersected(box), img});
+}
+
+void CheckBox::Emit(EmitContext& ctx) const {
+    const QRectF box = ctx.Place(*this);
+    const double side = std::min(box.width(), box.height());
+    const QRectF r(box.left(), box.top() + (box.height() - side) / 2, side, side);
+    ctx.Add(RectItem{r, PenWidth, Qt::black, QColor(), 0});
+    if (Value ? Value() : Checked) {
+        const QRectF in = r.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2);
+        ctx.Add(LineItem{in.topLeft(), in.bottomRight(), PenWidth * 1.5, Qt::black});
+        ctx.Add(LineItem{in.topRight(), in.bottomLeft(), PenWidth * 1.5, Qt::black});
+    }
+}
+
+// ------------------------------------------------------------------ bands
+
+Band::Band(Report* report, BandType type, QString name) : Type(type), Name(std::move(name)), report_(report) {}
+Band::~Band() = default;
+
+double Band::Width() const { return report_ ? report_->Page.PrintableWidth() : 0; }
+
+Element& Band::Add(std::unique_ptr<Element> e) {
+    elements_.push_back(std::move(e));
+    return *elements_.back();
+}
+
+SysData& Band::AddSysData(const QString& name, SysKind kind, const QRectF& rect) {
+    auto e = std::make_unique<SysData>(name, kind, report_);
+    e->Rect = rect;
+    SysData& ref = *e;
+    elements_.push_back(std::move(e));
+    return ref;
+}
+
+void Band::Remove(const Element* e) {
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(), [e](const auto& p) { return p.get() == e; }),
+                    elements_.end());
+}
+
+Element* Band::Find(const QString& name) const {
+    for (const auto& e : elements_)
+        if (e->Name.compare(name, Qt::CaseInsensitive) == 0) return e.get();
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ data
+
+RecordSource::~RecordSource() = default;
+
+namespace {
+
+class DataSetRecords : public RecordSource {
+public:
+    explicit DataSetRecords(db::DataSet& ds) : ds_(ds) {}
+    void Start() override {
+        if (!ds_.Active()) ds_.Open();
+        ds_.DisableControls();
+        controlsDisabled_ = true;
+        if (!ds_.IsEmpty()) {
+            bookmark_ = ds_.GetBookmark();
+            hasBookmark_ = true;
+        }
+        ds_.First();
+    }
+    bool Eof() const override { return ds_.Eof(); }
+    void Next() override { ds_.Next(); }
+    void Prior() override { ds_.Prior(); }
+    void Finish() override {
+        if (hasBookmark_ && ds_.Active() && ds_.BookmarkValid(bookmark_)) ds_.GotoBookmark(bookmark_);
+        hasBookmark_ = false;
+        if (controlsDisabled_) ds_.EnableControls();
+        controlsDisabled_ = false;
+    }
+    ~DataSetRecords() override {
+        if (controlsDisabled_) ds_.EnableControls();
+    }
+
+private:
+    db::DataSet& ds_;
+    db::DataSet::Bookmark bookmark_ = 0;
+    bool hasBookmark_ = false;
+    bool controlsDisabled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordSource> DataSetSource(db::DataSet& ds) { return std::make_unique<DataSetRecords>(ds); }
+
+// ------------------------------------------------------------------ sections
+
+Group::Group(Report* report, QString name)
+    : Name(std::move(name)), Header(report, BandType::GroupHeader, Name + QStringLiteral("Header")),
+      Footer(report, BandType::GroupFooter, Name + QStringLiteral("Footer")) {}
+
+double Total::Result() const {
+    switch (Function) {
+    case Kind::Sum: return sum_;
+    case Kind::Count: return count_;
+    case Kind::Min: return min_;
+    case Kind::Max: return max_;
+    case Kind::Average: return count_ ? sum_ / count_ : 0;
+    }
+    return 0;
+}
+
+void Total::Reset() {
+    sum_ = min_ = max_ = 0;
+    count_ = 0;
+}
+
+void Total::Add() {
+    const double v = Value ? Value() : 0;
+    if (count_ == 0) {
+        min_ = max_ = v;
+    } else {
+        min_ = std::min(min_, v);
+        max_ = std::max(max_, v);
+    }
+    sum_ += v;
+    ++count_;
+}
+
+Section::Section(Report* report)
+    : report_(report), columnHeader_(report, BandType::ColumnHeader, QStringLiteral("ColumnHeader")),
+      detail_(report, BandType::Detail, QStringLiteral("Detail")), summary_(report, BandType::Summary, QStringLiteral("Summary")) {}
+
+Section::~Section() = default;
+
+void Section::SetDataSet(db::DataSet* ds) {
+    dataSet_ = ds;
+    source_ = ds ? DataSetSource(*ds) : nullptr;
+}
+
+void Section::SetSource(std::unique_ptr<RecordSource> source) {
+    dataSet_ = nullptr;
+    source_ = std::move(source);
+}
+
+Group& Section::AddGroup(const QString& name, std::function<QVariant()> key) {
+    groups_.push_back(std::make_unique<Group>(report_, name));
+    groups_.back()->Key = std::move(key);
+    return *groups_.back();
+}
+
+Group& Section::AddGroup(const QString& name, const QString& fieldName) {
+    return AddGroup(name, [this, fieldName] {
+        return dataSet_ ? dataSet_->FieldByName(fieldName).Value() : QVariant();
+    });
+}
+
+SubReport& Section::AddSubReport(const QString& name) {
+    subReports_.push_back(std::make_unique<SubReport>(report_, name));
+    return *subReports_.back();
+}
+
+Total& Section::AddTotal(const QString& name, std::function<double()> value, Total::Kind kind, const Group* resetGroup) {
+    auto t = std::make_unique<Total>();
+    t->Name = name;
+    t->Value = std::move(value);
+    t->Function = kind;
+    t->ResetGroup = resetGroup;
+    totals_.push_back(std::move(t));
+    return *totals_.back();
+}
+
+Total& Section::AddTotal(const QString& name, const QString& fieldName, Total::Kind kind, const Group* resetGroup) {
+    return AddTotal(
+        name, [this, fieldName] { return dataSet_ ? dataSet_->FieldByName(fieldName).AsFloat() : 0.0; }, kind,
+        resetGroup);
+}
+
+SubReport::SubReport(Report* report, QString name)
+    : Section(report), Name(std::move(name)), title_(report, BandType::SubReportTitle, Name + QStringLiteral("Title")) {}
+
+// ------------------------------------------------------------------ the run
+
+// Lays a report out page by page.
+class Runner {
+public:
+    explicit Runner(Report& r) : r_(r) { doc_.title = r.Title; }
+
+    Document Run() {
+        StartPage();
+        RunSection(r_, true);
+        FinishPage();
+        doc_.ResolvePageTexts();
+        return std::move(doc_);
+    }
+
+private:
+    struct Active {
+        Section* section;
+        std::vector<bool> groupOpen;  // per group: its header has printed and its footer not yet
+    };
+
+    double BodyBottom() const {
+        const QSizeF size = r_.Page.Size();
+        const double footer = r_.pageFooter_.Visible ? r_.pageFooter_.Height : 0;
+        return size.height() - r_.Page.bottom - footer;
+    }
+
+    double BandHeight(const Band& b) const {
+        double h = b.Height;
+        for (int i = 0; i < b.ElementCount(); ++i) {
+            const Element& e = b.ElementAt(i);
+            if (!e.Visible) continue;
+            h = std::max(h, b.Height + (e.NeededHeight(b.Width()) - e.Rect.height()));
+        }
+        return h;
+    }
+
+    void Emit(const Band& b, double y, double h) {
+        EmitContext ctx{*page_, QPointF(r_.Page.left, y), b.Width(), h, b.Height, r_};
+        if (b.Color.isValid()) ctx.Add(RectItem{QRectF(ctx.origin, QSizeF(ctx.width, h)), 0, Qt::black, b.Color, 0});
+        for (int i = 0; i < b.ElementCount(); ++i) {
+            const Element& e = b.ElementAt(i);
+            if (e.Visible) e.Emit(ctx);
+        }
+    }
+
+    // Prints a band below what is on the page; a band that does not fit goes to a new page
+    // (on a page that holds nothing but its headers it prints anyway, cut at the footer).
+    bool PrintBand(Band& b) {
+        if (!b.Visible) return false;
+        bool print = true;
+        if (b.BeforePrint) b.BeforePrint(b, print);
+        if (!print || !b.Visible) return false;
+        const double h = BandHeight(b);
+        if (h <= 0) return false;
+        if (b.ForceNewPage && hasData_)
+            NewPage();
+        else if (y_ + h > BodyBottom() + 0.001 && hasBody_)
+            NewPage();
+        Emit(b, y_, h);
+        y_ += h;
+        if (b.Type != BandType::PageHeader && b.Type != BandType::ColumnHeader) hasBody_ = true;
+        if (b.Type != BandType::PageHeader && b.Type != BandType::ColumnHeader && b.Type != BandType::Title) hasData_ = true;
+        if (b.AfterPrint) b.AfterPrint(b);
+        return true;
+    }
+
+    void StartPage() {
+        doc_.pages.emplace_back();
+        page_ = &doc_.pages.back();
+        page_->size = r_.Page.Size();
+        page_->pageSet = pageSet_;
+        y_ = r_.Page.top;
+        hasBody_ = false;
+        PrintBand(r_.pageHeader_);
+        if (!titleDone_) {
+            titleDone_ = true;
+            PrintBand(r_.title_);
+        }
+        // Headers of the sections that go on over the page, outermost first: furniture of
+        // the page, not content (a band that does not fit below them prints here anyway).
+        const bool body = hasBody_;
+        for (Active& a : active_) {
+            PrintBand(a.section->columnHeader_);
+            for (size_t g = 0; g < a.groupOpen.size(); ++g)
+                if (a.groupOpen[g] && a.section->groups_[g]->ReprintHeader) PrintBand(a.section->groups_[g]->Header);
+        }
+        hasBody_ = body;
+        hasData_ = false;
+    }
+
+    void FinishPage() {
+        Band& f = r_.pageFooter_;
+        if (!f.Visible) return;
+        bool print = true;
+        if (f.BeforePrint) f.BeforePrint(f, print);
+        if (!print || !f.Visible) return;
+        const QSizeF size = r_.Page.Size();
+        Emit(f, size.height() - r_.Page.bottom - f.Height, f.Height);
+        if (f.AfterPrint) f.AfterPrint(f);
+    }
+
+    void NewPage() {
+        FinishPage();
+        StartPage();
+    }
+
+    void RunSection(Section& s, bool isReport) {
+        if (!s.Visible) return;
+        if (s.BeforeOpen) s.BeforeOpen();
+        for (auto& t : s.totals_) t->Reset();
+        if (!isReport) PrintBand(static_cast<SubReport&>(s).title_);
+        PrintBand(s.columnHeader_);
+        active_.push_back(Active{&s, std::vector<bool>(s.groups_.size(), false)});
+        const size_t depth = active_.size() - 1;
+
+        RecordSource* src = s.source_.get();
+        struct Finish {
+            RecordSource* src;
+            ~Finish() {
+                if (src) src->Finish();
+            }
+        } finish{src};
+        if (src) src->Start();
+        const size_t ng = s.groups_.size();
+        std::vector<QVariant> keys(ng);
+        bool any = false;
+        while (!src || !src->Eof()) {
+            std::vector<QVariant> now(ng);
+            for (size_t g = 0; g < ng; ++g) now[g] = s.groups_[g]->Key ? s.groups_[g]->Key() : QVariant();
+            size_t changed = ng;
+            for (size_t g = 0; g < ng; ++g)
+                if (!any || now[g] != keys[g]) {
+                    changed = g;
+                    break;
+                }
+            for (size_t g = changed; g < ng; ++g) StartGroup(s, depth, g);
+            keys = now;
+            any = true;
+
+            PrintBand(s.detail_);
+            for (auto& t : s.totals_) t->Add();
+            for (auto& sub : s.subReports_) RunSection(*sub, false);
+
+            if (!src) break;
+            src->Next();
+            if (src->Eof()) break;
+            // Footers of the groups that end here read the group's last record.
+            size_t ending = ng;
+            for (size_t g = 0; g < ng; ++g) {
+                const QVariant k = s.groups_[g]->Key ? s.groups_[g]->Key() : QVariant();
+                if (k != keys[g]) {
+                    ending = g;
+                    break;
+                }
+            }
+            if (ending < ng) {
+                src->Prior();
+                for (size_t g = ng; g-- > ending;) EndGroup(s, depth, g);
+                src->Next();
+            }
+        }
+        if (any)
+            for (size_t g = ng; g-- > 0;) EndGroup(s, depth, g);
+        PrintBand(s.summary_);
+        active_.pop_back();
+    }
+
+    void StartGroup(Section& s, size_t depth, size_t g) {
+        Group& grp = *s.groups_[g];
+        for (auto& t : s.totals_)
+            if (t->ResetGroup == &grp) t->Reset();
+        if (grp.ResetPageNumber) {
+            if (hasData_) NewPage();
+            pageSet_ = nextPageSet_++;
+            page_->pageSet = pageSet_;
+        } else if (grp.NewPage && hasData_) {
+            NewPage();
+        }
+        PrintBand(grp.Header);
+        active_[depth].groupOpen[g] = true;
+    }
+
+    void EndGroup(Section& s, size_t depth, size_t g) {
+        active_[depth].groupOpen[g] = false;
+        PrintBand(s.groups_[g]->Footer);
+    }
+
+    Report& r_;
+    Document doc_;
+    Page* page_ = nullptr;
+    double y_ = 0;
+    bool hasBody_ = false;  // the page holds more than its header
+    bool hasData_ = false;  // the page holds records (group bands, details, summaries)
+    bool titleDone_ = false;
+    int pageSet_ = 0;
+    int nextPageSet_ = 1;
+    std::vector<Active> active_;
+};
+
+// ------------------------------------------------------------------ the report
+
+namespace {
+Report::PreviewHandler& PreviewHandlerSlot() {
+    static Report::PreviewHandler h;
+    return h;
+}
+}  // namespace
+
+Report::Report(QString name)
+    : Section(this), Name(std::move(name)), pageHeader_(this, BandType::PageHeader, QStringLiteral("PageHeader")),
+      title_(this, BandType::Title, QStringLiteral("Title")), pageFooter_(this, BandType::PageFooter, QStringLiteral("PageFooter")) {
+    DefaultFont.family = DefaultFontFamily();
+}
+
+Report::~Report() = default;
+
+DocumentPtr Report::Prepare() {
+    printDateTime_ = QDateTime::currentDateTime();
+    if (BeforePrint) BeforePrint(*this);
+    Runner runner(*this);
+    auto doc = std::make_shared<Document>(runner.Run());
+    if (AfterPrint) AfterPrint(*this);
+    return doc;
+}
+
+void Report::Print() {
+    switch (DeviceType) {
+    case Device::Screen: Preview(); break;
+    case Device::Printer: PrintToPrinter(); break;
+    case Device::PdfFile: ExportPdf(OutputFile); break;
+    }
+}
+
+void Report::Preview(QWidget* parent) {
+    if (const PreviewHandler& h = PreviewHandlerSlot()) {
+        h(*this, parent);
+        return;
+    }
+    PreviewDialog dlg(parent);
+    dlg.SetReport(this);
+    dlg.Run();
+}
+
+void Report::PrintToPrinter(QPrinter* printer, QWidget* parent) {
+    DocumentPtr doc = Prepare();
+    if (printer) {
+        PrintDocument(*doc, *printer);
+        return;
+    }
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        throw ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
+    QPrinter p(QPrinter::HighResolution);
+    int from = 0, to = 0;
+    if (ShowPrintDialog) {
+        QPrintDialog dlg(&p, parent);
+        dlg.setMinMax(1, doc->PageCount());
+        if (dlg.exec() != QDialog::Accepted) return;
+        if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
+            from = dlg.fromPage();
+            to = dlg.toPage();
+        }
+    }
+    PrintDocument(*doc, p, from, to);
+}
+
+void Report::ExportPdf(const QString& path) {
+    if (path.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF."));
+    DocumentPtr doc = Prepare();
+    WritePdf(*doc, path);
+}
+
+void Report::SetPreviewHandler(PreviewHandler handler) { PreviewHandlerSlot() = std::move(handler); }
+const Report::PreviewHandler& Report::GetPreviewHandler() { return PreviewHandlerSlot(); }
+
+}  // namespace report
