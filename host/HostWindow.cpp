@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "InvoiceWindow.h"
 #include "core/Exceptions.h"
 
 HostWindow::HostWindow(HostSession& session, Module& module) : session_(session), module_(module) {
@@ -20,6 +21,13 @@ HostWindow::HostWindow(HostSession& session, Module& module) : session_(session)
     connect(free, &QPushButton::clicked, this, [this] { OpenCatalogue(false); });
     layout->addWidget(modal);
     layout->addWidget(free);
+    auto* notas = new QPushButton(QStringLiteral("Notas fiscais de entrada"), central);
+    connect(notas, &QPushButton::clicked, this, [this] {
+        auto* w = new InvoiceWindow(session_.Conn(), module_);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    });
+    layout->addWidget(notas);
     layout->addStretch();
     setCentralWidget(central);
     resize(420, 240);

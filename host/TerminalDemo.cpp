@@ -2,7 +2,36 @@
 
 #include <QTextStream>
 
+#include "InvoiceWindow.h"
 #include "core/Exceptions.h"
+#include "rdprint/TRDprint.h"
+
+namespace {
+
+// One demo invoice for each layout, printed by the terminal demo.
+struct DemoPrint {
+    const char* exportName;
+    double sequencial;
+    const char* what;
+};
+const DemoPrint kDemoPrints[] = {
+    {"ex_imprime_nota_entrada_ambrenta", 1001, "Ambrenta, head office"},
+    {"ex_imprime_nota_entrada_ambrenta", 1002, "Ambrenta: company 4 goes to the Sertano layout"},
+    {"ex_imprime_nota_entrada_ambrenta_norvale", 1003, "Ambrenta Norvale"},
+};
+
+// Unattended: the printer's set-up takes the current settings, its messages go to the terminal.
+void Unattended(orvex::TRDprint& printer) {
+    printer.OnSetup = [](orvex::TRDprint&) { return true; };
+    printer.OnMensagem = [](const QString& m) { QTextStream(stderr) << "[impressora] " << m << "\n"; };
+}
+
+QString PrintThrough(InvoiceWindow& window, const QString& exportName, double sequencial, orvex::TRDprint& printer) {
+    if (!window.Select(sequencial)) return QStringLiteral("invoice %1 not found").arg(sequencial);
+    return window.Print(exportName, printer);
+}
+
+}  // namespace
 
 int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Options& opts) {
     QTextStream out(stdout);
@@ -24,9 +53,49 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
     const QStringList exports = module.PrintExports();
     out << "== Print exports offered: " << exports.size() << "\n";
     for (const QString& e : exports) out << "   " << e << "\n";
+    {
+        InvoiceWindow window(session.Conn(), module);
+        orvex::TRDprint printer;
+        Unattended(printer);
+        for (const DemoPrint& d : kDemoPrints) {
+            if (!module.PrintExport(QString::fromLatin1(d.exportName))) continue;
+            out << "== " << d.exportName << " of invoice " << d.sequencial << " (" << d.what << ")\n";
+            out.flush();
+            printer.DefineSaida(QStringLiteral("texto"));
+            const QString err = PrintThrough(window, QString::fromLatin1(d.exportName), d.sequencial, printer);
+            if (!err.isEmpty()) out << "   error: " << err << "\n";
+            out.flush();
+        }
+    }
     out << "== LibExit\n";
     module.LibExit();
     out << "   done\n";
     out.flush();
     return 0;
+}
+
+int PrintOnce(HostSession& session, Module& module, const HostSession::Options& opts, const QString& exportName,
+              double sequencial, const QString& output) {
+    QTextStream err(stderr);
+    QString error;
+    if (!session.WriteSessionRows(opts, &error)) {
+        err << "orvex-host: " << error << "\n";
+        return 1;
+    }
+    module.DBSync(session.Conn());
+    int rc = 0;
+    {
+        InvoiceWindow window(session.Conn(), module);
+        orvex::TRDprint printer;
+        Unattended(printer);
+        if (!printer.DefineSaida(output, &error)) {
+            err << "orvex-host: " << error << "\n";
+            rc = 2;
+        } else if (const QString why = PrintThrough(window, exportName, sequencial, printer); !why.isEmpty()) {
+            err << "orvex-host: " << why << "\n";
+            rc = 1;
+        }
+    }
+    module.LibExit();
+    return rc;
 }

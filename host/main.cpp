@@ -28,9 +28,16 @@ int main(int argc, char** argv) {
     args.addOption({QStringLiteral("language"), QStringLiteral("Language for the module (1 pt, 2 es, 3 en)."), QStringLiteral("n"), QStringLiteral("1")});
     args.addOption({QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("n"), QStringLiteral("1")});
     args.addOption({QStringLiteral("terminal"), QStringLiteral("Run the non-interactive demo on the terminal.")});
+    args.addOption({QStringLiteral("print"), QStringLiteral("Print an invoice through this export and stop."), QStringLiteral("export")});
+    args.addOption({QStringLiteral("invoice"), QStringLiteral("Sequential number of the invoice to print."), QStringLiteral("n")});
+    args.addOption({QStringLiteral("output"),
+                    QStringLiteral("Printer output: texto[:file], escp:file, fila[:queue], pdf:file, preview."),
+                    QStringLiteral("spec"), QStringLiteral("texto")});
     args.process(qapp);
 
     QTextStream err(stderr);
+    const bool unattended = args.isSet(QStringLiteral("terminal")) || args.isSet(QStringLiteral("print"));
+    if (unattended) qputenv("ORVEX_DIALOGS", "terminal");  // the module's messages go to the terminal
     HostSession session;
     QString error;
     if (!session.Connect(args.value(QStringLiteral("database")), &error)) {
@@ -45,6 +52,9 @@ int main(int argc, char** argv) {
     HostSession::Options opts;
     opts.language = args.value(QStringLiteral("language"));
     opts.company = args.value(QStringLiteral("company"));
+    if (args.isSet(QStringLiteral("print")))
+        return PrintOnce(session, module, opts, args.value(QStringLiteral("print")),
+                         args.value(QStringLiteral("invoice")).toDouble(), args.value(QStringLiteral("output")));
     if (args.isSet(QStringLiteral("terminal"))) return RunTerminalDemo(session, module, opts);
 
     if (!session.WriteSessionRows(opts, &error)) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <cstdio>
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -40,8 +41,20 @@ void ApplicationObject::FreeAll() {
 
 bool Started() { return started; }
 
+// Without a display the module's messages go to the standard error stream and take their
+// default answer (ORVEX_DIALOGS=terminal): a host running unattended is never blocked.
+void UseTerminalDialogs() {
+    static app::DialogScript script;
+    script.onShow = [](const app::ShownMessage& m) {
+        std::fprintf(stderr, "[%s] %s\n", m.caption.toLocal8Bit().constData(), m.text.toLocal8Bit().constData());
+        script.shown.clear();
+    };
+    app::SetDialogScript(&script);
+}
+
 void EnsureStarted() {
     if (started || !QApplication::instance()) return;
+    if (qgetenv("ORVEX_DIALOGS") == "terminal") UseTerminalDialogs();
     // The grid and editor controls need no start-up of their own.
     // Shared instances, each owned by the application object.
     DataModule_Library = new TDataModule_Library();

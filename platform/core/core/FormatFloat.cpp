@@ -115,10 +115,20 @@ QString FormatSection(const QString& section, double value) {
             seenDigit = true;
             literal = &suffix;
             suffix.clear();
-            if (seenPoint)
-                (c == QLatin1Char('0') ? fracZeros : fracHashes)++;
-            else
-                (c == QLatin1Char('0') ? intZeros : intHashes)++;
+            // Integer placeholders from the first '0' on are forced digits; fraction
+            // placeholders up to the last '0' are.
+            if (seenPoint) {
+                if (c == QLatin1Char('0')) {
+                    fracZeros += fracHashes + 1;
+                    fracHashes = 0;
+                } else {
+                    ++fracHashes;
+                }
+            } else if (c == QLatin1Char('0') || intZeros > 0) {
+                ++intZeros;
+            } else {
+                ++intHashes;
+            }
         } else if (c == QLatin1Char('.') && !seenPoint) {
             seenPoint = true;
             if (!seenDigit) literal = &suffix;
