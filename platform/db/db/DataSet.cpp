@@ -850,45 +850,26 @@ void DataSet::Edit() {
 
 void DataSet::Insert() {
     CheckBrowseMove();
+    InsertAt(cur_ < 0 ? 0 : cur_);
+}
+
+void DataSet::Append() {
+    CheckBrowseMove();
+    FetchAll();
+    InsertAt(int(rows_.size()));  // behind the last row
+}
+
+void DataSet::InsertAt(int pos) {
     if (!CanModify())
         throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
                                .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
     if (BeforeInsert) BeforeInsert(*this);
-    const int pos = cur_ < 0 ? 0 : cur_;
     Row r;
     r.id = nextId_++;
     r.buf = std::make_unique<RowBuf>();
     r.buf->cur.assign(fields_.size(), QVariant());
     rows_.insert(rows_.begin() + pos, std::move(r));
     cur_ = pos;
-    editBuf_.assign(fields_.size(), QVariant());
-    for (auto& f : fields_) f->modified_ = false;
-    insertedRow_ = true;
-    state_ = DataSetState::Insert;
-    bof_ = eof_ = false;
-    NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
-    if (OnNewRecord) OnNewRecord(*this);
-    if (hasCalc_) ComputeCalcFields(editBuf_);
-    modified_ = false;
-    NotifyDataChanged();
-    NotifyState();
-    if (AfterInsert) AfterInsert(*this);
-}
-
-void DataSet::Append() {
-    CheckBrowseMove();
-    FetchAll();
-    cur_ = int(rows_.size());
-    // Insert at the end: the new row goes behind the last one.
-    if (!CanModify())
-        throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
-                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
-    if (BeforeInsert) BeforeInsert(*this);
-    Row r;
-    r.id = nextId_++;
-    r.buf = std::make_unique<RowBuf>();
-    r.buf->cur.assign(fields_.size(), QVariant());
-    rows_.push_back(std::move(r));
     editBuf_.assign(fields_.size(), QVariant());
     for (auto& f : fields_) f->modified_ = false;
     insertedRow_ = true;

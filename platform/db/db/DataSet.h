@@ -318,6 +318,7 @@ private:
     void NotifyField(Field* f);
     void ComputeCalcFields(std::vector<QVariant>& values);
     void ApplyRow(Row& row, UpdateKind kind, int index);
+    void InsertAt(int pos);
     bool EnsureFetched(int index);
 
     DataSetState state_ = DataSetState::Inactive;
