@@ -1,0 +1,55 @@
+#pragma once
+// The test database of a window suite: a fresh database cloned for the suite, adopted by
+// the shared database component "Data_Base" as the host's session would be, and a second
+// connection that sees only what was committed.
+#include <QString>
+#include <QtTest/QtTest>
+#include <memory>
+
+#include "db/Database.h"
+#include "orvex_testdb/testdb.h"
+#include "ui/Form.h"
+
+class TestBanco {
+public:
+    // False (and the suite skips) without the private cluster.
+    bool Abre() {
+        if (!orvex::testdb::TestDatabase::available()) return false;
+        tdb_ = std::make_unique<orvex::testdb::TestDatabase>();
+        banco.SetHandle(tdb_->conn());
+        outra_ = std::make_unique<orvex::testdb::Connection>(tdb_->connect());
+        return true;
+    }
+    ~TestBanco() { banco.SetHandle(nullptr); }
+
+    db::Database banco{QStringLiteral("Data_Base")};
+    PGconn* Sessao() const { return tdb_->conn(); }
+
+    // Runs a statement on the session (outside the module's layer).
+    void Exec(const QString& sql) { tdb_->connection().exec(sql.toStdString()); }
+    // A value as another session sees it (only what is committed).
+    QString Committed(const QString& sql) const {
+        const auto v = outra_->scalar(sql.toStdString());
+        return v ? QString::fromStdString(*v) : QStringLiteral("<null>");
+    }
+    // The permission row of the session's login for every screen.
+    void Permissoes(int noInsert, int noUpdate, int noDelete) {
+        Exec(QStringLiteral("DELETE FROM orvex.permissao_tela"));
+        Exec(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+                            "VALUES (session_user, '*', %1, %2, %3)")
+                 .arg(noInsert)
+                 .arg(noUpdate)
+                 .arg(noDelete));
+    }
+
+private:
+    std::unique_ptr<orvex::testdb::TestDatabase> tdb_;
+    std::unique_ptr<orvex::testdb::Connection> outra_;
+};
+
+// Puts the focus into a control of the active window and types over its text.
+inline void Digita(QWidget* w, const QString& text) {
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    QTest::keyClicks(w, text);
+}
