@@ -18,8 +18,13 @@ QString TextoEmpresaDaNota(const QString& primeiraLinha) {
                                           "  WHERE sequencial_nota_entrada = :nota_entrada");
 }
 
-QString TextoCabecalhoCliente(const QString& prg, bool recuo) {
-    QString texto = QStringLiteral("SELECT ") + prg + QStringLiteral(R"( NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,
+namespace {
+
+// The header of families (a) and (b): with the hour and the invoice's client, or without
+// the hour and with the invoice's supplier.
+QString TextoCabecalho(const QString& prg, bool recuo, bool fornecedor) {
+    QString texto = QStringLiteral("SELECT ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
+                    QStringLiteral(R"(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,
        NOTA_ENTRADA.NOTA_ENTRADA,
        NOTA_ENTRADA.CODIGO_FORNECEDOR,
        NOTA_ENTRADA.CODIGO_EMPRESA,
@@ -27,8 +32,9 @@ QString TextoCabecalhoCliente(const QString& prg, bool recuo) {
        NOTA_ENTRADA.SERIE,
        TO_CHAR(NOTA_ENTRADA.DATA_EMISSAO,'DD/MM/YYYY') DATA_EMISSAO,
        TO_CHAR(NOTA_ENTRADA.DATA_ENTRADA,'DD/MM/YYYY') DATA_ENTRADA,
-       TO_CHAR(SYSDATE(),'HH24:MI:SS') HORA_ENTRADA, 
-       NOTA_ENTRADA.TOTAL_PRODUTOS,
+)");
+    if (!fornecedor) texto += QStringLiteral("       TO_CHAR(SYSDATE(),'HH24:MI:SS') HORA_ENTRADA, \n");
+    texto += QStringLiteral(R"(       NOTA_ENTRADA.TOTAL_PRODUTOS,
        NOTA_ENTRADA.VALOR_TOTAL,
        NOTA_ENTRADA.FRETE,
        NOTA_ENTRADA.OBSERVACOES,
@@ -84,16 +90,22 @@ QString TextoCabecalhoCliente(const QString& prg, bool recuo) {
         QStringLiteral("      ORVEX_FIS.EMPRESA,"),
         QStringLiteral("      ORVEX_MAT.CATEGORIA_NOTA_ENTRADA,"),
         QStringLiteral("      ORVEX_VEN.ENTIDADE E,"),
-        QStringLiteral("      ORVEX_FIN.CLIENTE CL"),
+        fornecedor ? QStringLiteral("      ORVEX_MAT.FORNECEDOR F") : QStringLiteral("      ORVEX_FIN.CLIENTE CL"),
         QStringLiteral("WHERE EMPRESA.CODIGO_EMPRESA = NOTA_ENTRADA.CODIGO_EMPRESA"),
         QStringLiteral("  AND CATEGORIA_NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA"),
-        QStringLiteral("  AND NOTA_ENTRADA.CODIGO_CLIENTE = CL.CODIGO_CLIENTE"),
-        QStringLiteral("  AND CL.ID_ENTIDADE = E.ID_ENTIDADE"),
+        fornecedor ? QStringLiteral("  AND NOTA_ENTRADA.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR")
+                   : QStringLiteral("  AND NOTA_ENTRADA.CODIGO_CLIENTE = CL.CODIGO_CLIENTE"),
+        fornecedor ? QStringLiteral("  AND F.ID_ENTIDADE = E.ID_ENTIDADE") : QStringLiteral("  AND CL.ID_ENTIDADE = E.ID_ENTIDADE"),
         QStringLiteral("  AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"),
     };
     for (const QString& linha : resto) texto += (recuo ? QStringLiteral(" ") : QString()) + linha + QLatin1Char('\n');
     return texto;
 }
+
+}  // namespace
+
+QString TextoCabecalhoCliente(const QString& prg, bool recuo) { return TextoCabecalho(prg, recuo, false); }
+QString TextoCabecalhoFornecedor(const QString& prg, bool recuo) { return TextoCabecalho(prg, recuo, true); }
 
 QString TextoTitulosPagar(const QString& prg) {
     return QStringLiteral("SELECT ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
@@ -221,17 +233,21 @@ TRDprint& Impressora(TRDprint* impressora) {
 namespace {
 
 void Coloca(TRDprint& rd, const TPos& p, const QString& texto) {
-    if (p.Usada()) rd.Imp(p.linha, p.coluna, texto);
+    if (!p.Usada()) return;
+    if (p.estilo)
+        rd.ImpF(p.linha, p.coluna, texto, p.estilo);
+    else
+        rd.Imp(p.linha, p.coluna, texto);
 }
 
 QString Texto(db::Query& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).AsString(); }
 double Numero(db::Query& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).AsFloat(); }
 
-void Cabecalho(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
+}  // namespace
+
+void ColocaCabecalho(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
     Coloca(rd, l.xx, QStringLiteral("XX"));
-    if (l.numero.Usada())
-        rd.ImpF(l.numero.linha, l.numero.coluna, NumeroNota(cab.FieldByName(QStringLiteral("NOTA_ENTRADA"))),
-                TEstilo::Expandido);
+    if (l.numero.Usada()) Coloca(rd, l.numero, NumeroNota(cab.FieldByName(QStringLiteral("NOTA_ENTRADA"))));
     Coloca(rd, l.naturezaDescricao, Texto(cab, "DESCRICAO_NATUREZA_OPERACAO").left(40));
     Coloca(rd, l.naturezaCodigo, Texto(cab, "CODIGO_NATUREZA_OPERACAO"));
     Coloca(rd, l.razaoSocial, Texto(cab, "RAZAO_SOCIAL_FORNECEDOR"));
@@ -245,8 +261,22 @@ void Cabecalho(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
     Coloca(rd, l.fone, Texto(cab, "FONE_FORNECEDOR"));
     Coloca(rd, l.uf, Texto(cab, "UF_FORNECEDOR"));
     Coloca(rd, l.ie, Texto(cab, "IE_FORNECEDOR"));
-    Coloca(rd, l.hora, Texto(cab, "HORA_ENTRADA"));
+    if (l.hora.Usada()) Coloca(rd, l.hora, Texto(cab, "HORA_ENTRADA"));  // not selected by every header
 }
+
+void ColocaItem(const TLayoutPagina& l, TRDprint& rd, int linha, db::Query& itens) {
+    rd.Imp(linha, l.colCodigo, Texto(itens, "CODIGO_MATERIAL"));
+    rd.Imp(linha, l.colDescricao, Texto(itens, "DESCRICAO").left(40));
+    if (l.colClassificacao > 0) rd.Imp(linha, l.colClassificacao, Texto(itens, "CODIGO_CLASSIFICACAO"));
+    if (l.colSituacao > 0) rd.Imp(linha, l.colSituacao, Texto(itens, "CODIGO_SITUACAO_TRIBUTARIA"));
+    rd.Imp(linha, l.colUnidade, Texto(itens, "UNIDADE_ENTRADA"));
+    if (const double v = Numero(itens, "QUANTIDADE_UND"); v > 0) rd.Imp(linha, l.colQuantidade, Quantidade(v));
+    if (const double v = Numero(itens, "VALOR_UNITARIO"); v > 0) rd.Imp(linha, l.colUnitario, Valor10(v));
+    if (const double v = Numero(itens, "VALOR_TOTAL"); v > 0) rd.Imp(linha, l.colTotal, Valor10(v));
+    if (const double v = Numero(itens, "ALIQUOTA_ICMS"); v > 0) rd.Imp(linha, l.colAliquota, Aliquota(v));
+}
+
+namespace {
 
 // The words in capitals, in slices; returns the row of the last slice printed (0: none).
 int Extenso(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
@@ -264,7 +294,9 @@ int Extenso(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
     return ultima;
 }
 
-void Totais(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
+}  // namespace
+
+void ColocaTotais(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
     const QString zero = QStringLiteral("0,00");
     Coloca(rd, l.baseIcms, Valor(Numero(cab, "BASE_CALCULO_ICMS")));
     Coloca(rd, l.valorIcms, Valor(Numero(cab, "VALOR_ICMS")));
@@ -277,7 +309,8 @@ void Totais(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
     Coloca(rd, l.valorIpi, Valor(Numero(cab, "VALOR_IPI")));
     Coloca(rd, l.valorTotal, Valor10(Numero(cab, "VALOR_TOTAL")));
 
-    Coloca(rd, l.transportadora, Texto(cab, "RAZAO_SOCIAL_TRANSPORTADORA"));
+    const QString transportadora = Texto(cab, "RAZAO_SOCIAL_TRANSPORTADORA");
+    Coloca(rd, l.transportadora, l.transportadoraSemAcentos ? TiraAcentos(transportadora) : transportadora);
     Coloca(rd, l.tipoFrete, Texto(cab, "TIPO_FRETE"));
     if (l.placa.Usada()) rd.ImpF(l.placa.linha, l.placa.coluna, Texto(cab, "PLACA_CAMINHAO"), TEstilo::Comp12);
     Coloca(rd, l.cgcTransportadora, MascaraCgc(Texto(cab, "CGC_TRANSPORTADORA")));
@@ -291,7 +324,13 @@ void Totais(const TLayoutPagina& l, TRDprint& rd, db::Query& cab) {
     Coloca(rd, l.pesoLiquido, Valor10(Numero(cab, "PESO_LIQUIDO")));
 }
 
-}  // namespace
+void ConfiguraPagina(const TLayoutPagina& l, TRDprint& rd) {
+    rd.FonteTamanhoPadrao = l.fonte;
+    rd.TamanhoQteColunas = l.colunas;
+    rd.TamanhoQteLinhas = l.linhas;
+    rd.TamanhoQteLPP = l.lpp;
+    rd.UsaGerenciadorImpr = l.gerenciador;
+}
 
 void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impressora, double sequencial) {
     TRDprint& rd = Impressora(impressora);
@@ -299,11 +338,7 @@ void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impress
     std::unique_ptr<db::Query> titulos;
     if (l.titulos) titulos = AbreConsulta(l.sqlTitulos, sequencial);
 
-    rd.FonteTamanhoPadrao = l.fonte;
-    rd.TamanhoQteColunas = l.colunas;
-    rd.TamanhoQteLinhas = l.linhas;
-    rd.TamanhoQteLPP = l.lpp;
-    rd.UsaGerenciadorImpr = l.gerenciador;
+    ConfiguraPagina(l, rd);
     rd.Abrir();
     ComTrabalhoAberto(rd, [&] {
         if (cab->Eof()) {
@@ -313,7 +348,7 @@ void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impress
             return;
         }
         while (!cab->Eof()) {
-            Cabecalho(l, rd, *cab);
+            ColocaCabecalho(l, rd, *cab);
             const int linhaExtenso = Extenso(l, rd, *cab);
             if (titulos) {
                 titulos->First();
@@ -326,16 +361,10 @@ void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impress
             for (; !itens->Eof(); itens->Next()) {
                 ++linha;
                 ++linhas;
-                rd.Imp(linha, l.colCodigo, Texto(*itens, "CODIGO_MATERIAL"));
-                rd.Imp(linha, l.colDescricao, Texto(*itens, "DESCRICAO").left(40));
-                rd.Imp(linha, l.colUnidade, Texto(*itens, "UNIDADE_ENTRADA"));
-                if (const double v = Numero(*itens, "QUANTIDADE_UND"); v > 0) rd.Imp(linha, l.colQuantidade, Quantidade(v));
-                if (const double v = Numero(*itens, "VALOR_UNITARIO"); v > 0) rd.Imp(linha, l.colUnitario, Valor10(v));
-                if (const double v = Numero(*itens, "VALOR_TOTAL"); v > 0) rd.Imp(linha, l.colTotal, Valor10(v));
-                if (const double v = Numero(*itens, "ALIQUOTA_ICMS"); v > 0) rd.Imp(linha, l.colAliquota, Aliquota(v));
+                ColocaItem(l, rd, linha, *itens);
             }
 
-            ++linha;
+            linha += l.linhasAntesObservacoes;
             const QString observacoes = JuntaLinhas(Texto(*cab, "OBSERVACOES"));
             for (const QString& fatia : Fatias(observacoes, l.larguraObservacoes, l.fatiasObservacoes)) {
                 if (fatia.isEmpty()) continue;
@@ -345,7 +374,7 @@ void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impress
             }
             if (linhas > l.limiteLinhas) LimiteDeItensExcedido();
 
-            Totais(l, rd, *cab);
+            ColocaTotais(l, rd, *cab);
             if (l.extras) l.extras(rd, *cab, *itens);
             cab->Next();
             rd.NovaPagina();

@@ -30,6 +30,9 @@ QString TextoEmpresaDaNota(const QString& primeiraLinha = QStringLiteral(" SELEC
 // property's address where the invoice names one. `recuo` puts one more blank in front of
 // the FROM-list and WHERE lines.
 QString TextoCabecalhoCliente(const QString& prg, bool recuo = false);
+// The header of family (b): the same columns but the hour, for the invoice's supplier
+// through its entity. `prg` may be empty.
+QString TextoCabecalhoFornecedor(const QString& prg, bool recuo = false);
 // The invoice's payable titles of species TIT; `prg` may be empty.
 QString TextoTitulosPagar(const QString& prg = {});
 // The item lines, ordered by the material's name.
@@ -77,6 +80,7 @@ TRDprint& Impressora(TRDprint* impressora);
 struct TPos {
     int linha = 0;
     int coluna = 0;
+    TEstilos estilo = {};  // none: the job's default pitch
     bool Usada() const { return linha > 0; }
 };
 
@@ -89,7 +93,7 @@ struct TLayoutPagina {
     bool gerenciador = true;
     // statements
     QString sqlCabecalho, sqlTitulos, sqlItens, sqlMarca;
-    // header block ("XX" first, then the number in expanded style, then the rest)
+    // header block ("XX" first, then the number, then the rest)
     TPos xx, numero, naturezaDescricao, naturezaCodigo, razaoSocial, cgc, dataEmissao, endereco, bairro, cep,
         dataEntrada, cidade, fone, uf, ie, hora;
     // amount in words: first slice at this position, one row lower per further slice
@@ -102,16 +106,28 @@ struct TLayoutPagina {
     int linhaItens = 32;
     int colCodigo = 1, colDescricao = 11, colUnidade = 84, colQuantidade = 97, colUnitario = 113, colTotal = 135,
         colAliquota = 149;
-    // observations, from the row after the last item
+    // after the description when set: the fiscal classification's code, the tax situation
+    int colClassificacao = 0, colSituacao = 0;
+    // observations, from this many rows below the last item
+    int linhasAntesObservacoes = 1;
     int colObservacoes = 11, larguraObservacoes = 80, fatiasObservacoes = 3;
     int limiteLinhas = 20;
     // totals and carrier
     TPos baseIcms, valorIcms, zero1, zero2, totalProdutos, frete, zero3, zero4, valorIpi, valorTotal;
     TPos transportadora, tipoFrete, placa, cgcTransportadora, enderecoTransportadora, cidadeTransportadora,
         ufTransportadora, ieTransportadora, volumes, especieVolumes, pesoBruto, pesoLiquido;
+    bool transportadoraSemAcentos = false;  // the carrier's name through TiraAcentos
     // after the carrier block
     std::function<void(TRDprint&, db::Query& cabecalho, db::Query& itens)> extras;
 };
+
+// The header block, one item line (values only when greater than 0) and the totals and
+// carrier blocks at the layout's positions; a position of row 0 is left out.
+void ColocaCabecalho(const TLayoutPagina& layout, TRDprint& impressora, db::Query& cabecalho);
+void ColocaItem(const TLayoutPagina& layout, TRDprint& impressora, int linha, db::Query& itens);
+void ColocaTotais(const TLayoutPagina& layout, TRDprint& impressora, db::Query& cabecalho);
+// The page set-up of the layout on the printer.
+void ConfiguraPagina(const TLayoutPagina& layout, TRDprint& impressora);
 
 // The frame's flow on one page: header and titles queries, set-up, job, header block,
 // words, titles, items, observations, the limit, totals and carrier, extras, form feed,

@@ -41,7 +41,7 @@ const TLayoutPagina& LayoutMatriz() {
         l.sqlItens = TextoItens(QStringLiteral("/*PRG#7783*/"));
         l.sqlMarca = TextoMarcaImpressa(QStringLiteral("/*PRG#7783*/"));
         l.xx = {6, 116};
-        l.numero = {4, 117};
+        l.numero = {4, 117, TEstilo::Expandido};
         l.naturezaDescricao = {12, 1};
         l.naturezaCodigo = {12, 51};
         l.razaoSocial = {16, 1};
@@ -104,7 +104,7 @@ const TLayoutPagina& LayoutSertano() {
         l.sqlItens = TextoItens(QStringLiteral("/*PRG#7783*/"));
         l.sqlMarca = TextoMarcaImpressa(QStringLiteral("/*PRG#7783*/"));
         l.xx = {3, 100};
-        l.numero = {3, 120};
+        l.numero = {3, 120, TEstilo::Expandido};
         l.naturezaDescricao = {8, 5};
         l.naturezaCodigo = {8, 48};
         l.razaoSocial = {11, 5};
@@ -149,7 +149,7 @@ const TLayoutPagina& LayoutNorvale() {
         l.sqlItens = TextoItens(QStringLiteral("/*PRG#7921*/"));
         l.sqlMarca = TextoMarcaImpressa(QStringLiteral("/*PRG#7921*/"));
         l.xx = {2, 85};
-        l.numero = {2, 120};
+        l.numero = {2, 120, TEstilo::Expandido};
         l.naturezaDescricao = {7, 5};
         l.naturezaCodigo = {7, 47};
         l.razaoSocial = {10, 5};
@@ -180,7 +180,11 @@ const TLayoutPagina& LayoutNorvale() {
 }  // namespace
 
 void DespachaFilialAmbrenta(QObject* owner, TRDprint* impressora, double sequencial, const QString& sqlEmpresa) {
-    switch (EmpresaDaNota(sequencial, sqlEmpresa)) {
+    DespachaFilialAmbrenta(owner, impressora, sequencial, EmpresaDaNota(sequencial, sqlEmpresa));
+}
+
+void DespachaFilialAmbrenta(QObject* owner, TRDprint* impressora, double sequencial, int empresa) {
+    switch (empresa) {
     case 4:
         ImprimeNotaEntradaAmbrentaSertano(owner, impressora, sequencial);
         Abort();

@@ -16,5 +16,7 @@ void ImprimeNotaEntradaAmbrentaNorvale(QObject* owner, TRDprint* impressora, dou
 // its branch layout, after which the silent abort ends the caller. Returns normally for any
 // other company (and for an invoice that is not found).
 void DespachaFilialAmbrenta(QObject* owner, TRDprint* impressora, double sequencial, const QString& sqlEmpresa);
+// The same for a company code already read.
+void DespachaFilialAmbrenta(QObject* owner, TRDprint* impressora, double sequencial, int empresa);
 
 }  // namespace orvex
