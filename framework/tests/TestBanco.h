@@ -47,9 +47,22 @@ private:
     std::unique_ptr<orvex::testdb::Connection> outra_;
 };
 
+// Types a text into a widget key by key (accented letters too).
+inline void Teclas(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, c.toLatin1());
+            continue;
+        }
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+    }
+}
+
 // Puts the focus into a control of the active window and types over its text.
 inline void Digita(QWidget* w, const QString& text) {
     w->setFocus(Qt::OtherFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-    QTest::keyClicks(w, text);
+    Teclas(w, text);
 }

@@ -1,0 +1,379 @@
+#include "C_DetailGridBase.h"
+
+#include <QVBoxLayout>
+
+#include "C_Teclado.h"
+#include "U_ORVEX.h"
+#include "app/Application.h"
+#include "core/Exceptions.h"
+#include "ui/DBControls.h"
+#include "ui/Grid.h"
+
+namespace {
+
+void CommitPadrao(bool) {}
+void CancelPadrao() {}
+
+// The window a component belongs to: its nearest enclosing window of ours.
+const QObject* JanelaDe(const QObject* o) {
+    for (const QObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (dynamic_cast<const ui::Form*>(p)) return p;
+    return nullptr;
+}
+
+// Runs a clean-up step of a failed operation without letting its own failure hide the
+// failure being handled.
+template <class F>
+void SemFalha(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+QString TF_DetailGridBase::MensagemSemInclusao() {
+    return QStringLiteral("Usuário sem permissão para incluir registros nesta tela.");
+}
+QString TF_DetailGridBase::MensagemSemAlteracao() {
+    return QStringLiteral("Usuário sem permissão para alterar registros nesta tela.");
+}
+QString TF_DetailGridBase::MensagemSemExclusao() {
+    return QStringLiteral("Usuário sem permissão para excluir registros nesta tela.");
+}
+QString TF_DetailGridBase::MensagemConsulta() {
+    return QStringLiteral("Registro aberto somente para consulta: as alterações não podem ser gravadas.");
+}
+
+TF_DetailGridBase::TF_DetailGridBase(QWidget* owner, const QString& name, const Variante& v)
+    : ui::Form(owner, name), v_(v), SavedObjects(1) {
+    SetBorderIcons(true, true, false);
+    CenterOnScreen = true;
+    KeyPreview = true;
+
+    Panel_ToolBar = new ui::ToolBarStrip(this);
+    TopLayout()->insertWidget(0, Panel_ToolBar);
+    Bevel_Panel = Panel_ToolBar->Bevel_Panel;
+    Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
+    ToolBar1 = Panel_ToolBar->ToolBar1;
+    ToolBar1->ButtonHeight = 26;
+    if (v.detailGrid5) ToolBar1->Add(new ui::ToolSeparator(nullptr, QStringLiteral("Template_Separator1")));
+    B_Novo = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), v.hintNovo));
+    B_Novo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    B_Grava = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), v.hintGrava));
+    B_Grava->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    if (v.detailGrid5) ToolBar1->Add(new ui::ToolSeparator(nullptr, QStringLiteral("Template_Separator2")));
+    B_Sair = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), v.hintSair));
+    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    B_Novo->OnClick = [this](QObject*) { B_NovoClick(); };
+    B_Grava->OnClick = [this](QObject*) { B_GravaClick(); };
+    B_Sair->OnClick = [this](QObject*) { B_SairClick(); };
+
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->Add(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert),
+                            [this](QObject*) { Novo1Click(); });
+    Grava1 = PopupMenu1->Add(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                             [this](QObject*) { Grava1Click(); });
+    N1 = PopupMenu1->AddSeparator(QStringLiteral("N1"));
+    Sair1 = PopupMenu1->Add(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
+                            [this](QObject*) { Sair1Click(); });
+    SetPopupMenu(PopupMenu1);
+
+    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+    Adiciona1 = PopupMenu2->Add(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
+    Modifica1 = PopupMenu2->Add(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), v.atalhoModifica);
+    Exclui1 = PopupMenu2->Add(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+bool TF_DetailGridBase::Editando() const {
+    return MainTable &&
+           (MainTable->State() == db::DataSetState::Edit || MainTable->State() == db::DataSetState::Insert);
+}
+
+// ---------------------------------------------------------------- permissions
+
+void TF_DetailGridBase::LePermissoes() {
+    db::Query q;
+    q.Name = QStringLiteral("Q_Permissoes");
+    q.SQL.Add(QStringLiteral("SELECT NVL(pkg_orvex.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_orvex.get_NO_UPDATE(),0) "
+                             "NO_UPDATE, NVL(pkg_orvex.get_NO_DELETE(),0) NO_DELETE from DUAL"));
+    q.Open();
+    NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
+    NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
+    NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+}
+
+// ---------------------------------------------------------------- consult mode
+
+void TF_DetailGridBase::RestauraObjetos() {
+    if (savedObjectsCount_ > 0) {
+        OnShow = SavedObjects[0].OnShow;
+        for (int i = 1; i < savedObjectsCount_; ++i) {
+            const TSavedObject& s = SavedObjects[size_t(i)];
+            if (!s.SavedObject) continue;
+            if (s.SavedClass == QLatin1String("TSpeedButton")) {
+                if (auto* b = dynamic_cast<ui::SpeedButton*>(s.SavedObject.data())) b->setEnabled(s.Enabled);
+            } else if (s.SavedClass == QLatin1String("TMenuItem")) {
+                if (auto* m = dynamic_cast<ui::MenuItem*>(s.SavedObject.data())) m->SetEnabled(s.Enabled);
+            } else if (s.SavedClass == QLatin1String("TDBGrid")) {
+                if (auto* g = dynamic_cast<ui::DBGrid*>(s.SavedObject.data())) g->SetReadOnly(s.ReadOnly);
+            }
+        }
+    }
+    savedObjectsCount_ = 0;
+    SavedObjects.resize(1);
+}
+
+void TF_DetailGridBase::FormActivate() {
+    if (!SaveObjectsNow) return;
+    BringToFront();
+    SavedObjects.assign(1, TSavedObject{});
+    SavedObjects[0].OnShow = OnShow;
+    OnShow = nullptr;
+    savedObjectsCount_ = 1;
+    for (QObject* o : findChildren<QObject*>()) {
+        if (JanelaDe(o) != this) continue;  // components of an owned window are that window's
+        TSavedObject s;
+        s.SavedObject = o;
+        if (auto* b = dynamic_cast<ui::SpeedButton*>(o)) {
+            if (b == B_Sair) continue;
+            s.SavedClass = QStringLiteral("TSpeedButton");
+            s.Enabled = b->isEnabled();
+            b->setEnabled(false);
+        } else if (auto* m = dynamic_cast<ui::MenuItem*>(o)) {
+            if (m == Sair1) continue;
+            s.SavedClass = QStringLiteral("TMenuItem");
+            s.Enabled = m->Enabled();
+            m->SetEnabled(false);
+        } else if (auto* g = dynamic_cast<ui::DBGrid*>(o)) {
+            s.SavedClass = QStringLiteral("TDBGrid");
+            s.ReadOnly = g->ReadOnly();
+            g->SetReadOnly(true);
+        } else {
+            continue;
+        }
+        SavedObjects.push_back(s);
+        ++savedObjectsCount_;
+    }
+    SaveObjectsNow = false;
+}
+
+// ---------------------------------------------------------------- entry operations
+
+namespace {
+// After the window closed: a row still being edited is cancelled.
+struct CancelaAoFechar {
+    db::Query* tabela;
+    ~CancelaAoFechar() {
+        if (tabela && (tabela->State() == db::DataSetState::Edit || tabela->State() == db::DataSetState::Insert))
+            SemFalha([this] { tabela->Cancel(); });
+    }
+};
+}  // namespace
+
+void TF_DetailGridBase::NovoRegistro(db::Query& MTable) {
+    if (v_.detailGrid5) MainTable = &MTable;
+    LePermissoes();
+    RestauraObjetos();
+    MainTable = &MTable;
+    SaveObjectsNow = false;
+    consultando_ = false;
+    Novo();
+    CancelaAoFechar cancela{&MTable};
+    ShowModal();
+}
+
+void TF_DetailGridBase::AlteraRegistro(db::Query& MTable) {
+    MainTable = &MTable;
+    LePermissoes();
+    RestauraObjetos();
+    SaveObjectsNow = NO_Update;
+    consultando_ = false;
+    Altera();
+    CancelaAoFechar cancela{&MTable};
+    ShowModal();
+}
+
+void TF_DetailGridBase::ConsultaRegistro(db::Query& MTable) {
+    MainTable = &MTable;
+    RestauraObjetos();
+    SaveObjectsNow = false;
+    const bool antes[4] = {B_Grava->isEnabled(), B_Novo->isEnabled(), Grava1->Enabled(), Novo1->Enabled()};
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->SetEnabled(false);
+    Novo1->SetEnabled(false);
+    consultando_ = true;
+    struct Depois {
+        TF_DetailGridBase* f;
+        const bool* antes;
+        ~Depois() {
+            const bool dg5 = f->v_.detailGrid5;
+            f->B_Grava->setEnabled(dg5 ? antes[0] : true);
+            f->B_Novo->setEnabled(dg5 ? antes[1] : true);
+            f->Grava1->SetEnabled(dg5 ? antes[2] : true);
+            f->Novo1->SetEnabled(dg5 ? antes[3] : true);
+            f->consultando_ = false;
+        }
+    } depois{this, antes};
+    // What was typed while consulting is not kept.
+    CancelaAoFechar cancela{&MTable};
+    ShowModal();
+}
+
+// ---------------------------------------------------------------- operations
+
+void TF_DetailGridBase::Novo() {
+    if (NO_Insert) {
+        app::MessageDlg(MensagemSemInclusao(), app::MsgType::Error, app::mbOK);
+        orvex::Abort();
+    }
+    MainTable->Insert();
+}
+
+void TF_DetailGridBase::Altera() { MainTable->Edit(); }
+
+void TF_DetailGridBase::Cancela() { MainTable->CancelUpdates(); }
+
+// Refuses a save that the window or the user's rights forbid.
+void TF_DetailGridBase::RecusaSemDireito() {
+    QString msg;
+    const bool inserindo =
+        MainTable->State() == db::DataSetState::Insert || MainTable->RowUpdateStatus() == db::UpdateStatus::Inserted;
+    if (consultando_) msg = MensagemConsulta();
+    else if (inserindo && NO_Insert) msg = MensagemSemInclusao();
+    else if (!inserindo && NO_Update && (Editando() || MainTable->UpdatesPending())) msg = MensagemSemAlteracao();
+    if (msg.isEmpty()) return;
+    app::MessageDlg(msg, app::MsgType::Error, app::mbOK);
+    orvex::Abort();
+}
+
+void TF_DetailGridBase::Grava() {
+    if (!v_.detailGrid5) ExecutaOnExit();
+    RecusaSemDireito();
+    db::Database* banco = MainTable->GetDatabase();
+    if (!banco->InTransaction()) banco->StartTransaction();
+    try {
+        if (Editando()) MainTable->Post();
+        MainTable->ApplyUpdates();
+        OnCommit(false);
+        if (banco->InTransaction()) banco->Commit();
+    } catch (...) {
+        SemFalha([banco] {
+            if (banco->InTransaction()) banco->Rollback();
+        });
+        // Back to edit state; the cache still holds the changes.
+        SemFalha([this] { Altera(); });
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+bool TF_DetailGridBase::PermiteExclusao(db::Query& MTable, bool haveraPergunta, int retorno) {
+    MainTable = &MTable;
+    LePermissoes();
+    if (!NO_Delete) return true;
+    if (!haveraPergunta && retorno != app::mrYes) return false;
+    app::MessageDlg(MensagemSemExclusao(), app::MsgType::Error, app::mbOK);
+    orvex::Abort();
+}
+
+void TF_DetailGridBase::Exclui(db::Query& MTable, int resposta) {
+    MainTable = &MTable;
+    if (resposta != app::mrYes) return;
+    db::Database* banco = MainTable->GetDatabase();
+    if (!banco->InTransaction()) banco->StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        OnCommit(true);
+        if (banco->InTransaction()) banco->Commit();
+    } catch (...) {
+        SemFalha([banco] {
+            if (banco->InTransaction()) banco->Rollback();
+        });
+        SemFalha([this] { Cancela(); });
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGridBase::ExecutaOnExit() {
+    QWidget* ativo = ActiveControl();
+    if (v_.detailGrid5) {
+        SetActiveControl(nullptr);
+        if (ativo && ui::CanFocus(ativo)) ativo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto* edit = dynamic_cast<ui::DBEdit*>(ativo);
+    if (!edit) return;
+    const ui::NotifyEvent handler = edit->OnExit;
+    edit->OnExit = nullptr;
+    struct Volta {
+        ui::DBEdit* e;
+        const ui::NotifyEvent& h;
+        ~Volta() {
+            e->OnExit = h;
+            if (ui::CanFocus(e)) e->setFocus(Qt::OtherFocusReason);
+        }
+    } volta{edit, handler};
+    SetActiveControl(nullptr);  // the edit writes its text into the field
+    if (handler) handler(edit);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TF_DetailGridBase::B_NovoClick() {
+    if (v_.detailGrid5) ExecutaOnExit();
+    Grava();
+    Novo();
+    RunShowHandler(B_Novo);
+}
+
+void TF_DetailGridBase::B_GravaClick() {
+    if (v_.detailGrid5) ExecutaOnExit();
+    Grava();
+    Close();
+}
+
+void TF_DetailGridBase::B_SairClick() { Close(); }
+void TF_DetailGridBase::Novo1Click() { B_Novo->Click(); }
+void TF_DetailGridBase::Grava1Click() { B_Grava->Click(); }
+void TF_DetailGridBase::Sair1Click() { B_Sair->Click(); }
+
+void TF_DetailGridBase::FormCreate() {
+    OnCommit = CommitPadrao;
+    OnCancel = CancelPadrao;
+    if (v_.detailGrid5) FirstTabField = ActiveControl();
+    else savedObjectsCount_ = 0;
+}
+
+void TF_DetailGridBase::FormShow() {
+    if (!FirstTabField || !ui::CanFocus(FirstTabField)) return;
+    if (v_.detailGrid5) {
+        FirstTabField->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (FirstTabField->isEnabled()) SemFalha([this] { FirstTabField->setFocus(Qt::OtherFocusReason); });
+}
+
+void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
+    if (!MainTable || NO_Update || consultando_) return;
+    if (Editando()) {
+        if (v_.detailGrid5) ExecutaOnExit();
+        // What the focused control holds counts as typed (it reaches its field now).
+        if (Editando()) MainTable->UpdateRecord();
+    }
+    if (!MainTable->CachedUpdates || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
+    if (r == app::mrYes) {
+        Grava();  // a failure keeps the window open
+    } else if (r == app::mrNo) {
+        Cancela();
+    } else {
+        action = ui::CloseAction::None;
+    }
+}
+
+void TF_DetailGridBase::FormKeyPress(QChar& key) { TeclaEnter(*this, key); }

@@ -1,0 +1,137 @@
+#pragma once
+// What the two record-window bases, TF_DetailGrid2 and TF_DetailGrid5, share.
+//
+// A list window hands a record window its own query (the main table, in cached-updates
+// mode, with its update statements) and calls one entry operation: NovoRegistro,
+// AlteraRegistro, ExcluiRegistro or ConsultaRegistro. The window reads the user's insert,
+// update and delete permissions, edits the row in place and saves it in one transaction:
+// post, apply the cached updates, the window's OnCommit hook, commit. Any failure rolls the
+// transaction back and leaves the row in edit state with the typed values in the cache.
+//
+// A derived window declares its controls in its constructor, bound to the list's data
+// source; sets FirstTabField; installs OnCommit in its FormShow when it needs one; and
+// overrides the handlers below (calling the base's first where it adds to them).
+//
+// Rights: a new row is refused when the user may not insert, a delete when the user may
+// not delete, and a save of a changed row when the user may not update; a window opened to
+// consult (ConsultaRegistro) saves nothing. Each refusal shows its message and ends with
+// the silent abort, writing nothing.
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "db/Query.h"
+#include "ui/Form.h"
+#include "ui/Menus.h"
+#include "ui/Widgets.h"
+
+// The commit hook: true after a delete, false after a save. Raising in it undoes the save.
+using TOnCommitProc = std::function<void(bool excluindo)>;
+using TOnCancelProc = std::function<void()>;
+
+// A control state parked while the window runs in consult mode.
+struct TSavedObject {
+    QPointer<QObject> SavedObject;
+    QString SavedClass;  // "TSpeedButton", "TMenuItem", "TDBGrid"
+    bool Enabled = false;
+    bool ReadOnly = false;
+    ui::NotifyEvent OnShow;  // entry 0: the window's show handler
+};
+
+class TF_DetailGridBase : public ui::Form {
+public:
+    ui::ToolBarStrip* Panel_ToolBar;
+    ui::Bevel* Bevel_Panel;
+    ui::Panel* Panel_TopToolBar;
+    ui::ToolBar* ToolBar1;
+    ui::SpeedButton* B_Novo;
+    ui::SpeedButton* B_Grava;
+    ui::SpeedButton* B_Sair;
+    ui::PopupMenu* PopupMenu1;
+    ui::MenuItem* Novo1;
+    ui::MenuItem* Grava1;
+    ui::MenuItem* N1;
+    ui::MenuItem* Sair1;
+    // For the derived windows' child grids (no handlers here).
+    ui::PopupMenu* PopupMenu2;
+    ui::MenuItem* Adiciona1;
+    ui::MenuItem* Modifica1;
+    ui::MenuItem* Exclui1;
+
+    db::Query* MainTable = nullptr;
+    int ButtonResult = 0;
+    QWidget* FirstTabField = nullptr;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    TOnCommitProc OnCommit;
+    TOnCancelProc OnCancel;
+
+    // Entry operations (the window is shown modally).
+    void NovoRegistro(db::Query& MTable);
+    void AlteraRegistro(db::Query& MTable);
+    void ConsultaRegistro(db::Query& MTable);
+
+    // Operations for derived windows.
+    virtual void Novo();
+    void Altera();
+    virtual void Grava();
+    void Cancela();
+    virtual void ExecutaOnExit();
+
+    // Whether the window is showing a record to consult (nothing can be saved).
+    bool Consultando() const { return consultando_; }
+    int SavedObjectsCount() const { return savedObjectsCount_; }
+
+    // Handlers bound by name.
+    virtual void B_NovoClick();
+    virtual void B_GravaClick();
+    virtual void B_SairClick();
+    virtual void Novo1Click();
+    virtual void Grava1Click();
+    virtual void Sair1Click();
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose(ui::CloseAction& action) override;
+    void FormKeyPress(QChar& key) override;
+
+    // Messages of the refusals.
+    static QString MensagemSemInclusao();
+    static QString MensagemSemAlteracao();
+    static QString MensagemSemExclusao();
+    static QString MensagemConsulta();
+
+protected:
+    // How the two bases differ.
+    struct Variante {
+        bool detailGrid5;
+        QString hintNovo, hintGrava, hintSair;
+        QKeySequence atalhoModifica;
+    };
+    TF_DetailGridBase(QWidget* owner, const QString& name, const Variante& v);
+
+    void LePermissoes();
+    // Puts back what a consult-mode showing parked.
+    void RestauraObjetos();
+    // Before a delete: the main table is set and the rights are read. A user who may not
+    // delete is told so (and the delete ends with the silent abort) unless the caller's
+    // answer already is anything but Yes, which ends it quietly; false then.
+    bool PermiteExclusao(db::Query& MTable, bool haveraPergunta, int retorno);
+    // The delete once the answer is known (6 = Yes).
+    void Exclui(db::Query& MTable, int resposta);
+    // The texts of the delete and close questions.
+    virtual QString PerguntaExclusao() const = 0;
+    virtual QString PerguntaGravacao() const = 0;
+    bool Editando() const;
+
+private:
+    void RecusaSemDireito();
+
+    Variante v_;
+    QString LogOrvex;
+    std::vector<TSavedObject> SavedObjects;
+    int savedObjectsCount_ = 0;
+    bool SaveObjectsNow = false;
+    bool consultando_ = false;
+};
