@@ -113,20 +113,3 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-namespace {
-void BM_Open20k_PlatformDbOnly(benchmark::State& state) {
-    Setup();
-    db::Query q(g_database.get());
-    q.SQL.Assign({QString::fromLatin1(kSelect)});
-    for (auto _ : state) {
-        q.Open();
-        q.Close();
-    }
-}
-void BM_Exec20k_RawOnly(benchmark::State& state) {
-    Setup();
-    for (auto _ : state) PQclear(PQexecParams(g_db->conn(), kSelect, 0, nullptr, nullptr, nullptr, nullptr, 0));
-}
-}  // namespace
-BENCHMARK(BM_Open20k_PlatformDbOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Exec20k_RawOnly)->Unit(benchmark::kMillisecond);
