@@ -2,6 +2,7 @@
 // The test database of a window suite: a fresh database cloned for the suite, adopted by
 // the shared database component "Data_Base" as the host's session would be, and a second
 // connection that sees only what was committed.
+#include <QLineEdit>
 #include <QString>
 #include <QtTest/QtTest>
 #include <memory>

@@ -1,0 +1,195 @@
+// The error window as the application object's exception handler, on a test database:
+// an ordinary error is shown as the database translates it (also inside a transaction a
+// failed statement interrupted), a failing translation shows the raw text, and an error of
+// the on-line accounting lists the recorded inconsistencies instead.
+#include <QApplication>
+#include <QClipboard>
+#include <QtTest/QtTest>
+#include <libpq-fe.h>
+
+#include "TestBanco.h"
+#include "U_Erro.h"
+#include "app/Application.h"
+#include "core/Exceptions.h"
+#include "db/Query.h"
+
+namespace {
+
+// What the window showed.
+struct Mostrado {
+    bool visto = false;
+    QString memo, tecnica, copia;
+};
+
+}  // namespace
+
+class ErrorWindowTest : public QObject {
+    Q_OBJECT
+    TestBanco banco;
+    app::DialogScript script;
+
+    // The error of a statement that breaks a unique key.
+    db::DatabaseError ChaveDuplicada() {
+        try {
+            db::Query q;
+            q.SQL.Add(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'DE NOVO')"));
+            q.ExecSQL();
+        } catch (const db::DatabaseError& e) {
+            return e;
+        }
+        throw std::runtime_error("no error");
+    }
+    QString Traducao(const QString& texto) {
+        db::Query q;
+        q.SQL.Add(QStringLiteral("select pkg_erro.mensagem_erro(:t) m from dual"));
+        q.ParamByName(QStringLiteral("t")).SetAsString(texto);
+        q.Open();
+        return q.FieldByName(QStringLiteral("m")).AsString();
+    }
+    // Hands the exception to the application object (as a failing window handler does) and
+    // reads the error window when it shows.
+    Mostrado Trata(const std::exception& e) {
+        Mostrado m;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& w = static_cast<TF_Erro&>(f);
+            m.visto = true;
+            m.memo = w.Memo1->Text();
+            m.tecnica = w.MensagemTecnica();
+            w.Copiarinformaestcnicas1Click();
+            m.copia = QApplication::clipboard()->text();
+            QTest::keyClick(w.Memo1, Qt::Key_Return);  // Fechar1
+        });
+        app::Application::Instance().HandleException(e);
+        ui::Form::ClearModalHooks();
+        return m;
+    }
+    int Pendentes() {
+        return banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_sessao.inconsistencia_pendente")).toInt() +
+               banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_sessao.inconsistencia_contabilizacao")).toInt();
+    }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        banco.Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'PRIMEIRA')"));
+        CriaJanelaErro()->InstalaTratador();
+    }
+    void cleanupTestCase() { LiberaJanelaErro(); }
+    void init() {
+        script.Clear();
+        app::SetDialogScript(&script);
+    }
+    void cleanup() { app::SetDialogScript(nullptr); }
+
+    // An ordinary database error: the database's message, the raw text kept, both copied.
+    void ordinaryError() {
+        const db::DatabaseError e = ChaveDuplicada();
+        QCOMPARE(e.SqlState(), QString("23505"));
+        const QString esperado = Traducao(QStringLiteral("ERROR:  ") + QString(e.Message()).replace("\n", "\nDETAIL:  "));
+        QVERIFY(esperado.startsWith("Registro já cadastrado"));
+        const Mostrado m = Trata(e);
+        QVERIFY(m.visto);
+        QCOMPARE(m.memo, esperado);
+        QCOMPARE(m.tecnica, e.Message());
+        QCOMPARE(m.copia, QStringLiteral("****** Mensagem Exibida ******\n") + esperado +
+                              QStringLiteral("\n\n****** Mensagem Técnica ******\n") + e.Message() + QStringLiteral("\n"));
+        QVERIFY(!F_Erro->isVisible());
+        QVERIFY(script.shown.empty());
+    }
+
+    // Inside a transaction that a failed statement interrupted, the translation still runs
+    // on the same session, and the transaction goes on.
+    void insideInterruptedTransaction() {
+        banco.banco.StartTransaction();
+        const db::DatabaseError e = ChaveDuplicada();
+        const Mostrado m = Trata(e);
+        QVERIFY(banco.banco.InTransaction());
+        banco.banco.Rollback();
+        QVERIFY(m.memo.startsWith("Registro já cadastrado"));
+    }
+
+    // When the translation itself fails (here the session's transaction is broken beyond
+    // use), the raw text is shown.
+    void failingTranslation() {
+        PGresult* r = PQexec(banco.Sessao(), "BEGIN; SELECT 1/0;");
+        PQclear(r);
+        QCOMPARE(PQtransactionStatus(banco.Sessao()), PQTRANS_INERROR);
+        const orvex::Exception e(QStringLiteral("Falha ao gravar o registro."));
+        const Mostrado m = Trata(e);
+        PQclear(PQexec(banco.Sessao(), "ROLLBACK"));
+        QVERIFY(m.visto);
+        QCOMPARE(m.memo, QString("Falha ao gravar o registro."));
+        QCOMPARE(m.tecnica, QString("Falha ao gravar o registro."));
+    }
+
+    // "CTB_ONLINE": the recorded inconsistencies are listed in their dialog, the error
+    // window is not shown, and they are cleared afterwards.
+    void accountingError() {
+        banco.Exec(QStringLiteral(
+            "CALL pkg_inconsistencia_contabil.registra_inconsistencia(1, '2024-03-05 10:00', 'NF-123', 'NFE', '123', "
+            "'Conta contábil não encontrada para o CFOP 1101')"));
+        banco.Exec(QStringLiteral(
+            "CALL pkg_inconsistencia_contabil.registra_inconsistencia(1, '2024-03-04 09:00', 'NF-120', 'NFE', '120', "
+            "'Centro de custo inativo')"));
+        QString caption, rodape, primeira;
+        int linhas = -1;
+        bool erroVisivel = true;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& d = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+            caption = d.Caption();
+            linhas = d.cxGrid1DBTableView1->model()->rowCount();
+            primeira = d.cxGrid1DBTableView1->CellText(0, 2);
+            rodape = d.cxGrid1->FooterText(d.cxGrid1DBTableView1->Column(0));
+            erroVisivel = F_Erro->isVisible();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Escape);
+        });
+        const orvex::Exception e(QStringLiteral("ORA-20001: CTB_ONLINE - lançamento recusado"));
+        app::Application::Instance().HandleException(e);
+        ui::Form::ClearModalHooks();
+        QCOMPARE(caption, QString("Inconsistências Contábeis"));
+        QCOMPARE(linhas, 2);
+        QCOMPARE(primeira, QString("NF-120"));  // ordered by date
+        QCOMPARE(rodape, QString("Total:2"));
+        QVERIFY(!erroVisivel);
+        QVERIFY(script.shown.empty());
+        QCOMPARE(Pendentes(), 0);
+        QVERIFY(F_Erro->MensagemTecnica() != e.Message());
+    }
+
+    // With nothing recorded nothing is shown, and the clean-up still runs; the marker in
+    // small letters is an ordinary error.
+    void accountingErrorWithoutRows() {
+        bool mostrou = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            mostrou = true;
+            f.SetModalResult(app::mrOk);
+        });
+        app::Application::Instance().HandleException(orvex::Exception(QStringLiteral("CTB_ONLINE")));
+        QVERIFY(!mostrou);
+        ui::Form::ClearModalHooks();
+        QCOMPARE(Pendentes(), 0);
+
+        const Mostrado m = Trata(orvex::Exception(QStringLiteral("erro ctb_online")));
+        QVERIFY(m.visto);
+        QCOMPARE(m.tecnica, QString("erro ctb_online"));
+    }
+
+    // The silent abort never reaches the window; LibExit's removal only removes this
+    // window's own handler.
+    void abortAndRemoval() {
+        bool mostrou = false;
+        ui::Form::OnNextModal([&](ui::Form&) { mostrou = true; });
+        app::Application::Instance().HandleException(orvex::EAbort());
+        QVERIFY(!mostrou);
+        ui::Form::ClearModalHooks();
+        int outro = 0;
+        app::Application::Instance().SetExceptionHandler([&](const std::exception&) { ++outro; }, &outro);
+        F_Erro->RemoveTratador();
+        QCOMPARE(app::Application::Instance().ExceptionHandlerOwner(), static_cast<const void*>(&outro));
+        F_Erro->InstalaTratador();
+        QCOMPARE(app::Application::Instance().ExceptionHandlerOwner(), static_cast<const void*>(F_Erro));
+    }
+};
+
+QTEST_MAIN(ErrorWindowTest)
+#include "error_window_tests.moc"
