@@ -201,7 +201,8 @@ TEST_F(Registered, RegistrationOnlyInterfacesRegisterNoOperationOrParameter)
             for (const auto& p : op.params) EXPECT_FALSE(p.registered) << op.info.name << "." << p.name;
         }
         EXPECT_EQ(e.options.Has(soap::TIntfInvokeOption::ioDocument),
-                  e.intf->name != "IKVRCep" && e.intf->name != "IKVR" && e.intf->name != "ATMWebSvrPortType")
+                  e.intf->name != "IKVRCep" && e.intf->name != "IKVR" && e.intf->name != "ATMWebSvrPortType" &&
+                      e.intf->name != "SiviraFullWebServiceHttpGet" && e.intf->name != "SiviraFullWebServiceHttpPost")
             << e.intf->name;
     }
     const auto& atm = ws::ATMWebSvr::ATMWebSvrPortType::info;

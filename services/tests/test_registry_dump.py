@@ -154,8 +154,11 @@ class RegistryDump(unittest.TestCase):
             for key in ("ns", "typens"):
                 if line.get(key):
                     self.assertIn(line[key], uris)
-        self.assertNotIn("?wsdl", self.text.lower())
-        self.assertNotIn(".asmx", self.text.lower())
+        # The vehicle-monitoring service's namespace is its address; that namespace
+        # (and the SOAP actions it prefixes) is the one place such an address stands.
+        text = self.text.replace(self.model.resolver.by_ref["ravex"].uri, "")
+        self.assertNotIn("?wsdl", text.lower())
+        self.assertNotIn(".asmx", text.lower())
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ The table format is described in services/README.md.
 """
 
 import argparse
+import copy
 import os
 import re
 import sys
@@ -60,7 +61,12 @@ SCALARS = {s.xml: s for s in [
     Scalar("dateTime", "DateTime", "soap::TXSDateTime", False, owned=True),
     Scalar("base64Binary", "Base64Binary", "soap::StreamBody", False),
     Scalar("anyType", "AnyType", "soap::Variant", False),
+    # An XML document (a schema and its content) held by shared reference and never
+    # interpreted; only a contract element of reference form holds one.
+    Scalar("anyXML", "Xml", "soap::XmlDocumentRef", False),
 ]}
+# What the tables may write for anyXML.
+ANY_XML_PHRASES = ("any XML (schema and content)", "any XML")
 # Only as the item of an array: StreamBody, a byte array written as one base64 value.
 ITEM_ONLY_SCALARS = {"byte": Scalar("byte", "Byte", "std::uint8_t", True)}
 # Scalars an array may hold, with the C++ type of the array.
@@ -77,7 +83,7 @@ INVOKE_OPTION_CPP = ["ioDefault", "ioDocument", "ioLiteral", "ioHasDefaultSOAPAc
                      "ioHasNamespace", "ioIsAppServerSOAP", "ioHasUDDIInfo", "ioHasAllSOAPActions", "ioSOAP12"]
 OPTION_KEYS_OPERATION = {"ReturnName"}
 OPTION_KEYS_PARAM = {"Namespace", "ArrayItemName"}
-COUNT_KINDS = {"contract", "element", "array", "enum", "simple", "itemname", "interface", "operation",
+COUNT_KINDS = {"contract", "element", "twin", "array", "enum", "simple", "itemname", "interface", "operation",
                "opreg", "paramreg"}
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
@@ -133,6 +139,7 @@ class TypeSpec:
     ns_hint: str
     loc: Loc
     target: object = None   # the resolved Scalar or type definition
+    cls: str = None         # ", class C": the form registered as class C
 
     def text(self):
         return f"{self.name} ({self.ns_hint})" if self.ns_hint else self.name
@@ -167,6 +174,10 @@ class TypeDef:
     values: list = field(default_factory=list)     # enums
     base: str = None                                # simple types
     idents: list = field(default_factory=list)     # enums: the C++ enumerators
+    twin: object = None       # the second form of this type (twin class), if any
+    twin_of: object = None    # a twin: the type whose second form it is
+    view_of: object = None    # an element-class view: its contract
+    view: object = None       # a contract: its element-class view, once made
 
     def qname(self):
         return f"{self.xml} ({self.ns.ref})" if self.ns else self.xml
@@ -292,15 +303,21 @@ def split_list(text):
 
 
 def parse_type_cell(text, loc):
-    """'Pessoa (Embarcador.Pessoas), item Pessoa' -> (TypeSpec, item)"""
-    item = None
+    """'Pessoa (Embarcador.Pessoas), item Pessoa' -> (TypeSpec, item); a type may end
+    in ', class C', the form of that XML type registered as class C."""
+    item, cls = None, None
     m = re.match(r"^(.*?),\s*item\s+(\S+)$", text)
     if m:
         text, item = m.group(1).strip(), m.group(2)
+    m = re.match(r"^(.*?),\s*class\s+(\S+)$", text)
+    if m:
+        text, cls = m.group(1).strip(), m.group(2)
+    if text.strip() in ANY_XML_PHRASES:
+        return TypeSpec("anyXML", "", loc, cls=cls), item
     m = TYPE_CELL.match(text.strip())
     if not m:
         return None, item
-    return TypeSpec(m.group(1), (m.group(2) or "").strip(), loc), item
+    return TypeSpec(m.group(1), (m.group(2) or "").strip(), loc, cls=cls), item
 
 
 def parse_flags(words):
@@ -443,11 +460,11 @@ def parse_contract_heading(model, tf, m, loc):
         if key == "namespace":
             t.ns_text = value
         elif key == "class":
-            cm = re.match(r"^(\S+)(?:,\s*element class\s+(\S+))?$", value)
+            cm = re.match(r"^(\S+)(?:,\s*element class\s+(\S+))?(?:,\s*twin class\s+(\S+))?$", value)
             if not cm:
-                model.error(loc, "write: class <Class>[, element class <ElementClass>]")
+                model.error(loc, "write: class <Class>[, element class <ElementClass>][, twin class <Twin>]")
                 return None
-            t.cls, t.elem_cls = cm.group(1), cm.group(2)
+            t.cls, t.elem_cls, twin = cm.group(1), cm.group(2), cm.group(3)
         elif key == "in":
             t.carriers_text = parse_carriers(value)
         else:
@@ -457,7 +474,20 @@ def parse_contract_heading(model, tf, m, loc):
         model.error(loc, f"the heading of {xml} gives its namespace, class and bindings (in)")
         return None
     tf.types.append(t)
+    if twin:
+        add_twin(tf, t, twin)
     return t
+
+
+def add_twin(tf, t, cls):
+    """The second form of a type: a class (or array type) of its own with the same
+    elements (items), registered right after the type under the same XML name. Only
+    a table that names it (', class <Twin>') uses it; a lookup by XML name finds the
+    type, which is registered first."""
+    w = TypeDef(t.kind, t.xml, t.ns_text, cls, t.carriers_text, tf, t.loc)
+    w.elements, w.item, w.twin_of = t.elements, t.item, t
+    t.twin = w
+    tf.types.append(w)
 
 
 def parse_element_row(model, t, cells, loc):
@@ -486,12 +516,18 @@ def parse_array_row(model, tf, cells, loc):
         return
     xml, ns_text, item_text, cls, carriers = cells
     spec, extra = parse_type_cell(item_text, loc)
-    if spec is None or extra:
+    if spec is None or extra or spec.cls:
         model.error(loc, f"cannot read the item type '{item_text}'")
         return
-    t = TypeDef("array", xml, ns_text, cls, parse_carriers(carriers), tf, loc)
+    cm = re.match(r"^(\S+)(?:,\s*twin\s+(\S+))?$", cls)
+    if not cm:
+        model.error(loc, f"write the class as <Class>[, twin <Twin>], not '{cls}'")
+        return
+    t = TypeDef("array", xml, ns_text, cm.group(1), parse_carriers(carriers), tf, loc)
     t.item = spec
     tf.types.append(t)
+    if cm.group(2):
+        add_twin(tf, t, cm.group(2))
 
 
 def parse_enum_row(model, tf, cells, loc):
@@ -629,6 +665,12 @@ class Resolver:
         return self.by_phrase.get(normalize_phrase(text))
 
     def type(self, spec, scalars=SCALARS):
+        target, problem = self.xml_type(spec, scalars)
+        if problem or not spec.cls:
+            return target, problem
+        return form_named(target, spec.cls)
+
+    def xml_type(self, spec, scalars):
         if not spec.ns_hint and spec.name in scalars:
             return scalars[spec.name], None
         candidates = self.by_xml.get(spec.name, [])
@@ -645,6 +687,37 @@ class Resolver:
             where = ", ".join(t.ns.ref for t in candidates)
             return None, f"type {spec.name} is in several namespaces ({where}): give the namespace in parentheses"
         return candidates[0], None
+
+
+def element_view(t):
+    """A contract's element class as a type of its own, for the tables that name it: the
+    same elements, the element class's name and shape."""
+    if t.view is None:
+        v = copy.copy(t)
+        v.cls, v.elem_cls, v.twin, v.view_of, v.view = t.elem_cls, None, None, t, None
+        t.view = v
+    return t.view
+
+
+def form_named(target, cls):
+    """The form of a type that is registered as class cls: the type itself, its element
+    class or its twin."""
+    if isinstance(target, Scalar):
+        return None, f"{target.xml} has no class {cls}"
+    if cls == target.cls:
+        return target, None
+    if target.kind == "contract" and target.elem_cls and cls == target.elem_cls:
+        return element_view(target), None
+    if target.twin is not None and cls == target.twin.cls:
+        return target.twin, None
+    forms = [n for n in (target.cls, target.elem_cls if target.kind == "contract" else None,
+                         target.twin.cls if target.twin else None) if n]
+    return None, f"{target.xml} has no class {cls} (its classes: {', '.join(forms)})"
+
+
+def own_type(t):
+    """The type definition that a view stands for."""
+    return t.view_of if isinstance(t, TypeDef) and t.view_of is not None else t
 
 
 def cpp_ident(name):
@@ -712,8 +785,11 @@ def check_contract(model, t):
         arr = is_array_of(target)
         if e.flags & FLAG_BITS["unbounded"] and not arr:
             model.error(e.loc, f"{t.xml}.{e.name}: only an array element is unbounded")
-        if e.flags & FLAG_BITS["reference"]:
-            model.error(e.loc, f"{t.xml}.{e.name}: reference elements (any XML) are not supported yet")
+        any_xml = isinstance(target, Scalar) and target.xml == "anyXML"
+        if bool(e.flags & FLAG_BITS["reference"]) != any_xml:
+            model.error(e.loc, f"{t.xml}.{e.name}: " + (
+                "an any-XML element refers to a global element declaration (reference)" if any_xml
+                else "only an any-XML element is a reference"))
         if e.item and not arr:
             model.error(e.loc, f"{t.xml}.{e.name}: only an array element has an item name")
         if arr and e.item and target.item.target is not None:
@@ -756,6 +832,8 @@ def check_transport_contract(model, t):
         if e.flags & (FLAG_BITS["unbounded"] | FLAG_BITS["unqualified"] | FLAG_BITS["reference"]):
             model.error(e.loc, f"{t.xml}.{e.name}: transport-management elements are neither unbounded, "
                                "unqualified nor references")
+        if isinstance(target, TypeDef) and (target.view_of or target.twin_of):
+            model.error(e.loc, f"{t.xml}.{e.name}: transport-management elements hold the type class")
         nillable = bool(e.flags & FLAG_BITS["nillable"])
         textual = (isinstance(target, TypeDef) and target.kind in ("contract", "array", "simple")) or \
             (isinstance(target, Scalar) and target.xml in ("string", "anyType"))
@@ -919,6 +997,10 @@ def check_interface(model, i):
             p.type.target = resolve_use(model, p.type, f"{i.name}.{op.name}.{p.name}", p.item, True)
         if op.result:
             op.result.target = resolve_use(model, op.result, f"{i.name}.{op.name} result", op.result_item, False)
+        if i.rule == "transport":
+            for spec in [p.type for p in op.params] + ([op.result] if op.result else []):
+                if isinstance(spec.target, TypeDef) and (spec.target.view_of or spec.target.twin_of):
+                    model.error(spec.loc, f"{i.name}.{op.name}: the transport-management ports use the type class")
     build_registrations(model, i, op_names)
 
 
@@ -928,6 +1010,9 @@ def resolve_use(model, spec, where, item, item_is_type_name):
     target, problem = model.resolver.type(spec)
     if problem:
         model.error(spec.loc, f"{where}: {problem}")
+        return None
+    if isinstance(target, Scalar) and target.xml == "anyXML":
+        model.error(spec.loc, f"{where}: only a contract element holds any XML")
         return None
     if item is not None:
         if not is_array_of(target):
@@ -1044,7 +1129,7 @@ def reach(model, binding):
             if op.result:
                 stack.append(op.result.target)
     while stack:
-        t = stack.pop()
+        t = own_type(stack.pop())
         if not isinstance(t, TypeDef) or id(t) in seen:
             continue
         seen.add(id(t))
@@ -1075,7 +1160,7 @@ def counts_of_types(types, binding=None):
     for t in types:
         if binding is not None and binding not in t.carriers:
             continue
-        c[t.kind] += 1
+        c["twin" if t.twin_of is not None else t.kind] += 1
         if t.kind == "contract":
             elem = t.carriers[binding][1] if binding else t.elem_cls
             if elem:
@@ -1128,10 +1213,10 @@ def check_names(model):
             model.error(i.loc, f"interface {i.name} has the C++ name of {getattr(by_ns[key], 'xml', by_ns[key])}")
         by_ns[key] = i
     for t in model.types:
-        if t.kind != "contract":
+        if t.kind != "contract" or t.twin_of is not None:   # a twin shares its type's elements
             continue
         members = {}
-        blocked = {t.cls, t.elem_cls} | RESERVED_MEMBERS
+        blocked = {t.cls, t.elem_cls, t.twin.cls if t.twin else None} | RESERVED_MEMBERS
         for e in t.elements:
             e.ident = cpp_ident(e.name)
             if e.ident in blocked:
@@ -1164,6 +1249,12 @@ def load(paths):
         if t.ns is None:
             model.error(t.loc, f"{t.xml}: unknown namespace '{t.ns_text}'")
             continue
+        if t.twin_of is not None:
+            # carried wherever its type is, under its own class name
+            t.carriers = {b: (t.cls, None) for b in t.twin_of.carriers}
+            if not IDENT.match(t.cls):
+                model.error(t.loc, f"{t.xml}: class name '{t.cls}' is no identifier")
+            continue
         key = (t.ns.uri, t.xml)
         if key in keys:
             model.error(t.loc, f"{t.xml} of {t.ns.ref} is defined twice (first at {keys[key].loc})")
@@ -1172,7 +1263,8 @@ def load(paths):
         model.resolver.by_xml.setdefault(t.xml, []).append(t)
         check_carriers(model, t)
     # arrays first: the item names of contract elements are checked against their items
-    for t in sorted((t for t in model.types if t.ns is not None), key=lambda t: t.kind != "array"):
+    for t in sorted((t for t in model.types if t.ns is not None and t.twin_of is None),
+                    key=lambda t: t.kind != "array"):
         {"contract": check_contract, "array": check_array, "enum": check_enum, "simple": check_simple}[t.kind](model, t)
     for i in model.interfaces:
         check_interface(model, i)

@@ -51,6 +51,7 @@ Value NewScalar(XSKind kind)
     case XSKind::Double: return 0.0;
     case XSKind::Base64Binary: return StreamBody();
     case XSKind::AnyType: return Value(std::in_place_type<Variant>);
+    case XSKind::Xml: return XmlDocumentRef();
     case XSKind::Enum: return EnumValue{0};
     case XSKind::Decimal:
     case XSKind::DateTime:

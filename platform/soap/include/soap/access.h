@@ -79,7 +79,7 @@ ConstValue ScalarView(const T& value)
     if constexpr (std::is_enum_v<T>)
         return ConstValue(std::in_place_type<EnumValue>, EnumValue{static_cast<std::int32_t>(value)});
     else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Variant> ||
-                       std::is_same_v<T, StreamBody>)
+                       std::is_same_v<T, StreamBody> || std::is_same_v<T, XmlDocumentRef>)
         return ConstValue(std::in_place_type<const T*>, &value);
     else
         return ConstValue(std::in_place_type<T>, value);

@@ -35,6 +35,7 @@ enum class XSKind : std::uint8_t {
     DateTime,
     Base64Binary,
     AnyType,
+    Xml,  // an XML document held by shared reference (XmlDocumentRef)
     Contract,
     Array,
     Enum,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "soap/remotable.h"
+#include "soap/xmldocument.h"
 #include "soap/xsvalues.h"
 
 namespace soap {
@@ -24,14 +25,14 @@ using Value = std::variant<std::monostate, std::string, std::int32_t, std::int64
                            std::uint8_t, bool, double, EnumValue, Variant, StreamBody, ObjectPtr,
                            std::vector<std::string>, std::vector<std::int32_t>,
                            std::vector<std::int64_t>, std::vector<double>, std::vector<Variant>,
-                           std::vector<EnumValue>, OwnedList>;
+                           std::vector<EnumValue>, OwnedList, XmlDocumentRef>;
 
 struct ArrayRef;
 
 // A read-only view of an element's value; objects and arrays by reference.
 using ConstValue = std::variant<std::monostate, const std::string*, std::int32_t, std::int64_t,
                                 std::int16_t, std::uint8_t, bool, double, EnumValue, const Variant*,
-                                const StreamBody*, const TRemotable*, ArrayRef>;
+                                const StreamBody*, const TRemotable*, ArrayRef, const XmlDocumentRef*>;
 
 // A view of an array element's items.
 struct ArrayRef {
