@@ -162,7 +162,7 @@ TEST(Ownership, AGenericSetterHandsBackTheReplacedObjectAndLeavesAWrongOneWithTh
     EXPECT_EQ(carga.Motorista(), raw);
 
     soap::Value wrong = soap::ObjectPtr(std::make_unique<f::Veiculo2>());
-    EXPECT_THROW(motorista->access.set(carga, wrong), std::invalid_argument);
+    EXPECT_THROW(motorista->access.Set(carga, wrong), std::invalid_argument);
     EXPECT_NE(std::get<soap::ObjectPtr>(wrong), nullptr);  // still the caller's
     EXPECT_EQ(carga.Motorista(), raw);
 
@@ -201,7 +201,7 @@ TEST(Ownership, GenericArraySetterTakesItemsOfTheItemClassOnly)
     items.push_back(std::make_unique<c::Produto3>());
     items.push_back(std::make_unique<p::Pessoa2>());
     soap::Value v = std::move(items);
-    EXPECT_THROW(produtos->access.set(pedido, v), std::invalid_argument);
+    EXPECT_THROW(produtos->access.Set(pedido, v), std::invalid_argument);
     EXPECT_EQ(std::get<soap::OwnedList>(v).size(), 2u);  // nothing taken
     EXPECT_FALSE(pedido.Produtos_Specified());
 

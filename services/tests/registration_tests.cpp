@@ -85,7 +85,7 @@ TEST_F(Registered, ALookupFindsTheLoadPortsCopyAndEveryCopyWritesTheSameNames)
 
     std::vector<std::pair<std::string_view, std::string_view>> copies;
     for (const auto& e : rem.Entries()) {
-        if (e.XmlName() != "UnidadeMedida") continue;
+        if (e.XmlName() != "UnidadeMedida" || e.ns != ns) continue;  // the CT-e contract is another type
         copies.emplace_back(e.name, e.ext);
         EXPECT_EQ(rem.InfoToURI(*e.info), (soap::QName{ns, "UnidadeMedida"})) << e.info->binding;
     }

@@ -83,8 +83,8 @@ INVOKE_OPTION_CPP = ["ioDefault", "ioDocument", "ioLiteral", "ioHasDefaultSOAPAc
                      "ioHasNamespace", "ioIsAppServerSOAP", "ioHasUDDIInfo", "ioHasAllSOAPActions", "ioSOAP12"]
 OPTION_KEYS_OPERATION = {"ReturnName"}
 OPTION_KEYS_PARAM = {"Namespace", "ArrayItemName"}
-COUNT_KINDS = {"contract", "element", "twin", "array", "enum", "simple", "itemname", "interface", "operation",
-               "opreg", "paramreg"}
+COUNT_KINDS = {"contract", "element", "twin", "array", "enum", "simple", "itemname", "field", "interface",
+               "operation", "opreg", "paramreg"}
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
 char32_t class compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield
@@ -169,6 +169,7 @@ class TypeDef:
     ns: Namespace = None
     carriers: dict = field(default_factory=dict)   # binding -> (class name, element class name or None)
     elem_cls: str = None                            # contracts
+    table_order: bool = False                       # contracts: elements keep the table's order
     elements: list = field(default_factory=list)   # contracts
     item: TypeSpec = None                           # arrays
     values: list = field(default_factory=list)     # enums
@@ -467,8 +468,10 @@ def parse_contract_heading(model, tf, m, loc):
             t.cls, t.elem_cls, twin = cm.group(1), cm.group(2), cm.group(3)
         elif key == "in":
             t.carriers_text = parse_carriers(value)
+        elif attr == "order table":
+            t.table_order = True
         else:
-            model.error(loc, f"unknown heading part '{attr}' (namespace, class, in)")
+            model.error(loc, f"unknown heading part '{attr}' (namespace, class, in, order table)")
             return None
     if not t.ns_text or not t.cls or not t.carriers_text:
         model.error(loc, f"the heading of {xml} gives its namespace, class and bindings (in)")
@@ -819,7 +822,7 @@ def check_transport_contract(model, t):
     required = [e for e in t.elements if not e.flags & FLAG_BITS["optional"]]
     if required and len(required) != len(t.elements):
         model.error(t.loc, f"{where}: elements are all optional, or all required (the booking types)")
-    if not required:
+    if not required and not t.table_order:
         names = [e.name for e in t.elements]
         for a, b in zip(names, names[1:]):
             if not a < b:
@@ -1166,6 +1169,7 @@ def counts_of_types(types, binding=None):
             if elem:
                 c["element"] += 1
             c["itemname"] += sum(1 for e in t.elements if e.item)
+            c["field"] += len(t.elements)
     return c
 
 
@@ -1449,6 +1453,9 @@ class Emitter:
             out.append(f"    static const soap::ElementInfo kElements[{len(t.elements)}];")
         out.append("")
         out.append("private:")
+        if t.elements:
+            out.append("    // The field (slot 2k) and Specified flag (2k + 1) of element k.")
+            out.append("    static void* Locate(soap::TRemotable& object, std::uint32_t slot) noexcept;")
         for e in t.elements:
             target = e.type.target
             init = "{}" if self.by_value(target) else ""
@@ -1561,10 +1568,23 @@ class Emitter:
         out = []
         c = t.cls
         if t.elements:
+            out.append(f"void* {c}::Locate(soap::TRemotable& object, std::uint32_t slot) noexcept")
+            out.append("{")
+            out.append(f"    auto& o = static_cast<{c}&>(object);")
+            out.append("    switch (slot) {")
+            for k, e in enumerate(t.elements):
+                out.append(f"    case {2 * k}: return &o.F{e.ident};")
+                if e.flags & FLAG_BITS["optional"]:
+                    out.append(f"    case {2 * k + 1}: return &o.F{e.ident}_Specified;")
+            out.append("    default: return nullptr;")
+            out.append("    }")
+            out.append("}")
+            out.append("")
             out.append(f"constinit const soap::ElementInfo {c}::kElements[{len(t.elements)}] = {{")
-            for e in t.elements:
-                access = f"soap::Access<&{c}::F{e.ident}" + \
-                    (f", &{c}::F{e.ident}_Specified>()" if e.flags & FLAG_BITS["optional"] else ">()")
+            for k, e in enumerate(t.elements):
+                optional = "true" if e.flags & FLAG_BITS["optional"] else "false"
+                access = (f"{{&{c}::Locate, &soap::kFieldOps<{self.field_type(e.type.target)}>, {k}, "
+                          f"{optional}}}")
                 out.append(f"    {{{cstr(e.name)}, {self.typeref(e.type.target)}, {e.flags}, "
                            f"{cstr(e.item or '')}, {access}}},")
             out.append("};")

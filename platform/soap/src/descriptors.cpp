@@ -82,14 +82,32 @@ Value NewValue(const TypeRef& type)
     }
 }
 
+bool ElementAccess::Specified(const TRemotable& object) const noexcept
+{
+    if (!hasFlag) return true;
+    return *static_cast<const bool*>(locate(const_cast<TRemotable&>(object), 2 * index + 1));
+}
+
+ConstValue ElementAccess::Get(const TRemotable& object) const
+{
+    return ops->get(locate(const_cast<TRemotable&>(object), 2 * index));
+}
+
+Value ElementAccess::Set(TRemotable& object, Value& value) const
+{
+    Value old = ops->set(locate(object, 2 * index), value);
+    if (hasFlag) *static_cast<bool*>(locate(object, 2 * index + 1)) = true;
+    return old;
+}
+
 bool IsSpecified(const TRemotable& object, const ElementInfo& element) noexcept
 {
-    return element.access.specified ? element.access.specified(object) : true;
+    return element.access.Specified(object);
 }
 
 ConstValue GetElement(const TRemotable& object, const ElementInfo& element)
 {
-    return element.access.get(object);
+    return element.access.Get(object);
 }
 
 Value SetElement(TRemotable& object, const ElementInfo& element, Value value)
@@ -108,7 +126,7 @@ Value SetElement(TRemotable& object, const ElementInfo& element, Value value)
                     throw std::invalid_argument("ordinal " + std::to_string(item.ordinal) + " is no value of " +
                                                 std::string(e->xmlName));
     }
-    return element.access.set(object, value);
+    return element.access.Set(object, value);
 }
 
 }  // namespace soap

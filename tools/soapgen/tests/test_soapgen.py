@@ -192,6 +192,16 @@ class Refuses(unittest.TestCase):
             with self.subTest(new=new):
                 self.assertRefusedTypes(old, new, message)
 
+    def test_a_contract_may_keep_the_order_of_its_table(self):
+        swapped = replace(TYPES, "| 1 | Nome | string | optional, nillable |  |\n| 2 | Tipo | TipoPessoa | optional |  |",
+                          "| 1 | Tipo | TipoPessoa | optional |  |\n| 2 | Nome | string | optional, nillable |  |")
+        kept = replace(swapped, "element class Pessoa; in T)", "element class Pessoa; in T; order table)")
+        model = Tables(self, BINDINGS, NAMESPACES, kept).load()
+        pessoa = next(t for t in model.types if t.cls == "Pessoa2")
+        self.assertEqual([e.name for e in pessoa.elements], ["Tipo", "Nome"])
+        errors = self.refused(BINDINGS, NAMESPACES, replace(kept, "; order table)", "; order alphabetical)"))
+        self.assertIn("unknown heading part 'order alphabetical'", errors)
+
     def test_the_same_shapes_pass_in_a_plain_binding(self):
         plain = replace(replace(TYPES, "; in T)", "; in P)"), "| T |", "| P |")
         plain = replace(plain, "| 1 | Nome | string | optional, nillable |", "| 1 | Nome | string | optional |")
@@ -219,6 +229,9 @@ class Refuses(unittest.TestCase):
         self.assertNotIn("contract", errors)
         errors = self.refused(BINDINGS, NAMESPACES, TYPES, "expect total element 4 in T\n")
         self.assertIn("expected 4 element, found 3 in all of T", errors)
+        errors = self.refused(BINDINGS, NAMESPACES, "expect field 5\nexpect field 2 in T\n" + TYPES)
+        self.assertIn("expected 2 field, found 5 in this file for T", errors)
+        self.assertNotIn("expected 5 field", errors)
 
     def test_a_binding_with_a_port_carries_exactly_what_it_reaches(self):
         port = """

@@ -50,14 +50,6 @@ void DetachObject(std::unique_ptr<T>& field, OwnedList& out) noexcept
     if (field) out.emplace_back(std::move(field));
 }
 
-template <class M>
-struct MemberPointer;
-template <class C, class T>
-struct MemberPointer<T C::*> {
-    using Class = C;
-    using Type = T;
-};
-
 template <class T>
 struct IsUniquePtr : std::false_type {};
 template <class T>
@@ -205,45 +197,14 @@ struct FieldTraits<StreamBody> {
     }
 };
 
-template <auto Field, auto Flag>
-struct ElementAccessor {
-    using C = typename MemberPointer<decltype(Field)>::Class;
-    using T = typename MemberPointer<decltype(Field)>::Type;
-    static constexpr bool kOptional = !std::is_null_pointer_v<decltype(Flag)>;
-
-    static bool Specified(const TRemotable& object) noexcept
-    {
-        if constexpr (kOptional)
-            return static_cast<const C&>(object).*Flag;
-        else
-            return true;
-    }
-    static ConstValue Get(const TRemotable& object)
-    {
-        return FieldTraits<T>::View(static_cast<const C&>(object).*Field);
-    }
-    static Value Set(TRemotable& object, Value& value)
-    {
-        C& c = static_cast<C&>(object);
-        Value old = FieldTraits<T>::Assign(c.*Field, value);
-        if constexpr (kOptional) c.*Flag = true;
-        return old;
-    }
-};
-
 }  // namespace detail
 
-// The generic accessor of an element stored in Field; Flag is its Specified flag,
-// or nullptr for a required element.
-template <auto Field, auto Flag = nullptr>
-constexpr ElementAccess Access() noexcept
-{
-    using A = detail::ElementAccessor<Field, Flag>;
-    if constexpr (A::kOptional)
-        return ElementAccess{&A::Specified, &A::Get, &A::Set};
-    else
-        return ElementAccess{nullptr, &A::Get, &A::Set};
-}
+// The operations of one field type (see FieldOps), one instance per type.
+template <class T>
+inline constexpr FieldOps kFieldOps{
+    [](const void* field) -> ConstValue { return detail::FieldTraits<T>::View(*static_cast<const T*>(field)); },
+    [](void* field, Value& value) -> Value { return detail::FieldTraits<T>::Assign(*static_cast<T*>(field), value); },
+};
 
 // Creation of a contract for its shape.
 template <class T>

@@ -73,14 +73,31 @@ struct TypeRef {
     }
 };
 
+// The operations on one field type, shared by every element whose field has that
+// type: a view of the field, and assignment from a generic value (handing back what
+// it replaced; std::invalid_argument for a value of another kind, which is then left
+// with the caller).
+struct FieldOps {
+    ConstValue (*get)(const void* field) = nullptr;
+    Value (*set)(void* field, Value& value) = nullptr;
+};
+
 // Typed access to one element of a contract, for a runtime that does not know the
-// class: the stored query (null for required elements), reading, and the setter
-// (which sets the Specified flag of an optional element and hands back what it
-// replaced). The setter throws std::invalid_argument for a value of another kind.
+// class. The class's locator gives the address of the element's field (slot 2k for
+// element k) and of its Specified flag (slot 2k + 1); a required element has no flag.
+// One locator per class and one FieldOps per field type keep the descriptors small.
 struct ElementAccess {
-    bool (*specified)(const TRemotable& object) noexcept = nullptr;
-    ConstValue (*get)(const TRemotable& object) = nullptr;
-    Value (*set)(TRemotable& object, Value& value) = nullptr;
+    void* (*locate)(TRemotable& object, std::uint32_t slot) noexcept = nullptr;
+    const FieldOps* ops = nullptr;
+    std::uint32_t index = 0;
+    bool hasFlag = false;
+
+    // The stored query: the Specified flag, always true for a required element.
+    bool Specified(const TRemotable& object) const noexcept;
+    ConstValue Get(const TRemotable& object) const;
+    // The setter: stores the value, sets the Specified flag, hands back what the
+    // element held; a value of another kind is refused and stays in `value`.
+    Value Set(TRemotable& object, Value& value) const;
 };
 
 struct ElementInfo {
