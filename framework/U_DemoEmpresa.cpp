@@ -177,6 +177,10 @@ TF_DemoEmpresas::TF_DemoEmpresas(QWidget* owner) : TF_Single_Form5(owner, QStrin
                                                    QStringLiteral("Consulta o registro corrente")));
     B_Exclui = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
                                                  QStringLiteral("Exclui o registro corrente")));
+    B_Novo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    B_Altera->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    B_Consulta->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Exclui->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     SetTag(B_Novo, 0);
     SetTag(B_Altera, 1);
     SetTag(B_Consulta, 2);

@@ -251,7 +251,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     auto& empresa = cxGrid1DBTableView1->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
     empresa.FooterKind = ui::SummaryKind::Count;
     empresa.FooterFormat = QStringLiteral("Total:,0");
-    cxGrid1DBTableView1->AddColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 120);
+    cxGrid1DBTableView1->AddColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 135);
     cxGrid1DBTableView1->AddColumn(QStringLiteral("CHAVE"), QStringLiteral("Chave"), 120);
     cxGrid1DBTableView1->AddColumn(QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 90);
     cxGrid1DBTableView1->AddColumn(QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 110);

@@ -139,7 +139,9 @@ ToolBar::ToolBar(QWidget* parent, const QString& name) : QFrame(parent) {
 
 void ToolBar::AddControl(QWidget* control) {
     control->setParent(this);
-    if (qobject_cast<QToolButton*>(control)) control->setFixedSize(ButtonWidth, ButtonHeight);
+    // A button is as wide as the tool bar's buttons, or as its caption and glyph need.
+    if (qobject_cast<QToolButton*>(control))
+        control->setFixedSize(std::max(ButtonWidth, control->sizeHint().width()), ButtonHeight);
     else control->setFixedHeight(ButtonHeight);
     int right = 0;
     for (QWidget* c : controls_)
@@ -162,6 +164,8 @@ void ToolBar::SetLeft(QWidget* control, int left, bool realign) {
 void ToolBar::Realign() {
     if (aligning_) return;
     aligning_ = true;
+    for (QWidget* c : controls_)
+        if (qobject_cast<QToolButton*>(c)) c->setFixedSize(std::max(ButtonWidth, c->sizeHint().width()), ButtonHeight);
     std::vector<size_t> order(controls_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
@@ -185,6 +189,11 @@ QSize ToolBar::sizeHint() const {
     for (QWidget* c : controls_)
         if (!c->isHidden()) w += c->width();
     return {w, ButtonHeight + 2};
+}
+
+void ToolBar::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    Realign();  // captions and glyphs may have changed since the buttons were added
 }
 
 bool ToolBar::eventFilter(QObject* o, QEvent* e) {
