@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <cstdio>
 
+#include "U_Erro.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "app/Modal.h"
@@ -57,6 +58,7 @@ void EnsureStarted() {
     if (qgetenv("ORVEX_DIALOGS") == "terminal") UseTerminalDialogs();
     // The grid and editor controls need no start-up of their own.
     // Shared instances, each owned by the application object.
+    ApplicationObject::Instance().Own(CriaJanelaErro());
     DataModule_Library = new TDataModule_Library();
     ApplicationObject::Instance().Own(DataModule_Library);
     orvex::Formats().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -71,6 +73,7 @@ void SincronizaSessao(PGconn* handle) {
     EnsureStarted();
     if (!DataModule_Library) throw orvex::Exception(QStringLiteral("O módulo não foi iniciado."));
     app::Application::Instance().CreateHandle();
+    if (F_Erro) F_Erro->InstalaTratador();
     db::Database& d = DataModule_Library->Database1;
     d.CloseDataSets();
     d.Close();
@@ -86,8 +89,11 @@ void SincronizaSessao(PGconn* handle) {
 }
 
 void Finaliza() {
-    app::Application& a = app::Application::Instance();
-    Q_UNUSED(a);
+    if (F_Erro) {
+        F_Erro->RemoveTratador();
+        ApplicationObject::Instance().Release(F_Erro);
+        LiberaJanelaErro();
+    }
     if (DataModule_Library) {
         TDataModule_Library* dm = DataModule_Library;
         DataModule_Library = nullptr;

@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 
 #include "Library.h"
+#include "U_Erro.h"
+#include "app/Application.h"
 #include "U_ORVEX.h"
 #include "orvex_testdb/gtest.h"
 
@@ -99,6 +101,28 @@ TEST_F(HandOver, FailingReadKeepsParametersAndLanguage) {
     EXPECT_EQ(Params(), QStringList{"USER NAME=antes"});
     EXPECT_EQ(Language(), 2);
     EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandOver, ErrorWindowHandlesWindowErrorsUntilShutDown) {
+    app::DialogScript script;
+    app::SetDialogScript(&script);
+    shell::SincronizaSessao(conn());
+    ASSERT_NE(F_Erro, nullptr);
+    EXPECT_EQ(app::Application::Instance().ExceptionHandlerOwner(), F_Erro);
+    shell::Finaliza();
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_FALSE(app::Application::Instance().HasExceptionHandler());
+    // A window still open after shut-down: its error goes to the plain default display.
+    app::Guard([] { throw orvex::Exception(QStringLiteral("falha depois do fim")); });
+    ASSERT_FALSE(script.shown.empty());
+    EXPECT_EQ(script.shown.back().text, QStringLiteral("falha depois do fim"));
+    app::SetDialogScript(nullptr);
+    shell::EnsureStarted();  // the next tests start again
 }
 
 }  // namespace
