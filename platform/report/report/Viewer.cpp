@@ -121,6 +121,10 @@ void Viewer::ScrollBy(int steps) {
     QScrollBar* sb = verticalScrollBar();
     sb->setValue(sb->value() + steps * sb->singleStep());
 }
+void Viewer::ScrollHorizontallyBy(int steps) {
+    QScrollBar* sb = horizontalScrollBar();
+    sb->setValue(sb->value() + steps * sb->singleStep());
+}
 void Viewer::ScrollToTop() { verticalScrollBar()->setValue(verticalScrollBar()->minimum()); }
 void Viewer::ScrollToBottom() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
 bool Viewer::AtTop() const { return verticalScrollBar()->value() <= verticalScrollBar()->minimum(); }

@@ -47,6 +47,7 @@ public:
 
     // Scrolling inside the page: steps of the vertical scroll bar.
     void ScrollBy(int steps);
+    void ScrollHorizontallyBy(int steps);
     void ScrollToTop();
     void ScrollToBottom();
     bool AtTop() const;
