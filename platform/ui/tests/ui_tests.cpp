@@ -8,6 +8,7 @@
 
 #include "MemDataSet.h"
 #include "app/Application.h"
+#include "app/Modal.h"
 #include "core/Exceptions.h"
 #include "ui/DBControls.h"
 #include "ui/Form.h"
@@ -259,6 +260,12 @@ private slots:
         QCOMPARE(f->ShowModal(), int(app::mrYes));
         QCOMPARE(f->asked, 2);
         QVERIFY(!f->isVisible());
+        // Code that knows only dialogs shows it with exec(): the same sequence and result.
+        f->allow = true;
+        ui::Form::OnNextModal([](ui::Form& form) { form.SetModalResult(app::mrNo); });
+        QCOMPARE(app::ShowModal(f), int(app::mrNo));
+        QCOMPARE(f->asked, 3);
+        QVERIFY(!f->Modal());
         f->Free();
     }
 
@@ -404,6 +411,23 @@ private slots:
         QVERIFY(ds.UpdatesPending());
         ds.First();
         QCOMPARE(ds.FieldByName("NOME").AsString(), QString("Novo nome"));
+
+        // The user's order and filter, over the rows read; the current row still follows.
+        ds.FetchAll();
+        v->SetFilteringAndSorting(true);
+        v->SortByColumn(valor, Qt::DescendingOrder);
+        QCOMPARE(v->DataSetRowAt(0), 299);
+        v->setCurrentIndex(v->model()->index(1, 1));
+        QCOMPARE(ds.RecNo(), 299);
+        ds.SetRecNo(1);
+        QCOMPARE(v->currentIndex().row(), v->ShownRowCount() - 1);
+        v->SetColumnFilter(*v->ColumnByField("NOME"), {"Item 7"});
+        QCOMPARE(v->ShownRowCount(), 1);
+        QVERIFY(ds.Locate("NOME", "Item 7"));
+        QCOMPARE(v->currentIndex().row(), 0);
+        v->SetFilteringAndSorting(false);
+        QCOMPARE(v->ShownRowCount(), 300);
+        QCOMPARE(v->DataSetRowAt(0), 0);
     }
 
     // Tool bars lay their controls out in the order of their left edges; hidden ones

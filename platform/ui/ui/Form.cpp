@@ -241,6 +241,13 @@ void Form::RunShowHandler(QObject* sender) {
 void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
+    // Shown with QDialog::exec() by code that knows only dialogs (app::ShowModal): it is
+    // modal all the same, with the same close sequence and result.
+    if (!inModal_ && testAttribute(Qt::WA_ShowModal)) {
+        inModal_ = true;
+        execDireto_ = true;
+        modalResult_ = 0;
+    }
     if (property("orvexFixedSize").toBool()) setFixedSize(size());
     if (CenterOnScreen && !parentWidget()) {
         if (QScreen* s = screen()) {
@@ -267,6 +274,14 @@ void Form::showEvent(QShowEvent* e) {
             }
             if (self && self->isVisible()) hook(*self);
         });
+    }
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (execDireto_ && !e->spontaneous()) {
+        execDireto_ = false;
+        inModal_ = false;
     }
 }
 

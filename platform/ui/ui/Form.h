@@ -112,6 +112,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -131,6 +132,7 @@ private:
     QWidget* client_;
     QPointer<QWidget> initialControl_;
     bool inModal_ = false;
+    bool execDireto_ = false;
     bool closing_ = false;
     bool checkQueued_ = false;
     bool destroyed_ = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -125,12 +126,12 @@ public:
         initStyleOption(&opt, idx);
         if (g_->OnDrawCell && idx.column() < int(g_->visible_.size())) {
             CellStyle st;
-            st.row = idx.row();
+            st.row = g_->proxy_->mapToSource(idx).row();
             st.column = g_->visible_[size_t(idx.column())];
             st.selected = opt.state & QStyle::State_Selected;
             st.text = opt.palette.color(st.selected ? QPalette::HighlightedText : QPalette::Text);
             GridBase* g = g_;
-            const int row = idx.row();
+            const int row = st.row;
             st.value = [g, row](const QString& name) -> QVariant {
                 db::DataSet* ds = g->DataSet();
                 if (!ds) return {};
@@ -294,15 +295,72 @@ void DataSetModel::RecordChanged(db::Field*) {
 
 void DataSetModel::EditingChanged() { RecordChanged(nullptr); }
 
+// ---------------------------------------------------------------- ordering and filters
+
+GridProxy::GridProxy(GridBase* grid) : QSortFilterProxyModel(grid), grid_(grid) {
+    setDynamicSortFilter(false);  // scrolling the dataset must not order the rows anew
+}
+
+void GridProxy::SetFilter(const GridColumn* c, const QStringList& values) {
+    filters_.erase(std::remove_if(filters_.begin(), filters_.end(), [c](const auto& f) { return f.first == c; }),
+                   filters_.end());
+    if (!values.isEmpty()) filters_.emplace_back(c, values);
+    invalidateFilter();
+}
+
+QStringList GridProxy::Filter(const GridColumn* c) const {
+    for (const auto& f : filters_)
+        if (f.first == c) return f.second;
+    return {};
+}
+
+void GridProxy::ClearFilters() {
+    filters_.clear();
+    invalidateFilter();
+}
+
+bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    for (const auto& [column, values] : filters_) {
+        const auto& cols = grid_->visible_;
+        const auto it = std::find(cols.begin(), cols.end(), column);
+        if (it == cols.end()) continue;
+        const QString t = grid_->CellText(sourceRow, int(it - cols.begin()));
+        if (!values.contains(t)) return false;
+    }
+    return true;
+}
+
+bool GridProxy::lessThan(const QModelIndex& a, const QModelIndex& b) const {
+    db::DataSet* ds = grid_->DataSet();
+    if (!ds || a.column() >= int(grid_->visible_.size())) return a.row() < b.row();
+    const db::Field* f = grid_->FieldOf(*grid_->visible_[size_t(a.column())]);
+    if (!f) return a.row() < b.row();
+    const QVariant va = ds->ValueAt(a.row(), f->Index()), vb = ds->ValueAt(b.row(), f->Index());
+    const bool na = !va.isValid() || va.isNull(), nb = !vb.isValid() || vb.isNull();
+    if (na || nb) return na && !nb;  // empty values first
+    switch (f->DataType()) {
+        case db::FieldType::Float:
+        case db::FieldType::Integer:
+        case db::FieldType::LargeInt:
+            return va.toDouble() < vb.toDouble();
+        case db::FieldType::DateTime:
+            return va.toDateTime() < vb.toDateTime();
+        default:
+            return QString::localeAwareCompare(va.toString(), vb.toString()) < 0;
+    }
+}
+
 // ---------------------------------------------------------------- GridBase
 
 GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     setObjectName(name);
     EnsureFocusTracking();
     model_ = std::make_unique<DataSetModel>(this);
+    proxy_ = new GridProxy(this);
+    proxy_->setSourceModel(model_.get());
     header_ = new Header(this);
     setHorizontalHeader(header_);
-    setModel(model_.get());
+    setModel(proxy_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -312,11 +370,9 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setAlternatingRowColors(false);
     setWordWrap(false);
-    connect(header_, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (!OnTitleClick || section < 0 || section >= int(visible_.size())) return;
-        GridColumn* c = visible_[size_t(section)];
-        app::Guard([this, c] { OnTitleClick(*c); });
-    });
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int section) { TitleClicked(section); });
+    header_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header_, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& p) { TitleMenu(p); });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
         if (OnDblClick) app::Guard([this] { OnDblClick(this); });
     });
@@ -325,7 +381,10 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     });
 }
 
-GridBase::~GridBase() { setModel(nullptr); }
+GridBase::~GridBase() {
+    setModel(nullptr);
+    proxy_->setSourceModel(nullptr);
+}
 
 void GridBase::SetDataSource(db::DataSource* source) { model_->SetSource(source); }
 db::DataSource* GridBase::DataSource() const { return model_->Source(); }
@@ -419,9 +478,94 @@ int GridBase::SelectedIndex() const {
 
 void GridBase::SetSelectedIndex(int i) {
     if (i < 0 || i >= int(visible_.size())) return;
-    const int row = currentIndex().isValid() ? currentIndex().row() : (DataSet() ? DataSet()->RecNo() - 1 : 0);
-    if (row < 0 || row >= model_->rowCount()) return;
-    setCurrentIndex(model_->index(row, i));
+    QModelIndex idx;
+    if (currentIndex().isValid()) idx = proxy_->index(currentIndex().row(), i);
+    else if (DataSet()) idx = ShownIndex(DataSet()->RecNo() - 1, i);
+    if (idx.isValid()) setCurrentIndex(idx);
+}
+
+QModelIndex GridBase::ShownIndex(int dataSetRow, int column) const {
+    if (dataSetRow < 0 || dataSetRow >= model_->rowCount() || column < 0) return {};
+    return proxy_->mapFromSource(model_->index(dataSetRow, column));
+}
+
+int GridBase::ShownRowCount() const { return proxy_->rowCount(); }
+
+int GridBase::DataSetRowAt(int shownRow) const {
+    return proxy_->mapToSource(proxy_->index(shownRow, 0)).row();
+}
+
+void GridBase::TitleClicked(int section) {
+    if (section < 0 || section >= int(visible_.size())) return;
+    GridColumn* c = visible_[size_t(section)];
+    if (c->Sorting)
+        SortByColumn(*c, sortColumn_ == section && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                      : Qt::AscendingOrder);
+    if (OnTitleClick) app::Guard([this, c] { OnTitleClick(*c); });
+}
+
+void GridBase::SortByColumn(const GridColumn& c, Qt::SortOrder order) {
+    const auto it = std::find(visible_.begin(), visible_.end(), &c);
+    if (it == visible_.end()) return;
+    sortColumn_ = int(it - visible_.begin());
+    sortOrder_ = order;
+    proxy_->sort(sortColumn_, order);
+    header_->setSortIndicatorShown(true);
+    header_->setSortIndicator(sortColumn_, order);
+    SyncFromDataSet();
+}
+
+void GridBase::ClearSort() {
+    sortColumn_ = -1;
+    proxy_->sort(-1);
+    header_->setSortIndicatorShown(false);
+    SyncFromDataSet();
+}
+
+void GridBase::SetColumnFilter(const GridColumn& c, const QStringList& values) {
+    proxy_->SetFilter(&c, values);
+    SyncFromDataSet();
+}
+
+void GridBase::ClearFilters() {
+    proxy_->ClearFilters();
+    SyncFromDataSet();
+}
+
+void GridBase::SetFilteringAndSorting(bool on) {
+    for (auto& c : columns_) c->Sorting = c->Filtering = on;
+    for (auto& c : autoColumns_) c->Sorting = c->Filtering = on;
+    if (!on) {
+        proxy_->ClearFilters();
+        ClearSort();
+    }
+}
+
+void GridBase::TitleMenu(const QPoint& pos) {
+    const int section = header_->logicalIndexAt(pos);
+    if (section < 0 || section >= int(visible_.size()) || !visible_[size_t(section)]->Filtering) return;
+    GridColumn* c = visible_[size_t(section)];
+    QStringList values;
+    for (int r = 0; r < model_->rowCount(); ++r) values << CellText(r, section);
+    values.removeDuplicates();
+    std::sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    QMenu menu(this);
+    const QStringList current = proxy_->Filter(c);
+    QAction* all = menu.addAction(QStringLiteral("(Todos)"));
+    all->setCheckable(true);
+    all->setChecked(current.isEmpty());
+    menu.addSeparator();
+    for (const QString& v : values) {
+        QAction* a = menu.addAction(v.isEmpty() ? QStringLiteral("(Vazios)") : v);
+        a->setData(v);
+        a->setCheckable(true);
+        a->setChecked(current.contains(v));
+    }
+    QAction* chosen = menu.exec(header_->mapToGlobal(pos));
+    if (!chosen) return;
+    SetColumnFilter(*c, chosen == all ? QStringList() : QStringList{chosen->data().toString()});
 }
 
 GridColumn* GridBase::SelectedColumn() const {
@@ -468,10 +612,10 @@ void GridBase::SyncFromDataSet() {
     const int r = ds->RecNo() - 1;
     if (r >= model_->rowCount()) return;
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() == r) return;
-    syncing_ = true;
     const int col = cur.isValid() ? cur.column() : 0;
-    const QModelIndex idx = model_->index(r, std::min(col, int(visible_.size()) - 1));
+    const QModelIndex idx = ShownIndex(r, std::min(col, int(visible_.size()) - 1));
+    if (!idx.isValid() || (cur.isValid() && cur.row() == idx.row())) return;
+    syncing_ = true;
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
                                                (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
                                                                                   : QItemSelectionModel::NoUpdate));
@@ -483,8 +627,8 @@ void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& pre
     QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid() || (previous.isValid() && current.row() == previous.row())) return;
     db::DataSet* ds = DataSet();
-    if (!ds || ds->RecNo() == current.row() + 1) return;
-    const int row = current.row();
+    const int row = proxy_->mapToSource(current).row();
+    if (!ds || row < 0 || ds->RecNo() == row + 1) return;
     if (!app::Guard([ds, row] { ds->SetRecNo(row + 1); }))
         QTimer::singleShot(0, this, [this] {
             // The row could not be left (a post failed): show the dataset's row again.
@@ -492,7 +636,8 @@ void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& pre
             db::DataSet* d = DataSet();
             if (!d || d->RecNo() < 1) return;
             syncing_ = true;
-            setCurrentIndex(model_->index(d->RecNo() - 1, std::max(0, currentIndex().column())));
+            const QModelIndex back = ShownIndex(d->RecNo() - 1, std::max(0, currentIndex().column()));
+            if (back.isValid()) setCurrentIndex(back);
             syncing_ = false;
         });
 }

@@ -14,6 +14,7 @@
 // with summaries under the columns.
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
@@ -48,6 +49,10 @@ struct GridColumn {
     QString ValueUnchecked = QStringLiteral("0");
     SummaryKind FooterKind = SummaryKind::None;
     QString FooterFormat;  // FormatFloat pattern of the footer ("Total:,0")
+    // The user may order the rows by the column (a title click) and filter them by its
+    // values (the title's pop-up menu). Both work on the rows read so far.
+    bool Sorting = false;
+    bool Filtering = false;
 };
 
 struct GridBand {
@@ -70,6 +75,7 @@ using DrawCellEvent = std::function<void(CellStyle&)>;
 using ColumnEvent = std::function<void(GridColumn& column)>;
 
 class GridBase;
+class GridProxy;
 
 class DataSetModel : public QAbstractTableModel, public db::DataLink {
 public:
@@ -101,6 +107,8 @@ private:
 };
 
 class GridBase : public QTableView, public ControlEvents {
+    friend class GridProxy;
+
 public:
     explicit GridBase(QWidget* parent = nullptr, const QString& name = {});
     ~GridBase() override;
@@ -148,6 +156,16 @@ public:
 
     // The cell's text as the grid shows it (row of the dataset, shown column).
     QString CellText(int row, int column) const;
+
+    // Ordering and filtering by the user (columns with Sorting / Filtering).
+    void SetFilteringAndSorting(bool on);  // every column; off drops an active order and filters
+    void SortByColumn(const GridColumn& c, Qt::SortOrder order);
+    void ClearSort();
+    void SetColumnFilter(const GridColumn& c, const QStringList& values);  // empty: no filter
+    void ClearFilters();
+    // The rows as shown, top to bottom (rows of the dataset).
+    int ShownRowCount() const;
+    int DataSetRowAt(int shownRow) const;
     bool CanEditColumn(const GridColumn& c) const;
     // Repaints the rows (after a change of colouring rules).
     void Repaint();
@@ -161,10 +179,14 @@ protected:
     db::Field* FieldOf(const GridColumn& c) const;
     void BuildAutoColumns();
     void ApplyWidths();
+    void TitleClicked(int section);
+    void TitleMenu(const QPoint& pos);
+    QModelIndex ShownIndex(int dataSetRow, int column) const;
 
 private:
     class Header;
     std::unique_ptr<DataSetModel> model_;
+    GridProxy* proxy_;
     Header* header_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
     std::vector<std::unique_ptr<GridColumn>> autoColumns_;
@@ -173,6 +195,26 @@ private:
     bool readOnly_ = false;
     bool autoWidth_ = false;
     bool syncing_ = false;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+};
+
+// Orders and filters the rows of a grid as the user asks, over the rows read so far.
+class GridProxy : public QSortFilterProxyModel {
+public:
+    explicit GridProxy(GridBase* grid);
+    void SetFilter(const GridColumn* c, const QStringList& values);
+    QStringList Filter(const GridColumn* c) const;
+    bool HasFilters() const { return !filters_.empty(); }
+    void ClearFilters();
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+
+private:
+    GridBase* grid_;
+    std::vector<std::pair<const GridColumn*, QStringList>> filters_;
 };
 
 // The plain data grid.
