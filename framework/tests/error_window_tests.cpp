@@ -4,13 +4,18 @@
 // the on-line accounting lists the recorded inconsistencies instead.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QtTest/QtTest>
 #include <libpq-fe.h>
 
 #include "TestBanco.h"
 #include "U_Erro.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/FormatSettings.h"
 #include "db/Query.h"
 
 namespace {
@@ -154,6 +159,38 @@ private slots:
         QVERIFY(script.shown.empty());
         QCOMPARE(Pendentes(), 0);
         QVERIFY(F_Erro->MensagemTecnica() != e.Message());
+    }
+
+    // The inconsistency report: header with the company and the period, the rows with the
+    // whole description, the footer with the page number.
+    void inconsistencyReport() {
+        banco.Exec(QStringLiteral(
+            "CALL pkg_inconsistencia_contabil.registra_inconsistencia(1, '2024-03-05 10:00', 'NF-123', 'NFE', '123', "
+            "'Conta contábil não encontrada para o CFOP 1101 na natureza de operação de compra para industrialização')"));
+        banco.Exec(QStringLiteral("CALL pkg_inconsistencia_contabil.grava_inconsistencia()"));
+        auto* d = ui::Form::Create<TF_ProcessarContabilizacaoInconsistencia>();
+        QCOMPARE(d->EmpresaContabil(), QString("<Todas>"));
+        const QString hoje = orvex::DateToStr(DataHoraServidor().date());
+        QCOMPARE(d->PeriodoContabil(), hoje + " a " + hoje);
+        const QString pdf = QDir::temp().filePath(QStringLiteral("orvex_inconsistencias_%1.pdf").arg(QCoreApplication::applicationPid()));
+        {
+            QPdfWriter w(pdf);
+            d->Relatorio(w);
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(10000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        if (qEnvironmentVariableIsSet("ORVEX_KEEP_PDF")) qInfo("%s", qPrintable(pdf));
+        else QFile::remove(pdf);
+        for (const QString& s : {QStringLiteral("Empresa:"), QStringLiteral("<Todas>"), QStringLiteral("Período:"),
+                                 hoje + " a " + hoje, QStringLiteral("Espécie"), QStringLiteral("NF-123"),
+                                 QStringLiteral("industrialização"), QStringLiteral("Orvex - Sistemas Corporativos - RB"),
+                                 QStringLiteral("Pag.: 1")})
+            QVERIFY2(texto.contains(s), qPrintable(s + " missing in:\n" + texto));
+        d->Free();
+        banco.Exec(QStringLiteral("DO $$ BEGIN CALL pkg_inconsistencia_contabil.zera_inconsistencia(); "
+                                  "DELETE FROM orvex_fis.inconsistencia_contabilizacao; END $$"));
     }
 
     // With nothing recorded nothing is shown, and the clean-up still runs; the marker in
