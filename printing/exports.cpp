@@ -2,6 +2,8 @@
 // its layout. The owner is a QObject* of the host (its invoice window, or any component),
 // the printer its TRDprint*. Exceptions, the silent abort among them, reach the host's call.
 #include "printing/NotaEntradaAmbrenta.h"
+#include "printing/NotaEntradaFelmora.h"
+#include "printing/NotaEntradaQuenadril.h"
 #include "rdprint/TRDprint.h"
 
 #include <QObject>
@@ -20,4 +22,20 @@ ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta_sertano(void* owner, void* pr
 ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta_norvale(void* owner, void* printer, double sequencial) {
     orvex::ImprimeNotaEntradaAmbrentaNorvale(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
                                              sequencial);
+}
+
+// The layouts that number the invoice when they print it; the owner is the host's invoice
+// window.
+ORVEX_EXPORT void ex_ImprimeNotaEntradaFelmoraNovo(void* owner, void* printer, double sequencial) {
+    orvex::ImprimeNotaEntradaFelmoraNovo(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
+                                         sequencial);
+}
+
+ORVEX_EXPORT void ex_imprime_nota_entrada_felmora(void* owner, void* printer, double sequencial) {
+    orvex::ImprimeNotaEntradaFelmora(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
+}
+
+ORVEX_EXPORT void ex_imprime_nota_entrada_quenadril(void* owner, void* printer, double sequencial) {
+    orvex::ImprimeNotaEntradaQuenadril(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
+                                       sequencial);
 }

@@ -1,0 +1,153 @@
+#include "printing/NumeracaoNotaEntrada.h"
+
+#include "app/Application.h"
+#include "core/Exceptions.h"
+#include "core/FormatSettings.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "hostif/JanelaNotaEntrada.h"
+
+namespace orvex::nota {
+
+// ---------------------------------------------------------------- statements
+
+QString TextoTravaSequencia() {
+    // The lock holds until the transaction ends.
+    return QStringLiteral("lock table orvex_mat.nota_saida_sequencia in exclusive mode \n");
+}
+
+QString TextoProximaNota(const QString& prg) {
+    return QStringLiteral("Select ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
+           QStringLiteral("Max(sequencia_nota) + 1 proxima_nota \n"
+                          "  from orvex_mat.nota_saida_sequencia \n"
+                          " where codigo_empresa = :empresa \n");
+}
+
+QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade) {
+    // The three updates go out as one statement, so that they succeed or fail together.
+    QString texto = QStringLiteral(" WITH SEQUENCIA AS ( \n UPDATE ") +
+                    (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
+                    QStringLiteral("ORVEX_MAT.NOTA_SAIDA_SEQUENCIA \n"
+                                   "    SET SEQUENCIA_NOTA = :nota     \n"
+                                   "  WHERE CODIGO_EMPRESA = :empresa), \n"
+                                   " NOTA AS ( \n"
+                                   " UPDATE ORVEX_MAT.NOTA_ENTRADA \n"
+                                   "    SET USO_INTERNO  = 'I',  \n"
+                                   "        NOTA_ENTRADA = :nota   \n");
+    if (comPropriedade) texto += QStringLiteral("     , ID_PROPRIEDADE_RURAL = :id_propriedade_rural \n");
+    texto += QStringLiteral(
+        "  WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada) \n"
+        " UPDATE ORVEX_MAT.CONTA_CORRENTE_ESTOQUE \n"
+        "    SET DOCUMENTO = :documento \n"
+        "  WHERE SEQUENCIAL_MATERIAL IN ( SELECT SEQUENCIAL_MATERIAL FROM ORVEX_MAT.ITEM_ENTRADA WHERE "
+        "SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada) \n");
+    return texto;
+}
+
+// ---------------------------------------------------------------- owner and number forms
+
+TJanelaNotaEntrada& JanelaDoDono(QObject* owner) {
+    TJanelaNotaEntrada* janela = JanelaNotaEntrada(owner);
+    if (!janela)
+        throw Exception(QStringLiteral(
+            "Esta impressão precisa da janela de notas fiscais de entrada com a nota a imprimir."));
+    return *janela;
+}
+
+double RegraSeisDigitos(double numero) {
+    const QString texto = FloatToStr(numero);
+    if (texto.size() > 6 && StrToFloat(texto.right(6)).value_or(1) == 0) return numero + 1;
+    return numero;
+}
+
+QString NumeroSeisDigitos(double numero) {
+    const QString texto = FloatToStr(numero);
+    return texto.size() >= 7 ? texto.right(6) : texto;
+}
+
+// ---------------------------------------------------------------- the numbering step
+
+namespace {
+
+// The company's next number; null when the company has no sequence row.
+QVariant ProximaNota(const QString& prg, double empresa) {
+    db::Query q;
+    q.SQL.SetText(TextoProximaNota(prg));
+    q.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
+    q.Open();
+    return q.FieldByName(QStringLiteral("proxima_nota")).Value();
+}
+
+QString SemSequencia(double empresa) {
+    return QStringLiteral("A empresa %1 não tem sequência de numeração de notas fiscais cadastrada. "
+                          "A nota não foi numerada nem marcada como impressa.")
+        .arg(FloatToStr(empresa));
+}
+
+// What undoes a failed numbering; its own failures must not hide the one that led here.
+void Desfaz(db::Database& base, TJanelaNotaEntrada& janela) {
+    try {
+        if (base.InTransaction()) base.Rollback();
+    } catch (...) {
+    }
+    try {
+        janela.CancelUpdates();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const TNumeracao& variante) {
+    if (!cabecalho.FieldByName(QStringLiteral("Uso_Interno")).IsNull())
+        return cabecalho.FieldByName(QStringLiteral("nota_entrada")).AsFloat();
+
+    const double empresa = cabecalho.FieldByName(QStringLiteral("Codigo_Empresa")).AsFloat();
+    const double sequencial = cabecalho.FieldByName(QStringLiteral("sequencial_nota_entrada")).AsFloat();
+
+    // A company without a sequence row would give the number 0: refused before anything is
+    // locked or written, and the host's pending work stays as it is.
+    if (ProximaNota(variante.prg, empresa).isNull()) {
+        app::MessageDlg(SemSequencia(empresa), app::MsgType::Warning, app::mbOK);
+        Abort();
+    }
+
+    db::Query trava;
+    trava.SQL.SetText(TextoTravaSequencia());
+    db::Database& base = *trava.GetDatabase();
+    // A transaction the host has open is joined: its commit or rollback below ends it too.
+    if (!base.InTransaction()) base.StartTransaction();
+    double numero = 0;
+    try {
+        trava.ExecSQL();
+        // Read again under the lock: another session may have numbered meanwhile.
+        const QVariant proxima = ProximaNota(variante.prg, empresa);
+        if (proxima.isNull()) throw Exception(SemSequencia(empresa));
+        numero = RegraSeisDigitos(proxima.toDouble());
+
+        if (janela.State() == TJanelaNotaEntrada::TEstado::Consulta) janela.Edit();
+        janela.SetFieldValue(QStringLiteral("nota_entrada"), numero);
+        janela.Post();
+
+        const bool comPropriedade = !variante.propriedadeRural.isNull();
+        db::Query atualiza;
+        atualiza.SQL.SetText(TextoAtualizaNumeracao(variante.prg, comPropriedade));
+        atualiza.ParamByName(QStringLiteral("nota")).SetAsFloat(numero);
+        atualiza.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
+        atualiza.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+        atualiza.ParamByName(QStringLiteral("documento")).SetAsFloat(numero);
+        if (comPropriedade)
+            atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
+        atualiza.ExecSQL();
+
+        if (base.InTransaction()) base.Commit();
+    } catch (...) {
+        Desfaz(base, janela);
+        throw;
+    }
+    // The database holds the number: the window must not send it again.
+    janela.CommitUpdates();
+    return numero;
+}
+
+}  // namespace orvex::nota

@@ -1,0 +1,56 @@
+#pragma once
+// Self-numbering of an incoming invoice at print time. An invoice that has no printed mark
+// yet takes the next number of its company's invoice sequence (ORVEX_MAT.NOTA_SAIDA_SEQUENCIA):
+// under the exclusive lock of the sequence table, in one transaction, the sequence row, the
+// invoice (number and mark, and the rural property where the layout gives one) and the
+// invoice's stock movements get the number, and the host window's invoice record shows it.
+// An invoice that already carries the mark keeps its number and nothing is written.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Query;
+}
+
+namespace orvex {
+
+class TJanelaNotaEntrada;
+
+namespace nota {
+
+// The statements of the numbering. `prg` is the change marker of the layout ("/*PRG# 1688*/")
+// or empty; `comPropriedade` adds the rural-property line, bound as :id_propriedade_rural.
+QString TextoTravaSequencia();
+QString TextoProximaNota(const QString& prg);
+QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade);
+
+// The host's incoming-invoice window behind the owner argument; a clear error when the host
+// passed something else (before anything is printed or written).
+TJanelaNotaEntrada& JanelaDoDono(QObject* owner);
+
+// The rule that keeps a given number from printing as "000000" in six digits: a number of
+// more than six digits whose last six are zeros goes up by one (1000000 -> 1000001).
+double RegraSeisDigitos(double numero);
+// The number in six digits for the printed forms: its digits, only the last six of a longer
+// number ("1234", "000001" for 1000001).
+QString NumeroSeisDigitos(double numero);
+
+struct TNumeracao {
+    QString prg;               // the layout's change marker, or empty
+    QVariant propriedadeRural;  // the rural property stored with the number; null: none
+};
+
+// The numbering step for the header row the query stands on (its columns Uso_Interno,
+// nota_entrada, Codigo_Empresa and sequencial_nota_entrada), on the shared session
+// "Data_Base". Returns the invoice number to print.
+//
+// A company without a sequence row is refused with a message before anything is written,
+// ending with the silent abort. Any failure while numbering rolls the transaction back
+// (also a transaction the host had open, which the numbering joins), cancels the window
+// record's cached changes and goes on unchanged; on success the transaction is committed
+// and the window's cached change marked applied.
+double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const TNumeracao& variante);
+
+}  // namespace nota
+}  // namespace orvex
