@@ -18,6 +18,9 @@ const DemoPrint kDemoPrints[] = {
     {"ex_imprime_nota_entrada_ambrenta", 1001, "Ambrenta, head office"},
     {"ex_imprime_nota_entrada_ambrenta", 1002, "Ambrenta: company 4 goes to the Sertano layout"},
     {"ex_imprime_nota_entrada_ambrenta_norvale", 1003, "Ambrenta Norvale"},
+    {"ex_imprime_nota_entrada_felmora", 1201, "Felmora: numbered when printed, the producer's farm, two pages"},
+    {"ex_ImprimeNotaEntradaFelmoraNovo", 1202, "Felmora new form: the items' IPI, numbered when printed"},
+    {"ex_imprime_nota_entrada_quenadril", 1203, "Quenadril: numbered when printed (not shown), two pages"},
 };
 
 // Unattended: the printer's set-up takes the current settings, its messages go to the terminal.
