@@ -10,15 +10,15 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* owner, const QString& name) : TF_Sin
     SetBorderIcons(true, true, true);
     B_Sair->SetHint(QStringLiteral("Fechar a janela"));
     Divisor1 = ToolBar1->Add(new ui::ToolSeparator(nullptr, QStringLiteral("Divisor1")));
-    B_Localiza = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                                   QStringLiteral("Localiza um registro")));
-    B_Localiza->OnClick = [this](QObject*) { B_LocalizaClick(); };
-    b_detalhe = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                                  QStringLiteral("Exibir detalhes do item selecionado")));
-    b_imprime = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                                  QStringLiteral("Imprimir os dados da consulta")));
-    b_grafico = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                                  QStringLiteral("Exibir o gráfico da consulta")));
+    B_Localiza = ToolBar1->AddButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView,
+                                     [this](QObject*) { B_LocalizaClick(); });
+    b_detalhe = ToolBar1->AddButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+                                    QStringLiteral("Exibir detalhes do item selecionado"));
+    b_imprime = ToolBar1->AddButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprimir os dados da consulta"));
+    b_grafico = ToolBar1->AddButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
+                                    QStringLiteral("Exibir o gráfico da consulta"));
     b_grafico->hide();
 }
 

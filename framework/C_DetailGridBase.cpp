@@ -52,23 +52,19 @@ TF_DetailGridBase::TF_DetailGridBase(QWidget* owner, const QString& name, const 
     CenterOnScreen = true;
     KeyPreview = true;
 
-    Panel_ToolBar = new ui::ToolBarStrip(this);
-    TopLayout()->insertWidget(0, Panel_ToolBar);
+    Panel_ToolBar = AddToolBarStrip();
     Bevel_Panel = Panel_ToolBar->Bevel_Panel;
     Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
     ToolBar1 = Panel_ToolBar->ToolBar1;
     ToolBar1->ButtonHeight = 26;
     if (v.detailGrid5) ToolBar1->Add(new ui::ToolSeparator(nullptr, QStringLiteral("Template_Separator1")));
-    B_Novo = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Novo"), QStringLiteral("&Novo"), v.hintNovo));
-    B_Novo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    B_Grava = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), v.hintGrava));
-    B_Grava->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    B_Novo = ToolBar1->AddButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), v.hintNovo, QStyle::SP_FileIcon,
+                                 [this](QObject*) { B_NovoClick(); });
+    B_Grava = ToolBar1->AddButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), v.hintGrava,
+                                  QStyle::SP_DialogSaveButton, [this](QObject*) { B_GravaClick(); });
     if (v.detailGrid5) ToolBar1->Add(new ui::ToolSeparator(nullptr, QStringLiteral("Template_Separator2")));
-    B_Sair = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), v.hintSair));
-    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    B_Novo->OnClick = [this](QObject*) { B_NovoClick(); };
-    B_Grava->OnClick = [this](QObject*) { B_GravaClick(); };
-    B_Sair->OnClick = [this](QObject*) { B_SairClick(); };
+    B_Sair = ToolBar1->AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), v.hintSair,
+                                 QStyle::SP_DialogCloseButton, [this](QObject*) { B_SairClick(); });
 
     PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
     Novo1 = PopupMenu1->Add(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert),

@@ -8,15 +8,12 @@ TFilter::TFilter(QWidget* owner, const QString& name) : ui::Form(owner, name) {
     SetCaption(QStringLiteral("Filter"));
     SetBorderStyle(ui::BorderStyle::Single);
     KeyPreview = true;
-    Panel_ToolBar = new ui::ToolBarStrip(this);
-    TopLayout()->insertWidget(0, Panel_ToolBar);
+    Panel_ToolBar = AddToolBarStrip();
     ToolBar1 = Panel_ToolBar->ToolBar1;
-    B_OK = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_OK"), QStringLiteral("&OK")));
-    B_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-    B_Cancela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela")));
-    B_Cancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    B_Cancela->OnClick = [this](QObject*) { B_CancelaClick(); };
+    B_OK = ToolBar1->AddButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, QStyle::SP_DialogOkButton,
+                               [this](QObject*) { B_OKClick(); });
+    B_Cancela = ToolBar1->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {},
+                                    QStyle::SP_DialogCancelButton, [this](QObject*) { B_CancelaClick(); });
 }
 
 void TFilter::B_OKClick() { Close(); }

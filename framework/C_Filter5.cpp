@@ -8,15 +8,12 @@
 TFilter5::TFilter5(QWidget* owner, const QString& name) : ui::Form(owner, name) {
     SetCaption(QStringLiteral("Filter5"));
     KeyPreview = true;
-    Panel_ToolBar = new ui::ToolBarStrip(this);
-    TopLayout()->insertWidget(0, Panel_ToolBar);
+    Panel_ToolBar = AddToolBarStrip();
     ToolBar1 = Panel_ToolBar->ToolBar1;
-    SpeedButton2 = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("SpeedButton2"), QStringLiteral("&OK")));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    SpeedButton2->OnClick = [this](QObject*) { SpeedButton2Click(); };
-    SpeedButton1 = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela")));
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    SpeedButton1->OnClick = [this](QObject*) { SpeedButton1Click(); };
+    SpeedButton2 = ToolBar1->AddButton(QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), {},
+                                       QStyle::SP_DialogOkButton, [this](QObject*) { SpeedButton2Click(); });
+    SpeedButton1 = ToolBar1->AddButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), {},
+                                       QStyle::SP_DialogCancelButton, [this](QObject*) { SpeedButton1Click(); });
 }
 
 void TFilter5::SpeedButton2Click() {

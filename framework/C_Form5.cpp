@@ -9,10 +9,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner, const QString& name) : TF_Globa
     SetBorderStyle(ui::BorderStyle::Sizeable);
     SetBorderIcons(true, true, false);
     KeyPreview = true;
-    B_Sair = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                                               QStringLiteral("Fechar a tela")));
-    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    B_Sair->OnClick = [this](QObject*) { B_SairClick(); };
+    B_Sair = ToolBar1->AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+                                 QStyle::SP_DialogCloseButton, [this](QObject*) { B_SairClick(); });
     PopupMenu3 = new ui::PopupMenu(this, QStringLiteral("PopupMenu3"));
     Sair1 = PopupMenu3->Add(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
                             [this](QObject*) { Sair1Click(); });

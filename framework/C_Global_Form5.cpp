@@ -6,8 +6,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* owner, const QString& name) : ui::Form
     SetCaption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(ui::BorderStyle::Single);
     CenterOnScreen = true;
-    Panel_ToolBar = new ui::ToolBarStrip(this);
-    TopLayout()->insertWidget(0, Panel_ToolBar);
+    Panel_ToolBar = AddToolBarStrip();
     Bevel_Panel = Panel_ToolBar->Bevel_Panel;
     Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
     ToolBar1 = Panel_ToolBar->ToolBar1;

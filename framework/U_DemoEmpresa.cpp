@@ -169,28 +169,23 @@ void TF_DemoEmpresa::Q_EmpresaNewRecord(db::DataSet& ds) {
 TF_DemoEmpresas::TF_DemoEmpresas(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_DemoEmpresas")) {
     SetCaption(QStringLiteral("Empresas"));
     SetClientSize(720, 420);
-    B_Novo = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                                               QStringLiteral("Cria um novo registro")));
-    B_Altera = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                                                 QStringLiteral("Altera o registro corrente")));
-    B_Consulta = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Consulta"), QStringLiteral("&Consulta"),
-                                                   QStringLiteral("Consulta o registro corrente")));
-    B_Exclui = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                                                 QStringLiteral("Exclui o registro corrente")));
-    B_Novo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    B_Altera->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    B_Consulta->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    B_Exclui->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    B_Novo = ToolBar1->AddButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
+                                 QStyle::SP_FileIcon, [this](QObject*) { B_NovoClick(); });
+    B_Altera = ToolBar1->AddButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                                   QStringLiteral("Altera o registro corrente"), QStyle::SP_FileDialogDetailedView,
+                                   [this](QObject*) { B_AlteraClick(); });
+    B_Consulta = ToolBar1->AddButton(QStringLiteral("B_Consulta"), QStringLiteral("&Consulta"),
+                                     QStringLiteral("Consulta o registro corrente"), QStyle::SP_FileDialogContentsView,
+                                     [this](QObject*) { B_ConsultaClick(); });
+    B_Exclui = ToolBar1->AddButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                                   QStringLiteral("Exclui o registro corrente"), QStyle::SP_TrashIcon,
+                                   [this](QObject*) { B_ExcluiClick(); });
     SetTag(B_Novo, 0);
     SetTag(B_Altera, 1);
     SetTag(B_Consulta, 2);
     SetTag(B_Exclui, 3);
     SetTag(B_Sair, 4);
     SetTag(Panel_Separator_1, 5);
-    B_Novo->OnClick = [this](QObject*) { B_NovoClick(); };
-    B_Altera->OnClick = [this](QObject*) { B_AlteraClick(); };
-    B_Consulta->OnClick = [this](QObject*) { B_ConsultaClick(); };
-    B_Exclui->OnClick = [this](QObject*) { B_ExcluiClick(); };
 
     grdEmpresas = new ui::GridView(Client(), QStringLiteral("grdEmpresas"), QStringLiteral("grdEmpresasDBTableView1"));
     ui::GridBase* v = grdEmpresas->View();

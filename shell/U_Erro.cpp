@@ -235,10 +235,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     SetClientSize(885, 560);
     SetBorderIcons(true, true, true);
 
-    B_Imprime = ToolBar1->Add(
-        new ui::SpeedButton(nullptr, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório")));
-    B_Imprime->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    B_Imprime->OnClick = [this](QObject*) { B_ImprimeClick(); };
+    B_Imprime = ToolBar1->AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprimir o relatório"), QStyle::SP_FileDialogDetailedView,
+                                    [this](QObject*) { B_ImprimeClick(); });
     ToolBar1->SetLeft(B_Imprime, 0);
 
     Q_Inconsistencia.Name = QStringLiteral("Q_Inconsistencia");

@@ -97,6 +97,17 @@ bool DataControl::BeginChange() {
     return ok;
 }
 
+bool DataControl::UserChange(const std::function<void()>& restore) {
+    const int before = loadCount_;
+    if (!BeginChange()) {
+        Beep();
+        Load();
+        return false;
+    }
+    if (loadCount_ != before && restore) restore();
+    return true;
+}
+
 void DataControl::ChangeAndWrite() {
     modified_ = true;
     if (!app::Guard([this] { UpdateRecord(); })) Load();
@@ -134,17 +145,12 @@ void DBEdit::SetReadOnly(bool r) {
 void DBEdit::Edited(const QString& typed) {
     if (Loading()) return;
     const int cursor = cursorPosition();
-    const int before = LoadCount();
-    if (!BeginChange()) {
-        Load();
-        Beep();
-        return;
-    }
     QString t = typed;
     if (Case == CharCase::Upper) t = t.toUpper();
     else if (Case == CharCase::Lower) t = t.toLower();
-    // Entering edit or insert state may have shown the field again: the typed text stays.
-    if (LoadCount() != before || t != text()) {
+    if (!UserChange()) return;
+    // The case applies, and the typed text stays when entering edit state showed the field.
+    if (t != text()) {
         setText(t);
         setCursorPosition(cursor);
     }
@@ -192,21 +198,15 @@ DBMemo::DBMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent), D
         if (Loading() || guard_) return;
         const QString typed = toPlainText();
         const int cursor = textCursor().position();
-        const int before = LoadCount();
-        if (!BeginChange()) {
-            Load();
-            Beep();
-            return;
-        }
-        if (LoadCount() != before) {
+        const bool ok = UserChange([&] {
             guard_ = true;
             setPlainText(typed);
             QTextCursor c = textCursor();
             c.setPosition(std::min(cursor, int(typed.size())));
             setTextCursor(c);
             guard_ = false;
-        }
-        SetModified(true);
+        });
+        if (ok) SetModified(true);
     });
 }
 
@@ -367,26 +367,14 @@ DBComboBox::DBComboBox(QWidget* parent, const QString& name, bool dropDownList)
     : QComboBox(parent), DataControl(this) {
     setObjectName(name);
     setEditable(!dropDownList);
-    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-        if (Loading()) return;
-        if (!BeginChange()) {
-            Beep();
-            Load();
-            return;
-        }
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+        if (Loading() || !UserChange([this, i] { setCurrentIndex(i); })) return;
         ChangeAndWrite();
         if (OnChange) app::Guard([this] { OnChange(this); });
     });
     if (!dropDownList)
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
-            if (Loading()) return;
-            const int before = LoadCount();
-            if (!BeginChange()) {
-                Beep();
-                Load();
-                return;
-            }
-            if (LoadCount() != before) setEditText(typed);
+            if (Loading() || !UserChange([this, typed] { setEditText(typed); })) return;
             SetModified(true);
         });
 }
@@ -483,11 +471,7 @@ void DBLookupComboBox::Chosen(int index) {
     if (Loading() || index < 0 || index >= int(keys_.size())) return;
     const QVariant chosen = keys_[size_t(index)];
     if (DataSource() || !DataField().isEmpty()) {
-        if (!BeginChange()) {
-            Beep();
-            Load();
-            return;
-        }
+        if (!UserChange()) return;
         key_ = chosen;
         ChangeAndWrite();
     } else {
@@ -544,13 +528,7 @@ QString DBSpinEdit::textFromValue(double v) const {
 void DBSpinEdit::Edited() {
     if (Loading()) return;
     const QString typed = lineEdit()->text();
-    const int before = LoadCount();
-    if (!BeginChange()) {
-        Beep();
-        Load();
-        return;
-    }
-    if (LoadCount() != before) lineEdit()->setText(typed);
+    if (!UserChange([this, typed] { lineEdit()->setText(typed); })) return;
     null_ = typed.trimmed().isEmpty();
     SetModified(true);
 }
@@ -587,16 +565,11 @@ DBDateEdit::DBDateEdit(QWidget* parent, const QString& name) : QDateEdit(parent)
     setDate(minimumDate());
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (Loading()) return;
-        const int before = LoadCount();
-        if (!BeginChange()) {
-            Beep();
-            Load();
-            return;
-        }
-        if (LoadCount() != before) {
+        const bool ok = UserChange([this, d] {
             QSignalBlocker b(this);
             setDate(d);
-        }
+        });
+        if (!ok) return;
         ChangeAndWrite();
         if (OnChange) app::Guard([this] { OnChange(this); });
     });

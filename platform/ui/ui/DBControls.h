@@ -72,6 +72,10 @@ protected:
     // Called when the user changes the control: puts the dataset into edit state. False
     // when the change may not be made; the control then shows the field again.
     bool BeginChange();
+    // The user's change as a whole: BeginChange; refused, a beep and the field shown again
+    // (false). When entering edit or insert state showed the field again, `restore` puts
+    // the user's change back.
+    bool UserChange(const std::function<void()>& restore = {});
     // BeginChange and, when it succeeds, write at once.
     void ChangeAndWrite();
     void SetModified(bool m) { modified_ = m; }

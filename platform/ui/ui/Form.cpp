@@ -111,6 +111,12 @@ void Form::SetBorderIcons(bool systemMenu, bool minimize, bool maximize) {
 
 void Form::SetColor(const QColor& c) { ui::SetColor(this, c); }
 
+ToolBarStrip* Form::AddToolBarStrip() {
+    auto* strip = new ToolBarStrip(this);
+    top_->insertWidget(0, strip);
+    return strip;
+}
+
 // ---------------------------------------------------------------- showing and closing
 
 int Form::ShowModal() {

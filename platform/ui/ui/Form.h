@@ -25,6 +25,7 @@ class QVBoxLayout;
 namespace ui {
 
 class PopupMenu;
+class ToolBarStrip;
 
 enum class CloseAction { None, Hide, Free, Minimize };
 enum class BorderStyle { Sizeable, Single, Dialog, None };
@@ -59,6 +60,8 @@ public:
     QWidget* Client() const { return client_; }
     // The layout of the window's top area: the tool bar strip of a base goes there.
     QVBoxLayout* TopLayout() const { return top_; }
+    // Puts the white tool bar strip on top of the window.
+    ToolBarStrip* AddToolBarStrip();
 
     // Showing and closing.
     int ShowModal();

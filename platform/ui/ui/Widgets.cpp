@@ -154,6 +154,15 @@ void ToolBar::AddControl(QWidget* control) {
     Realign();
 }
 
+SpeedButton* ToolBar::AddButton(const QString& name, const QString& caption, const QString& hint,
+                               QStyle::StandardPixmap glyph, NotifyEvent onClick) {
+    auto* b = new SpeedButton(nullptr, name, caption, hint);
+    if (glyph != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(glyph));
+    b->OnClick = std::move(onClick);
+    AddControl(b);
+    return b;
+}
+
 void ToolBar::SetLeft(QWidget* control, int left, bool realign) {
     for (size_t i = 0; i < controls_.size(); ++i)
         if (controls_[i] == control) moved_[i] = ++moves_;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <vector>
 
@@ -122,6 +123,9 @@ public:
         return control;
     }
     void AddControl(QWidget* control);
+    // Adds a speed button with its glyph (a standard icon, or none) and click handler.
+    SpeedButton* AddButton(const QString& name, const QString& caption, const QString& hint = {},
+                           QStyle::StandardPixmap glyph = QStyle::SP_CustomBase, NotifyEvent onClick = {});
     int ControlCount() const { return int(controls_.size()); }
     QWidget* Controls(int i) const { return controls_[size_t(i)]; }
     // Sets a control's left edge; the row is laid out again in the order of the edges (a
