@@ -35,76 +35,18 @@ QString TextoPropriedadeRural() {
 // The header: the client of the window's record, with the rural property's address bound as
 // parameters when the property was found, else the client's own address.
 QString TextoCabecalhoFelmora(bool novo, bool comPropriedade) {
-    QString texto = QStringLiteral(R"(SELECT /*PRG# 1688*/ 
-       NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,
-       NOTA_ENTRADA.NOTA_ENTRADA,
-       NOTA_ENTRADA.CODIGO_FORNECEDOR,
-       NOTA_ENTRADA.CODIGO_EMPRESA,
-       NOTA_ENTRADA.ESPECIE,
-       NOTA_ENTRADA.SERIE,
-       NOTA_ENTRADA.DATA_ENTRADA,
-       NOTA_ENTRADA.DATA_EMISSAO,
-       NOTA_ENTRADA.TOTAL_PRODUTOS,
-       NOTA_ENTRADA.VALOR_TOTAL,
-       NOTA_ENTRADA.OBSERVACOES observacoes_corpo,
-       NOTA_ENTRADA.DESCONTOS DESCONTO,
-       NOTA_ENTRADA.FRETE,
-       NOTA_ENTRADA.DESPESAS_ACESSORIAS,
-       NOTA_ENTRADA.USO_INTERNO,
-       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,
-       TRANSPORTADORA.UF UF_TRANSPORTADORA,
-       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,
-       CONCAT(TRANSPORTADORA.ENDERECO, ' ', TRANSPORTADORA.NUMERO) ENDERECO_TRANSPORTADORA,
-       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA,
-       TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,
-       (select sum(quantidade_und) from orvex_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,
-       NOTA_ENTRADA.ESPECIE_VOLUMES,
-       NOTA_ENTRADA.SITUACAO,
-       '2' TIPO_FRETE,
-       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,
-       NOTA_ENTRADA.PESO_BRUTO,
-       NOTA_ENTRADA.PESO_LIQUIDO,
-       CLIENTE.CODIGO_CLIENTE,
-       CLIENTE.RAZAO_SOCIAL  RAZAO_SOCIAL_CLIENTE,
-       CLIENTE.NOME_FANTAZIA,
-)");
-    if (comPropriedade)
-        texto += QStringLiteral(R"(       CAST(:ENDERECO_CLIENTE AS VARCHAR) ENDERECO_CLIENTE,
+    TCabecalhoRegistroCliente c;
+    c.prg = kPrg;
+    c.enderecoCliente = comPropriedade ? QStringLiteral(R"(       CAST(:ENDERECO_CLIENTE AS VARCHAR) ENDERECO_CLIENTE,
        CAST(:BAIRRO_CLIENTE AS VARCHAR) BAIRRO_CLIENTE,
        CAST(:INSCRICAO_ESTADUAL_CLIENTE AS VARCHAR) INSCRICAO_ESTADUAL_CLIENTE,
        CAST(:CNPJ_PROPRIEDADE AS VARCHAR) CNPJ_PROPRIEDADE,
        CAST(:CIDADE_CLIENTE AS VARCHAR) CIDADE_CLIENTE,
        CAST(:CEP_CLIENTE AS VARCHAR) CEP_CLIENTE,
        CAST(:UF_CLIENTE AS VARCHAR) UF_CLIENTE,
-)");
-    else
-        texto += (novo ? QStringLiteral("       CONCAT(CLIENTE.ENDERECO, ' ', CLIENTE.NUMERO) ENDERECO_CLIENTE, \n")
-                       : QStringLiteral("       CONCAT(CLIENTE.ENDERECO, ' ',CLIENTE.NUMERO) ENDERECO_CLIENTE, \n")) +
-                 QStringLiteral(R"(       CLIENTE.BAIRRO BAIRRO_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE, 
-       CLIENTE.CIDADE CIDADE_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.CEP) CEP_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.UF) UF_CLIENTE, 
-)");
-    texto += QStringLiteral(R"(       CLIENTE.CGC CGC_CLIENTE,
-       CLIENTE.FONE FONE_CLIENTE,
-       CLIENTE.FAX FAX_CLIENTE,
-       CLIENTE.TIPO_PESSOA,
-       NOTA_ENTRADA.OBSERVACOES OBSERVACAO_NOTA,
-       ORVEX_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,
-       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,
-       ORVEX_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,
-       ORVEX_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,
-       ORVEX_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS,
-       ORVEX_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI
-  FROM ORVEX_MAT.NOTA_ENTRADA
-       LEFT JOIN ORVEX_MAT.NATUREZA_OPERACAO ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO = ORVEX_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)
-       LEFT JOIN ORVEX_VEN.TRANSPORTADORA ON NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA,
-       ORVEX_FIN.CLIENTE
- WHERE CLIENTE.CODIGO_CLIENTE                        = :CODIGO_CLIENTE
-   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA          = :SEQUENCIAL_NOTA_ENTRADA 
-)");
-    return texto;
+)")
+                                       : EnderecoDoCliente(novo);
+    return TextoCabecalhoRegistroCliente(c);
 }
 
 // 'null' marks a district, city or state that the rural property does not have.
@@ -127,6 +69,29 @@ const TTextoFixo kPreenchimentos[] = {
     {46, 24, "****************"}, {46, 109, "***"}, {46, 114, "********"},
     {48, 24, "****************"}, {48, 81, "*******"}, {48, 114, "*********"},
     {50, 30, "***"}, {50, 46, "*****"}, {50, 64, "DIVERSAS"}, {50, 102, "*******"}, {50, 119, "*******"},
+};
+
+// The totals and the carrier, on the last page.
+const TValorNaPagina kTotaisETransportadora[] = {
+    {41, 24, "base_icms", "###,###,##0.00", 15},
+    {41, 41, "imposto_icms", "###,###,##0.00", 15},
+    {41, 72, nullptr, "0,00"},
+    {41, 94, nullptr, "0,00"},
+    {41, 105, "total_produtos", "###,###,##0.00", 21},
+    {43, 24, "frete", "###,###,##0.00", 15},
+    {43, 52, nullptr, "0,00"},
+    {43, 94, nullptr, "0,00"},
+    {43, 105, "valor_total", "###,###,##0.00", 21},
+    {46, 24, "razao_social_transportadora"},
+    {46, 91, "tipo_frete"},
+    {46, 109, "uf_transportadora"},
+    {46, 114, "cgc_transportadora"},
+    {48, 24, "endereco_transportadora"},
+    {48, 81, "cidade_transportadora"},
+    {50, 30, "quantidade_volumes"},
+    {50, 46, "especie_volumes"},
+    {50, 102, "Peso_Bruto", "#,##0.000", 9},
+    {50, 119, "Peso_Liquido", "#,##0.000", 9},
 };
 
 class TFelmora {
@@ -273,26 +238,7 @@ private:
         rd_.Imp(36, 33, obs.mid(0, 80));
         rd_.Imp(37, 33, obs.mid(80, 80));
         rd_.Imp(38, 33, TiraBrancos(obs.mid(160, 80)));
-        const QString zero = QStringLiteral("0,00");
-        rd_.Imp(41, 24, Mascara("###,###,##0.00", Num(cab, "base_icms"), 15));
-        rd_.Imp(41, 41, Mascara("###,###,##0.00", Num(cab, "imposto_icms"), 15));
-        rd_.Imp(41, 72, zero);
-        rd_.Imp(41, 94, zero);
-        rd_.Imp(41, 105, Mascara("###,###,##0.00", Num(cab, "total_produtos"), 21));
-        rd_.Imp(43, 24, Mascara("###,###,##0.00", Num(cab, "frete"), 15));
-        rd_.Imp(43, 52, zero);
-        rd_.Imp(43, 94, zero);
-        rd_.Imp(43, 105, Mascara("###,###,##0.00", Num(cab, "valor_total"), 21));
-        rd_.Imp(46, 24, Txt(cab, "razao_social_transportadora"));
-        rd_.Imp(46, 91, Txt(cab, "tipo_frete"));
-        rd_.Imp(46, 109, Txt(cab, "uf_transportadora"));
-        rd_.Imp(46, 114, Txt(cab, "cgc_transportadora"));
-        rd_.Imp(48, 24, Txt(cab, "endereco_transportadora"));
-        rd_.Imp(48, 81, Txt(cab, "cidade_transportadora"));
-        rd_.Imp(50, 30, Txt(cab, "quantidade_volumes"));
-        rd_.Imp(50, 46, Txt(cab, "especie_volumes"));
-        rd_.Imp(50, 102, Mascara("#,##0.000", Num(cab, "Peso_Bruto"), 9));
-        rd_.Imp(50, 119, Mascara("#,##0.000", Num(cab, "Peso_Liquido"), 9));
+        ImprimeValores(rd_, cab, kTotaisETransportadora);
         rd_.Imp(53, 78, kPostoFiscal);
         rd_.Imp(64, 124, numero_);
     }

@@ -17,65 +17,11 @@ namespace {
 // The header: the client of the window's record, and the invoice's carrier or, for an
 // invoice without one, the carrier of the window's record.
 QString TextoCabecalhoQuenadril() {
-    return QStringLiteral(R"(SELECT NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,
-       NOTA_ENTRADA.NOTA_ENTRADA,
-       NOTA_ENTRADA.CODIGO_FORNECEDOR,
-       NOTA_ENTRADA.CODIGO_EMPRESA,
-       NOTA_ENTRADA.ESPECIE,
-       NOTA_ENTRADA.SERIE,
-       NOTA_ENTRADA.DATA_ENTRADA,
-       NOTA_ENTRADA.DATA_EMISSAO,
-       NOTA_ENTRADA.TOTAL_PRODUTOS,
-       NOTA_ENTRADA.VALOR_TOTAL,
-       NOTA_ENTRADA.OBSERVACOES observacoes_corpo,
-       NOTA_ENTRADA.DESCONTOS DESCONTO,
-       NOTA_ENTRADA.FRETE,
-       NOTA_ENTRADA.DESPESAS_ACESSORIAS,
-       NOTA_ENTRADA.USO_INTERNO,
-       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,
-       TRANSPORTADORA.UF UF_TRANSPORTADORA,
-       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,
-       CONCAT(TRANSPORTADORA.ENDERECO, ' ', TRANSPORTADORA.NUMERO) ENDERECO_TRANSPORTADORA,
-       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA,
-       TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,
-       TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP, 
-       (select sum(quantidade_und) from orvex_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,
-       NOTA_ENTRADA.ESPECIE_VOLUMES,
-       NOTA_ENTRADA.SITUACAO,
-       '2' TIPO_FRETE,
-       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,
-       NOTA_ENTRADA.PESO_BRUTO,
-       NOTA_ENTRADA.PESO_LIQUIDO,
-       CLIENTE.CODIGO_CLIENTE,
-       CLIENTE.RAZAO_SOCIAL  RAZAO_SOCIAL_CLIENTE,
-       CLIENTE.NOME_FANTAZIA,
-       CONCAT(CLIENTE.ENDERECO, ' ', CLIENTE.NUMERO) ENDERECO_CLIENTE, 
-       CLIENTE.BAIRRO BAIRRO_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) INSCRICAO_ESTADUAL_CLIENTE, 
-       CLIENTE.CIDADE CIDADE_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.CEP) CEP_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.UF) UF_CLIENTE, 
-       CLIENTE.CGC    CGC_CLIENTE,
-       CLIENTE.FONE FONE_CLIENTE,
-       CLIENTE.FAX FAX_CLIENTE,
-       CLIENTE.TIPO_PESSOA,
-       NOTA_ENTRADA.OBSERVACOES OBSERVACAO_NOTA,
-       ORVEX_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,
-       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,
-       ORVEX_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,
-       ORVEX_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,
-       ORVEX_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS,
-       ORVEX_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI
-  FROM ORVEX_MAT.NOTA_ENTRADA
-       LEFT JOIN ORVEX_MAT.NATUREZA_OPERACAO ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO = ORVEX_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA),
-       ORVEX_FIN.CLIENTE,
-       ORVEX_VEN.TRANSPORTADORA
- WHERE CLIENTE.CODIGO_CLIENTE =  :CODIGO_CLIENTE
-   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada 
-   AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR 
-         ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA) ) 
-       ) 
-)");
+    TCabecalhoRegistroCliente c;
+    c.ieTransportadora = true;
+    c.enderecoCliente = EnderecoDoCliente(true);
+    c.transportadoraDaJanela = true;
+    return TextoCabecalhoRegistroCliente(c);
 }
 
 // The fills of a page that continues on the next one.
@@ -85,6 +31,31 @@ const TTextoFixo kPreenchimentos[] = {
     {47, 4, "****************"}, {47, 58, "***"}, {47, 60, "********"}, {47, 75, "***"},
     {49, 4, "****************"}, {49, 48, "****************"}, {49, 71, "***"}, {49, 75, "*********"},
     {51, 10, "***"}, {51, 20, "*****"}, {51, 72, "*******"}, {51, 85, "*******"},
+};
+
+// The totals and the carrier, on the last page.
+const TValorNaPagina kTotaisETransportadora[] = {
+    {42, 8, "base_icms", "###,###,##0.00", 12},
+    {42, 24, "imposto_icms", "###,###,##0.00", 11},
+    {42, 50, nullptr, "0,00"},
+    {42, 70, nullptr, "0,00"},
+    {42, 80, "total_produtos", "###,###,##0.00", 16},
+    {44, 8, "frete", "###,###,##0.00", 12},
+    {44, 24, nullptr, "0,00"},
+    {44, 50, nullptr, "0,00"},
+    {44, 70, nullptr, "0,00"},
+    {44, 80, "valor_total", "###,###,##0.00", 16},
+    {47, 4, "razao_social_transportadora"},
+    {47, 58, "tipo_frete"},
+    {47, 75, "cgc_transportadora"},
+    {49, 4, "endereco_transportadora"},
+    {49, 48, "cidade_transportadora"},
+    {49, 71, "uf_transportadora"},
+    {49, 75, "inscricao_estadual_transp"},
+    {51, 10, "quantidade_volumes"},
+    {51, 20, "especie_volumes"},
+    {51, 72, "Peso_Bruto", "#,##0.000", 11},
+    {51, 85, "Peso_Liquido", "#,##0.000", 11},
 };
 
 // Items per page: 14 on a page, 13 on a page that begins with the carry-in line.
@@ -129,28 +100,7 @@ void UltimaPagina(TRDprint& rd, const db::Query& cab, int paginas) {
     StringList observacoes;
     observacoes.SetText(Txt(cab, "observacoes_corpo"));
     for (int k = 0; k < observacoes.Count(); ++k) rd.Imp(27 + paginas + k, 20, observacoes[k]);
-    const QString zero = QStringLiteral("0,00");
-    rd.Imp(42, 8, Mascara("###,###,##0.00", Num(cab, "base_icms"), 12));
-    rd.Imp(42, 24, Mascara("###,###,##0.00", Num(cab, "imposto_icms"), 11));
-    rd.Imp(42, 50, zero);
-    rd.Imp(42, 70, zero);
-    rd.Imp(42, 80, Mascara("###,###,##0.00", Num(cab, "total_produtos"), 16));
-    rd.Imp(44, 8, Mascara("###,###,##0.00", Num(cab, "frete"), 12));
-    rd.Imp(44, 24, zero);
-    rd.Imp(44, 50, zero);
-    rd.Imp(44, 70, zero);
-    rd.Imp(44, 80, Mascara("###,###,##0.00", Num(cab, "valor_total"), 16));
-    rd.Imp(47, 4, Txt(cab, "razao_social_transportadora"));
-    rd.Imp(47, 58, Txt(cab, "tipo_frete"));
-    rd.Imp(47, 75, Txt(cab, "cgc_transportadora"));
-    rd.Imp(49, 4, Txt(cab, "endereco_transportadora"));
-    rd.Imp(49, 48, Txt(cab, "cidade_transportadora"));
-    rd.Imp(49, 71, Txt(cab, "uf_transportadora"));
-    rd.Imp(49, 75, Txt(cab, "inscricao_estadual_transp"));
-    rd.Imp(51, 10, Txt(cab, "quantidade_volumes"));
-    rd.Imp(51, 20, Txt(cab, "especie_volumes"));
-    rd.Imp(51, 72, Mascara("#,##0.000", Num(cab, "Peso_Bruto"), 11));
-    rd.Imp(51, 85, Mascara("#,##0.000", Num(cab, "Peso_Liquido"), 11));
+    ImprimeValores(rd, cab, kTotaisETransportadora);
 }
 
 void Nota(TRDprint& rd, const db::Query& cab) {
