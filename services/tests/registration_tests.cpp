@@ -193,8 +193,10 @@ TEST_F(Registered, ThePaymentCardPortNamesItsResultAndQualifiesNothing)
 TEST_F(Registered, RegistrationOnlyInterfacesRegisterNoOperationOrParameter)
 {
     std::map<std::string_view, std::vector<std::string>> documentStyle;
+    // the payment-card port and the transport-management ports register their operations
+    const std::set<std::string_view> registering{"WS_PamCard", "WSCargas", "WSNFe", "WSCTe", "WSMDFe"};
     for (const auto& e : InvRegistry().Entries()) {
-        if (e.intf->binding == "WS_PamCard") continue;
+        if (registering.count(e.intf->binding)) continue;
         for (const auto& op : e.operations) {
             EXPECT_TRUE(op.info.declared);
             EXPECT_FALSE(op.info.registered) << e.intf->name << "." << op.info.name;

@@ -1443,6 +1443,8 @@ class Emitter:
         out.append("    static const soap::ClassShape shape;")
         out.append("    const soap::ClassShape* Shape() const noexcept override { return &shape; }")
         if owned:
+            # out of line: constructing or destroying the class needs the held classes complete
+            out.append(f"    {t.cls}();")
             out.append(f"    ~{t.cls}() override;")
             out.append("    void DetachOwned(soap::OwnedList& out) noexcept override;")
         for e in t.elements:
@@ -1598,6 +1600,7 @@ class Emitter:
         objects = [e for e in t.elements if self.element_kind(e.type.target) == "object"]
         if arrays or objects:
             out.append("")
+            out.append(f"{c}::{c}() = default;")
             out.append(f"{c}::~{c}() {{ soap::DestroyOwned(*this); }}")
             out.append("")
             out.append("// Array items first, then object elements, each in element order.")
