@@ -36,7 +36,7 @@ public:
     // Millimetres per pixel of the grid's widths.
     static constexpr double kMmPorPixel = 25.4 / 96.0;
     // The space between two columns, mm.
-    static constexpr double kEspaco = 1.0;
+    static constexpr double kEspaco = 2.0;
 
 private:
     report::Report& r_;

@@ -33,28 +33,41 @@ TF_Preview::TF_Preview(QWidget* owner, const QString& name) : ui::Form(owner, na
     SpeedButton1->setVisible(false);
     SpeedButton2->setVisible(false);
     bar->Add(new ui::ToolSeparator(nullptr, QStringLiteral("ToolSeparator1")));
-    SpeedButton3 = botao("SpeedButton3", QString(), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward,
-                         [this] { ppViewer1->FirstPage(); });
-    SpeedButton4 = botao("SpeedButton4", QString(), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward,
-                         [this] { ppViewer1->PriorPage(); });
-    for (ui::SpeedButton* b : {SpeedButton3, SpeedButton4}) b->setFixedWidth(30);
-    Label1 = new QLabel(QStringLiteral("Paginação"));
+    // The page buttons and the page edit stand together, narrower than the tool bar's buttons.
+    auto* paginacao = new QWidget;
+    paginacao->setObjectName(QStringLiteral("Panel_Paginacao"));
+    auto* h = new QHBoxLayout(paginacao);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    auto pagina = [&](const char* nome, const QString& dica, QStyle::StandardPixmap icone, std::function<void()> acao) {
+        auto* b = new ui::SpeedButton(paginacao, QString::fromLatin1(nome), QString(), dica);
+        b->setIcon(style()->standardIcon(icone));
+        b->setFixedSize(28, 24);
+        b->OnClick = [acao](QObject*) { acao(); };
+        h->addWidget(b);
+        return b;
+    };
+    SpeedButton3 = pagina("SpeedButton3", QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward,
+                          [this] { ppViewer1->FirstPage(); });
+    SpeedButton4 = pagina("SpeedButton4", QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward,
+                          [this] { ppViewer1->PriorPage(); });
+    Label1 = new QLabel(QStringLiteral("Paginação"), paginacao);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFixedWidth(64);
-    bar->Add(Label1);
-    NumEdit1 = new TNumEdit(nullptr, QStringLiteral("NumEdit1"));
+    Label1->setContentsMargins(4, 0, 2, 0);
+    h->addWidget(Label1);
+    NumEdit1 = new TNumEdit(paginacao, QStringLiteral("NumEdit1"));
     NumEdit1->SetAlignment(TAlignment::Center);
     NumEdit1->SetDecimals(0);
     NumEdit1->SetShowSeparator(true);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    NumEdit1->setFixedSize(56, 22);
-    bar->Add(NumEdit1);
-    SpeedButton5 = botao("SpeedButton5", QString(), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward,
-                         [this] { ppViewer1->NextPage(); });
-    SpeedButton6 = botao("SpeedButton6", QString(), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward,
-                         [this] { ppViewer1->LastPage(); });
-    for (ui::SpeedButton* b : {SpeedButton5, SpeedButton6}) b->setFixedWidth(30);
+    NumEdit1->setFixedSize(52, 22);
+    h->addWidget(NumEdit1);
+    SpeedButton5 = pagina("SpeedButton5", QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward,
+                          [this] { ppViewer1->NextPage(); });
+    SpeedButton6 = pagina("SpeedButton6", QStringLiteral("Última página"), QStyle::SP_MediaSkipForward,
+                          [this] { ppViewer1->LastPage(); });
+    paginacao->setFixedWidth(paginacao->sizeHint().width());
+    bar->Add(paginacao);
     bar->Add(new ui::ToolSeparator(nullptr, QStringLiteral("ToolSeparator2")));
     AdrockComboBox1 = new ui::ComboBox(nullptr, QStringLiteral("AdrockComboBox1"));
     AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),

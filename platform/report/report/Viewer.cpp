@@ -161,6 +161,7 @@ void Viewer::Print(QPrinter* printer) {
 
 void Viewer::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
+    p.fillRect(viewport()->rect(), QColor(128, 128, 128));
     if (!doc_ || doc_->pages.empty()) return;
     const Page& page = doc_->pages[size_t(page_)];
     const double s = PixelsPerMm();
@@ -169,7 +170,7 @@ void Viewer::paintEvent(QPaintEvent*) {
     if (px.width() + 2 * kGap < viewport()->width()) x = (viewport()->width() - px.width()) / 2;
     const double y = kGap - verticalScrollBar()->value();
     const QRectF target(QPointF(x, y), px);
-    p.fillRect(target.translated(3, 3), QColor(64, 64, 64));
+    p.fillRect(target.translated(2, 2), QColor(90, 90, 90));
     p.fillRect(target, Qt::white);
     PaintPage(p, page, target);
 }
