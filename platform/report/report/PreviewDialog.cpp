@@ -29,6 +29,7 @@ PreviewDialog::PreviewDialog(QWidget* parent) : QDialog(parent) {
         auto* b = new QPushButton(text, bar);
         b->setToolTip(hint);
         b->setFocusPolicy(Qt::NoFocus);
+        if (text.size() <= 2) b->setFixedWidth(36);
         connect(b, &QPushButton::clicked, this, [this, f] { Guarded(f); });
         row->addWidget(b);
         return b;

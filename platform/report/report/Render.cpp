@@ -7,7 +7,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
@@ -158,6 +160,23 @@ void PrintDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
         return printer.newPage();
     });
     p.end();
+}
+
+bool ChoosePrinter(QPrinter& printer, QWidget* parent, int pageCount, int currentPage, int& from, int& to) {
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        throw ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
+    QPrintDialog dlg(&printer, parent);
+    dlg.setMinMax(1, std::max(1, pageCount));
+    if (currentPage > 0) dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    from = to = 0;
+    if (dlg.exec() != QDialog::Accepted) return false;
+    if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
+        from = dlg.fromPage();
+        to = dlg.toPage();
+    } else if (dlg.printRange() == QAbstractPrintDialog::CurrentPage) {
+        from = to = currentPage;
+    }
+    return true;
 }
 
 }  // namespace report

@@ -9,6 +9,7 @@
 
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace report {
 
@@ -31,6 +32,11 @@ void WritePdf(const Document& doc, const QString& path);
 // Prints the document on a printer that is set up already (its page size and orientation
 // follow each page). Raises ReportError when the printer cannot be started.
 void PrintDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
+
+// Asks for the printer and the pages in the print dialog (currentPage > 0 offers the page
+// shown). False when the user cancels; from and to are 0 for every page. Raises ReportError
+// when no printer is installed.
+bool ChoosePrinter(QPrinter& printer, QWidget* parent, int pageCount, int currentPage, int& from, int& to);
 
 // Millimetres per typographic point.
 constexpr double kMmPerPoint = 25.4 / 72.0;

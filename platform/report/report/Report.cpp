@@ -1,8 +1,6 @@
 #include "report/Report.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -609,18 +607,12 @@ void Report::PrintToPrinter(QPrinter* printer, QWidget* parent) {
         PrintDocument(*doc, *printer);
         return;
     }
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        throw ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
     QPrinter p(QPrinter::HighResolution);
     int from = 0, to = 0;
     if (ShowPrintDialog) {
-        QPrintDialog dlg(&p, parent);
-        dlg.setMinMax(1, doc->PageCount());
-        if (dlg.exec() != QDialog::Accepted) return;
-        if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
-            from = dlg.fromPage();
-            to = dlg.toPage();
-        }
+        if (!ChoosePrinter(p, parent, doc->PageCount(), 0, from, to)) return;
+    } else if (!p.isValid()) {
+        throw ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
     }
     PrintDocument(*doc, p, from, to);
 }

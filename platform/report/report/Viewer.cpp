@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <algorithm>
@@ -144,16 +143,8 @@ void Viewer::Print(QPrinter* printer) {
         return;
     }
     QPrinter p(QPrinter::HighResolution);
-    QPrintDialog dlg(&p, this);
-    dlg.setMinMax(1, PageCount());
-    if (dlg.exec() != QDialog::Accepted) return;
     int from = 0, to = 0;
-    if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
-        from = dlg.fromPage();
-        to = dlg.toPage();
-    } else if (dlg.printRange() == QAbstractPrintDialog::CurrentPage) {
-        from = to = PageNo();
-    }
+    if (!ChoosePrinter(p, this, PageCount(), PageNo(), from, to)) return;
     SetStatus(QStringLiteral("Imprimindo..."));
     PrintDocument(*doc_, p, from, to);
     SetStatus(QStringLiteral("Página %1 de %2").arg(PageNo()).arg(PageCount()));
