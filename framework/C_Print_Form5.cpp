@@ -239,29 +239,36 @@ void TF_Print_Form5::exportar_pdf(report::Report* relatorio, const QString& cami
     app::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), app::MsgType::Information, app::mbOK);
 }
 
-void TF_Print_Form5::exportar_relatorio(db::DataSet* Q_Registro, report::Report* relatorio, int NumeroTotalColunas) {
-    F_RelatorioExportar = ui::Form::Create<TF_RelatorioExportar>();
+namespace {
+
+// A window made into its global reference for one call and released afterwards (also when the
+// call fails).
+template <class T, class F>
+void ComJanela(T*& referencia, F&& uso) {
+    referencia = ui::Form::Create<T>();
     struct Libera {
+        T*& r;
         ~Libera() {
-            if (F_RelatorioExportar) F_RelatorioExportar->Free();
-            F_RelatorioExportar = nullptr;
+            if (r) r->Free();
+            r = nullptr;
         }
-    } libera;
-    F_RelatorioExportar->Q_Registro = Q_Registro;
-    F_RelatorioExportar->ppRelatorio = relatorio;
-    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
-    F_RelatorioExportar->ShowModal();
+    } libera{referencia};
+    uso(*referencia);
+}
+
+}  // namespace
+
+void TF_Print_Form5::exportar_relatorio(db::DataSet* Q_Registro, report::Report* relatorio, int NumeroTotalColunas) {
+    ComJanela(F_RelatorioExportar, [&](TF_RelatorioExportar& janela) {
+        janela.Q_Registro = Q_Registro;
+        janela.ppRelatorio = relatorio;
+        janela.NumeroTotalColunas = NumeroTotalColunas;
+        janela.ShowModal();
+    });
 }
 
 void TF_Print_Form5::Preview(QObject*, report::Report* relatorio) {
-    F_Preview = ui::Form::Create<TF_Preview>();
-    struct Libera {
-        ~Libera() {
-            if (F_Preview) F_Preview->Free();
-            F_Preview = nullptr;
-        }
-    } libera;
-    F_Preview->Execute(relatorio);
+    ComJanela(F_Preview, [&](TF_Preview& janela) { janela.Execute(relatorio); });
 }
 
 void TF_Print_Form5::AbrePlanilha(const QString& arquivo) {
