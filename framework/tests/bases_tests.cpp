@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
+#include "C_DetailGrid5.h"
 #include "C_Filter.h"
 #include "C_Filter5.h"
 #include "C_Form5.h"
@@ -11,6 +12,7 @@
 #include "TestBanco.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "app/Language.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
 
@@ -138,6 +140,20 @@ private slots:
             QCOMPARE(f->ShowModal(), ok ? int(app::mrOk) : int(app::mrCancel));
             f->Free();
         }
+    }
+
+    // The record base's two questions follow the module's language.
+    void detailGrid5Texts() {
+        app::LangDispatcher d;
+        app::SetActiveDispatcher(&d);
+        QCOMPARE(TF_DetailGrid5::Texto(0), QString("Deseja excluir registro?"));
+        d.SetActiveLanguage(2);
+        QCOMPARE(TF_DetailGrid5::Texto(1), QString("Desea gravar el registro?"));
+        d.SetActiveLanguage(3);
+        QCOMPARE(TF_DetailGrid5::Texto(0), QString("Do you delete record?"));
+        QCOMPARE(TF_DetailGrid5::Texto(1), QString("Do you save record?"));
+        app::SetActiveDispatcher(nullptr);
+        QCOMPARE(TF_DetailGrid5::Texto(1), QString("Dados alterados. Deseja gravar o registro?"));
     }
 
     // Tagged 2, 0, 1 the controls are laid out 0, 1, 2; an invisible one leaves no gap;
