@@ -356,12 +356,24 @@ void TF_DetailGridBase::FormShow() {
 
 void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     if (!MainTable || NO_Update || consultando_) return;
+    bool naoEscrito = false;
     if (Editando()) {
         if (v_.detailGrid5) ExecutaOnExit();
-        // What the focused control holds counts as typed (it reaches its field now).
-        if (Editando()) MainTable->UpdateRecord();
+        // What the focused control holds counts as typed: it reaches its field now. A value
+        // that does not fit its field is a change still (the question decides about it).
+        if (Editando()) {
+            try {
+                MainTable->UpdateRecord();
+            } catch (const orvex::EAbort&) {
+                throw;
+            } catch (const std::exception&) {
+                naoEscrito = true;
+            }
+        }
     }
-    if (!MainTable->CachedUpdates || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    if (!MainTable->CachedUpdates ||
+        !(naoEscrito || MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
+        return;
     const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
     if (r == app::mrYes) {
         Grava();  // a failure keeps the window open

@@ -180,6 +180,27 @@ private slots:
         w->Free();
     }
 
+    // A value that does not fit its field does not trap the window: the question comes, and
+    // No closes it without writing.
+    void closeWithUnfitValue() {
+        Empresa(52, "NUMERO");
+        DemoEmpresaDados dados;
+        dados.Q_Empresa.Open();
+        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        script.Answer(app::mrNo);
+        ui::Form::OnNextModal([&](ui::Form&) {
+            w->edtCodigo->selectAll();
+            QTest::keyClicks(w->edtCodigo, "52x");
+            w->B_Sair->Click();
+        });
+        w->AlteraRegistro(dados.Q_Empresa);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(script.shown.size(), size_t(1));
+        QCOMPARE(script.shown.front().text, QString("Dados alterados. Deseja gravar o registro?"));
+        QCOMPARE(Razao(52), QString("NUMERO"));
+        w->Free();
+    }
+
     // Closing without a change asks nothing.
     void closeWithoutChange() {
         Empresa(51, "SEM MUDANCA");
