@@ -240,8 +240,9 @@ TEST_F(Numeracao, CompanyWithoutSequenceIsRefusedAndNothingChanges) {
     EXPECT_FALSE(rd_.Aberto());
     // the host's transaction and pending work are untouched, the window too
     EXPECT_TRUE(base_->InTransaction());
-    testdb::Connection outra = db().connect();
     EXPECT_EQ(Observacoes(db().connection(), pendente), "pendente");
+    testdb::Connection outra = db().connect();
+    EXPECT_EQ(Observacoes(outra, pendente), "-");  // neither committed
     base_->Rollback();
     EXPECT_EQ(NumeroEMarca(seq), "-/-");
     EXPECT_EQ(Documentos(seq), "-");
