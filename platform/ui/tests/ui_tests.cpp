@@ -107,6 +107,42 @@ private slots:
         QCOMPARE(w.ds.FieldByName("B").AsString(), QString("bom"));
     }
 
+    // Bringing another page forward does not slip past a refusing exit: the page comes back
+    // and the focus with it.
+    void exitRefusalAcrossPages() {
+        MemDataSet ds({{"A", uitest::Text}}, {{"x"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        auto* f = ui::Form::Create<ui::Form>();
+        auto* pc = new ui::PageControl(f->Client(), "PageControl1");
+        auto* p1 = new ui::TabSheet(pc, "p1", "Um");
+        auto* p2 = new ui::TabSheet(pc, "p2", "Dois");
+        auto* a = new ui::DBEdit(p1, "EdA");
+        a->Bind(&src, "A");
+        (new QVBoxLayout(p1))->addWidget(a);
+        auto* outro = new ui::Edit(p2, "Outro");
+        (new QVBoxLayout(p2))->addWidget(outro);
+        (new QVBoxLayout(f->Client()))->addWidget(pc);
+        int recusas = 0;
+        a->OnExit = [&](QObject*) {
+            if (a->Field()->AsString() == "ruim") {
+                ++recusas;
+                orvex::Abort();
+            }
+        };
+        f->show();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        TypeInto(a, "ruim");
+        pc->setCurrentWidget(p2);
+        outro->setFocus();
+        QTRY_COMPARE(pc->currentWidget(), static_cast<QWidget*>(p1));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(a));
+        QCOMPARE(recusas, 1);
+        QCOMPARE(ds.FieldByName("A").AsString(), QString("ruim"));
+        f->Free();
+    }
+
     // A value that does not fit its field keeps the focus (the conversion error is shown).
     void conversionErrorKeepsFocus() {
         MemDataSet ds({{"N", uitest::Numeric}, {"T", uitest::Text}}, {{"1", "a"}});

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 #include <QVariant>
+#include <vector>
 
 #include "app/Application.h"
+#include "ui/Widgets.h"
 
 namespace ui {
 
@@ -55,6 +58,32 @@ void RunEnter(QWidget* control) {
 
 // ---------------------------------------------------------------- focus tracker
 
+namespace {
+
+// A control that is hidden only because the page it stands on is not the current page of its
+// page control (the user brought another page forward).
+bool HiddenByPage(const QWidget* w, const QWidget* win) {
+    bool byPage = false;
+    for (const QWidget* a = w; a && a != win; a = a->parentWidget()) {
+        if (PageControl* pc = PageControlOfPage(a)) {
+            if (pc->currentWidget() != a || a->isHidden()) byPage = true;
+        } else if (a->isHidden()) {
+            return false;  // hidden for another reason
+        }
+    }
+    return byPage;
+}
+
+// Brings the pages of a control forward, from the outermost in.
+void ShowPagesOf(QWidget* w, QWidget* win) {
+    std::vector<QWidget*> chain;
+    for (QWidget* a = w; a && a != win; a = a->parentWidget()) chain.push_back(a);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (PageControl* pc = PageControlOfPage(*it)) pc->setCurrentWidget(*it);
+}
+
+}  // namespace
+
 FocusTracker& FocusTracker::Instance() {
     static FocusTracker* t = new FocusTracker();
     return *t;
@@ -83,11 +112,24 @@ void FocusTracker::Changed(QWidget*, QWidget* now) {
     QPointer<QWidget>& slot = last_[win];
     QPointer<QWidget> prev = slot;
     if (prev == control) return;
-    if (prev && prev->window() == win && prev->isVisibleTo(win)) {
+    if (prev && prev->window() == win && (prev->isVisibleTo(win) || HiddenByPage(prev, win))) {
         ++busy_;
         const bool ok = app::Guard([&] { RunExit(prev); });
         if (!ok) {
             // Refused: the focus goes back, the other control never entered.
+            if (prev && !prev->isVisibleTo(win)) {
+                // Its page went away: bring it back once the page change is over (nothing
+                // else takes the focus meanwhile).
+                QPointer<QWidget> w = win;
+                QTimer::singleShot(0, this, [this, prev, w] {
+                    if (prev && w) {
+                        ShowPagesOf(prev, w);
+                        if (CanFocus(prev)) prev->setFocus(Qt::OtherFocusReason);
+                    }
+                    --busy_;
+                });
+                return;
+            }
             if (prev && CanFocus(prev)) prev->setFocus(Qt::OtherFocusReason);
             --busy_;
             return;
