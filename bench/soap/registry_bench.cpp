@@ -101,6 +101,16 @@ void BM_RegisterAllBindings(benchmark::State& state)
 }
 BENCHMARK(BM_RegisterAllBindings)->Unit(benchmark::kMicrosecond);
 
+// The load port's binding alone: ICargas with its 101 operations and the 234 contracts,
+// 89 arrays and 91 enumerations its operations reach.
+void BM_RegisterLoadPortBinding(benchmark::State& state)
+{
+    TimeRegistration(state, [](soap::TInvokableClassRegistry& inv, soap::TRemotableTypeRegistry& rem) {
+        ws::RegisterBindingsOnly("WSCargas", inv, rem);
+    });
+}
+BENCHMARK(BM_RegisterLoadPortBinding)->Unit(benchmark::kMicrosecond);
+
 // ---- a load of the module's full size
 
 struct Synthetic {

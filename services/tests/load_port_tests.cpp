@@ -14,6 +14,7 @@
 #include "soap_gen/load_port.gen.h"
 #include "soap_gen/load_record.gen.h"
 #include "soap_gen/people_places.gen.h"
+#include "soap_gen/soap_bindings.gen.h"
 
 namespace {
 
@@ -82,6 +83,21 @@ TEST_F(LoadPort, RegistersEveryOperationAsTheTransportPortsDo)
     EXPECT_EQ(operations, 101u);
     EXPECT_EQ(params, 187u);  // 86 parameters and the 101 results
     EXPECT_EQ(withoutParams, 4u);
+}
+
+TEST_F(LoadPort, TheBindingAloneRegistersItsPortAndTheTypesItsOperationsReach)
+{
+    soap::TInvokableClassRegistry inv;
+    soap::TRemotableTypeRegistry rem;
+    EXPECT_FALSE(ws::RegisterBindingsOnly("WSCarga", inv, rem));
+    EXPECT_EQ(rem.Count() + inv.Count(), 0u);
+    ASSERT_TRUE(ws::RegisterBindingsOnly("WSCargas", inv, rem));
+    EXPECT_EQ(inv.Count(), 1u);
+    std::map<soap::TypeKind, int> kinds;
+    for (const auto& e : rem.Entries()) ++kinds[e.info->kind];
+    EXPECT_EQ(kinds, (std::map<soap::TypeKind, int>{
+                         {soap::TypeKind::Contract, 2 * 234}, {soap::TypeKind::Array, 89}, {soap::TypeKind::Enum, 91}}));
+    EXPECT_EQ(rem.ItemNames().size(), 117u);
 }
 
 struct ParamCase {

@@ -148,6 +148,28 @@ class RegistryDump(unittest.TestCase):
         # The dump's own lines are exactly what json writes.
         self.assertIn(lines[0], self.text)
 
+    def test_the_load_port_binding_registers_what_its_port_reaches(self):
+        lines = [line for line in self.lines if line["binding"] == "WSCargas"]
+        kinds = {}
+        for line in lines:
+            kinds[line["kind"]] = kinds.get(line["kind"], 0) + 1
+        self.assertEqual(kinds, {"interface": 1, "contract": 234, "element": 234, "array": 89, "enum": 91,
+                                 "itemname": 117})
+        self.assertEqual(lines[0]["kind"], "interface")  # the port first, then its types
+        port = lines[0]
+        self.assertEqual((port["name"], port["ns"], port["encoding"]), ("ICargas", "http://tempuri.org/", "utf-8"))
+        self.assertEqual(port["action"], "http://tempuri.org/ICargas/%operationName%")
+        self.assertEqual(len(port["operations"]), 101)
+        registered = [p for op in port["operations"] for p in op["params"] if p["flags"] is not None]
+        self.assertEqual(len(registered), 187)
+        # every contract's element class comes after its type class and its item names
+        seen = set()
+        for line in lines:
+            if line["kind"] == "contract":
+                seen.add((line["ns"], line["xml"]))
+            elif line["kind"] == "element":
+                self.assertIn((line["ns"], line["xml"]), seen)
+
     def test_no_endpoint_address_is_registered(self):
         uris = {ns.uri for ns in self.model.namespaces}
         for line in self.lines:

@@ -1678,6 +1678,9 @@ class Emitter:
             f"void {self.entry_fn}(soap::TInvokableClassRegistry& inv, soap::TRemotableTypeRegistry& rem);",
             "// The bindings in load order, those that register nothing yet included.",
             f"std::span<const std::string_view> {self.entry_fn}Order() noexcept;",
+            "// Registers one binding alone (measurements, tests); false for a name that is none.",
+            f"bool {self.entry_fn}Only(std::string_view binding, soap::TInvokableClassRegistry& inv, "
+            "soap::TRemotableTypeRegistry& rem);",
             "", f"}}  // namespace {self.entry_ns}", ""])
 
     def bindings_source(self):
@@ -1757,6 +1760,17 @@ class Emitter:
         out.append("}")
         out.append("")
         out.append(f"std::span<const std::string_view> {self.entry_fn}Order() noexcept {{ return kOrder; }}")
+        out.append("")
+        out.append(f"bool {self.entry_fn}Only(std::string_view binding, soap::TInvokableClassRegistry& inv, "
+                   "soap::TRemotableTypeRegistry& rem)")
+        out.append("{")
+        for b in m.binding_order:
+            call = f" Register_{b.name}(inv, rem);" if bodies[b.name] else ""
+            out.append(f"    if (binding == {cstr(b.name)}) {{{call} return true; }}")
+        out.append("    (void)inv;")
+        out.append("    (void)rem;")
+        out.append("    return false;")
+        out.append("}")
         out.append("")
         out.append(f"}}  // namespace {self.entry_ns}")
         return "\n".join(out) + "\n"
