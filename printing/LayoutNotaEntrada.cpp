@@ -187,7 +187,10 @@ QString Quantidade(double v) {
 }
 QString Aliquota(double v) { return FormatFloat(QStringLiteral("#0.0"), v); }
 
-QString MascaraCgc(const QString& v) {
+QString MascaraCgc(const QString& valor) {
+    // A value stored with its own separators is masked by its digits, as one stored without.
+    QString v = valor;
+    v.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
     if (v.size() > 11)
         return v.mid(0, 2) + QLatin1Char('.') + v.mid(2, 3) + QLatin1Char('.') + v.mid(5, 3) + QLatin1Char('/') +
                v.mid(8, 4) + QLatin1Char('-') + v.mid(12, 2);

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -57,7 +58,8 @@ QString Valor10(double v);                   // the same, right-justified to 10
 QString Quantidade(double v);                // "00#.###"
 QString Aliquota(double v);                  // "#0.0"
 // The tax id mask: a CNPJ (2.3.3/4-2) when longer than 11 characters, else a CPF (3.3.3-2);
-// missing characters leave their pieces empty, the separators always stand.
+// missing characters leave their pieces empty, the separators always stand. Separators in
+// the value (".", "-", "/") are removed first.
 QString MascaraCgc(const QString& valor);
 // Pieces 1..largura, largura+1..2*largura, ... of the text (as many as asked, possibly empty).
 QStringList Fatias(const QString& texto, int largura, int quantidade);
@@ -120,6 +122,18 @@ struct TLayoutPagina {
     // after the carrier block
     std::function<void(TRDprint&, db::Query& cabecalho, db::Query& itens)> extras;
 };
+
+// One row of a members' table: the value of one member for each of N layouts, as the
+// column of a layout gives it to that layout's TLayoutPagina.
+template <typename T, std::size_t N>
+struct TLinhaMembros {
+    T TLayoutPagina::*membro;
+    std::array<T, N> valores;
+};
+template <typename T, std::size_t N, std::size_t M>
+void AplicaColuna(TLayoutPagina& layout, std::size_t coluna, const TLinhaMembros<T, N> (&linhas)[M]) {
+    for (const TLinhaMembros<T, N>& linha : linhas) layout.*linha.membro = linha.valores[coluna];
+}
 
 // The header block, one item line (values only when greater than 0) and the totals and
 // carrier blocks at the layout's positions; a position of row 0 is left out.

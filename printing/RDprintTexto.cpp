@@ -24,6 +24,34 @@ QString AlinhaDireita(const QString& texto, int largura) {
     return Replica(QLatin1Char(' '), largura - int(texto.size())) + TiraBrancos(texto);
 }
 
+QString AlinhaDireitaSimples(const QString& texto, int largura) {
+    return Replica(QLatin1Char(' '), largura - int(texto.size())) + texto;
+}
+
+QString TiraBrancosEControles(const QString& texto) {
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 0x20) ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 0x20) --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QStringList LinhasDoTexto(const QString& texto) {
+    QStringList linhas;
+    QString linha;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            linhas << linha;
+            linha.clear();
+            if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n')) ++i;
+        } else {
+            linha += c;
+        }
+    }
+    if (!linha.isEmpty()) linhas << linha;
+    return linhas;
+}
+
 namespace {
 
 struct Troca {

@@ -5,6 +5,7 @@
 // A blank is U+0020 only; every routine returns a new text.
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 namespace orvex {
 
@@ -18,5 +19,14 @@ QString TiraBrancosDireita(const QString& texto);
 QString Replica(QChar c, int quantidade);
 // Each code unit replaced by its plain character, or kept; the length never changes.
 QString TiraAcentos(const QString& texto);
+
+// Blanks (width minus the length of the text) followed by the text unchanged; a text as long
+// as the field or longer comes back whole.
+QString AlinhaDireitaSimples(const QString& texto, int largura);
+// The text without blanks and control characters (U+0000 to U+0020) at both ends.
+QString TiraBrancosEControles(const QString& texto);
+// The lines of a text of several lines, split at CR LF, LF or CR; an empty line counts, a
+// break at the very end starts no further line, and an empty text has no lines.
+QStringList LinhasDoTexto(const QString& texto);
 
 }  // namespace orvex

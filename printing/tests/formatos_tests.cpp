@@ -39,7 +39,8 @@ TEST(FormatosNota, MascaraCgc) {
         {"123456789012", "12.345.678/9012-"},   // 12 digits: CNPJ groups, last piece short
         {"1234567890123", "12.345.678/9012-3"},
         {"12345", "123.45.-"},
-        {"22.333.444/0001-10", "22..33.3.4/44/0-00"},  // separators are not removed first
+        {"22.333.444/0001-10", "22.333.444/0001-10"},  // masked by its digits
+        {"123.456.789-09", "123.456.789-09"},
     };
     for (const auto& c : casos) EXPECT_EQ(MascaraCgc(c.valor), c.esperado) << c.valor.toStdString();
 }

@@ -1,0 +1,243 @@
+#include "printing/NotaEntradaCliente.h"
+
+#include "core/Exceptions.h"
+#include "db/Query.h"
+#include "hostif/JanelaNotaEntrada.h"
+#include "printing/ColocacaoNota.h"
+#include "printing/LayoutNotaEntrada.h"
+
+#include <array>
+
+namespace orvex {
+
+using namespace nota;
+
+namespace {
+
+constexpr std::size_t kMarvesta = 0, kTornaleza = 1;
+
+const QString kPrg = QStringLiteral("/*PRG #7653*/");
+
+// The invoice with the client named by the window's record, and the invoice's carrier or,
+// without one, the carrier of the record.
+const QString kCabecalho = QStringLiteral(R"(SELECT /*PRG #7653*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,
+       NOTA_ENTRADA.NOTA_ENTRADA,
+       NOTA_ENTRADA.CODIGO_FORNECEDOR,
+       NOTA_ENTRADA.CODIGO_EMPRESA,
+       NOTA_ENTRADA.ESPECIE,
+       NOTA_ENTRADA.SERIE,
+       NOTA_ENTRADA.DATA_ENTRADA,
+       NOTA_ENTRADA.DATA_EMISSAO,
+       NOTA_ENTRADA.TOTAL_PRODUTOS,
+       NOTA_ENTRADA.VALOR_TOTAL,
+       NOTA_ENTRADA.OBSERVACOES observacoes_corpo,
+       NOTA_ENTRADA.DESCONTOS DESCONTO,
+       NOTA_ENTRADA.FRETE,
+       NOTA_ENTRADA.DESPESAS_ACESSORIAS,
+       NOTA_ENTRADA.USO_INTERNO,
+       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,
+       TRANSPORTADORA.UF UF_TRANSPORTADORA,
+       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,
+       CONCAT(TRANSPORTADORA.ENDERECO, ' ', TRANSPORTADORA.NUMERO) ENDERECO_TRANSPORTADORA,
+       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA,
+       TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,
+       TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA, 
+       (select sum(quantidade_und) from orvex_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,
+       NOTA_ENTRADA.ESPECIE_VOLUMES,
+       NOTA_ENTRADA.SITUACAO,
+       '2' TIPO_FRETE,
+       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,
+       NOTA_ENTRADA.PESO_BRUTO,
+       NOTA_ENTRADA.PESO_LIQUIDO,
+       CLIENTE.CODIGO_CLIENTE,
+       CLIENTE.RAZAO_SOCIAL  RAZAO_SOCIAL_CLIENTE,
+       CLIENTE.NOME_FANTAZIA,
+       CONCAT(CLIENTE.ENDERECO, ' ', CLIENTE.NUMERO) ENDERECO_CLIENTE, 
+       CLIENTE.BAIRRO BAIRRO_CLIENTE, 
+       DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) IE_CLIENTE, 
+       CLIENTE.CIDADE CIDADE_CLIENTE, 
+       DECODE(CLIENTE.UF,'EX','',CLIENTE.CEP) CEP_CLIENTE, 
+       DECODE(CLIENTE.UF,'EX','',CLIENTE.UF) UF_CLIENTE, 
+       CLIENTE.CGC    CGC_CLIENTE,
+       CLIENTE.FONE FONE_CLIENTE,
+       CLIENTE.FAX FAX_CLIENTE,
+       CLIENTE.TIPO_PESSOA,
+       NOTA_ENTRADA.OBSERVACOES OBSERVACAO_NOTA,
+       ORVEX_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,
+       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,
+       ORVEX_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,
+       ORVEX_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,
+       ORVEX_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS,
+       ORVEX_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI
+  FROM ORVEX_MAT.NOTA_ENTRADA
+       LEFT JOIN ORVEX_MAT.NATUREZA_OPERACAO ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO = ORVEX_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA),
+       ORVEX_FIN.CLIENTE,
+       ORVEX_VEN.TRANSPORTADORA
+ WHERE CLIENTE.CODIGO_CLIENTE =  :CODIGO_CLIENTE
+   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada 
+   AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR 
+         ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA) ) 
+       ) 
+)");
+
+struct TLayoutCliente {
+    int linhas, colunas;
+    TLPP lpp;
+    TFonteTamanho fonte;
+    int primeiraLinha;  // of the items
+    int limite;         // items
+    int colObservacoes;
+};
+const std::array<TLayoutCliente, 2> kLayouts = {{
+    {72, 83, TLPP::Seis, TFonteTamanho::S10cpp, 25, 11, 8},
+    {96, 175, TLPP::Oito, TFonteTamanho::S20cpp, 32, 20, 2},
+}};
+
+struct TEntrada {
+    TColocacao valor;
+    std::array<TLugar, 2> lugar;  // Marvesta, Tornaleza
+};
+
+const TEstilos k17 = TEstilo::Comp17, k12 = TEstilo::Comp12, kExp = TEstilo::Expandido;
+
+//                                                                    Marvesta              Tornaleza
+const TEntrada kCabecalhoCliente[] = {
+    {{"XX", TFormato::Literal},                           {{{6, 61},                   {4, 125}}}},
+    {{"NOTA_ENTRADA", TFormato::Numero},                  {{{6, 70, kExp},             {4, 155}}}},
+    {{"DESCRICAO_NATUREZA_OPERACAO"},                     {{{11, 2, k17, 40},          {11, 2, {}, 40}}}},
+    {{"CODIGO_NATUREZA_OPERACAO"},                        {{{11, 28, TEstilo::Comp20}, {11, 62}}}},
+    {{"RAZAO_SOCIAL_CLIENTE"},                            {{{14, 2, k17, 94},          {15, 2}}}},
+    {{"CGC_CLIENTE", TFormato::Cgc},                      {{{14, 53},                  {15, 110}}}},
+    {{"DATA_EMISSAO", TFormato::Data},                    {{{14, 73},                  {15, 151}}}},
+    {{"ENDERECO_CLIENTE"},                                {{{16, 2, k17, 77},          {17, 2}}}},
+    {{"BAIRRO_CLIENTE"},                                  {{{},                        {17, 90}}}},
+    {{"CEP_CLIENTE"},                                     {{{16, 62},                  {17, 130}}}},
+    {{"DATA_ENTRADA", TFormato::Data},                    {{{16, 73},                  {17, 151}}}},
+    {{"CIDADE_CLIENTE"},                                  {{{18, 2},                   {20, 2}}}},
+    {{"FONE_CLIENTE"},                                    {{{18, 38, k17},             {20, 75}}}},
+    {{"UF_CLIENTE"},                                      {{{18, 49},                  {20, 103}}}},
+    {{"IE_CLIENTE"},                                      {{{18, 53},                  {20, 115}}}},
+};
+
+// The item line (Marvesta all in 12 characters per inch). Tornaleza's unit stands in the
+// columns left free between the tax situation and the quantity.
+const TEntrada kItemCliente[] = {
+    {{"CODIGO_MATERIAL", TFormato::TextoDireita, 5},            {{{0, 2, k12},      {0, 1}}}},
+    {{"DESCRICAO"},                                             {{{0, 8, k12, 28},  {0, 11, {}, 28}}}},
+    {{"CODIGO_CLASSIFICACAO"},                                  {{{0, 36, k12, 4},  {0, 87, {}, 4}}}},
+    {{"CODIGO_SITUACAO_TRIBUTARIA"},                            {{{0, 40, k12},     {0, 93}}}},
+    {{"UNIDADE_ENTRADA"},                                       {{{0, 44, k12},     {0, 97}}}},
+    {{"QUANTIDADE_UND", TFormato::Milhar, 10, true},            {{{0, 46, k12},     {0, 100}}}},
+    {{"VALOR_UNITARIO", TFormato::ValorDireita, 7, true},       {{{0, 57, k12},     {0, 122}}}},
+    {{"VALOR_TOTAL", TFormato::ValorDireita, 10, true},         {{{0, 65, k12},     {0, 145}}}},
+    {{"ALIQUOTA_ICMS", TFormato::Inteiro, 0, true},             {{{0, 76, k12},     {0, 160}}}},
+};
+
+const TEntrada kTotaisCliente[] = {
+    {{"BASE_ICMS", TFormato::Valor},                      {{{47, 3},                   {60, 3}}}},
+    {{"VALOR_ICMS", TFormato::Valor},                     {{{47, 20},                  {60, 40}}}},
+    {{"TOTAL_PRODUTOS", TFormato::Valor10},               {{{47, 70},                  {60, 145}}}},
+    {{"FRETE", TFormato::Valor},                          {{{49, 3},                   {63, 3}}}},
+    {{"0,00", TFormato::Literal},                         {{{49, 36},                  {}}}},
+    {{"VALOR_IPI", TFormato::Valor},                      {{{49, 50},                  {63, 110}}}},
+    {{"VALOR_TOTAL", TFormato::Valor10},                  {{{49, 70},                  {63, 145}}}},
+    {{"RAZAO_SOCIAL_TRANSPORTADORA"},                     {{{52, 2},                   {67, 2}}}},
+    {{"TIPO_FRETE"},                                      {{{52, 50},                  {67, 89}}}},
+    {{"CGC_TRANSPORTADORA", TFormato::Cgc},               {{{52, 65},                  {67, 135}}}},
+    {{"ENDERECO_TRANSPORTADORA"},                         {{{54, 2},                   {69, 2}}}},
+    {{"CIDADE_TRANSPORTADORA"},                           {{{54, 44},                  {69, 75}}}},
+    {{"UF_TRANSPORTADORA"},                               {{{54, 62},                  {69, 124}}}},
+    {{"IE_TRANSPORTADORA"},                               {{{54, 66},                  {69, 135}}}},
+    {{"QUANTIDADE_VOLUMES"},                              {{{56, 6},                   {72, 6}}}},
+    {{"ESPECIE_VOLUMES"},                                 {{{56, 19},                  {72, 30}}}},
+    {{"PESO_BRUTO", TFormato::Valor10},                   {{{56, 56},                  {72, 128}}}},
+    {{"PESO_LIQUIDO", TFormato::Valor10},                 {{{56, 70},                  {72, 150}}}},
+    {{"NOTA_ENTRADA", TFormato::Numero},                  {{{69, 71, kExp},            {90, 151}}}},
+};
+
+QString TextoItensCliente() {
+    return QStringLiteral(R"(SELECT /*PRG #7653*/ I.QUANTIDADE_UND,
+       I.UNIDADE_ENTRADA,
+       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,
+       I.VALOR_TOTAL,
+       M.CODIGO_MATERIAL,
+       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,
+       C.CODIGO_NCM,
+       C.CODIGO_CLASSIFICACAO,
+       I.CODIGO_SITUACAO_TRIBUTARIA,
+       0 DESCONTO,
+       I.ICMS ALIQUOTA_ICMS
+  FROM ORVEX_MAT.ITEM_ENTRADA I,
+       ORVEX_MAT.MATERIAL M
+       LEFT JOIN ORVEX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+       LEFT JOIN ORVEX_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL 
+ WHERE M.CODIGO_MATERIAL             = I.CODIGO_MATERIAL
+   AND I.SEQUENCIAL_NOTA_ENTRADA     = :SEQUENCIAL_NOTA_ENTRADA
+ ORDER BY M.NOME
+)");
+}
+
+template <std::size_t N>
+void ColocaTabela(TRDprint& rd, db::Query& q, const TEntrada (&tabela)[N], std::size_t qual, int linha = 0) {
+    for (const TEntrada& e : tabela) Coloca(rd, q, e.valor, e.lugar[qual], linha);
+}
+
+void ImprimeCliente(std::size_t qual, QObject* owner, TRDprint* impressora, double sequencial) {
+    TRDprint& rd = Impressora(impressora);
+    const TJanelaNotaEntrada* janela = JanelaNotaEntrada(owner);
+    if (!janela)
+        throw Exception(QStringLiteral("Esta nota só pode ser impressa a partir da janela de notas de entrada: "
+                                       "o cliente e a transportadora vêm da nota selecionada nela."));
+    const TLayoutCliente& l = kLayouts[qual];
+
+    db::Query cab;
+    cab.SQL.SetText(kCabecalho);
+    cab.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+    cab.ParamByName(QStringLiteral("CODIGO_CLIENTE")).SetAsFloat(janela->FieldValue(QStringLiteral("codigo_cliente")).toDouble());
+    cab.ParamByName(QStringLiteral("TRANSPORTADORA"))
+        .SetAsFloat(janela->FieldValue(QStringLiteral("sequencial_transportadora")).toDouble());
+    cab.Open();
+    cab.First();
+
+    rd.TamanhoQteLinhas = l.linhas;
+    rd.TamanhoQteColunas = l.colunas;
+    rd.TamanhoQteLPP = l.lpp;
+    rd.FonteTamanhoPadrao = l.fonte;
+    rd.UsaGerenciadorImpr = true;
+    rd.OpcoesPreview.Preview = true;
+    rd.Abrir();
+    ComTrabalhoAberto(rd, [&] {
+        if (cab.Eof()) {
+            rd.Abortar();  // the invoice, the client and the carrier do not join
+            return;
+        }
+        while (!cab.Eof()) {
+            ColocaTabela(rd, cab, kCabecalhoCliente, qual);
+            auto itens = AbreConsulta(TextoItensCliente(), sequencial);
+            int linha = l.primeiraLinha, quantos = 0;
+            for (; !itens->Eof(); itens->Next(), ++linha, ++quantos) ColocaTabela(rd, *itens, kItemCliente, qual, linha);
+            if (quantos > l.limite) LimiteDeItensExcedido();
+            // Every line of the observations, whole, from the row after the last item.
+            const QStringList observacoes = LinhasDoTexto(cab.FieldByName(QStringLiteral("observacoes_corpo")).AsString());
+            for (int i = 0; i < observacoes.size(); ++i) rd.Imp(linha + i, l.colObservacoes, observacoes[i]);
+            ColocaTabela(rd, cab, kTotaisCliente, qual);
+            cab.Next();
+            rd.NovaPagina();
+            SetupUmaVezPorTag(rd);
+            rd.Fechar();  // the preview
+            MarcaImpressa(sequencial, TextoMarcaImpressa(kPrg));
+        }
+    });
+}
+
+}  // namespace
+
+void ImprimeNotaEntradaMarvesta(QObject* owner, TRDprint* impressora, double sequencial) {
+    ImprimeCliente(kMarvesta, owner, impressora, sequencial);
+}
+
+void ImprimeNotaEntradaTornaleza(QObject* owner, TRDprint* impressora, double sequencial) {
+    ImprimeCliente(kTornaleza, owner, impressora, sequencial);
+}
+
+}  // namespace orvex
