@@ -18,6 +18,19 @@ const DemoPrint kDemoPrints[] = {
     {"ex_imprime_nota_entrada_ambrenta", 1001, "Ambrenta, head office"},
     {"ex_imprime_nota_entrada_ambrenta", 1002, "Ambrenta: company 4 goes to the Sertano layout"},
     {"ex_imprime_nota_entrada_ambrenta_norvale", 1003, "Ambrenta Norvale"},
+    {"ex_imprime_nota_entrada_ambrenta_continuo", 1101, "Ambrenta continuous form: 28 items on two pages"},
+    {"ex_imprime_nota_entrada_ambrenta_pradoval", 1102, "Ambrenta Pradoval continuous form"},
+    {"ex_imprime_nota_entrada_ambrenta_lestoria", 1103, "Ambrenta Lestoria continuous form"},
+    {"ex_ImpressaoNotaEntradaOstravel", 1104, "Ostravel continuous form"},
+    {"ex_ImpressaoNotaEntradaLindorel", 1105, "Lindorel: the supplier, four titles along the rows"},
+    {"ex_imprime_nota_entrada_dunelbra", 1106, "Dunelbra: company 3 goes to the Solvanto layout"},
+    {"ex_imprime_nota_entrada_dunelbra", 1107, "Dunelbra"},
+    {"ex_ImprimeNotaEntradaPirelo", 1108, "Pirelo"},
+    {"ex_imprime_nota_entrada_belvina", 1109, "Belvina: the invoice-type mark by the company's parameters"},
+    {"ex_imprime_nota_entrada_marvesta", 1110, "Marvesta: the window's client, preview first"},
+    {"ex_imprime_nota_entrada_tornaleza", 1111, "Tornaleza: the window's client, preview first"},
+    {"ex_imprime_nota_entrada_calverim", 1112, "Calverim: goods and services, preview first"},
+    {"ex_imprime_nota_entrada_castrivoCP", 1113, "CastrivoCP: the predicted number, not stored"},
     {"ex_imprime_nota_entrada_felmora", 1201, "Felmora: numbered when printed, the producer's farm, two pages"},
     {"ex_ImprimeNotaEntradaFelmoraNovo", 1202, "Felmora new form: the items' IPI, numbered when printed"},
     {"ex_imprime_nota_entrada_quenadril", 1203, "Quenadril: numbered when printed (not shown), two pages"},
@@ -60,6 +73,8 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
         InvoiceWindow window(session.Conn(), module);
         orvex::TRDprint printer;
         Unattended(printer);
+        // The layouts that show the preview first print straight to the terminal here.
+        printer.OnPreview = [](orvex::TRDprint& p, const orvex::TTrabalho& t) { p.Imprime(t); };
         for (const DemoPrint& d : kDemoPrints) {
             if (!module.PrintExport(QString::fromLatin1(d.exportName))) continue;
             out << "== " << d.exportName << " of invoice " << d.sequencial << " (" << d.what << ")\n";
