@@ -1,0 +1,71 @@
+#include "C_EntryGridComum.h"
+
+#include <QVBoxLayout>
+
+#include "db/Query.h"
+
+BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
+    BarraLista b;
+    b.Panel_ToolBar = new ui::ToolBarStrip(&janela);
+    janela.TopLayout()->insertWidget(0, b.Panel_ToolBar);
+    ui::ToolBar* barra = b.Panel_ToolBar->ToolBar1;
+    barra->ButtonWidth = opcoes.larguraBotao;
+    barra->ButtonHeight = 26;
+    QStyle* estilo = janela.style();
+    auto botao = [&](const char* nome, const QString& texto, const QString& dica, QStyle::StandardPixmap icone) {
+        auto* s = barra->Add(new ui::SpeedButton(nullptr, QLatin1String(nome), texto, dica));
+        s->setIcon(estilo->standardIcon(icone));
+        return s;
+    };
+    auto divisor = [&](const char* nome) { barra->Add(new ui::ToolSeparator(nullptr, QLatin1String(nome))); };
+    if (opcoes.localiza) divisor("ToolButton1");
+    b.B_Novo = botao("B_Novo", QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"), QStyle::SP_FileIcon);
+    b.B_Altera = botao("B_Altera", QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"),
+                       QStyle::SP_FileDialogDetailedView);
+    b.B_Exclui = botao("B_Exclui", QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"),
+                       QStyle::SP_TrashIcon);
+    divisor("ToolButton2");
+    if (opcoes.localiza) {
+        b.B_Localiza = botao("B_Localiza", QStringLiteral("&Localiza"), QStringLiteral("Localiza um registro"),
+                             QStyle::SP_FileDialogContentsView);
+        b.B_Pesquisa_Principal = botao("B_Pesquisa_Principal", QStringLiteral("&Pesquisa"), {}, QStyle::SP_FileDialogContentsView);
+        b.B_Pesquisa_Principal->setVisible(false);
+    }
+    b.B_Filtro = botao("B_Filtro", QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"), QStyle::SP_FileDialogListView);
+    b.B_Print = botao("B_Print", QStringLiteral("&Imprime"), QStringLiteral("Imprime relatório de conferência"),
+                      QStyle::SP_DialogSaveButton);
+    b.B_Print->setEnabled(false);
+    divisor("ToolButton3");
+    b.B_Sair = botao("B_Sair", QStringLiteral("&Sair"), opcoes.dicaSair, QStyle::SP_DialogCloseButton);
+
+    b.PopupMenu1 = new ui::PopupMenu(&janela, QStringLiteral("PopupMenu1"));
+    auto item = [&](const char* nome, const QString& texto, const QKeySequence& atalho, ui::SpeedButton* alvo) {
+        return b.PopupMenu1->Add(QLatin1String(nome), texto, atalho, [alvo](QObject*) { alvo->Click(); });
+    };
+    b.Novo1 = item("Novo1", QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), b.B_Novo);
+    b.Altera1 = item("Altera1", QStringLiteral("&Altera"), QKeySequence(Qt::AltModifier | Qt::Key_Return), b.B_Altera);
+    b.Exclui1 = item("Exclui1", QStringLiteral("&Exclui"), QKeySequence(Qt::ControlModifier | Qt::Key_Delete), b.B_Exclui);
+    b.PopupMenu1->AddSeparator(QStringLiteral("N1"));
+    b.Filtro1 = item("Filtro1", QStringLiteral("&Filtro"), QKeySequence(Qt::ControlModifier | Qt::Key_F), b.B_Filtro);
+    b.Imprime1 = item("Imprime1", QStringLiteral("&Imprime"), QKeySequence(Qt::ControlModifier | Qt::Key_P), b.B_Print);
+    b.PopupMenu1->AddSeparator(QStringLiteral("N2"));
+    b.Sair1 = item("Sair1", QStringLiteral("&Sair"), QKeySequence(Qt::AltModifier | Qt::Key_F4), b.B_Sair);
+    if (opcoes.permissoes) {
+        b.PopupMenu1->AddSeparator(QStringLiteral("N3"));
+        b.Permisses1 = b.PopupMenu1->Add(QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
+    }
+    janela.SetPopupMenu(b.PopupMenu1);
+    return b;
+}
+
+PermissoesLista LePermissoesLista() {
+    db::Query q;
+    q.SQL.Add(QStringLiteral("SELECT NVL(pkg_orvex.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_orvex.get_NO_UPDATE(),0) "
+                             "NO_UPDATE, NVL(pkg_orvex.get_NO_DELETE(),0) NO_DELETE from DUAL"));
+    q.Open();
+    PermissoesLista p;
+    p.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
+    p.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
+    p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+    return p;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the two list-window bases share: the tool bar and pop-up menu of a list window and
+// the user's insert, update and delete permissions.
+#include <QString>
+
+#include "ui/Form.h"
+#include "ui/Menus.h"
+#include "ui/Widgets.h"
+
+struct BarraLista {
+    ui::ToolBarStrip* Panel_ToolBar = nullptr;
+    ui::SpeedButton* B_Novo = nullptr;
+    ui::SpeedButton* B_Altera = nullptr;
+    ui::SpeedButton* B_Exclui = nullptr;
+    ui::SpeedButton* B_Localiza = nullptr;
+    ui::SpeedButton* B_Pesquisa_Principal = nullptr;
+    ui::SpeedButton* B_Filtro = nullptr;
+    ui::SpeedButton* B_Print = nullptr;
+    ui::SpeedButton* B_Sair = nullptr;
+    ui::PopupMenu* PopupMenu1 = nullptr;
+    ui::MenuItem* Novo1 = nullptr;
+    ui::MenuItem* Altera1 = nullptr;
+    ui::MenuItem* Exclui1 = nullptr;
+    ui::MenuItem* Filtro1 = nullptr;
+    ui::MenuItem* Imprime1 = nullptr;
+    ui::MenuItem* Sair1 = nullptr;
+    ui::MenuItem* Permisses1 = nullptr;
+};
+
+struct OpcoesBarraLista {
+    int larguraBotao = 67;
+    bool localiza = false;  // B_Localiza and the hidden B_Pesquisa_Principal
+    QString dicaSair = QStringLiteral("Fechar a tela");
+    bool permissoes = true;  // the menu item Permissões
+};
+
+// Builds the tool bar strip on top of the window and its pop-up menu (each item clicks its
+// button); the buttons' and items' handlers are the caller's to bind.
+BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes);
+
+// The user's restrictions on the current screen: true = not allowed.
+struct PermissoesLista {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+PermissoesLista LePermissoesLista();

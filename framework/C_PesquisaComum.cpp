@@ -1,0 +1,235 @@
+#include "C_PesquisaComum.h"
+
+#include <libpq-fe.h>
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/Application.h"
+#include "core/Exceptions.h"
+#include "db/Database.h"
+
+namespace pesquisa {
+
+QString EntreAspas(const QString& nome) {
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QStringList NomesColunas(db::Query& consulta) {
+    std::vector<std::pair<QString, QVariant>> valores;
+    db::Params& params = consulta.GetParams();
+    for (int i = 0; i < params.Count(); ++i) valores.emplace_back(params[i].Name(), params[i].Value);
+    // The text may end in a line comment: the closing bracket goes on a line of its own.
+    const QString sql = QStringLiteral("SELECT * FROM (\n") + consulta.SQL.Text() + QStringLiteral("\n) X LIMIT 0");
+    db::ResultPtr res = consulta.GetDatabase()->ExecSQL(sql, valores);
+    QStringList nomes;
+    for (int i = 0; i < PQnfields(res.get()); ++i) nomes << QString::fromUtf8(PQfname(res.get(), i));
+    return nomes;
+}
+
+QString NomeOriginal(const QStringList& nomes, const db::DataSet& dados, const QString& campo) {
+    if (const db::Field* f = dados.FindField(campo)) {
+        const int i = f->Index();
+        if (i >= 0 && i < nomes.size() && nomes[i].compare(campo, Qt::CaseInsensitive) == 0) return nomes[i];
+    }
+    for (const QString& n : nomes)
+        if (n.compare(campo, Qt::CaseInsensitive) == 0) return n;
+    return campo == campo.toUpper() ? campo.toLower() : campo;
+}
+
+QString ColunaComoTexto(const QString& coluna, db::FieldType tipo) {
+    switch (tipo) {
+        case db::FieldType::String:
+        case db::FieldType::Memo:
+        case db::FieldType::Unknown:
+            return coluna;
+        case db::FieldType::DateTime:
+            return QStringLiteral("to_char(%1, 'DD/MM/YYYY')").arg(coluna);
+        case db::FieldType::Time:
+            return QStringLiteral("to_char(%1, 'HH24:MI:SS')").arg(coluna);
+        case db::FieldType::Float:
+            return QStringLiteral("replace(CAST(trim_scale(CAST(%1 AS numeric)) AS text), '.', ',')").arg(coluna);
+        default:
+            return QStringLiteral("CAST(%1 AS text)").arg(coluna);
+    }
+}
+
+Predicado MontaPredicado(const QString& operador, const QString& valor) {
+    const QString v = valor.trimmed();
+    const QString p = QLatin1Char(':') + ParametroValor;
+    if (operador == QLatin1String("Contendo")) return {QStringLiteral("LIKE ") + p, QLatin1Char('%') + v + QLatin1Char('%')};
+    if (operador == QLatin1String("Iniciado")) return {QStringLiteral("LIKE ") + p, v + QLatin1Char('%')};
+    if (operador == QLatin1String("Finalizado")) return {QStringLiteral("LIKE ") + p, QLatin1Char('%') + v};
+    static const QStringList comparacoes = {QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
+                                            QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+    if (comparacoes.contains(operador)) return {operador + QLatin1Char(' ') + p, v};
+    throw orvex::Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
+}
+
+Predicado CondicaoPesquisa(const QString& campo, db::FieldType tipo, Caixa caixa, const QString& operador,
+                           const QString& texto) {
+    const QString coluna = ColunaComoTexto(EntreAspas(campo), tipo);
+    QString expressao = coluna;
+    QString valor = texto;
+    switch (caixa) {
+        case Caixa::Maiusculas:
+            expressao = QStringLiteral("Upper(%1)").arg(coluna);
+            valor = texto.toUpper();
+            break;
+        case Caixa::Minusculas:
+            expressao = QStringLiteral("Lower(%1)").arg(coluna);
+            valor = texto.toLower();
+            break;
+        case Caixa::Identico:
+            break;
+    }
+    const Predicado p = MontaPredicado(operador, valor);
+    return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + p.sql, p.valor};
+}
+
+namespace {
+int UltimaLinhaCom(const QStringList& linhas, const QString& marca) {
+    for (int i = linhas.size() - 1; i >= 0; --i)
+        if (linhas[i].contains(marca)) return i;
+    return -1;
+}
+}  // namespace
+
+void TrocaCondicao(orvex::StringList& sql, const QStringList& linhas) {
+    QStringList l = sql.Lines();
+    int where = UltimaLinhaCom(l, MarcaWhere);
+    const int order = UltimaLinhaCom(l, MarcaOrderBy);
+    if (where < 0) {
+        // No WHERE marker: the search goes before the ORDER BY marker (or at the end).
+        where = order >= 0 ? order : int(l.size());
+        l.insert(where, MarcaWhere);
+    } else {
+        const int fim = order > where ? order : int(l.size());
+        l.erase(l.begin() + where + 1, l.begin() + fim);
+    }
+    for (int i = 0; i < linhas.size(); ++i) l.insert(where + 1 + i, linhas[i]);
+    sql.Assign(l);
+}
+
+void TrocaOrdem(orvex::StringList& sql, const QString& linhaOrdem) {
+    QStringList l = sql.Lines();
+    const int order = UltimaLinhaCom(l, MarcaOrderBy);
+    if (order >= 0) l.erase(l.begin() + order, l.end());
+    l << MarcaOrderBy << linhaOrdem;
+    sql.Assign(l);
+}
+
+bool UmaLinha(db::DataSet& dados) {
+    if (!dados.Active() || dados.IsEmpty()) return false;
+    while (dados.FetchedCount() < 2 && !dados.AllFetched())
+        if (!dados.FetchMore()) break;
+    return dados.FetchedCount() == 1;
+}
+
+QVariant ValorColuna(db::DataSet& dados, int coluna) {
+    if (coluna < 1 || coluna > dados.FieldCount())
+        throw orvex::Exception(
+            QStringLiteral("A coluna %1 do resultado não existe (a pesquisa tem %2 colunas).").arg(coluna).arg(dados.FieldCount()));
+    return dados.FieldAt(coluna - 1).Value();
+}
+
+}  // namespace pesquisa
+
+// ---------------------------------------------------------------- the dialog frame
+
+TF_PesquisaBase::TF_PesquisaBase(QWidget* owner, const QString& name, const QString& nomeItemLocalizar)
+    : ui::Form(owner, name) {
+    SetCaption(QStringLiteral("Pesquisa "));
+    CenterOnScreen = true;
+    SetClientSize(640, 420);
+
+    Panel_ToolBar = new ui::ToolBarStrip(this);
+    TopLayout()->insertWidget(0, Panel_ToolBar);
+    ToolBar1 = Panel_ToolBar->ToolBar1;
+    B_OK = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_OK"), QStringLiteral("&OK")));
+    B_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    B_OK->OnClick = [this](QObject*) { B_OKClick(); };
+    B_Cancela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela")));
+    B_Cancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    B_Cancela->OnClick = [this](QObject*) { B_CancelaClick(); };
+    B_Tabela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela")));
+    B_Tabela->setVisible(false);
+
+    auto* raiz = new QVBoxLayout(Client());
+    raiz->setContentsMargins(6, 6, 6, 6);
+    raiz->setSpacing(6);
+    Panel1 = new ui::Panel(Client(), QStringLiteral("Panel1"));
+    raiz->addWidget(Panel1);
+    Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
+    QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { app::Guard([this] { Word_SearchChange(); }); });
+    DBGrid1 = new ui::DBGrid(Client(), QStringLiteral("DBGrid1"));
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->SetRowSelect(true);
+    DBGrid1->SetDataSource(&DataSource1);
+    DBGrid1->OnDblClick = [this](QObject*) { DBGrid1DblClick(); };
+    DBGrid1->OnTitleClick = [this](ui::GridColumn& c) { DBGrid1TitleClick(c); };
+    raiz->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->Add(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), QKeySequence(Qt::Key_F3),
+                                 [this](QObject*) { BotaoPesquisaClick(); });
+    OK1 = PopupMenu1->Add(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                          [this](QObject*) { B_OK->Click(); });
+    Cancela1 = PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
+                               [this](QObject*) { B_Cancela->Click(); });
+    SetPopupMenu(PopupMenu1);
+    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+    itemLocalizar_ = PopupMenu2->Add(nomeItemLocalizar, QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return),
+                                     [this](QObject*) { LocalizaEFocaGrade(); });
+    ui::PopupMenu::Attach(Word_Search, PopupMenu2);
+
+    NovaConsulta();
+}
+
+TF_PesquisaBase::~TF_PesquisaBase() {
+    DataSource1.SetDataSet(nullptr);
+    if (consulta_) consulta_->Close();
+}
+
+void TF_PesquisaBase::NovaConsulta() {
+    auto nova = std::make_unique<db::Query>();
+    nova->Name = QStringLiteral("Query");
+    nova->FetchSize = kPorcao;
+    DataSource1.SetDataSet(nova.get());
+    if (consulta_) consulta_->Close();
+    consulta_ = std::move(nova);
+    Query = consulta_.get();
+    nomes_.clear();
+}
+
+void TF_PesquisaBase::PreparaColunas(const QStringList& ocultos) {
+    Query->Close();
+    nomes_ = pesquisa::NomesColunas(*Query);
+    for (const QString& n : nomes_) {
+        db::Field& f = Query->AddField(n);
+        f.DisplayLabel = n;
+        f.Visible = !ocultos.contains(n, Qt::CaseInsensitive);
+    }
+}
+
+void TF_PesquisaBase::B_OKClick() { SetModalResult(app::mrOk); }
+void TF_PesquisaBase::B_CancelaClick() { SetModalResult(app::mrCancel); }
+void TF_PesquisaBase::DBGrid1DblClick() { B_OK->Click(); }
+
+void TF_PesquisaBase::DBGrid1TitleClick(ui::GridColumn& coluna) {
+    ui::CursorGuard ampulheta;
+    const QString campo = pesquisa::NomeOriginal(nomes_, *Query, coluna.FieldName);
+    pesquisa::TrocaOrdem(Query->SQL, QStringLiteral("ORDER BY ") + pesquisa::EntreAspas(campo));
+    Query->Open();
+}
+
+void TF_PesquisaBase::Word_SearchChange() {
+    if (botaoPesquisa_) botaoPesquisa_->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaBase::LocalizaEFocaGrade() {
+    BotaoPesquisaClick();
+    if (isVisible() && ui::CanFocus(DBGrid1)) DBGrid1->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,554 @@
+// The filter dialogs and the list-window bases on a small table of a test database: the SQL
+// the filter dialogs build, the criteria grid's bound values and refusals, a free condition
+// that tries to write, the list's parameters across a filter, permissions on the buttons,
+// title-click ordering, the single-row refresh and the listing print.
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QtTest/QtTest>
+
+#include "C_EntryGrid2.h"
+#include "C_EntryGrid5.h"
+#include "C_FiltroGlobal.h"
+#include "C_FiltroGlobal2.h"
+#include "C_InputBox.h"
+#include "TestBanco.h"
+#include "app/Application.h"
+#include "report/Report.h"
+#include "ui/Grid.h"
+
+namespace {
+
+const QString kSqlLista = QStringLiteral(
+    "select codigo, nome, criado, preco, ativo from t_lista where (:ATIVO = 'T' or ativo = :ATIVO) "
+    "order by codigo");
+
+QStringList Codigos(db::DataSet& ds) {
+    QStringList r;
+    if (!ds.Active()) return r;
+    for (ds.First(); !ds.Eof(); ds.Next()) r << ds.FieldByName("CODIGO").AsString();
+    ds.First();
+    return r;
+}
+
+// A product-like list on TF_EntryGrid2: its own query with a parameter, a data grid.
+class TF_ListaTeste : public TF_EntryGrid2 {
+public:
+    TF_ListaTeste() : TF_EntryGrid2(nullptr, QStringLiteral("F_ListaTeste")) {
+        SetCaption(QStringLiteral("Cadastro de Teste"));
+        Q_Lista.Name = QStringLiteral("Q_Lista");
+        Q_Lista.SQL.Assign({kSqlLista});
+        Q_Lista.ParamByName("ATIVO").SetAsString("S");
+        Q_Lista.AfterOpen = [this](db::DataSet&) { ++aberturas; };
+        DS_Lista.SetDataSet(&Q_Lista);
+        auto* l = new QVBoxLayout(Client());
+        grade = new ui::DBGrid(Client(), QStringLiteral("grdLista"));
+        grade->SetDataSource(&DS_Lista);
+        grade->SetReadOnly(true);
+        l->addWidget(grade);
+        MainTable = &Q_Lista;
+        Grid = grade;
+    }
+    ~TF_ListaTeste() override { DS_Lista.SetDataSet(nullptr); }
+    db::Query Q_Lista;
+    db::DataSource DS_Lista;
+    ui::DBGrid* grade;
+    int aberturas = 0;
+};
+
+// The technical-sheet-like list on TF_EntryGrid5: the base's MainTable with the markers.
+class TF_Lista5Teste : public TF_EntryGrid5 {
+public:
+    TF_Lista5Teste() : TF_EntryGrid5(nullptr, QStringLiteral("F_Lista5Teste")) {
+        SetCaption(QStringLiteral("Fichas de Teste"));
+        MainTable.SQL.Assign({"select * from (select codigo, nome, criado, preco from t_lista where ativo = :ATIVO) T",
+                              "/* Clausula WHERE */", "/* Clausula ORDER BY */", "order by codigo"});
+        MainTable.ParamByName("ATIVO").SetAsString("S");
+        auto* l = new QVBoxLayout(Client());
+        visao = new ui::GridView(Client(), QStringLiteral("grdFichas"), QStringLiteral("grdFichasDBTableView1"));
+        visao->View()->SetDataSource(&DS_MainTable);
+        l->addWidget(visao);
+        cxGridTV = visao->View();
+    }
+    ui::GridView* visao;
+};
+
+}  // namespace
+
+class ListTest : public QObject {
+    Q_OBJECT
+    TestBanco banco;
+    app::DialogScript script;
+    InputBoxScript caixas;
+
+    int Escritas() { return banco.Committed("SELECT count(*) FROM t_escrita").toInt(); }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        banco.Exec("CREATE TABLE t_lista (codigo numeric(6) PRIMARY KEY, nome varchar(60), criado date, "
+                   "preco numeric(10,2), ativo varchar(1))");
+        banco.Exec("CREATE TABLE t_escrita (x int)");
+        banco.Exec("CREATE FUNCTION t_escreve() RETURNS int LANGUAGE plpgsql AS "
+                   "$$ BEGIN INSERT INTO t_escrita VALUES (1); RETURN 1; END $$");
+    }
+    void init() {
+        banco.Exec("DELETE FROM t_lista");
+        banco.Exec("DELETE FROM t_escrita");
+        banco.Exec("INSERT INTO t_lista VALUES (1, 'Carne Bovina', '2024-02-01', 12.50, 'S'), "
+                   "(2, 'D''Ávila Embutidos', '2024-02-15', 7.00, 'S'), (3, 'Frango D''Ouro', NULL, 9.90, 'S'), "
+                   "(12, 'Linguiça Toscana', '2023-12-24', 21.00, 'N'), (25, 'Costela', '2024-02-29', 33.33, 'S')");
+        banco.Permissoes(0, 0, 0);
+        script.Clear();
+        app::SetDialogScript(&script);
+        caixas = InputBoxScript{};
+        SetInputBoxScript(&caixas);
+        ui::Form::ClearModalHooks();
+    }
+    void cleanup() {
+        app::SetDialogScript(nullptr);
+        SetInputBoxScript(nullptr);
+        ui::Form::ClearModalHooks();
+        report::Report::SetPreviewHandler(nullptr);
+    }
+
+    // The text TF_FiltroGlobal builds, applied without showing it: no criteria, the extra
+    // condition alone, both, and an order list with a descending entry; each text opens.
+    void filtroGlobalSql_data() {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QStringList>("ordem");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("empty") << "" << "" << QStringList{} << ") X" << QStringList{"1", "2", "3", "25"};
+        QTest::newRow("extra only") << "" << "codigo > 2" << QStringList{} << ") X where (codigo > 2)"
+                                    << QStringList{"3", "25"};
+        QTest::newRow("memo and extra") << " \"preco\" > 8" << "codigo > 2" << QStringList{}
+                                        << ") X where (\"preco\" > 8) AND (codigo > 2)" << QStringList{"3", "25"};
+        QTest::newRow("order desc") << "" << "" << QStringList{"nome desc", "codigo"}
+                                    << ") X/* Clausula ORDER BY */ order by \"nome\" desc, \"codigo\""
+                                    << QStringList{"3", "2", "25", "1"};
+    }
+    void filtroGlobalSql() {
+        QFETCH(QString, memo);
+        QFETCH(QString, extra);
+        QFETCH(QStringList, ordem);
+        QFETCH(QString, fim);
+        QFETCH(QStringList, codigos);
+        TF_ListaTeste lista;
+        auto* f = ui::Form::Create<TF_FiltroGlobal>();
+        f->SQL_MAINTABLE = lista.Q_Lista.SQL.Text();
+        f->MemoWhere->SetText(memo);
+        f->CONDICAO_EXTRA = extra;
+        f->ListFieldOrderSelect->addItems(ordem);
+        const QString sql = f->Filtro(lista.Q_Lista, true);
+        QCOMPARE(sql, "SELECT * FROM ( " + lista.Q_Lista.SQL.Text() + fim);
+        QCOMPARE(f->ParametersCount, 1);
+        QCOMPARE(f->ParametersValues[0].nome, QString("ATIVO"));
+        ReabreFiltrada(lista.Q_Lista, sql, f->ParametersValues);
+        QCOMPARE(Codigos(lista.Q_Lista), codigos);
+        f->Free();
+    }
+
+    // The memo buttons: a name with an apostrophe, a period of two dates, LIKE on a number
+    // column, and the refusals (bad date, a number that is none, no field chosen).
+    void memoButtons() {
+        TF_ListaTeste lista;
+        lista.Q_Lista.Open();
+        auto* f = ui::Form::Create<TF_FiltroGlobal>();
+        f->SQL_MAINTABLE = lista.Q_Lista.SQL.Text();
+        ui::Form::OnNextModal([&](ui::Form& d) {
+            auto campo = [&](const QString& n) { f->ListFieldWhere->setCurrentItem(f->ListFieldWhere->findItems(n, Qt::MatchExactly).value(0)); };
+            auto clica = [&](ui::SpeedButton* b) { app::Guard([b] { b->Click(); }); };
+            f->ListFieldWhere->setCurrentItem(nullptr);
+            caixas.respostas = {"x"};
+            clica(f->SpeedButton3);
+            QCOMPARE(script.LastText(), QString("Selecione um campo disponível!"));
+            clica(f->SpeedButton11);
+            QCOMPARE(script.LastText(), QString("Nenhum campo foi selecionado !"));
+            campo("nome");
+            caixas.respostas = {"D'Ávila Embutidos"};
+            clica(f->SpeedButton3);
+            clica(f->SpeedButton8);
+            campo("criado");
+            caixas.respostas = {"01/02/2024", "29/02/2024"};
+            clica(f->SpeedButton12);
+            clica(f->SpeedButton8);
+            campo("preco");
+            caixas.respostas = {"33,3"};
+            clica(f->SpeedButton11);
+            const QString memo = f->MemoWhere->Text();
+            caixas.respostas = {"31/02/2024", "x"};
+            campo("criado");
+            clica(f->SpeedButton12);
+            QCOMPARE(script.LastText(), QString("Data Inválida!\nEstilo válido : DD/MM/AAAA"));
+            campo("preco");
+            caixas.respostas = {"doze"};
+            clica(f->SpeedButton16);
+            QCOMPARE(script.LastText(), QString("Número Inválido!\nInforme um valor numérico para o campo preco."));
+            QCOMPARE(f->MemoWhere->Text(), memo);
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+            Q_UNUSED(d);
+        });
+        const QString sql = f->Filtro(lista.Q_Lista, false);
+        QCOMPARE(f->MemoWhere->Text(),
+                 QString(" \"nome\" = 'D''Ávila Embutidos' OR  \"criado\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND "
+                         "TO_DATE('29/02/2024', 'DD-MM-YYYY') OR  replace(CAST(trim_scale(CAST(\"preco\" AS numeric)) AS "
+                         "text), '.', ',') like '%33,3%'"));
+        QCOMPARE(caixas.titulos, QStringList({"Valor igual a", "Valor igual a", "Período", "Período", "Contendo", "Período",
+                                              "Período", "Maior que"}));
+        ReabreFiltrada(lista.Q_Lista, sql, f->ParametersValues);
+        QCOMPARE(Codigos(lista.Q_Lista), QStringList({"1", "2", "25"}));
+        f->Free();
+    }
+
+    // A broken condition keeps the dialog open with the database's reason; so does a
+    // condition that is not one expression. Cancel then returns the query's text.
+    void brokenMemoKeepsDialogOpen() {
+        TF_ListaTeste lista;
+        lista.Q_Lista.Open();
+        auto* f = ui::Form::Create<TF_FiltroGlobal>();
+        f->SQL_MAINTABLE = lista.Q_Lista.SQL.Text();
+        bool aberta1 = false, aberta2 = false;
+        QString erro1, erro2;
+        ui::Form::OnNextModal([&](ui::Form& d) {
+            f->MemoWhere->SetText("\"nome\" = = 1");
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            aberta1 = d.isVisible();
+            erro1 = script.LastText();
+            f->MemoWhere->SetText("\"preco\" > 1) OR (1 = 1");
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            aberta2 = d.isVisible();
+            erro2 = script.LastText();
+            QTest::mouseClick(f->B_Cancela, Qt::LeftButton);
+        });
+        const QString sql = f->Filtro(lista.Q_Lista, false);
+        QVERIFY(aberta1);
+        QVERIFY(aberta2);
+        QVERIFY2(erro1.startsWith("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n") &&
+                     erro1.contains("syntax error"),
+                 qPrintable(erro1));
+        QVERIFY(erro2.endsWith("parênteses aos pares, sem comentários nem ponto e vírgula."));
+        QCOMPARE(sql, lista.Q_Lista.SQL.Text());
+        f->Free();
+    }
+
+    // A free condition that calls a routine that writes is refused by the read-only session
+    // and writes nothing; the list goes back to what it showed; a transaction the caller had
+    // open stays writable. Statement separators and comments are refused before anything runs.
+    void writingConditionRefused() {
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        lista->Q_Lista.Open();
+        lista->FormShow();
+        const QString antes = lista->Q_Lista.SQL.Text();
+        lista->ULTIMO_CRITERIO_Filtro = "t_escreve() = 1";
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, lista->AplicaFiltro(""));
+        QCOMPARE(Escritas(), 0);
+        QVERIFY(lista->Q_Lista.Active());
+        QCOMPARE(lista->Q_Lista.SQL.Text(), antes);
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+
+        banco.banco.StartTransaction();
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, lista->AplicaFiltro(""));
+        QVERIFY(banco.banco.InTransaction());
+        banco.banco.ExecSQL("INSERT INTO t_escrita VALUES (2)");  // still writable
+        banco.banco.Rollback();
+        QCOMPARE(Escritas(), 0);
+
+        for (const QString& c : {QString("1 = 1; DELETE FROM t_lista"), QString("1 = 1 -- x"), QString("nome = $$x$$")}) {
+            lista->ULTIMO_CRITERIO_Filtro = c;
+            QVERIFY_THROWS_EXCEPTION(orvex::EAbort, lista->AplicaFiltro(""));
+        }
+        QCOMPARE(banco.Committed("SELECT count(*) FROM t_lista"), QString("5"));
+        lista->Free();
+    }
+
+    // The list's own parameters keep their values through a filter; the dialog builds on the
+    // window's initial SQL every time; Cancel changes nothing and does not reopen.
+    void listParamsSurviveFilter() {
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        lista->show();
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+        ui::Form::OnNextModal([&](ui::Form&) {
+            F_FiltroGlobal->MemoWhere->SetText("\"preco\" > 8");
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "3", "25"}));
+        QCOMPARE(lista->Q_Lista.ParamByName("ATIVO").AsString(), QString("S"));
+        QCOMPARE(lista->ULTIMO_CRITERIO_Filtro, QString("\"preco\" > 8"));
+        QVERIFY(!F_FiltroGlobal);
+
+        // The second run starts from the initial SQL and the last criteria.
+        QString sqlDialogo, memoDialogo;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            sqlDialogo = F_FiltroGlobal->SQL_MAINTABLE;
+            memoDialogo = F_FiltroGlobal->MemoWhere->Text();
+            F_FiltroGlobal->MemoWhere->SetText("\"preco\" < 10");
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        QCOMPARE(sqlDialogo, lista->SQL_INICIAL_Filtro);
+        QCOMPARE(memoDialogo, QString("\"preco\" > 8"));
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"2", "3"}));
+
+        const int aberturas = lista->aberturas;
+        const QString sql = lista->Q_Lista.SQL.Text();
+        ui::Form::OnNextModal([&](ui::Form&) {
+            F_FiltroGlobal->MemoWhere->SetText("codigo = 1");
+            QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        QCOMPARE(lista->aberturas, aberturas);
+        QCOMPARE(lista->Q_Lista.SQL.Text(), sql);
+        QCOMPARE(lista->ULTIMO_CRITERIO_Filtro, QString("\"preco\" < 10"));
+        QVERIFY(script.shown.empty());
+        lista->Free();
+    }
+
+    // The criteria grid: the WHERE lines it writes (values bound) for NULO, DENTRO with three
+    // values, ENTRE and two rows with OU, and none at all; the rows found.
+    void filtroGlobal2Sql_data() {
+        QTest::addColumn<QStringList>("linhas");  // campo|operador|valor1|valor2|conector
+        QTest::addColumn<QStringList>("where");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("NULO") << QStringList{"criado|NULO|||E"} << QStringList{"WHERE ", "  \"criado\" IS NULL "}
+                              << QStringList{"3"};
+        QTest::newRow("DENTRO") << QStringList{"codigo|DENTRO|1, 3 ,25||E"}
+                                << QStringList{"WHERE ", "  \"codigo\" IN (:CRITERIO_1_1, :CRITERIO_1_2, :CRITERIO_1_3)"}
+                                << QStringList{"1", "3", "25"};
+        QTest::newRow("ENTRE dates") << QStringList{"criado|ENTRE|01/02/2024|15/02/2024|E"}
+                                     << QStringList{"WHERE ", "  \"criado\" BETWEEN :CRITERIO_1_1 AND :CRITERIO_1_2"}
+                                     << QStringList{"1", "2"};
+        QTest::newRow("two rows OU") << QStringList{"nome|CONTENDO|'Ouro||E", "preco|MAIOR|30||OU"}
+                                     << QStringList{"WHERE ", "  \"nome\" LIKE :CRITERIO_1_1", "OR  \"preco\" > :CRITERIO_2_1"}
+                                     << QStringList{"3", "25"};
+        QTest::newRow("date as text") << QStringList{"criado|INICIADO|15/02||E"}
+                                      << QStringList{"WHERE ", "  to_char(\"criado\", 'DD/MM/YYYY') LIKE :CRITERIO_1_1"}
+                                      << QStringList{"2"};
+        QTest::newRow("no rows") << QStringList{} << QStringList{} << QStringList{"1", "2", "3", "25"};
+    }
+    void filtroGlobal2Sql() {
+        QFETCH(QStringList, linhas);
+        QFETCH(QStringList, where);
+        QFETCH(QStringList, codigos);
+        auto* lista = ui::Form::Create<TF_Lista5Teste>();
+        lista->show();
+        ui::Form::OnNextModal([&](ui::Form&) {
+            QWidget* janela = QApplication::activeModalWidget();
+            auto* f = dynamic_cast<TF_FiltroGlobal2*>(janela);
+            QVERIFY(f);
+            for (const QString& l : linhas) {
+                const QStringList c = l.split('|');
+                f->Q_Criterio.Append();
+                f->Q_Criterio.FieldByName("CAMPO").SetAsString(c[0]);
+                f->Q_Criterio.FieldByName("OPERADOR").SetAsString(c[1]);
+                f->Q_Criterio.FieldByName("VALOR1").SetAsString(c[2]);
+                f->Q_Criterio.FieldByName("VALOR2").SetAsString(c[3]);
+                f->Q_Criterio.FieldByName("CONECTOR").SetAsString(c[4]);
+                f->Q_Criterio.Post();
+            }
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        QVERIFY(script.shown.empty());
+        const QStringList sql = lista->MainTable.SQL.Lines();
+        QCOMPARE(sql, QStringList({"select * from (select codigo, nome, criado, preco from t_lista where ativo = :ATIVO) T",
+                                   "/* Clausula WHERE */"}) +
+                          where + QStringList({"/* Clausula ORDER BY */", "order by codigo"}));
+        QCOMPARE(lista->MainTable.ParamByName("ATIVO").AsString(), QString("S"));
+        QCOMPARE(Codigos(lista->MainTable), codigos);
+        // The rows stay with the window for the next run.
+        QCOMPARE(lista->Q_Criterio_Filtro2.RecordCount(), int(linhas.size()));
+        lista->Free();
+    }
+
+    // Values that do not fit their field are refused with a message, the dialog stays open
+    // with the rows as typed and the list's query is left as it was.
+    void filtroGlobal2Refusals_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("bad date") << "criado" << "IGUAL" << "31/02/2024" << "Data Inválida!\nFormato válido : DD/MM/AAAA";
+        QTest::newRow("not a number") << "preco" << "MAIOR" << "1; drop table t_lista"
+                                      << "Número Inválido!\nInforme um valor numérico para o campo preco.";
+        QTest::newRow("in list") << "codigo" << "DENTRO" << "1, x" << "Número Inválido!\nInforme um valor numérico para o campo codigo.";
+    }
+    void filtroGlobal2Refusals() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        auto* lista = ui::Form::Create<TF_Lista5Teste>();
+        lista->show();
+        const QStringList antes = lista->MainTable.SQL.Lines();
+        bool aberta = false;
+        int linhas = 0;
+        ui::Form::OnNextModal([&](ui::Form& d) {
+            auto* f = dynamic_cast<TF_FiltroGlobal2*>(&d);
+            f->Q_Criterio.Append();
+            f->Q_Criterio.FieldByName("CAMPO").SetAsString(campo);
+            f->Q_Criterio.FieldByName("OPERADOR").SetAsString(operador);
+            f->Q_Criterio.FieldByName("VALOR1").SetAsString(valor);
+            f->Q_Criterio.Post();
+            QTest::mouseClick(f->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            aberta = d.isVisible();
+            linhas = f->Q_Criterio.RecordCount();
+            QTest::mouseClick(f->B_Cancela, Qt::LeftButton);
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        QCOMPARE(script.LastText(), mensagem);
+        QVERIFY(aberta);
+        QCOMPARE(linhas, 1);
+        QCOMPARE(lista->MainTable.SQL.Lines(), antes);
+        QVERIFY(lista->MainTable.Active());
+        QCOMPARE(lista->Q_Criterio_Filtro2.RecordCount(), 0);
+        lista->Free();
+    }
+
+    // Criteria-row rules: a new row's defaults; NULO clears both values, any other operator
+    // but ENTRE the second one.
+    void criteriaRowRules() {
+        auto* f = ui::Form::Create<TF_FiltroGlobal2>();
+        f->CampoDefault = "codigo";
+        f->Q_Criterio.Open();
+        f->Q_Criterio.Append();
+        QCOMPARE(f->Q_Criterio.FieldByName("CONECTOR").AsString(), QString("E"));
+        QCOMPARE(f->Q_Criterio.FieldByName("OPERADOR").AsString(), QString("IGUAL"));
+        QCOMPARE(f->Q_Criterio.FieldByName("CAMPO").AsString(), QString("codigo"));
+        f->Q_Criterio.FieldByName("OPERADOR").SetAsString("ENTRE");
+        f->Q_Criterio.FieldByName("VALOR1").SetAsString("1");
+        f->Q_Criterio.FieldByName("VALOR2").SetAsString("9");
+        f->Q_Criterio.FieldByName("OPERADOR").SetAsString("MAIOR");
+        QVERIFY(f->Q_Criterio.FieldByName("VALOR2").IsNull());
+        QCOMPARE(f->Q_Criterio.FieldByName("VALOR1").AsString(), QString("1"));
+        f->Q_Criterio.FieldByName("OPERADOR").SetAsString("NULO");
+        QVERIFY(f->Q_Criterio.FieldByName("VALOR1").IsNull());
+        f->Q_Criterio.Post();
+        const TDBCtrlGrid::Painel& p = f->DBCtrlGrid1->Paineis()[0];
+        QVERIFY(p.valor1->isReadOnly());
+        QVERIFY(p.valor2->isReadOnly());
+        QCOMPARE(p.operador->currentText(), QString("NULO"));
+        f->Free();
+    }
+
+    // Permissions on the buttons of both bases and the row-dependent buttons of TF_EntryGrid5.
+    void permissions() {
+        banco.Permissoes(1, 1, 0);
+        auto* l2 = ui::Form::Create<TF_ListaTeste>();
+        l2->show();
+        QVERIFY(!l2->B_Novo->isEnabled());
+        QVERIFY(!l2->Novo1->Enabled());
+        QCOMPARE(l2->B_Altera->Caption(), QString("&Visualiza"));
+        QVERIFY(l2->B_Exclui->isEnabled());
+        l2->Free();
+
+        banco.Permissoes(0, 0, 1);
+        banco.Exec("UPDATE t_lista SET ativo = 'N'");
+        auto* l5 = ui::Form::Create<TF_Lista5Teste>();
+        l5->show();
+        QVERIFY(l5->B_Novo->isEnabled());
+        QVERIFY(!l5->B_Altera->isEnabled());
+        QVERIFY(!l5->B_Exclui->isEnabled());
+        QVERIFY(!l5->B_Print->isEnabled());
+        QVERIFY(!l5->Imprime1->Enabled());
+        l5->MainTable.Close();
+        l5->MainTable.ParamByName("ATIVO").SetAsString("N");
+        l5->MainTable.Open();
+        QVERIFY(l5->B_Altera->isEnabled());
+        QVERIFY(l5->B_Print->isEnabled());
+        QVERIFY(!l5->B_Exclui->isEnabled());
+        l5->Free();
+    }
+
+    // Three clicks on one title: ascending, descending, ascending on the exact marker lines;
+    // the filter dialog then starts from that order. TF_EntryGrid5 adds the WHERE marker only
+    // when the text has none.
+    void titleClicks() {
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        lista->show();
+        QStringList finais, primeiros;
+        for (int i = 0; i < 3; ++i) {
+            // The grid's own columns are made anew with every opening.
+            lista->OnCliqueTitulo(*lista->grade, *lista->grade->ColumnByField("NOME"));
+            const QStringList l = lista->Q_Lista.SQL.Lines();
+            finais << l.mid(l.size() - 2).join(" | ");
+            primeiros << Codigos(lista->Q_Lista).first();
+        }
+        QCOMPARE(finais, QStringList({"/* Clausula ORDER BY */ | ORDER BY \"nome\" ASC /* ORDER ASC */",
+                                      "/* Clausula ORDER BY */ | ORDER BY \"nome\" DESC /* ORDER DESC */",
+                                      "/* Clausula ORDER BY */ | ORDER BY \"nome\" ASC /* ORDER ASC */"}));
+        QCOMPARE(primeiros, QStringList({"1", "3", "1"}));
+        QVERIFY(lista->Q_Lista.SQL.Text().startsWith("SELECT * FROM (" + kSqlLista));
+        QCOMPARE(lista->ULTIMO_ORDER_BY_Filtro, QString("\"nome\""));
+        QStringList ordemDialogo;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            for (int i = 0; i < F_FiltroGlobal->ListFieldOrderSelect->count(); ++i)
+                ordemDialogo << F_FiltroGlobal->ListFieldOrderSelect->item(i)->text();
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(lista->B_Filtro, Qt::LeftButton);
+        QCOMPARE(ordemDialogo, QStringList({"nome"}));
+        QVERIFY(lista->Q_Lista.SQL.Text().trimmed().endsWith("/* Clausula ORDER BY */ order by \"nome\""));
+        lista->Free();
+
+        auto* l5 = ui::Form::Create<TF_Lista5Teste>();
+        l5->show();
+        auto preco = [&]() -> const ui::GridColumn& { return *l5->cxGridTV->ColumnByField("PRECO"); };
+        l5->CliqueTitulo(*l5->cxGridTV, preco());
+        QCOMPARE(l5->MainTable.SQL.Lines().mid(1),
+                 QStringList({"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"preco\""}));
+        l5->CliqueTituloCxGrid(*l5->cxGridTV, preco());
+        l5->CliqueTituloCxGrid(*l5->cxGridTV, preco());
+        QCOMPARE(l5->MainTable.SQL.Lines().last(), QString("ORDER BY \"preco\" DESC"));
+        QCOMPARE(Codigos(l5->MainTable).first(), QString("25"));
+        l5->Free();
+    }
+
+    // The single-row refresh reads the row again (nothing written, no cached change left);
+    // a row that no longer satisfies the window's SQL stays as it was.
+    void atualizaValueFields() {
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        lista->show();
+        lista->Q_Lista.First();
+        banco.Exec("UPDATE t_lista SET nome = 'Carne Moída', preco = 19.90 WHERE codigo = 1");
+        lista->AtualizaValueFields("codigo");
+        QCOMPARE(lista->Q_Lista.FieldByName("NOME").AsString(), QString("Carne Moída"));
+        QCOMPARE(lista->Q_Lista.FieldByName("PRECO").AsFloat(), 19.9);
+        QVERIFY(!lista->Q_Lista.UpdatesPending());
+        QCOMPARE(lista->Q_Lista.RecNo(), 1);
+        banco.Exec("UPDATE t_lista SET nome = 'Fora', ativo = 'N' WHERE codigo = 1");
+        lista->AtualizaValueFields("codigo");
+        QCOMPARE(lista->Q_Lista.FieldByName("NOME").AsString(), QString("Carne Moída"));
+        QVERIFY_THROWS_EXCEPTION(orvex::Exception, lista->AtualizaValueFields("codigo; drop table t_lista"));
+        lista->Free();
+    }
+
+    // The print button lists the grid under "Listagem " and the window's caption.
+    void printListing() {
+        QStringList titulos;
+        int linhas = 0;
+        report::Report::SetPreviewHandler([&](report::Report& r, QWidget*) {
+            auto* t = dynamic_cast<report::Text*>(r.PageHeader().Find("QRLabel1"));
+            titulos << (t ? t->Caption : QString("?"));
+            linhas = r.GetDataSet() ? r.GetDataSet()->RecordCount() : -1;
+        });
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        lista->show();
+        lista->B_Print->setEnabled(true);  // the derived window enables it
+        QTest::mouseClick(lista->B_Print, Qt::LeftButton);
+        QCOMPARE(linhas, 4);
+        lista->Free();
+        auto* l5 = ui::Form::Create<TF_Lista5Teste>();
+        l5->show();
+        QTest::mouseClick(l5->B_Print, Qt::LeftButton);
+        l5->Free();
+        QCOMPARE(titulos, QStringList({"Listagem Cadastro de Teste", "Listagem Fichas de Teste"}));
+    }
+};
+
+QTEST_MAIN(ListTest)
+#include "list_tests.moc"
