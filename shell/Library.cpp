@@ -4,6 +4,10 @@
 #include <QMetaObject>
 #include <cstdio>
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "U_Erro.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -19,6 +23,23 @@ std::function<QDateTime()> RelogioLocal = [] { return QDateTime::currentDateTime
 namespace {
 bool started = false;
 bool quitHooked = false;
+
+// A shared window made at start-up, hidden, owned by the application object.
+template <class T>
+T* Cria() {
+    T* janela = ui::Form::Create<T>();
+    ApplicationObject::Instance().Own(janela);
+    return janela;
+}
+// Frees a shared window, its reference cleared first.
+template <class T>
+void Libera(T*& referencia) {
+    if (!referencia) return;
+    T* janela = referencia;
+    referencia = nullptr;
+    ApplicationObject::Instance().Release(janela);
+    janela->Free();
+}
 }  // namespace
 
 ApplicationObject& ApplicationObject::Instance() {
@@ -58,6 +79,10 @@ void EnsureStarted() {
     if (qgetenv("ORVEX_DIALOGS") == "terminal") UseTerminalDialogs();
     // The grid and editor controls need no start-up of their own.
     // Shared instances, each owned by the application object.
+    F_PesquisaGlobal = Cria<TF_PesquisaGlobal>();
+    F_PesquisaGlobal2 = Cria<TF_PesquisaGlobal2>();
+    F_PesquisaGlobal5 = Cria<TF_PesquisaGlobal5>();
+    F_PesquisaGlobal5Report = Cria<TF_PesquisaGlobal5Report>();
     ApplicationObject::Instance().Own(CriaJanelaErro());
     DataModule_Library = new TDataModule_Library();
     ApplicationObject::Instance().Own(DataModule_Library);
@@ -89,6 +114,10 @@ void SincronizaSessao(PGconn* handle) {
 }
 
 void Finaliza() {
+    // F_PesquisaGlobal5Report stays with the application object until it goes.
+    Libera(F_PesquisaGlobal);
+    Libera(F_PesquisaGlobal2);
+    Libera(F_PesquisaGlobal5);
     if (F_Erro) {
         F_Erro->RemoveTratador();
         ApplicationObject::Instance().Release(F_Erro);
