@@ -245,25 +245,39 @@ void TF_DetailGridBase::RecusaSemDireito() {
     orvex::Abort();
 }
 
-void TF_DetailGridBase::Grava() {
-    if (!v_.detailGrid5) ExecutaOnExit();
-    RecusaSemDireito();
+// The change of the main table in one transaction (the caller's, when one is open): the
+// change, the cached updates applied, the commit hook, the commit. On failure the
+// transaction is rolled back, `recupera` puts the window back, and the failure propagates;
+// on success the update cache is cleared.
+void TF_DetailGridBase::GravaNaTransacao(bool excluindo, const std::function<void()>& altera,
+                                         const std::function<void()>& recupera) {
     db::Database* banco = MainTable->GetDatabase();
     if (!banco->InTransaction()) banco->StartTransaction();
     try {
-        if (Editando()) MainTable->Post();
+        altera();
         MainTable->ApplyUpdates();
-        OnCommit(false);
+        OnCommit(excluindo);
         if (banco->InTransaction()) banco->Commit();
     } catch (...) {
         SemFalha([banco] {
             if (banco->InTransaction()) banco->Rollback();
         });
-        // Back to edit state; the cache still holds the changes.
-        SemFalha([this] { Altera(); });
+        SemFalha(recupera);
         throw;
     }
     MainTable->CommitUpdates();
+}
+
+void TF_DetailGridBase::Grava() {
+    if (!v_.detailGrid5) ExecutaOnExit();
+    RecusaSemDireito();
+    GravaNaTransacao(
+        false,
+        [this] {
+            if (Editando()) MainTable->Post();
+        },
+        // Back to edit state; the cache still holds the changes.
+        [this] { Altera(); });
 }
 
 bool TF_DetailGridBase::PermiteExclusao(db::Query& MTable, bool haveraPergunta, int retorno) {
@@ -278,21 +292,8 @@ bool TF_DetailGridBase::PermiteExclusao(db::Query& MTable, bool haveraPergunta, 
 void TF_DetailGridBase::Exclui(db::Query& MTable, int resposta) {
     MainTable = &MTable;
     if (resposta != app::mrYes) return;
-    db::Database* banco = MainTable->GetDatabase();
-    if (!banco->InTransaction()) banco->StartTransaction();
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        OnCommit(true);
-        if (banco->InTransaction()) banco->Commit();
-    } catch (...) {
-        SemFalha([banco] {
-            if (banco->InTransaction()) banco->Rollback();
-        });
-        SemFalha([this] { Cancela(); });
-        throw;
-    }
-    MainTable->CommitUpdates();
+    GravaNaTransacao(
+        true, [this] { MainTable->Delete(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGridBase::ExecutaOnExit() {

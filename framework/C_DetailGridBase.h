@@ -127,6 +127,7 @@ protected:
 
 private:
     void RecusaSemDireito();
+    void GravaNaTransacao(bool excluindo, const std::function<void()>& altera, const std::function<void()>& recupera);
 
     Variante v_;
     QString LogOrvex;
