@@ -196,7 +196,7 @@ TF_PesquisaBase::~TF_PesquisaBase() {
 void TF_PesquisaBase::NovaConsulta() {
     auto nova = std::make_unique<db::Query>();
     nova->Name = QStringLiteral("Query");
-    nova->FetchSize = kPorcao;
+    nova->FetchSize = Porcao;
     DataSource1.SetDataSet(nova.get());
     if (consulta_) consulta_->Close();
     consulta_ = std::move(nova);

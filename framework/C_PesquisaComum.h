@@ -78,8 +78,10 @@ QVariant ValorColuna(db::DataSet& dados, int coluna);
 // the fields of every text it has run, which would shift the columns of the next caller.
 class TF_PesquisaBase : public ui::Form {
 public:
-    // Rows read per portion.
+    // Rows read per portion by default.
     static constexpr int kPorcao = 100;
+    // Rows read per portion by the next opening (0: every row at once).
+    int Porcao = kPorcao;
 
     ui::ToolBarStrip* Panel_ToolBar;
     ui::ToolBar* ToolBar1;
