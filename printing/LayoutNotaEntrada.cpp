@@ -140,6 +140,33 @@ QString TextoItens(const QString& prg) {
 )");
 }
 
+QString TextoItensPorProduto(const QString& prg, TAreaItens area) {
+    const bool todos = area == TAreaItens::Todos, servicos = area == TAreaItens::Servicos;
+    return QStringLiteral("SELECT ") + prg + QStringLiteral(R"( I.QUANTIDADE_UND,
+       I.UNIDADE_ENTRADA,
+       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,
+       I.VALOR_TOTAL,
+       M.CODIGO_MATERIAL,
+)") + (todos ? QString() : QStringLiteral("       M.TIPO_MATERIAL,\n")) +
+           (servicos ? QStringLiteral("       M.NOME DESCRICAO,\n")
+                     : QStringLiteral("       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,\n")) +
+           QStringLiteral(R"(       C.CODIGO_NCM,
+       C.CODIGO_CLASSIFICACAO,
+       I.CODIGO_SITUACAO_TRIBUTARIA,
+       0 DESCONTO,
+       I.ICMS ALIQUOTA_ICMS
+  FROM ORVEX_MAT.ITEM_ENTRADA I,
+       ORVEX_MAT.MATERIAL M
+       LEFT JOIN ORVEX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+       LEFT JOIN ORVEX_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL 
+ WHERE M.CODIGO_MATERIAL             = I.CODIGO_MATERIAL
+   AND I.SEQUENCIAL_NOTA_ENTRADA     = :SEQUENCIAL_NOTA_ENTRADA
+)") + (todos      ? QString()
+                  : servicos ? QStringLiteral("   AND M.TIPO_MATERIAL               = 'S' \n")
+                             : QStringLiteral("   AND M.TIPO_MATERIAL               IN ('P','M') \n")) +
+           QStringLiteral(" ORDER BY M.NOME\n");
+}
+
 QString TextoMarcaImpressa(const QString& prg) {
     return QStringLiteral(" UPDATE ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
            QStringLiteral("ORVEX_MAT.NOTA_ENTRADA \n"
@@ -224,6 +251,16 @@ void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos
         impressora.Abortar();
         throw;
     }
+}
+
+void ImprimeSeHouverNota(TRDprint& impressora, db::Query& cabecalho, const std::function<void()>& passos) {
+    impressora.Abrir();
+    ComTrabalhoAberto(impressora, [&] {
+        if (cabecalho.Eof())
+            impressora.Abortar();
+        else
+            passos();
+    });
 }
 
 TRDprint& Impressora(TRDprint* impressora) {
@@ -342,14 +379,7 @@ void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impress
     if (l.titulos) titulos = AbreConsulta(l.sqlTitulos, sequencial);
 
     ConfiguraPagina(l, rd);
-    rd.Abrir();
-    ComTrabalhoAberto(rd, [&] {
-        if (cab->Eof()) {
-            // No header row (no such invoice, or one whose client, category or company does
-            // not join): nothing to print.
-            rd.Abortar();
-            return;
-        }
+    ImprimeSeHouverNota(rd, *cab, [&] {
         while (!cab->Eof()) {
             ColocaCabecalho(l, rd, *cab);
             const int linhaExtenso = Extenso(l, rd, *cab);

@@ -38,6 +38,11 @@ QString TextoCabecalhoFornecedor(const QString& prg, bool recuo = false);
 QString TextoTitulosPagar(const QString& prg = {});
 // The item lines, ordered by the material's name.
 QString TextoItens(const QString& prg);
+// The item lines with the fiscal classification reached through the material's product:
+// every line, the goods (materials of type P and M, with the material's type) or the
+// services (type S, with the material's type and always the material's name).
+enum class TAreaItens { Todos, Mercadorias, Servicos };
+QString TextoItensPorProduto(const QString& prg, TAreaItens area = TAreaItens::Todos);
 // The printed mark.
 QString TextoMarcaImpressa(const QString& prg);
 
@@ -74,6 +79,10 @@ void SetupUmaVezPorTag(TRDprint& impressora);
 // Runs the part of a layout that works on an open job; when it fails, the job is dropped
 // and the error goes on unchanged.
 void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos);
+// Opens the job and runs the steps that fill and close it, as ComTrabalhoAberto; when the
+// header query has no row (no such invoice, or one whose partner, category or company does
+// not join) there is nothing to print and the job is dropped at once.
+void ImprimeSeHouverNota(TRDprint& impressora, db::Query& cabecalho, const std::function<void()>& passos);
 // The printer argument of a layout; a clear error when the host gave none.
 TRDprint& Impressora(TRDprint* impressora);
 

@@ -18,32 +18,6 @@ constexpr int kLinhaMercadorias = 26, kLinhaServicos = 42;
 constexpr int kMercadoriasPorPagina = 10;  // the services follow once the goods area is full
 constexpr int kServicosPorBloco = 12;      // a services block goes on while it holds 12 or fewer
 
-// The goods (materials of type P and M) or the services (type S) of the invoice.
-QString TextoItensCalverim(bool servicos) {
-    return QStringLiteral(R"(SELECT /*PRG #8153*/ I.QUANTIDADE_UND,
-       I.UNIDADE_ENTRADA,
-       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,
-       I.VALOR_TOTAL,
-       M.CODIGO_MATERIAL,
-       M.TIPO_MATERIAL,
-)") + (servicos ? QStringLiteral("       M.NOME DESCRICAO,\n")
-                : QStringLiteral("       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,\n")) +
-           QStringLiteral(R"(       C.CODIGO_NCM,
-       C.CODIGO_CLASSIFICACAO,
-       I.CODIGO_SITUACAO_TRIBUTARIA,
-       0 DESCONTO,
-       I.ICMS ALIQUOTA_ICMS
-  FROM ORVEX_MAT.ITEM_ENTRADA I,
-       ORVEX_MAT.MATERIAL M
-       LEFT JOIN ORVEX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-       LEFT JOIN ORVEX_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL 
- WHERE M.CODIGO_MATERIAL             = I.CODIGO_MATERIAL
-   AND I.SEQUENCIAL_NOTA_ENTRADA     = :SEQUENCIAL_NOTA_ENTRADA
-)") + (servicos ? QStringLiteral("   AND M.TIPO_MATERIAL               = 'S' \n")
-                : QStringLiteral("   AND M.TIPO_MATERIAL               IN ('P','M') \n")) +
-           QStringLiteral(" ORDER BY M.NOME\n");
-}
-
 const QString kTotalServico = QStringLiteral(R"(SELECT /*PRG #8153*/ SUM(I.VALOR_TOTAL) TOTAL_SERVICO
   FROM ORVEX_MAT.ITEM_ENTRADA I,
        ORVEX_MAT.MATERIAL M
@@ -222,8 +196,8 @@ private:
 void ImprimeNota(TRDprint& rd, db::Query& cab, double sequencial) {
     const TLayoutPagina& l = Layout();
     ColocaCabecalho(l, rd, cab);
-    auto mercadorias = AbreConsulta(TextoItensCalverim(false), sequencial);
-    auto servicos = AbreConsulta(TextoItensCalverim(true), sequencial);
+    auto mercadorias = AbreConsulta(TextoItensPorProduto(kPrg, TAreaItens::Mercadorias), sequencial);
+    auto servicos = AbreConsulta(TextoItensPorProduto(kPrg, TAreaItens::Servicos), sequencial);
     const bool temServicos = !servicos->Eof();
     const int linhasMercadorias = TPaginasCalverim(rd, cab, *mercadorias, *servicos).Imprime();
 
@@ -250,12 +224,7 @@ void ImprimeNotaEntradaCalverim(QObject* /*owner*/, TRDprint* impressora, double
     auto cab = AbreConsulta(l.sqlCabecalho, sequencial);
     ConfiguraPagina(l, rd);
     rd.OpcoesPreview.Preview = true;
-    rd.Abrir();
-    ComTrabalhoAberto(rd, [&] {
-        if (cab->Eof()) {
-            rd.Abortar();  // no such invoice (or one whose supplier, category or company does not join)
-            return;
-        }
+    ImprimeSeHouverNota(rd, *cab, [&] {
         while (!cab->Eof()) {
             ImprimeNota(rd, *cab, sequencial);
             cab->Next();

@@ -95,12 +95,7 @@ void ImprimeNotaEntradaCastrivoCP(QObject* /*owner*/, TRDprint* impressora, doub
     const TLayoutPagina& l = Layout();
     auto cab = AbreConsulta(l.sqlCabecalho, sequencial);
     ConfiguraPagina(l, rd);
-    rd.Abrir();
-    ComTrabalhoAberto(rd, [&] {
-        if (cab->Eof()) {
-            rd.Abortar();  // no such invoice (or one whose supplier, category or company does not join)
-            return;
-        }
+    ImprimeSeHouverNota(rd, *cab, [&] {
         while (!cab->Eof()) {
             const QString numero = NumeroAImprimir(*cab);
             rd.Imp(4, 124, QStringLiteral("XX"));

@@ -155,28 +155,6 @@ const TEntrada kTotaisCliente[] = {
     {{"NOTA_ENTRADA", TFormato::Numero},                  {{{69, 71, kExp},            {90, 151}}}},
 };
 
-QString TextoItensCliente() {
-    return QStringLiteral(R"(SELECT /*PRG #7653*/ I.QUANTIDADE_UND,
-       I.UNIDADE_ENTRADA,
-       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,
-       I.VALOR_TOTAL,
-       M.CODIGO_MATERIAL,
-       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,
-       C.CODIGO_NCM,
-       C.CODIGO_CLASSIFICACAO,
-       I.CODIGO_SITUACAO_TRIBUTARIA,
-       0 DESCONTO,
-       I.ICMS ALIQUOTA_ICMS
-  FROM ORVEX_MAT.ITEM_ENTRADA I,
-       ORVEX_MAT.MATERIAL M
-       LEFT JOIN ORVEX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
-       LEFT JOIN ORVEX_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL 
- WHERE M.CODIGO_MATERIAL             = I.CODIGO_MATERIAL
-   AND I.SEQUENCIAL_NOTA_ENTRADA     = :SEQUENCIAL_NOTA_ENTRADA
- ORDER BY M.NOME
-)");
-}
-
 template <std::size_t N>
 void ColocaTabela(TRDprint& rd, db::Query& q, const TEntrada (&tabela)[N], std::size_t qual, int linha = 0) {
     for (const TEntrada& e : tabela) Coloca(rd, q, e.valor, e.lugar[qual], linha);
@@ -205,15 +183,10 @@ void ImprimeCliente(std::size_t qual, QObject* owner, TRDprint* impressora, doub
     rd.FonteTamanhoPadrao = l.fonte;
     rd.UsaGerenciadorImpr = true;
     rd.OpcoesPreview.Preview = true;
-    rd.Abrir();
-    ComTrabalhoAberto(rd, [&] {
-        if (cab.Eof()) {
-            rd.Abortar();  // the invoice, the client and the carrier do not join
-            return;
-        }
+    ImprimeSeHouverNota(rd, cab, [&] {  // no row: the invoice, the client and the carrier do not join
         while (!cab.Eof()) {
             ColocaTabela(rd, cab, kCabecalhoCliente, qual);
-            auto itens = AbreConsulta(TextoItensCliente(), sequencial);
+            auto itens = AbreConsulta(TextoItensPorProduto(kPrg), sequencial);
             int linha = l.primeiraLinha, quantos = 0;
             for (; !itens->Eof(); itens->Next(), ++linha, ++quantos) ColocaTabela(rd, *itens, kItemCliente, qual, linha);
             if (quantos > l.limite) LimiteDeItensExcedido();

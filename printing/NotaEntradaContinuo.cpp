@@ -240,12 +240,7 @@ void ImprimeContinuo(TQual qual, QObject* owner, TRDprint* impressora, double se
 
     auto cab = AbreConsulta(l.pagina.sqlCabecalho, sequencial);
     ConfiguraPagina(l.pagina, rd);
-    rd.Abrir();
-    ComTrabalhoAberto(rd, [&] {
-        if (cab->Eof()) {
-            rd.Abortar();  // no such invoice (or one whose client, category or company does not join)
-            return;
-        }
+    ImprimeSeHouverNota(rd, *cab, [&] {
         for (;;) {
             ImprimeNota(l, rd, *cab, sequencial);
             cab->Next();

@@ -194,13 +194,8 @@ void ImprimeBelvina(TRDprint& rd, double sequencial) {
     rd.TamanhoQteColunas = layout.colunas;
     rd.TamanhoQteLinhas = layout.linhas;
     rd.TamanhoQteLPP = layout.lpp;
-    rd.Abrir();
-    ComTrabalhoAberto(rd, [&] {
-        rd.Setup();  // at every print; the answer is not used
-        if (cab->Eof()) {
-            rd.Abortar();
-            return;
-        }
+    ImprimeSeHouverNota(rd, *cab, [&] {
+        rd.Setup();  // at every print, right after the job opens; the answer is not used
         while (!cab->Eof()) {
             // The invoice-type mark only where the company's parameters ask for it.
             TLayoutPagina l = layout;

@@ -64,3 +64,34 @@ TEST(FormatosNota, StatementsKeepTheirMarkers) {
     EXPECT_TRUE(TextoMarcaImpressa("/*PRG#7921*/").startsWith(" UPDATE /*PRG#7921*/ ORVEX_MAT.NOTA_ENTRADA \n"));
     EXPECT_EQ(TextoEmpresaDaNota(), " SELECT codigo_empresa\n   FROM orvex_mat.nota_entrada\n  WHERE sequencial_nota_entrada = :nota_entrada");
 }
+
+TEST(FormatosNota, SupplierHeaderAndProductItemStatements) {
+    const QString fornecedor = TextoCabecalhoFornecedor("/*PRG#7873*/");
+    EXPECT_TRUE(fornecedor.startsWith("SELECT /*PRG#7873*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,\n"));
+    EXPECT_FALSE(fornecedor.contains("HORA_ENTRADA"));
+    EXPECT_TRUE(fornecedor.contains("\n      ORVEX_MAT.FORNECEDOR F\n"));
+    EXPECT_TRUE(fornecedor.contains("\n  AND NOTA_ENTRADA.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR\n  AND F.ID_ENTIDADE = E.ID_ENTIDADE\n"));
+    EXPECT_FALSE(fornecedor.contains("CLIENTE"));
+    EXPECT_TRUE(TextoCabecalhoFornecedor({}).startsWith("SELECT NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,\n"));
+    EXPECT_TRUE(TextoCabecalhoCliente("/*PRG#7783*/").contains("HORA_ENTRADA"));
+
+    const QString todos = TextoItensPorProduto("/*PRG #7653*/");
+    EXPECT_TRUE(todos.startsWith("SELECT /*PRG #7653*/ I.QUANTIDADE_UND,\n"));
+    EXPECT_FALSE(todos.contains("TIPO_MATERIAL"));
+    const QString mercadorias = TextoItensPorProduto("/*PRG #8153*/", TAreaItens::Mercadorias);
+    EXPECT_TRUE(mercadorias.contains("\n       M.TIPO_MATERIAL,\n       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,\n"));
+    EXPECT_TRUE(mercadorias.contains("\n   AND M.TIPO_MATERIAL               IN ('P','M') \n ORDER BY M.NOME\n"));
+    const QString servicos = TextoItensPorProduto("/*PRG #8153*/", TAreaItens::Servicos);
+    EXPECT_TRUE(servicos.contains("\n       M.NOME DESCRICAO,\n"));
+    EXPECT_TRUE(servicos.contains("\n   AND M.TIPO_MATERIAL               = 'S' \n"));
+}
+
+TEST(TextoImpressora, AlinhaDireitaSimplesTrimsNothingAndLinesOfAText) {
+    EXPECT_EQ(orvex::AlinhaDireitaSimples("12", 5), "   12");
+    EXPECT_EQ(orvex::AlinhaDireitaSimples(" 12", 5), "   12");  // its own blank counts
+    EXPECT_EQ(orvex::AlinhaDireitaSimples("123456", 5), "123456");
+    EXPECT_EQ(orvex::TiraBrancosEControles(QString("\t  fim \r\n")), "fim");
+    EXPECT_EQ(orvex::LinhasDoTexto("a\r\n\r\nc"), (QStringList{"a", "", "c"}));
+    EXPECT_EQ(orvex::LinhasDoTexto("a\nb\rc\n"), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(orvex::LinhasDoTexto("").isEmpty());
+}
