@@ -44,6 +44,13 @@ QVariant TextoDoValor(const QVariant& v) {
 
 }  // namespace
 
+const QStringList Meses = {
+    QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),    QStringLiteral("Abril"),
+    QStringLiteral("Maio"),    QStringLiteral("Junho"),     QStringLiteral("Julho"),    QStringLiteral("Agosto"),
+    QStringLiteral("Setembro"), QStringLiteral("Outubro"),  QStringLiteral("Novembro"), QStringLiteral("Dezembro"),
+};
+const QStringList TiposMovimento = {QStringLiteral("Expedição"), QStringLiteral("Receção"), QStringLiteral("Devolução")};
+
 QByteArray StringParaHex(const QString& text) {
     if (text.isEmpty()) return {};
     QByteArray out;

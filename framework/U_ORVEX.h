@@ -9,11 +9,16 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
 #include "db/DataSet.h"
 #include "db/Query.h"
+
+// Module-wide tables: the month names and the movement kinds.
+extern const QStringList Meses;          // "Janeiro" .. "Dezembro"
+extern const QStringList TiposMovimento;  // "Expedição", "Receção", "Devolução"
 
 // Text helpers.
 QByteArray StringParaHex(const QString& text);
