@@ -71,7 +71,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* owner) : TFilter(owner, QStringLiteral
     auto* go = new QGridLayout(grupo);
     auto botao = [&](const QString& nome, const QString& texto, const QString& dica, int linha, int coluna, int largura) {
         auto* b = new ui::SpeedButton(grupo, nome, texto, dica);
-        b->setMinimumWidth(36);
+        b->setMinimumWidth(largura > 1 ? 118 : 56);
         go->addWidget(b, linha, coluna, 1, largura);
         return b;
     };

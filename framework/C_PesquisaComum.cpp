@@ -197,6 +197,7 @@ void TF_PesquisaBase::NovaConsulta() {
     auto nova = std::make_unique<db::Query>();
     nova->Name = QStringLiteral("Query");
     nova->FetchSize = Porcao;
+    nova->AfterOpen = [this](db::DataSet&) { AjustaLarguras(DBGrid1); };
     DataSource1.SetDataSet(nova.get());
     if (consulta_) consulta_->Close();
     consulta_ = std::move(nova);
@@ -212,6 +213,18 @@ void TF_PesquisaBase::PreparaColunas(const QStringList& ocultos) {
         f.DisplayLabel = n;
         f.Visible = !ocultos.contains(n, Qt::CaseInsensitive);
     }
+}
+
+void TF_PesquisaBase::AjustaLarguras(ui::GridBase* grade) {
+    if (!grade->isVisible() || grade->ColumnAutoWidth()) return;
+    grade->resizeColumnsToContents();
+    QHeaderView* h = grade->horizontalHeader();
+    for (int i = 0; i < h->count(); ++i) h->resizeSection(i, std::clamp(h->sectionSize(i) + 12, 48, 340));
+}
+
+void TF_PesquisaBase::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    AjustaLarguras(DBGrid1);
 }
 
 void TF_PesquisaBase::B_OKClick() { SetModalResult(app::mrOk); }

@@ -109,12 +109,16 @@ public:
     // The menu item that searches and puts the focus on the grid.
     void LocalizaEFocaGrade();
 
+    // Sizes the grid's columns to what they show (up to a limit).
+    static void AjustaLarguras(ui::GridBase* grade);
+
     // The column names of the last opening, as the database spells them.
     const QStringList& NomesColunas() const { return nomes_; }
 
 protected:
     TF_PesquisaBase(QWidget* owner, const QString& name, const QString& nomeItemLocalizar);
     ~TF_PesquisaBase() override;
+    void showEvent(QShowEvent* e) override;
 
     // A new, empty query bound to the grid (the old one is freed).
     void NovaConsulta();

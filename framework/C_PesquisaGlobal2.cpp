@@ -21,9 +21,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     g->addWidget(ComboBox1, 0, 1);
     g->addWidget(ComboBox2, 0, 2);
     g->addWidget(Word_Search, 0, 3, 1, 3);
-    g->addWidget(RadioMaiuscula, 1, 3);
-    g->addWidget(RadioMinuscula, 1, 4);
-    g->addWidget(RadioIdentico, 1, 5);
+    g->addLayout(LinhaCaixa(), 1, 3, 1, 3);
     g->setColumnStretch(3, 1);
 }
 

@@ -24,9 +24,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     g->addWidget(ComboBox1, 0, 0);
     g->addWidget(ComboBox2, 0, 1);
     g->addWidget(Word_Search, 0, 2, 1, 3);
-    g->addWidget(RadioMaiuscula, 1, 2);
-    g->addWidget(RadioMinuscula, 1, 3);
-    g->addWidget(RadioIdentico, 1, 4);
+    g->addLayout(LinhaCaixa(), 1, 2, 1, 3);
     g->setColumnStretch(2, 1);
 }
 

@@ -59,9 +59,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     g->addWidget(ComboBox1, 0, 0);
     g->addWidget(ComboBox2, 0, 1);
     g->addWidget(Word_Search, 0, 2, 1, 3);
-    g->addWidget(RadioMaiuscula, 1, 2);
-    g->addWidget(RadioMinuscula, 1, 3);
-    g->addWidget(RadioIdentico, 1, 4);
+    auto* caixa = new QHBoxLayout();
+    for (QRadioButton* r : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) caixa->addWidget(r);
+    caixa->addStretch(1);
+    g->addLayout(caixa, 1, 2, 1, 3);
     g->setColumnStretch(2, 1);
     raiz->addWidget(Panel1);
 
@@ -147,6 +148,7 @@ void TF_PesquisaGlobal5Report::NovaConsulta() {
     // The tick column is edited in the cache only: nothing is ever written.
     nova->CachedUpdates = true;
     nova->OnUpdateRecord = [](db::DataSet&, db::UpdateKind) { return true; };
+    nova->AfterOpen = [this](db::DataSet&) { TF_PesquisaBase::AjustaLarguras(cxGrid1DBTableView1); };
     DataSource1.SetDataSet(nova.get());
     if (consulta_) consulta_->Close();
     consulta_ = std::move(nova);
@@ -208,7 +210,6 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
         const bool largo = ComboBox1->count() > 3;
         cxGrid1DBTableView1->SetColumnAutoWidth(!largo);
         cxGrid1DBTableView1->ColumnsChanged();
-        if (largo) cxGrid1DBTableView1->resizeColumnsToContents();
         if (posSel >= 0) ComboBox1->removeItem(ComboBox1->findText(nomes_[posSel]));
         ComboBox1->setCurrentIndex(p.DefaultField.toInt() - 1);
         if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);

@@ -1,5 +1,7 @@
 #include "C_PesquisaPorCampo.h"
 
+#include <QHBoxLayout>
+
 #include "app/Application.h"
 #include "core/Exceptions.h"
 
@@ -17,6 +19,15 @@ TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget* owner, const QString& name, co
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
     RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+}
+
+QLayout* TF_PesquisaPorCampo::LinhaCaixa() {
+    auto* l = new QHBoxLayout();
+    l->addWidget(RadioMaiuscula);
+    l->addWidget(RadioMinuscula);
+    l->addWidget(RadioIdentico);
+    l->addStretch(1);
+    return l;
 }
 
 pesquisa::Caixa TF_PesquisaPorCampo::CaixaEscolhida() const {

@@ -28,6 +28,8 @@ public:
         return pesquisa::MontaPredicado(operador, valor);
     }
     pesquisa::Caixa CaixaEscolhida() const;
+    // The three case options side by side.
+    QLayout* LinhaCaixa();
 
 protected:
     TF_PesquisaPorCampo(QWidget* owner, const QString& name, const QString& nomeItemLocalizar,
