@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "C_PesquisaComum.h"
-#include "C_SomenteLeitura.h"
 #include "C_Teclado.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
@@ -16,31 +15,8 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* owner, const QString& name) : ui::Form(own
     SetCaption(QStringLiteral("<Inserir um Título>"));
     KeyPreview = true;
     CenterOnScreen = true;
-    const BarraLista b = MontaBarraLista(*this, {});
-    Panel_ToolBar = b.Panel_ToolBar;
-    Bevel_Panel = Panel_ToolBar->Bevel_Panel;
-    Panel_TopToolBar = Panel_ToolBar->Panel_TopToolBar;
-    ToolBar1 = Panel_ToolBar->ToolBar1;
-    B_Novo = b.B_Novo;
-    B_Altera = b.B_Altera;
-    B_Exclui = b.B_Exclui;
-    B_Filtro = b.B_Filtro;
-    B_Print = b.B_Print;
-    B_Sair = b.B_Sair;
-    PopupMenu1 = b.PopupMenu1;
-    Novo1 = b.Novo1;
-    Altera1 = b.Altera1;
-    Exclui1 = b.Exclui1;
-    Filtro1 = b.Filtro1;
-    Imprime1 = b.Imprime1;
-    Sair1 = b.Sair1;
-    Permisses1 = b.Permisses1;
-    B_Novo->OnClick = [this](QObject*) { B_NovoClick(); };
-    B_Altera->OnClick = [this](QObject*) { B_AlteraClick(); };
-    B_Exclui->OnClick = [this](QObject*) { B_ExcluiClick(); };
-    B_Filtro->OnClick = [this](QObject*) { B_FiltroClick(); };
-    B_Print->OnClick = [this](QObject*) { B_PrintClick(); };
-    B_Sair->OnClick = [this](QObject*) { B_SairClick(); };
+    static_cast<BarraLista&>(*this) = MontaBarraLista(*this, {});
+    LigaBarraLista(this);
     Novo1->OnClick = [this](QObject*) { Novo1Click(); };
     Altera1->OnClick = [this](QObject*) { Altera1Click(); };
     Exclui1->OnClick = [this](QObject*) { Exclui1Click(); };
@@ -83,47 +59,6 @@ void TF_EntryGrid2::FormKeyPress(QChar& key) {
     if (key != QChar(u'\r')) return;
     TeclaEnter(*this, key, ModoEnter{false, false, false});
     key = QChar();
-}
-
-void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<ParametroFiltro>& valores) {
-    ui::CursorGuard ampulheta;
-    const QStringList antigo = consulta.SQL.Lines();
-    std::vector<ParametroFiltro> antigos;
-    for (int i = 0; i < consulta.GetParams().Count(); ++i) {
-        const db::Param& p = consulta.GetParams()[i];
-        antigos.push_back({p.Value, p.Name(), p.DataType});
-    }
-    auto liga = [&](const std::vector<ParametroFiltro>& vs) {
-        for (const ParametroFiltro& v : vs)
-            if (db::Param* p = consulta.GetParams().FindParam(v.nome)) {
-                p->DataType = v.tipo;
-                p->Value = v.valor;
-            }
-    };
-    try {
-        consulta.Close();
-        consulta.SQL.SetText(sql);
-        liga(valores);
-        ExecutaSomenteLeitura(*consulta.GetDatabase(), [&](bool cursoresSobrevivem) {
-            const int porcao = consulta.FetchSize;
-            if (!cursoresSobrevivem) consulta.FetchSize = 0;
-            struct Volta {
-                db::Query& q;
-                int p;
-                ~Volta() { q.FetchSize = p; }
-            } volta{consulta, porcao};
-            consulta.Open();
-        });
-    } catch (...) {
-        consulta.Close();
-        consulta.SQL.Assign(antigo);
-        liga(antigos);
-        try {
-            consulta.Open();
-        } catch (...) {
-        }
-        throw;
-    }
 }
 
 void TF_EntryGrid2::ExecutaFiltro(const QString& condicaoExtra, bool oculto) {

@@ -20,30 +20,13 @@ namespace report {
 class Report;
 }
 
-class TF_EntryGrid2 : public ui::Form {
+class TF_EntryGrid2 : public ui::Form, public BarraLista {
 public:
     explicit TF_EntryGrid2(QWidget* owner = nullptr, const QString& name = {});
     ~TF_EntryGrid2() override;
 
-    ui::ToolBarStrip* Panel_ToolBar;
-    ui::Bevel* Bevel_Panel;
-    ui::Panel* Panel_TopToolBar;
-    ui::ToolBar* ToolBar1;
-    ui::SpeedButton* B_Novo;
-    ui::SpeedButton* B_Altera;
-    ui::SpeedButton* B_Exclui;
-    ui::SpeedButton* B_Filtro;
-    ui::SpeedButton* B_Print;
-    ui::SpeedButton* B_Sair;
-    ui::PopupMenu* PopupMenu1;
-    ui::MenuItem* Novo1;
-    ui::MenuItem* Altera1;
-    ui::MenuItem* Exclui1;
-    ui::MenuItem* Filtro1;
-    ui::MenuItem* Imprime1;
-    ui::MenuItem* Sair1;
-    ui::MenuItem* Permisses1;
-
+    // The tool bar (B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print, B_Sair ...) and the
+    // pop-up menu PopupMenu1 are the members of BarraLista.
     QString SQL_INICIAL_Filtro;
     QString ULTIMO_CRITERIO_Filtro;
     QString ULTIMO_ORDER_BY_Filtro;  // comma text of the order entries
@@ -94,8 +77,3 @@ private:
 
 // Orders the grid's query by the column (ascending, no direction marker).
 void OrdenaConsultaPorColuna(ui::GridBase& grade, const ui::GridColumn& coluna);
-
-// Reopens a list query with a new SQL text and parameter values, the session read-only (the
-// text holds the user's own condition); when that fails the query goes back to the text and
-// values it had and opens again, and the failure propagates.
-void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<ParametroFiltro>& valores);

@@ -19,29 +19,13 @@ namespace report {
 class Report;
 }
 
-class TF_EntryGrid5 : public ui::Form {
+class TF_EntryGrid5 : public ui::Form, public BarraLista {
 public:
     explicit TF_EntryGrid5(QWidget* owner = nullptr, const QString& name = {});
     ~TF_EntryGrid5() override;
 
-    ui::ToolBarStrip* Panel_ToolBar;
-    ui::ToolBar* ToolBar1;
-    ui::SpeedButton* B_Novo;
-    ui::SpeedButton* B_Altera;
-    ui::SpeedButton* B_Exclui;
-    ui::SpeedButton* B_Localiza;
-    ui::SpeedButton* B_Pesquisa_Principal;
-    ui::SpeedButton* B_Filtro;
-    ui::SpeedButton* B_Print;
-    ui::SpeedButton* B_Sair;
-    ui::PopupMenu* PopupMenu1;
-    ui::MenuItem* Novo1;
-    ui::MenuItem* Altera1;
-    ui::MenuItem* Exclui1;
-    ui::MenuItem* Filtro1;
-    ui::MenuItem* Imprime1;
-    ui::MenuItem* Sair1;
-
+    // The tool bar (B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print, B_Sair ...) and the
+    // pop-up menu PopupMenu1 are the members of BarraLista.
     db::Query MainTable;
     db::DataSource DS_MainTable;
     db::UpdateSQL UPD_MainTable;

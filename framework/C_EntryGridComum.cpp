@@ -8,7 +8,10 @@ BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
     BarraLista b;
     b.Panel_ToolBar = new ui::ToolBarStrip(&janela);
     janela.TopLayout()->insertWidget(0, b.Panel_ToolBar);
-    ui::ToolBar* barra = b.Panel_ToolBar->ToolBar1;
+    b.Bevel_Panel = b.Panel_ToolBar->Bevel_Panel;
+    b.Panel_TopToolBar = b.Panel_ToolBar->Panel_TopToolBar;
+    b.ToolBar1 = b.Panel_ToolBar->ToolBar1;
+    ui::ToolBar* barra = b.ToolBar1;
     barra->ButtonWidth = opcoes.larguraBotao;
     barra->ButtonHeight = 26;
     QStyle* estilo = janela.style();

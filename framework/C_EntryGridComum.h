@@ -7,8 +7,13 @@
 #include "ui/Menus.h"
 #include "ui/Widgets.h"
 
+// The tool bar and menu of a list window (the bases hold them as their own members; a
+// button or item a base does not have stays null).
 struct BarraLista {
     ui::ToolBarStrip* Panel_ToolBar = nullptr;
+    ui::Bevel* Bevel_Panel = nullptr;
+    ui::Panel* Panel_TopToolBar = nullptr;
+    ui::ToolBar* ToolBar1 = nullptr;
     ui::SpeedButton* B_Novo = nullptr;
     ui::SpeedButton* B_Altera = nullptr;
     ui::SpeedButton* B_Exclui = nullptr;
@@ -37,6 +42,17 @@ struct OpcoesBarraLista {
 // Builds the tool bar strip on top of the window and its pop-up menu (each item clicks its
 // button); the buttons' and items' handlers are the caller's to bind.
 BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes);
+
+// Binds the buttons every list window has to the window's handlers of the same names.
+template <class J>
+void LigaBarraLista(J* j) {
+    j->B_Novo->OnClick = [j](QObject*) { j->B_NovoClick(); };
+    j->B_Altera->OnClick = [j](QObject*) { j->B_AlteraClick(); };
+    j->B_Exclui->OnClick = [j](QObject*) { j->B_ExcluiClick(); };
+    j->B_Filtro->OnClick = [j](QObject*) { j->B_FiltroClick(); };
+    j->B_Print->OnClick = [j](QObject*) { j->B_PrintClick(); };
+    j->B_Sair->OnClick = [j](QObject*) { j->B_SairClick(); };
+}
 
 // The user's restrictions on the current screen: true = not allowed.
 struct PermissoesLista {

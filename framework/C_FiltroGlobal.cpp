@@ -324,9 +324,7 @@ bool TF_FiltroGlobal::CondicaoIsolada(const QString& condicao) {
 
 QString TF_FiltroGlobal::Filtro(db::Query& MainTable, bool Oculto) {
     MTable = &MainTable;
-    ParametersValues.clear();
-    db::Params& params = MainTable.GetParams();
-    for (int i = 0; i < params.Count(); ++i) ParametersValues.push_back({params[i].Value, params[i].Name(), params[i].DataType});
+    ParametersValues = ParametrosDe(MainTable);
     ParametersCount = int(ParametersValues.size());
 
     nomes_ = pesquisa::NomesColunas(MainTable);

@@ -14,15 +14,9 @@
 #include <vector>
 
 #include "C_Filter.h"
+#include "C_SomenteLeitura.h"
 #include "db/Query.h"
 #include "ui/Widgets.h"
-
-// One parameter of the filtered query: its value, name and data type.
-struct ParametroFiltro {
-    QVariant valor;
-    QString nome;
-    db::FieldType tipo = db::FieldType::Unknown;
-};
 
 class TF_FiltroGlobal : public TFilter {
 public:

@@ -94,12 +94,11 @@ TDBCtrlGrid::TDBCtrlGrid(QWidget* parent, const QString& name, int linhas, int a
         p.operador->setObjectName(QStringLiteral("DBComboBox2"));
         p.operador->addItems(kOperadores);
         p.operador->setFixedWidth(120);
-        p.valor1 = new QLineEdit(p.painel);
-        p.valor1->setObjectName(QStringLiteral("DBEdit1"));
-        p.valor1->setMaxLength(40);
-        p.valor2 = new QLineEdit(p.painel);
-        p.valor2->setObjectName(QStringLiteral("DBEdit2"));
-        p.valor2->setMaxLength(40);
+        for (auto [edit, nome] : {std::pair{&p.valor1, "DBEdit1"}, std::pair{&p.valor2, "DBEdit2"}}) {
+            *edit = new QLineEdit(p.painel);
+            (*edit)->setObjectName(QLatin1String(nome));
+            (*edit)->setMaxLength(40);
+        }
         l->addWidget(p.conector);
         l->addWidget(p.campo, 1);
         l->addWidget(p.operador);
@@ -317,9 +316,7 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
     const QStringList campos = pesquisa::NomesColunas(MTable);
     DBCtrlGrid1->SetCampos(campos);
     CampoDefault = campos.isEmpty() ? QString() : campos.first();
-    ParametersValues.clear();
-    db::Params& params = MTable.GetParams();
-    for (int i = 0; i < params.Count(); ++i) ParametersValues.push_back({params[i].Value, params[i].Name(), params[i].DataType});
+    ParametersValues = ParametrosDe(MTable);
     sql_ = MTable.SQL.Lines();
     if (!Q_Criterio.Active()) Q_Criterio.Open();
     Q_Criterio.First();
@@ -400,44 +397,24 @@ void TF_FiltroGlobal2::AplicaCriterios() {
     linhas << pesquisa::MarcaWhere;
     if (!criterios.isEmpty()) linhas << QStringLiteral("WHERE ") << criterios;
 
-    auto mantidos = [&](db::Query& q) {
-        for (const ParametroFiltro& p : ParametersValues)
-            if (db::Param* d = q.GetParams().FindParam(p.nome)) {
-                d->Value = p.valor;
-                d->DataType = p.tipo;
-            }
-    };
-    auto liga = [&](db::Query& q) {
-        mantidos(q);
-        for (const auto& [nome, v] : valores) q.ParamByName(nome).Value = v;
-    };
+    // The test and the filtered open carry the list's own parameters and the criteria's.
+    std::vector<ParametroFiltro> todos = ParametersValues;
+    for (const auto& [nome, v] : valores) todos.push_back({v, nome, db::FieldType::Unknown});
     try {
         QryTeste.Close();
         QryTeste.SQL.Assign(linhas + QStringList{criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0")});
-        liga(QryTeste);
+        for (const ParametroFiltro& p : todos)
+            if (db::Param* d = QryTeste.GetParams().FindParam(p.nome)) {
+                d->Value = p.valor;
+                d->DataType = p.tipo;
+            }
         QryTeste.Open();
         QryTeste.Close();
     } catch (const std::exception& e) {
         QryTeste.Close();
         Recusa(QStringLiteral("Erro no Critério de Seleção!") + QLatin1Char('\n') + app::Describe(e).message);
     }
-    const QStringList antigo = mtable.SQL.Lines();
-    try {
-        mtable.Close();
-        mtable.SQL.Assign(linhas + aparte);
-        liga(mtable);
-        mtable.Open();
-    } catch (...) {
-        // The list goes back to what it showed.
-        mtable.Close();
-        mtable.SQL.Assign(antigo);
-        mantidos(mtable);
-        try {
-            mtable.Open();
-        } catch (...) {
-        }
-        throw;
-    }
+    ReabreFiltrada(mtable, (linhas + aparte).join(QLatin1Char('\n')), todos);
 }
 
 void CopiaCriterios(db::Query& destino, db::Query& origem) {

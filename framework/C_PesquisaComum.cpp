@@ -135,7 +135,80 @@ QVariant ValorColuna(db::DataSet& dados, int coluna) {
     return dados.FieldAt(coluna - 1).Value();
 }
 
+QStringList OperadoresLocaliza() {
+    return {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+}
+
 }  // namespace pesquisa
+
+// ---------------------------------------------------------------- the dialog parts
+
+BarraPesquisa MontaBarraPesquisa(ui::Form& janela, const OpcoesBarraPesquisa& opcoes) {
+    BarraPesquisa b;
+    b.Panel_ToolBar = new ui::ToolBarStrip(&janela);
+    janela.TopLayout()->insertWidget(0, b.Panel_ToolBar);
+    b.ToolBar1 = b.Panel_ToolBar->ToolBar1;
+    QStyle* estilo = janela.style();
+    b.B_OK = b.ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_OK"), QStringLiteral("&OK")));
+    b.B_OK->setIcon(estilo->standardIcon(QStyle::SP_DialogOkButton));
+    b.B_Cancela = b.ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela")));
+    b.B_Cancela->setIcon(estilo->standardIcon(QStyle::SP_DialogCancelButton));
+    if (opcoes.localizar) {
+        opcoes.localizar->setIcon(estilo->standardIcon(QStyle::SP_FileDialogContentsView));
+        b.ToolBar1->Add(opcoes.localizar);
+    }
+    b.B_Tabela = b.ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela")));
+    b.B_Tabela->setVisible(false);
+
+    b.PopupMenu1 = new ui::PopupMenu(&janela, QStringLiteral("PopupMenu1"));
+    const auto pesquisa = opcoes.pesquisa;
+    b.Pesquisar1 = b.PopupMenu1->Add(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), QKeySequence(Qt::Key_F3),
+                                     [pesquisa](QObject*) { pesquisa(); });
+    b.OK1 = b.PopupMenu1->Add(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                              [ok = b.B_OK](QObject*) { ok->Click(); });
+    b.Cancela1 = b.PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
+                                   [cancela = b.B_Cancela](QObject*) { cancela->Click(); });
+    janela.SetPopupMenu(b.PopupMenu1);
+    b.PopupMenu2 = new ui::PopupMenu(&janela, QStringLiteral("PopupMenu2"));
+    const auto localiza = opcoes.localizaEFocaGrade;
+    b.PopupMenu2->Add(opcoes.nomeItemLocalizar, QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return),
+                      [localiza](QObject*) { localiza(); });
+    ui::PopupMenu::Attach(opcoes.texto, b.PopupMenu2);
+    return b;
+}
+
+void MontaCamposPesquisa(CamposPesquisa& c, QWidget* painel, const QStringList& operadores) {
+    c.ComboBox1 = new ui::ComboBox(painel, QStringLiteral("ComboBox1"));
+    c.ComboBox1->setMinimumWidth(150);
+    c.ComboBox2 = new ui::ComboBox(painel, QStringLiteral("ComboBox2"));
+    c.ComboBox2->addItems(operadores);
+    auto opcao = [painel](const char* nome, const QString& texto) {
+        auto* r = new QRadioButton(texto, painel);
+        r->setObjectName(QLatin1String(nome));
+        return r;
+    };
+    c.RadioMaiuscula = opcao("RadioMaiuscula", QStringLiteral("&Maiúsculas"));
+    c.RadioMaiuscula->setChecked(true);
+    c.RadioMinuscula = opcao("RadioMinuscula", QStringLiteral("Mi&núsculas"));
+    c.RadioIdentico = opcao("RadioIdentico", QStringLiteral("&Idêntico"));
+}
+
+QLayout* CamposPesquisa::LinhaCaixa() {
+    auto* l = new QHBoxLayout();
+    l->addWidget(RadioMaiuscula);
+    l->addWidget(RadioMinuscula);
+    l->addWidget(RadioIdentico);
+    l->addStretch(1);
+    return l;
+}
+
+pesquisa::Caixa CamposPesquisa::CaixaEscolhida() const {
+    if (RadioMinuscula->isChecked()) return pesquisa::Caixa::Minusculas;
+    if (RadioIdentico->isChecked()) return pesquisa::Caixa::Identico;
+    return pesquisa::Caixa::Maiusculas;
+}
 
 // ---------------------------------------------------------------- the dialog frame
 
@@ -144,18 +217,6 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* owner, const QString& name, const QStr
     SetCaption(QStringLiteral("Pesquisa "));
     CenterOnScreen = true;
     SetClientSize(640, 420);
-
-    Panel_ToolBar = new ui::ToolBarStrip(this);
-    TopLayout()->insertWidget(0, Panel_ToolBar);
-    ToolBar1 = Panel_ToolBar->ToolBar1;
-    B_OK = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_OK"), QStringLiteral("&OK")));
-    B_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-    B_Cancela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela")));
-    B_Cancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    B_Cancela->OnClick = [this](QObject*) { B_CancelaClick(); };
-    B_Tabela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela")));
-    B_Tabela->setVisible(false);
 
     auto* raiz = new QVBoxLayout(Client());
     raiz->setContentsMargins(6, 6, 6, 6);
@@ -172,18 +233,15 @@ TF_PesquisaBase::TF_PesquisaBase(QWidget* owner, const QString& name, const QStr
     DBGrid1->OnTitleClick = [this](ui::GridColumn& c) { DBGrid1TitleClick(c); };
     raiz->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->Add(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), QKeySequence(Qt::Key_F3),
-                                 [this](QObject*) { BotaoPesquisaClick(); });
-    OK1 = PopupMenu1->Add(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                          [this](QObject*) { B_OK->Click(); });
-    Cancela1 = PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                               [this](QObject*) { B_Cancela->Click(); });
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
-    itemLocalizar_ = PopupMenu2->Add(nomeItemLocalizar, QStringLiteral("&Localizar"), QKeySequence(Qt::Key_Return),
-                                     [this](QObject*) { LocalizaEFocaGrade(); });
-    ui::PopupMenu::Attach(Word_Search, PopupMenu2);
+    OpcoesBarraPesquisa opcoes;
+    opcoes.texto = Word_Search;
+    opcoes.nomeItemLocalizar = nomeItemLocalizar;
+    opcoes.pesquisa = [this] { BotaoPesquisaClick(); };
+    opcoes.localizaEFocaGrade = [this] { LocalizaEFocaGrade(); };
+    static_cast<BarraPesquisa&>(*this) = MontaBarraPesquisa(*this, opcoes);
+    B_OK->OnClick = [this](QObject*) { B_OKClick(); };
+    B_Cancela->OnClick = [this](QObject*) { B_CancelaClick(); };
+    itemLocalizar_ = PopupMenu2->Items().front();
 
     NovaConsulta();
 }

@@ -3,9 +3,11 @@
 // the search predicate (the user's text always goes as a bound parameter), the column as
 // text for searching numbers and dates, the database's own spelling of the column names,
 // and the window frame of the single-pick dialogs (TF_PesquisaBase).
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "db/Query.h"
@@ -67,7 +69,49 @@ bool UmaLinha(db::DataSet& dados);
 // refused with a clear message.
 QVariant ValorColuna(db::DataSet& dados, int coluna);
 
+// The operators of the dialogs that put "Iniciado" first.
+QStringList OperadoresLocaliza();
+
 }  // namespace pesquisa
+
+// The tool bar (B_OK, B_Cancela, the hidden B_Tabela) and the pop-up menus of a search
+// dialog: PopupMenu1 with Pesquisar1 (F3), OK1 (Enter) and Cancela1 (Esc) on the window,
+// PopupMenu2 on the search text with the item that searches and goes to the grid (Enter).
+struct BarraPesquisa {
+    ui::ToolBarStrip* Panel_ToolBar = nullptr;
+    ui::ToolBar* ToolBar1 = nullptr;
+    ui::SpeedButton* B_OK = nullptr;
+    ui::SpeedButton* B_Cancela = nullptr;
+    ui::SpeedButton* B_Tabela = nullptr;
+    ui::PopupMenu* PopupMenu1 = nullptr;
+    ui::MenuItem* Pesquisar1 = nullptr;
+    ui::MenuItem* OK1 = nullptr;
+    ui::MenuItem* Cancela1 = nullptr;
+    ui::PopupMenu* PopupMenu2 = nullptr;
+};
+struct OpcoesBarraPesquisa {
+    ui::Edit* texto = nullptr;                // the search text
+    ui::SpeedButton* localizar = nullptr;     // a search button on the tool bar, or none
+    QString nomeItemLocalizar;               // the name of PopupMenu2's item
+    std::function<void()> pesquisa;          // F3
+    std::function<void()> localizaEFocaGrade;  // Enter in the search text
+};
+// Builds them on top of the window; OK and Cancela are the caller's to bind.
+BarraPesquisa MontaBarraPesquisa(ui::Form& janela, const OpcoesBarraPesquisa& opcoes);
+
+// The field list, the operator list and the case options of a search by field.
+struct CamposPesquisa {
+    ui::ComboBox* ComboBox1 = nullptr;  // fields
+    ui::ComboBox* ComboBox2 = nullptr;  // operators
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+
+    pesquisa::Caixa CaixaEscolhida() const;
+    // The three case options side by side.
+    QLayout* LinhaCaixa();
+};
+void MontaCamposPesquisa(CamposPesquisa& campos, QWidget* painel, const QStringList& operadores);
 
 // The frame of the single-pick search dialogs: the search panel, the grid over the query,
 // the tool bar with OK, Cancela and the hidden Tabela, and the pop-up menus (F3 searches,
@@ -76,28 +120,18 @@ QVariant ValorColuna(db::DataSet& dados, int coluna);
 // The query reads its rows in portions as the grid shows them, so a large result shows its
 // first page at once. Every use gets a fresh query object (NovaConsulta): a dataset keeps
 // the fields of every text it has run, which would shift the columns of the next caller.
-class TF_PesquisaBase : public ui::Form {
+class TF_PesquisaBase : public ui::Form, public BarraPesquisa {
 public:
     // Rows read per portion by default.
     static constexpr int kPorcao = 100;
     // Rows read per portion by the next opening (0: every row at once).
     int Porcao = kPorcao;
 
-    ui::ToolBarStrip* Panel_ToolBar;
-    ui::ToolBar* ToolBar1;
-    ui::SpeedButton* B_OK;
-    ui::SpeedButton* B_Cancela;
-    ui::SpeedButton* B_Tabela;
     ui::Panel* Panel1;
     ui::Edit* Word_Search;
     ui::DBGrid* DBGrid1;
     db::DataSource DataSource1;
     db::Query* Query = nullptr;
-    ui::PopupMenu* PopupMenu1;
-    ui::MenuItem* Pesquisar1;
-    ui::MenuItem* OK1;
-    ui::MenuItem* Cancela1;
-    ui::PopupMenu* PopupMenu2;
 
     virtual void B_OKClick();
     virtual void B_CancelaClick();

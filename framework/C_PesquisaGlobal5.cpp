@@ -8,9 +8,7 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     : TF_PesquisaPorCampo(owner, QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("Localizar1"),
-                          {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                           QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                           QStringLiteral(">="), QStringLiteral("<>")}) {
+                          pesquisa::OperadoresLocaliza()) {
     Localizar1 = itemLocalizar_;
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
     B_Localiza = new ui::SpeedButton(nullptr, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),

@@ -19,52 +19,36 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     CenterOnScreen = true;
     SetClientSize(720, 460);
 
-    Panel_ToolBar = new ui::ToolBarStrip(this);
-    TopLayout()->insertWidget(0, Panel_ToolBar);
-    ToolBar1 = Panel_ToolBar->ToolBar1;
-    B_OK = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_OK"), QStringLiteral("&OK")));
-    B_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-    B_Cancela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela")));
-    B_Cancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    B_Cancela->OnClick = [this](QObject*) { B_CancelaClick(); };
-    B_Localiza = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                                   QStringLiteral("Localiza um registro")));
-    B_Localiza->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    B_Localiza->OnClick = [this](QObject*) { B_LocalizaClick(); };
-    B_Tabela = ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela")));
-    B_Tabela->setVisible(false);
-
     auto* raiz = new QVBoxLayout(Client());
     raiz->setContentsMargins(6, 6, 6, 6);
     raiz->setSpacing(6);
     Panel1 = new ui::Panel(Client(), QStringLiteral("Panel1"));
     auto* g = new QGridLayout(Panel1);
     g->setContentsMargins(4, 4, 4, 4);
-    ComboBox1 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(150);
-    ComboBox2 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                         QStringLiteral(">="), QStringLiteral("<>")});
+    MontaCamposPesquisa(*this, Panel1, pesquisa::OperadoresLocaliza());
     Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
     QObject::connect(Word_Search, &QLineEdit::textChanged, this, [this] { app::Guard([this] { Word_SearchChange(); }); });
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     g->addWidget(ComboBox1, 0, 0);
     g->addWidget(ComboBox2, 0, 1);
-    g->addWidget(Word_Search, 0, 2, 1, 3);
-    auto* caixa = new QHBoxLayout();
-    for (QRadioButton* r : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) caixa->addWidget(r);
-    caixa->addStretch(1);
-    g->addLayout(caixa, 1, 2, 1, 3);
+    g->addWidget(Word_Search, 0, 2);
+    g->addLayout(LinhaCaixa(), 1, 2);
     g->setColumnStretch(2, 1);
     raiz->addWidget(Panel1);
+
+    B_Localiza = new ui::SpeedButton(nullptr, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
+    B_Localiza->OnClick = [this](QObject*) { B_LocalizaClick(); };
+    OpcoesBarraPesquisa opcoes;
+    opcoes.texto = Word_Search;
+    opcoes.localizar = B_Localiza;
+    opcoes.nomeItemLocalizar = QStringLiteral("Localizar1");
+    opcoes.pesquisa = [this] { B_Localiza->Click(); };
+    opcoes.localizaEFocaGrade = [this] { Localizar1Click(); };
+    static_cast<BarraPesquisa&>(*this) = MontaBarraPesquisa(*this, opcoes);
+    Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
+    B_OK->OnClick = [this](QObject*) { B_OKClick(); };
+    B_Cancela->OnClick = [this](QObject*) { B_CancelaClick(); };
+    Localizar1 = PopupMenu2->Items().front();
 
     auto* faixa = new QHBoxLayout();
     pnlAtivo = new ui::Panel(Client(), QStringLiteral("pnlAtivo"));
@@ -116,19 +100,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner)
     cxGrid1DBTableView1->OnDblClick = [this](QObject*) { cxGrid1DBTableView1DblClick(); };
     cxGrid1DBTableView1->OnDrawCell = [this](ui::CellStyle& c) { cxGrid1DBTableView1CustomDrawCell(c); };
     raiz->addWidget(cxGrid1, 1);
-
-    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->Add(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3),
-                                 [this](QObject*) { B_Localiza->Click(); });
-    OK1 = PopupMenu1->Add(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                          [this](QObject*) { B_OK->Click(); });
-    Cancela1 = PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                               [this](QObject*) { B_Cancela->Click(); });
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->Add(QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                                 QKeySequence(Qt::Key_Return), [this](QObject*) { Localizar1Click(); });
-    ui::PopupMenu::Attach(Word_Search, PopupMenu2);
 
     NovaConsulta();
     Reinicia();
@@ -286,11 +257,9 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
         QString valor;
         if (!campo.isEmpty()) {
             const db::Field* f = Query->FindField(campo);
-            pesquisa::Caixa caixa = pesquisa::Caixa::Maiusculas;
-            if (RadioMinuscula->isChecked()) caixa = pesquisa::Caixa::Minusculas;
-            else if (RadioIdentico->isChecked()) caixa = pesquisa::Caixa::Identico;
-            const pesquisa::Predicado c = pesquisa::CondicaoPesquisa(
-                campo, f ? f->DataType() : db::FieldType::String, caixa, ComboBox2->currentText(), Word_Search->text());
+            const pesquisa::Predicado c = pesquisa::CondicaoPesquisa(campo, f ? f->DataType() : db::FieldType::String,
+                                                                     CaixaEscolhida(), ComboBox2->currentText(),
+                                                                     Word_Search->text());
             linhas << c.sql;
             valor = c.valor;
         }

@@ -31,25 +31,17 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
 };
 
-class TF_PesquisaGlobal5Report : public ui::Form {
+class TF_PesquisaGlobal5Report : public ui::Form, public BarraPesquisa, public CamposPesquisa {
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* owner = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
     TParametrosPesquisa parametrosPesquisa;
 
-    ui::ToolBarStrip* Panel_ToolBar;
-    ui::ToolBar* ToolBar1;
-    ui::SpeedButton* B_OK;
-    ui::SpeedButton* B_Cancela;
+    // The tool bar, the menus, the field and operator lists and the case options are the
+    // members of BarraPesquisa and CamposPesquisa.
     ui::SpeedButton* B_Localiza;
-    ui::SpeedButton* B_Tabela;
     ui::Panel* Panel1;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
-    ui::ComboBox* ComboBox1;
-    ui::ComboBox* ComboBox2;
     ui::Edit* Word_Search;
     ui::Panel* pnlAtivo;
     ui::CheckBox* chkAtivos;
@@ -64,11 +56,6 @@ public:
     ui::GridColumn* grdAtivo;
     db::DataSource DataSource1;
     db::Query* Query = nullptr;
-    ui::PopupMenu* PopupMenu1;
-    ui::MenuItem* Pesquisar1;
-    ui::MenuItem* OK1;
-    ui::MenuItem* Cancela1;
-    ui::PopupMenu* PopupMenu2;
     ui::MenuItem* Localizar1;
 
     // The values (as texts) of the chosen rows, in the order of the query's rows; nullptr on

@@ -1,39 +1,12 @@
 #include "C_PesquisaPorCampo.h"
 
-#include <QHBoxLayout>
-
 #include "app/Application.h"
 #include "core/Exceptions.h"
 
 TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget* owner, const QString& name, const QString& nomeItemLocalizar,
                                          const QStringList& operadores)
     : TF_PesquisaBase(owner, name, nomeItemLocalizar) {
-    ComboBox1 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(150);
-    ComboBox2 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operadores);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-}
-
-QLayout* TF_PesquisaPorCampo::LinhaCaixa() {
-    auto* l = new QHBoxLayout();
-    l->addWidget(RadioMaiuscula);
-    l->addWidget(RadioMinuscula);
-    l->addWidget(RadioIdentico);
-    l->addStretch(1);
-    return l;
-}
-
-pesquisa::Caixa TF_PesquisaPorCampo::CaixaEscolhida() const {
-    if (RadioMinuscula->isChecked()) return pesquisa::Caixa::Minusculas;
-    if (RadioIdentico->isChecked()) return pesquisa::Caixa::Identico;
-    return pesquisa::Caixa::Maiusculas;
+    MontaCamposPesquisa(*this, Panel1, operadores);
 }
 
 QVariant TF_PesquisaPorCampo::AbrePesquisa(const QString& sql, int resultField, int defaultField, int defaultOperator,

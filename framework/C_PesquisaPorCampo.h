@@ -15,21 +15,12 @@
 
 #include "C_PesquisaComum.h"
 
-class TF_PesquisaPorCampo : public TF_PesquisaBase {
+class TF_PesquisaPorCampo : public TF_PesquisaBase, public CamposPesquisa {
 public:
-    ui::ComboBox* ComboBox1;  // fields
-    ui::ComboBox* ComboBox2;  // operators
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
-
     // The predicate of an operator against a value (the value bound, never written).
     static pesquisa::Predicado Predicado(const QString& operador, const QString& valor) {
         return pesquisa::MontaPredicado(operador, valor);
     }
-    pesquisa::Caixa CaixaEscolhida() const;
-    // The three case options side by side.
-    QLayout* LinhaCaixa();
 
 protected:
     TF_PesquisaPorCampo(QWidget* owner, const QString& name, const QString& nomeItemLocalizar,

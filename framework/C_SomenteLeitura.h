@@ -1,11 +1,26 @@
 #pragma once
 // Running statements that must not write: a user's free filter condition can call any
 // routine, so its test and the open of the filtered list run with the session read-only.
+#include <QString>
+#include <QVariant>
 #include <functional>
+#include <vector>
+
+#include "db/DataSet.h"
 
 namespace db {
 class Database;
-}
+class Query;
+}  // namespace db
+
+// One parameter of a filtered query: its value, name and data type.
+struct ParametroFiltro {
+    QVariant valor;
+    QString nome;
+    db::FieldType tipo = db::FieldType::Unknown;
+};
+// The parameters of a query with their values.
+std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta);
 
 // Runs `acao` with the session unable to write. Outside a transaction: in a read-only
 // transaction of its own, committed at the end, so that a cursor held open over the result
@@ -14,3 +29,8 @@ class Database;
 // the caller's transaction as it was; a cursor opened meanwhile does not survive, so
 // `acao` is told (false) to read its rows at once. A failure rolls back and propagates.
 void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool cursoresSobrevivem)>& acao);
+
+// Reopens a list query with a new SQL text and parameter values (by name), the session
+// read-only (the text may hold the user's own condition). When that fails the query goes
+// back to the text and values it had and opens again, and the failure propagates.
+void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<ParametroFiltro>& valores);

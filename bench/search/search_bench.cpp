@@ -55,43 +55,39 @@ void Abre(int porcao, const std::function<double(QElapsedTimer&)>& noDialogo, do
     g_dialogo->Open(kSql, 1, 2, 1, pgWordSearch);
 }
 
-// Open to the first page: from the call to the dialog painted with its rows.
-void BM_PrimeiraPagina(benchmark::State& state) {
+// Runs the dialog once per iteration; `noDialogo` gives the seconds to report.
+void Mede(benchmark::State& state, const std::function<double(QElapsedTimer&)>& noDialogo) {
     Setup();
-    const int porcao = int(state.range(0));
     int lidas = 0;
     for (auto _ : state) {
         double s = 0;
-        Abre(porcao, [](QElapsedTimer& t) {
-            g_dialogo->repaint();
-            return t.nsecsElapsed() / 1e9;
-        }, s, lidas);
+        Abre(int(state.range(0)), noDialogo, s, lidas);
         state.SetIterationTime(s);
     }
     state.counters["linhas_lidas"] = lidas;
+}
+
+// Open to the first page: from the call to the dialog painted with its rows.
+void BM_PrimeiraPagina(benchmark::State& state) {
+    Mede(state, [](QElapsedTimer& t) {
+        g_dialogo->repaint();
+        return t.nsecsElapsed() / 1e9;
+    });
 }
 BENCHMARK(BM_PrimeiraPagina)->ArgName("porcao")->Arg(100)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A search that every row matches ("Contendo" "teste"): from the click to the first page.
 void BM_PesquisaAmpla(benchmark::State& state) {
-    Setup();
-    const int porcao = int(state.range(0));
-    int lidas = 0;
-    for (auto _ : state) {
-        double s = 0;
-        Abre(porcao, [](QElapsedTimer& t) {
-            TF_PesquisaGlobal2& d = *g_dialogo;
-            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Descrição")));
-            d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Contendo")));
-            d.Word_Search->setText(QStringLiteral("teste"));
-            t.restart();
-            d.B_Pesquisa->Click();
-            d.repaint();
-            return t.nsecsElapsed() / 1e9;
-        }, s, lidas);
-        state.SetIterationTime(s);
-    }
-    state.counters["linhas_lidas"] = lidas;
+    Mede(state, [](QElapsedTimer& t) {
+        TF_PesquisaGlobal2& d = *g_dialogo;
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Descrição")));
+        d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Contendo")));
+        d.Word_Search->setText(QStringLiteral("teste"));
+        t.restart();
+        d.B_Pesquisa->Click();
+        d.repaint();
+        return t.nsecsElapsed() / 1e9;
+    });
 }
 BENCHMARK(BM_PesquisaAmpla)->ArgName("porcao")->Arg(100)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
