@@ -195,6 +195,7 @@ Field::Field(DataSet* owner, QString name, FieldType type, FieldKind kind)
     : owner_(owner), name_(std::move(name).toUpper()), type_(type), kind_(kind) {}
 
 QVariant Field::Value() const {
+    if (index_ < 0) return {};  // a field of an earlier result
     const DataSet& ds = *owner_;
     if (ds.applyRow_) return ds.ApplyValue(index_, false);
     if (ds.state_ == DataSetState::CalcFields && ds.calcValues_) return (*ds.calcValues_)[index_];
@@ -284,6 +285,7 @@ QByteArray Field::AsBytes() const {
 }
 
 QVariant Field::OldValue() const {
+    if (index_ < 0) return {};
     const DataSet& ds = *owner_;
     if (ds.applyRow_) return ds.ApplyValue(index_, true);
     if (ds.cur_ < 0 || ds.cur_ >= int(ds.rows_.size())) return {};
@@ -304,6 +306,8 @@ QString Field::DisplayText() const {
 
 void Field::SetValue(const QVariant& value) {
     DataSet& ds = *owner_;
+    if (index_ < 0)
+        throw DataSetError(QStringLiteral("O campo '%1' não faz parte do resultado atual.").arg(Label()));
     if (ds.state_ == DataSetState::CalcFields && ds.calcValues_) {
         (*ds.calcValues_)[index_] = Coerce(type_, value);
         return;
@@ -423,26 +427,58 @@ Field& DataSet::FieldByName(const QString& name) const {
 }
 
 Field& DataSet::AddField(const QString& name, FieldType type, FieldKind kind) {
-    if (Field* f = FindField(name)) return *f;
+    if (Field* f = FindField(name)) {
+        f->persistent_ = true;
+        return *f;
+    }
     fields_.push_back(std::make_unique<Field>(this, name, type, kind));
     fields_.back()->index_ = int(fields_.size()) - 1;
+    fields_.back()->persistent_ = true;
     if (kind == FieldKind::Calculated) hasCalc_ = true;
     return *fields_.back();
 }
 
 void DataSet::BindFields(const std::vector<Column>& columns) {
-    for (auto& f : fields_) f->column_ = -1;
+    // Declared fields first, in their order; then one field per result column, reusing the
+    // field of the same name from the last open. Fields of an earlier result that the new
+    // one lacks leave the list but stay alive (a control may still hold them).
+    std::vector<std::unique_ptr<Field>> next;
+    std::vector<std::unique_ptr<Field>> old;
+    for (auto& f : fields_) {
+        f->column_ = -1;
+        (f->persistent_ ? next : old).push_back(std::move(f));
+    }
+    auto take = [](std::vector<std::unique_ptr<Field>>& from, const QString& name) -> std::unique_ptr<Field> {
+        for (auto& f : from)
+            if (f && f->name_.compare(name, Qt::CaseInsensitive) == 0) return std::move(f);
+        return nullptr;
+    };
     for (int c = 0; c < int(columns.size()); ++c) {
-        Field* f = FindField(columns[c].name);
-        if (!f) {
-            fields_.push_back(std::make_unique<Field>(this, columns[c].name, columns[c].type));
-            f = fields_.back().get();
-            f->index_ = int(fields_.size()) - 1;
-        } else if (f->type_ == FieldType::Unknown) {
-            f->type_ = columns[c].type;
+        Field* f = nullptr;
+        for (auto& p : next)
+            if (p->name_.compare(columns[c].name, Qt::CaseInsensitive) == 0) {
+                f = p.get();
+                break;
+            }
+        if (f) {
+            if (f->column_ >= 0) continue;  // a repeated column name: the first one binds
+            if (f->type_ == FieldType::Unknown) f->type_ = columns[c].type;
+        } else {
+            std::unique_ptr<Field> reuse = take(old, columns[c].name);
+            if (!reuse) reuse = std::make_unique<Field>(this, columns[c].name, columns[c].type);
+            reuse->type_ = columns[c].type;
+            next.push_back(std::move(reuse));
+            f = next.back().get();
         }
         if (f->kind_ == FieldKind::Data) f->column_ = c;
     }
+    for (auto& f : old)
+        if (f) {
+            f->index_ = -1;
+            retired_.push_back(std::move(f));
+        }
+    fields_ = std::move(next);
+    for (int i = 0; i < int(fields_.size()); ++i) fields_[i]->index_ = i;
     colTypes_.clear();
     for (const Column& c : columns) colTypes_.push_back(c.type);
 }

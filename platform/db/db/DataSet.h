@@ -89,6 +89,7 @@ private:
     FieldKind kind_;
     int index_ = -1;
     int column_ = -1;  // result column, -1 when the result has none
+    bool persistent_ = false;  // declared with AddField: kept whatever the result
     bool modified_ = false;
 };
 
@@ -342,6 +343,7 @@ private:
     bool hasCalc_ = false;
     std::vector<QVariant>* calcValues_ = nullptr;
     std::vector<FieldType> colTypes_;
+    std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
 };
 
 }  // namespace db

@@ -259,3 +259,28 @@ TEST_F(DataSetSuite, ControlsWriteTheirValueBeforePost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataSetSuite, FieldsFollowTheResultWhenTheTextChanges) {
+    db::Query r(database.get());
+    r.AddField(QStringLiteral("extra"), db::FieldType::String, db::FieldKind::Calculated);
+    r.SQL.Assign({QStringLiteral("select id, nome from t_ds order by id")});
+    r.Open();
+    db::Field* nome = &r.FieldByName(QStringLiteral("nome"));
+    db::Field* id = &r.FieldByName(QStringLiteral("id"));
+    EXPECT_EQ(r.FieldCount(), 3);
+    r.SQL.Assign({QStringLiteral("select preco, id from t_ds order by id")});
+    r.Open();
+    ASSERT_EQ(r.FieldCount(), 3);
+    EXPECT_EQ(r.FieldAt(0).FieldName(), QStringLiteral("EXTRA"));  // declared fields stay
+    EXPECT_EQ(r.FieldAt(1).FieldName(), QStringLiteral("PRECO"));
+    EXPECT_EQ(r.FieldAt(2).FieldName(), QStringLiteral("ID"));
+    EXPECT_EQ(&r.FieldByName(QStringLiteral("id")), id);  // same name: same field
+    EXPECT_EQ(r.FindField(QStringLiteral("nome")), nullptr);
+    EXPECT_TRUE(nome->IsNull());  // a field held from the earlier result reads nothing
+    EXPECT_EQ(id->AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(r.FieldAt(1).AsFloat(), 1.5);
+}
+
+}  // namespace
