@@ -6,6 +6,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "db/Transaction.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
 
@@ -245,24 +246,24 @@ void TF_DetailGridBase::RecusaSemDireito() {
     orvex::Abort();
 }
 
-// The change of the main table in one transaction (the caller's, when one is open): the
-// change, the cached updates applied, the commit hook, the commit. On failure the
-// transaction is rolled back, `recupera` puts the window back, and the failure propagates;
-// on success the update cache is cleared.
+// The change of the main table in one transaction (the caller's, when one is open, which
+// the save then commits: the guard takes it over): the change, the cached updates applied,
+// the commit hook, the commit. On failure the transaction is rolled back, `recupera` puts
+// the window back, and the failure propagates; on success the update cache is cleared.
 void TF_DetailGridBase::GravaNaTransacao(bool excluindo, const std::function<void()>& altera,
                                          const std::function<void()>& recupera) {
     db::Database* banco = MainTable->GetDatabase();
-    if (!banco->InTransaction()) banco->StartTransaction();
+    bool iniciada = false;
     try {
+        db::TransactionGuard transacao(*banco, db::TransactionGuard::Mode::TakeOver);
+        iniciada = true;
         altera();
         MainTable->ApplyUpdates();
         OnCommit(excluindo);
-        if (banco->InTransaction()) banco->Commit();
+        transacao.Commit();
     } catch (...) {
-        SemFalha([banco] {
-            if (banco->InTransaction()) banco->Rollback();
-        });
-        SemFalha(recupera);
+        // The guard has rolled back by now.
+        if (iniciada) SemFalha(recupera);
         throw;
     }
     MainTable->CommitUpdates();

@@ -13,8 +13,8 @@
 
 namespace db {
 
-DatabaseError::DatabaseError(QString message, QString sqlState)
-    : orvex::Exception(std::move(message)), sqlState_(std::move(sqlState)) {}
+DatabaseError::DatabaseError(QString message, QString sqlState, QString statement)
+    : orvex::Exception(std::move(message)), sqlState_(std::move(sqlState)), statement_(std::move(statement)) {}
 DatabaseError::~DatabaseError() = default;
 
 namespace {
@@ -116,12 +116,12 @@ BoundValue BindValue(const QVariant& v) {
     }
 }
 
-ResultPtr CheckResult(PGconn* conn, PGresult* res) {
+ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement) {
     ResultPtr owned(res, PQclear);
-    if (!res) throw DatabaseError(ErrorText(conn, nullptr));
+    if (!res) throw DatabaseError(ErrorText(conn, nullptr), {}, QString::fromUtf8(statement));
     const ExecStatusType st = PQresultStatus(res);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return owned;
-    throw DatabaseError(ErrorText(conn, res), SqlStateOf(res));
+    throw DatabaseError(ErrorText(conn, res), SqlStateOf(res), QString::fromUtf8(statement));
 }
 
 Database::Database(QString databaseName) : DatabaseName(std::move(databaseName)) {
@@ -224,7 +224,7 @@ bool Database::InTransaction() const {
 
 void Database::ExecSimple(const char* sql) {
     EnsureConnected();
-    CheckResult(conn_, PQexec(conn_, sql));
+    CheckResult(conn_, PQexec(conn_, sql), sql);
 }
 
 void Database::StartTransaction() {
@@ -242,7 +242,25 @@ ResultPtr Database::Execute(const QByteArray& sql, const std::vector<BoundValue>
     return ExecPlain(sql, params);
 }
 
-ResultPtr Database::ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params) {
+ResultPtr Database::ExecuteReadOnly(const QByteArray& sql, const std::vector<BoundValue>& params) {
+    EnsureConnected();
+    const bool own = !InTransaction();
+    const char* undo = own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT orvex_somente_leitura; RELEASE SAVEPOINT orvex_somente_leitura";
+    ExecSimple(own ? "BEGIN READ ONLY" : "SAVEPOINT orvex_somente_leitura; SET TRANSACTION READ ONLY");
+    try {
+        ResultPtr res = ExecPlain(sql, params);
+        ExecSimple(own ? "COMMIT" : undo);
+        return res;
+    } catch (...) {
+        try {
+            if (InTransaction()) ExecSimple(undo);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+ResultPtr Database::ExecSQL(const QString& sql, const NamedValues& params) {
     const ParsedSql parsed = ParseSql(sql);
     std::vector<BoundValue> values(parsed.paramNames.size());
     for (int i = 0; i < parsed.paramNames.size(); ++i) {
@@ -257,7 +275,8 @@ ResultPtr Database::ExecSQL(const QString& sql, const std::vector<std::pair<QStr
 ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params) {
     const ParamArrays a(params);
     return CheckResult(conn_, PQexecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
-                                           a.values.data(), a.lengths.data(), a.formats.data(), 0));
+                                           a.values.data(), a.lengths.data(), a.formats.data(), 0),
+                       sql);
 }
 
 // Inside a transaction a statement runs under a savepoint, so that its failure undoes
@@ -294,7 +313,7 @@ ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundVa
             if (sync) break;
         }
         PQexitPipelineMode(c);
-        throw DatabaseError(msg);
+        throw DatabaseError(msg, {}, QString::fromUtf8(sql));
     }
     // One result per query (each followed by a null), then the sync marker.
     for (PGresult*& slot : results)
@@ -311,7 +330,7 @@ ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundVa
         const QString msg = ErrorText(c, results[0]);
         const QString state = SqlStateOf(results[0]);
         clearAll();
-        throw DatabaseError(msg, state);
+        throw DatabaseError(msg, state, QString::fromUtf8(sql));
     }
     PGresult* stmt = results[1];
     const ExecStatusType st = stmt ? PQresultStatus(stmt) : PGRES_FATAL_ERROR;
@@ -326,7 +345,7 @@ ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundVa
     // Undo the statement alone; the transaction goes on.
     PGresult* undo = PQexec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
     if (undo) PQclear(undo);
-    throw DatabaseError(msg, state);
+    throw DatabaseError(msg, state, QString::fromUtf8(sql));
 }
 
 }  // namespace db

@@ -19,16 +19,37 @@ typedef struct pg_result PGresult;
 namespace db {
 
 class DataSet;
+class TransactionGuard;
 
-// A statement failed on the server, or the connection did.
+// Parameter values by name, for statements with ":name" parameters.
+using NamedValues = std::vector<std::pair<QString, QVariant>>;
+
+// A statement failed on the server, or the connection did. The SQLSTATE tells what kind of
+// failure it was: branch on the named checks, never on the message's wording (the server's
+// messages follow its language setting). Statement() is the text that failed, as sent (with
+// $n in place of the values, which are never kept here), for the technical copy of the error.
 class DatabaseError : public orvex::Exception {
 public:
-    DatabaseError(QString message, QString sqlState = {});
+    DatabaseError(QString message, QString sqlState = {}, QString statement = {});
     ~DatabaseError() override;
     const QString& SqlState() const { return sqlState_; }
+    const QString& Statement() const { return statement_; }
+
+    bool IsUniqueViolation() const { return sqlState_ == QLatin1String("23505"); }
+    bool IsForeignKeyViolation() const { return sqlState_ == QLatin1String("23503"); }
+    bool IsNotNullViolation() const { return sqlState_ == QLatin1String("23502"); }
+    bool IsCheckViolation() const { return sqlState_ == QLatin1String("23514"); }
+    // A lock asked for with NOWAIT (or within lock_timeout) was held by another session.
+    bool IsLockNotAvailable() const { return sqlState_ == QLatin1String("55P03"); }
+    // The statement was cancelled (statement_timeout, or a cancel request).
+    bool IsQueryCanceled() const { return sqlState_ == QLatin1String("57014"); }
+    // A read that wanted one row found none, or several (see db/OneRow.h).
+    bool IsNoDataFound() const { return sqlState_ == QLatin1String("P0002"); }
+    bool IsTooManyRows() const { return sqlState_ == QLatin1String("P0003"); }
 
 private:
     QString sqlState_;
+    QString statement_;
 };
 
 using ResultPtr = std::shared_ptr<PGresult>;
@@ -78,7 +99,13 @@ public:
     // statement undoes only itself (the transaction stays usable), as on Oracle.
     ResultPtr Execute(const QByteArray& sql, const std::vector<BoundValue>& params = {});
     // Executes a statement with named parameters (":name"), values by name.
-    ResultPtr ExecSQL(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {});
+    ResultPtr ExecSQL(const QString& sql, const NamedValues& params = {});
+
+    // Runs one statement with the session unable to write, for a text that may hold a
+    // user's own condition (which can call any routine): outside a transaction in a
+    // read-only transaction of its own, inside one under a read-only savepoint that is rolled
+    // back afterwards, leaving the caller's transaction as it was. The rows are all read.
+    ResultPtr ExecuteReadOnly(const QByteArray& sql, const std::vector<BoundValue>& params = {});
 
     // Whether the statement guard uses savepoints inside transactions (on by default).
     bool StatementSavepoints = true;
@@ -90,6 +117,7 @@ public:
     static Database* Find(const QString& name);
 
 private:
+    friend class TransactionGuard;
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     void ExecSimple(const char* sql);
@@ -100,7 +128,7 @@ private:
     std::vector<DataSet*> dataSets_;
 };
 
-// Takes a result and throws DatabaseError when it does not report success.
-ResultPtr CheckResult(PGconn* conn, PGresult* res);
+// Takes a result and throws DatabaseError (naming `statement`) when it does not report success.
+ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement = {});
 
 }  // namespace db

@@ -116,14 +116,86 @@ TEST_F(DatabaseSuite, StatementFailureInsideTransactionUndoesOnlyItself) {
         database->ExecSQL(QStringLiteral("insert into t_db (id) values (1)"));
         FAIL() << "duplicate key accepted";
     } catch (const db::DatabaseError& e) {
-        EXPECT_EQ(e.SqlState(), QStringLiteral("23505"));
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("duplicate key")) || e.Message().contains(QStringLiteral("duplicada")));
+        EXPECT_TRUE(e.IsUniqueViolation()) << e.SqlState().toStdString();
     }
     EXPECT_TRUE(database->InTransaction());
     database->ExecSQL(QStringLiteral("insert into t_db (id) values (2)"));
     database->Commit();
     EXPECT_EQ(Count(), 2);
     EXPECT_FALSE(database->InTransaction());
+}
+
+// Each failure is told by its SQLSTATE and names the statement that failed, inside a
+// transaction (the statement guard's path) and outside.
+TEST_F(DatabaseSuite, ErrorsAreClassifiedAndNameTheirStatement) {
+    database->ExecSQL(QStringLiteral("create table if not exists t_pai (id int primary key)"));
+    database->ExecSQL(QStringLiteral("create table if not exists t_filho (id int primary key, pai int not null "
+                                     "references t_pai, qtd int check (qtd > 0))"));
+    database->ExecSQL(QStringLiteral("insert into t_pai values (1) on conflict do nothing"));
+    database->ExecSQL(QStringLiteral("insert into t_filho values (1, 1, 1) on conflict do nothing"));
+    struct Caso {
+        const char* sql;
+        bool (db::DatabaseError::*check)() const;
+    };
+    const Caso casos[] = {
+        {"insert into t_filho values (1, 1, 1)", &db::DatabaseError::IsUniqueViolation},
+        {"insert into t_filho values (2, 99, 1)", &db::DatabaseError::IsForeignKeyViolation},
+        {"insert into t_filho values (2, null, 1)", &db::DatabaseError::IsNotNullViolation},
+        {"insert into t_filho values (2, 1, 0)", &db::DatabaseError::IsCheckViolation},
+        {"delete from t_pai where id = 1", &db::DatabaseError::IsForeignKeyViolation},
+    };
+    const std::vector<bool (db::DatabaseError::*)() const> todas = {
+        &db::DatabaseError::IsUniqueViolation, &db::DatabaseError::IsForeignKeyViolation,
+        &db::DatabaseError::IsNotNullViolation, &db::DatabaseError::IsCheckViolation,
+        &db::DatabaseError::IsLockNotAvailable, &db::DatabaseError::IsQueryCanceled};
+    for (const bool dentro : {false, true}) {
+        if (dentro) database->StartTransaction();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.sql) + (dentro ? " (in a transaction)" : ""));
+            try {
+                database->ExecSQL(QString::fromLatin1(c.sql));
+                ADD_FAILURE() << "accepted";
+            } catch (const db::DatabaseError& e) {
+                EXPECT_TRUE((e.*c.check)()) << e.SqlState().toStdString();
+                for (auto outra : todas)
+                    if (outra != c.check) EXPECT_FALSE((e.*outra)());
+                EXPECT_EQ(e.Statement(), QString::fromLatin1(c.sql));
+            }
+        }
+        if (dentro) database->Rollback();
+    }
+    // Named parameters reach the error as the server saw them.
+    try {
+        database->ExecSQL(QStringLiteral("insert into t_filho values (:id, 1, :qtd)"), {{"id", 3}, {"qtd", -1}});
+        ADD_FAILURE() << "accepted";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsCheckViolation());
+        EXPECT_EQ(e.Statement(), QStringLiteral("insert into t_filho values ($1, 1, $2)"));
+    }
+}
+
+TEST_F(DatabaseSuite, LockNotAvailableAndCanceledStatementAreTold) {
+    database->ExecSQL(QStringLiteral("insert into t_db (id) values (1)"));
+    auto outra = db().connect();
+    outra.exec("begin");
+    outra.exec("select * from t_db where id = 1 for update");
+    try {
+        database->ExecSQL(QStringLiteral("select * from t_db where id = 1 for update nowait"));
+        ADD_FAILURE() << "lock taken";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsLockNotAvailable()) << e.SqlState().toStdString();
+    }
+    outra.exec("rollback");
+    database->StartTransaction();
+    database->ExecSQL(QStringLiteral("set local statement_timeout = 50"));
+    try {
+        database->ExecSQL(QStringLiteral("select pg_sleep(2)"));
+        ADD_FAILURE() << "not cancelled";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsQueryCanceled()) << e.SqlState().toStdString();
+        EXPECT_EQ(e.Statement(), QStringLiteral("select pg_sleep(2)"));
+    }
+    database->Rollback();
 }
 
 TEST_F(DatabaseSuite, OutsideTransactionEachStatementCommits) {

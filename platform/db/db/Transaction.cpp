@@ -1,0 +1,52 @@
+#include "db/Transaction.h"
+
+#include <atomic>
+
+#include "db/Database.h"
+
+namespace db {
+
+namespace {
+QByteArray NewSavepointName() {
+    static std::atomic<unsigned> counter{0};
+    return "orvex_guard_" + QByteArray::number(++counter);
+}
+}  // namespace
+
+TransactionGuard::TransactionGuard(Database& db, Mode mode) : db_(db), mode_(mode) {
+    db_.EnsureConnected();
+    joined_ = db_.InTransaction();
+    if (!joined_) {
+        db_.StartTransaction();
+        return;
+    }
+    if (mode_ == Mode::Nest) {
+        // Sent as it is: the statement guard's own savepoint would take this one with it.
+        savepoint_ = NewSavepointName();
+        db_.ExecSimple(("SAVEPOINT " + savepoint_).constData());
+    }
+}
+
+TransactionGuard::~TransactionGuard() {
+    if (done_) return;
+    try {
+        if (!db_.InTransaction()) return;
+        if (!savepoint_.isEmpty())
+            db_.ExecSimple(("ROLLBACK TO SAVEPOINT " + savepoint_ + "; RELEASE SAVEPOINT " + savepoint_).constData());
+        else
+            db_.Rollback();
+    } catch (...) {
+        // Nothing to add to the failure being handled: the work is not committed either way.
+    }
+}
+
+void TransactionGuard::Commit() {
+    if (done_) throw DatabaseError(QStringLiteral("A transação já foi concluída."), QStringLiteral("25000"));
+    if (!savepoint_.isEmpty())
+        db_.ExecSimple(("RELEASE SAVEPOINT " + savepoint_).constData());
+    else if (db_.InTransaction())
+        db_.Commit();  // a commit the server refuses ends the transaction all the same
+    done_ = true;
+}
+
+}  // namespace db

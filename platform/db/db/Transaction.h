@@ -1,0 +1,53 @@
+#pragma once
+// A scoped transaction: work that must be written together, or not at all.
+//
+//   db::TransactionGuard t(banco);           // begins, or joins the transaction already open
+//   ... statements ...
+//   t.Commit();                              // without it the destructor undoes the work
+//
+// Created on a database with no transaction open, the guard begins one and owns it: Commit()
+// commits, and a guard left without Commit() (an exception, an early return) rolls it back.
+//
+// Created while a transaction is open, the guard joins it; what it does then is its mode:
+//
+// - Nest (the default): the guard's work goes under a savepoint of its own. Commit()
+//   releases the savepoint and leaves the commit to whoever opened the transaction; without
+//   Commit() only the guard's work is undone, and the transaction goes on. Work that must
+//   commit together with the caller's (a log row written from a commit hook) uses this.
+// - TakeOver: the guard takes the open transaction as its own. Commit() commits it, the
+//   caller's earlier work included, and without Commit() the whole transaction is rolled
+//   back. This is the policy of a save from the record windows: a save commits a transaction
+//   its caller opened before it.
+//
+// The destructor never raises: a rollback that fails (the connection is gone) is dropped, the
+// server having undone the transaction in any case. Commit() raises what the commit raises;
+// a transaction the server refused to commit is over, and the destructor leaves it alone.
+#include <QByteArray>
+
+namespace db {
+
+class Database;
+
+class TransactionGuard {
+public:
+    enum class Mode { Nest, TakeOver };
+
+    explicit TransactionGuard(Database& db, Mode mode = Mode::Nest);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    // Makes the guard's work stay (see above). Once only; a second call raises.
+    void Commit();
+    // Whether the guard found a transaction already open.
+    bool Joined() const { return joined_; }
+
+private:
+    Database& db_;
+    Mode mode_;
+    bool joined_ = false;
+    bool done_ = false;
+    QByteArray savepoint_;  // set while the guard nests under a savepoint
+};
+
+}  // namespace db

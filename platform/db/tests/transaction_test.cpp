@@ -1,0 +1,181 @@
+// The scoped transaction and the reads of one row, on a real session; what is committed is
+// read through a second connection, which sees nothing else.
+#include <QDate>
+#include <stdexcept>
+
+#include "db/Database.h"
+#include "db/OneRow.h"
+#include "db/Transaction.h"
+#include "orvex_testdb/gtest.h"
+
+namespace {
+
+using Mode = db::TransactionGuard::Mode;
+
+class TransactionSuite : public orvex::testdb::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+        database->SetHandle(conn());
+        database->ExecSQL(QStringLiteral("set client_min_messages = warning"));
+        database->ExecSQL(QStringLiteral("create table if not exists t_tr (id int primary key, nome varchar(20), "
+                                         "preco numeric, dia date)"));
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        outra.emplace(db().connect());
+    }
+    void TearDown() override {
+        if (database && database->InTransaction()) database->Rollback();
+        database.reset();
+        outra.reset();
+    }
+    void Insere(int id) { database->ExecSQL(QStringLiteral("insert into t_tr (id) values (:id)"), {{"id", id}}); }
+    // The ids committed, as another session sees them.
+    std::string Gravados() { return outra->scalar("select coalesce(string_agg(id::text, ',' order by id), '') from t_tr").value(); }
+
+    std::unique_ptr<db::Database> database;
+    std::optional<orvex::testdb::Connection> outra;
+};
+
+TEST_F(TransactionSuite, WithNoTransactionOpenTheGuardOwnsOne) {
+    for (const Mode mode : {Mode::Nest, Mode::TakeOver}) {
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        {
+            db::TransactionGuard t(*database, mode);
+            EXPECT_FALSE(t.Joined());
+            EXPECT_TRUE(database->InTransaction());
+            Insere(1);
+            EXPECT_EQ(Gravados(), "");
+            t.Commit();
+            EXPECT_THROW(t.Commit(), db::DatabaseError);
+        }
+        EXPECT_FALSE(database->InTransaction());
+        EXPECT_EQ(Gravados(), "1");
+    }
+}
+
+// The destructor's path: an exception between begin and commit leaves nothing committed.
+TEST_F(TransactionSuite, ExceptionBeforeCommitLeavesNothingCommitted) {
+    try {
+        db::TransactionGuard t(*database);
+        Insere(1);
+        Insere(2);
+        throw std::runtime_error("falha no meio");
+        t.Commit();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(Gravados(), "");
+    // A failing statement inside is the same: the statement undoes itself, the guard the rest.
+    try {
+        db::TransactionGuard t(*database);
+        Insere(1);
+        Insere(1);
+        t.Commit();
+        ADD_FAILURE() << "duplicate accepted";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsUniqueViolation());
+    }
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(Gravados(), "");
+}
+
+// Joining the caller's transaction: what each mode does with it on commit and without.
+TEST_F(TransactionSuite, JoiningTheCallersTransaction) {
+    struct Caso {
+        const char* nome;
+        Mode mode;
+        bool commit;
+        std::string gravadosDepoisDoGuarda;  // as the other session sees them
+        bool transacaoSegue;
+        std::string gravadosNoFim;  // after the caller commits what is left open
+    };
+    const Caso casos[] = {
+        {"nest, committed", Mode::Nest, true, "", true, "1,2"},
+        {"nest, left without commit", Mode::Nest, false, "", true, "1"},
+        {"take over, committed", Mode::TakeOver, true, "1,2", false, "1,2"},
+        {"take over, left without commit", Mode::TakeOver, false, "", false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        database->StartTransaction();
+        Insere(1);  // the caller's own work
+        {
+            db::TransactionGuard t(*database, c.mode);
+            EXPECT_TRUE(t.Joined());
+            Insere(2);
+            if (c.commit) t.Commit();
+        }
+        EXPECT_EQ(Gravados(), c.gravadosDepoisDoGuarda);
+        EXPECT_EQ(database->InTransaction(), c.transacaoSegue);
+        if (database->InTransaction()) database->Commit();
+        EXPECT_EQ(Gravados(), c.gravadosNoFim);
+    }
+}
+
+TEST_F(TransactionSuite, NestedGuardsUndoOnlyTheirOwnWork) {
+    db::TransactionGuard fora(*database);
+    Insere(1);
+    {
+        db::TransactionGuard dentro(*database);
+        Insere(2);
+        {
+            db::TransactionGuard maisDentro(*database);
+            Insere(3);
+        }  // undone
+        dentro.Commit();
+    }
+    fora.Commit();
+    EXPECT_EQ(Gravados(), "1,2");
+}
+
+TEST_F(TransactionSuite, OneRowReadsItsValuesTyped) {
+    database->ExecSQL(QStringLiteral("insert into t_tr values (1, 'um', 1.5, '2024-02-29'), (2, 'dois', null, null)"));
+    const QString sql = QStringLiteral("select nome, preco, dia from t_tr where id = :id");
+    const db::RowValues r = db::ReadOneRow(*database, sql, {{"ID", 1}});
+    EXPECT_EQ(r.Names(), (QStringList{"NOME", "PRECO", "DIA"}));
+    EXPECT_EQ(r.Value(QStringLiteral("nome")).toString(), QStringLiteral("um"));
+    EXPECT_DOUBLE_EQ(r.At(1).toDouble(), 1.5);
+    EXPECT_EQ(r.Value(QStringLiteral("DIA")).toDateTime().date(), QDate(2024, 2, 29));
+    EXPECT_THROW(r.Value(QStringLiteral("outra")), db::DataSetError);
+    const db::RowValues nulos = db::ReadOneRow(*database, sql, {{"id", 2}});
+    EXPECT_FALSE(nulos.Value(QStringLiteral("preco")).isValid());
+
+    const std::optional<db::RowValues> talvez = db::ReadZeroOrOneRow(*database, sql, {{"id", 9}});
+    EXPECT_FALSE(talvez.has_value());
+    EXPECT_TRUE(db::ReadZeroOrOneRow(*database, sql, {{"id", 2}}).has_value());
+}
+
+TEST_F(TransactionSuite, OneRowRefusesOtherShapesNamingTheStatement) {
+    database->ExecSQL(QStringLiteral("insert into t_tr (id, nome) values (1, 'a'), (2, 'a')"));
+    const QString nenhuma = QStringLiteral("select id from t_tr where nome = :nome and id > 5");
+    const QString varias = QStringLiteral("select id from t_tr where nome = :nome");
+    struct Caso {
+        QString sql;
+        bool zeroOuUma;
+        bool (db::DatabaseError::*check)() const;
+    };
+    const Caso casos[] = {
+        {nenhuma, false, &db::DatabaseError::IsNoDataFound},
+        {varias, false, &db::DatabaseError::IsTooManyRows},
+        {varias, true, &db::DatabaseError::IsTooManyRows},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        try {
+            if (c.zeroOuUma)
+                db::ReadZeroOrOneRow(*database, c.sql, {{"nome", QStringLiteral("a")}});
+            else
+                db::ReadOneRow(*database, c.sql, {{"nome", QStringLiteral("a")}});
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE((e.*c.check)()) << e.SqlState().toStdString();
+            EXPECT_EQ(e.Statement(), c.sql);
+            EXPECT_TRUE(e.Message().contains(c.sql));
+        }
+    }
+}
+
+}  // namespace
