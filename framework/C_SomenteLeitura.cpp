@@ -77,16 +77,10 @@ void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<P
         consulta.Close();
         consulta.SQL.SetText(sql);
         liga(valores);
-        ExecutaSomenteLeitura(*consulta.GetDatabase(), [&](bool cursoresSobrevivem) {
-            const int porcao = consulta.FetchSize;
-            if (!cursoresSobrevivem) consulta.FetchSize = 0;
-            struct Volta {
-                db::Query& q;
-                int p;
-                ~Volta() { q.FetchSize = p; }
-            } volta{consulta, porcao};
-            consulta.Open();
-        });
+        // From now on every statement the query runs for its rows (the portions read as the
+        // grid scrolls included) goes read-only.
+        consulta.ReadOnlyStatements = true;
+        consulta.Open();
     } catch (...) {
         consulta.Close();
         consulta.SQL.Assign(antigo);

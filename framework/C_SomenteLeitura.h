@@ -31,6 +31,8 @@ std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta);
 void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool cursoresSobrevivem)>& acao);
 
 // Reopens a list query with a new SQL text and parameter values (by name), the session
-// read-only (the text may hold the user's own condition). When that fails the query goes
-// back to the text and values it had and opens again, and the failure propagates.
+// read-only (the text may hold the user's own condition): the query is marked
+// ReadOnlyStatements, so that every later statement it runs for its rows (the portions it
+// reads as the grid scrolls, a refresh) goes read-only as well. When that fails the query
+// goes back to the text and values it had and opens again, and the failure propagates.
 void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<ParametroFiltro>& valores);

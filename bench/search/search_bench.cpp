@@ -1,14 +1,18 @@
-// A search dialog over 100,000 rows (TF_PesquisaGlobal2, offscreen): the time until the
-// dialog is up with its first page, and the rows read by then, when the query reads its
-// rows in portions as the grid shows them (100 a portion) against reading every row at
-// once; the same for a search whose text every row matches. Then the query alone, to show
-// where the time goes: a cursor outside a transaction (held over the commit, which makes the
-// server compute the whole result first), inside one, and every row at once.
+// A search dialog's first page (TF_PesquisaGlobal2, offscreen) over 10,000 and 200,000 rows in
+// the same run: the time until the dialog is up with its first page, and the rows read by
+// then, against a raw libpq query of the same first rows. The query reads its rows in
+// portions (100 a portion): outside a transaction each portion is a statement of its own,
+// so the first page should cost the same whatever the table's size; the run ends by printing
+// the ratio of the two sizes' first-page times. Then a search that every row matches, and
+// the query alone (portions outside a transaction, a cursor inside one, every row at once).
 // Run with the private cluster's environment (ORVEX_PGHOST); a fresh database is cloned.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 #include "C_PesquisaGlobal2.h"
@@ -19,31 +23,41 @@
 
 namespace {
 
-constexpr int kLinhas = 100000;
-const QString kSql = QStringLiteral(
-    "select codigo \"Código\", descricao \"Descrição\", familia \"Família\", preco \"Preço\", criado \"Criado\" "
-    "from bench_produto order by codigo");
+constexpr int kPequena = 10000;
+constexpr int kGrande = 200000;
+
+QString Sql(int linhas) {
+    return QStringLiteral("select codigo \"Código\", descricao \"Descrição\", familia \"Família\", preco \"Preço\", "
+                          "criado \"Criado\" from bench_produto_%1 order by codigo")
+        .arg(linhas);
+}
 
 std::unique_ptr<orvex::testdb::TestDatabase> g_db;
 std::unique_ptr<db::Database> g_banco;
 TF_PesquisaGlobal2* g_dialogo = nullptr;
+// Mean seconds of a first page, by benchmark and size, for the ratio printed at the end.
+std::map<std::pair<std::string, int>, double> g_medias;
 
 void Setup() {
     if (g_db) return;
     g_db = std::make_unique<orvex::testdb::TestDatabase>();
     auto& c = g_db->connection();
-    c.exec("create table bench_produto (codigo int primary key, descricao varchar(60), familia varchar(40), "
-           "preco numeric(12,2), criado date)");
-    c.exec("insert into bench_produto select g, 'Produto de teste número ' || g, 'Família ' || (g % 40), "
-           "g * 0.37, date '2020-01-01' + (g % 1500) from generate_series(1, " + std::to_string(kLinhas) + ") g");
-    c.exec("analyze bench_produto");
+    for (const int n : {kPequena, kGrande}) {
+        const std::string t = "bench_produto_" + std::to_string(n);
+        c.exec("create table " + t + " (codigo int primary key, descricao varchar(60), familia varchar(40), "
+               "preco numeric(12,2), criado date)");
+        c.exec("insert into " + t + " select g, 'Produto de teste número ' || g, 'Família ' || (g % 40), "
+               "g * 0.37, date '2020-01-01' + (g % 1500) from generate_series(1, " + std::to_string(n) + ") g");
+        c.exec("analyze " + t);
+    }
     g_banco = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     g_banco->SetHandle(g_db->conn());
     g_dialogo = ui::Form::Create<TF_PesquisaGlobal2>();
 }
 
 // Opens the dialog; `noDialogo` runs once it is up and returns the seconds to report.
-void Abre(int porcao, const std::function<double(QElapsedTimer&)>& noDialogo, double& segundos, int& lidas) {
+void Abre(int linhas, int porcao, const std::function<double(QElapsedTimer&)>& noDialogo, double& segundos,
+          int& lidas) {
     QElapsedTimer t;
     ui::Form::OnNextModal([&](ui::Form& f) {
         segundos = noDialogo(t);
@@ -52,33 +66,60 @@ void Abre(int porcao, const std::function<double(QElapsedTimer&)>& noDialogo, do
     });
     g_dialogo->Porcao = porcao;
     t.start();
-    g_dialogo->Open(kSql, 1, 2, 1, pgWordSearch);
+    g_dialogo->Open(Sql(linhas), 1, 2, 1, pgWordSearch);
 }
 
 // Runs the dialog once per iteration; `noDialogo` gives the seconds to report.
-void Mede(benchmark::State& state, const std::function<double(QElapsedTimer&)>& noDialogo) {
+void Mede(benchmark::State& state, const char* nome, const std::function<double(QElapsedTimer&)>& noDialogo) {
     Setup();
+    const int linhas = int(state.range(0));
     int lidas = 0;
+    double total = 0;
     for (auto _ : state) {
         double s = 0;
-        Abre(int(state.range(0)), noDialogo, s, lidas);
+        Abre(linhas, int(state.range(1)), noDialogo, s, lidas);
         state.SetIterationTime(s);
+        total += s;
     }
     state.counters["linhas_lidas"] = lidas;
+    if (state.range(1) > 0) g_medias[{nome, linhas}] = total / double(state.iterations());
 }
 
 // Open to the first page: from the call to the dialog painted with its rows.
 void BM_PrimeiraPagina(benchmark::State& state) {
-    Mede(state, [](QElapsedTimer& t) {
+    Mede(state, "BM_PrimeiraPagina", [](QElapsedTimer& t) {
         g_dialogo->repaint();
         return t.nsecsElapsed() / 1e9;
     });
 }
-BENCHMARK(BM_PrimeiraPagina)->ArgName("porcao")->Arg(100)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_PrimeiraPagina)
+    ->ArgNames({"linhas", "porcao"})
+    ->Args({kPequena, 100})
+    ->Args({kGrande, 100})
+    ->Args({kGrande, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+
+// The baseline: the same first rows through libpq, nothing else.
+void BM_LibpqPrimeiraPagina(benchmark::State& state) {
+    Setup();
+    const QByteArray sql = (Sql(int(state.range(0))) + QStringLiteral(" limit 100")).toUtf8();
+    int lidas = 0;
+    for (auto _ : state) {
+        PGresult* r = PQexecParams(g_db->conn(), sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) state.SkipWithError(PQresultErrorMessage(r));
+        lidas = PQntuples(r);
+        benchmark::DoNotOptimize(PQgetvalue(r, 0, 1));
+        PQclear(r);
+    }
+    state.counters["linhas_lidas"] = lidas;
+}
+BENCHMARK(BM_LibpqPrimeiraPagina)->ArgName("linhas")->Arg(kPequena)->Arg(kGrande)->Unit(benchmark::kMillisecond);
 
 // A search that every row matches ("Contendo" "teste"): from the click to the first page.
 void BM_PesquisaAmpla(benchmark::State& state) {
-    Mede(state, [](QElapsedTimer& t) {
+    Mede(state, "BM_PesquisaAmpla", [](QElapsedTimer& t) {
         TF_PesquisaGlobal2& d = *g_dialogo;
         d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("Descrição")));
         d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(QStringLiteral("Contendo")));
@@ -89,18 +130,24 @@ void BM_PesquisaAmpla(benchmark::State& state) {
         return t.nsecsElapsed() / 1e9;
     });
 }
-BENCHMARK(BM_PesquisaAmpla)->ArgName("porcao")->Arg(100)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_PesquisaAmpla)
+    ->ArgNames({"linhas", "porcao"})
+    ->Args({kPequena, 100})
+    ->Args({kGrande, 100})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
-// The dialog's query alone (opened, first portion read): 0 cursor outside a transaction,
-// 1 cursor inside a transaction, 2 every row at once.
+// The dialog's query alone (opened, first portion read): 0 in portions outside a
+// transaction, 1 through a cursor inside a transaction, 2 every row at once.
 void BM_SoConsulta(benchmark::State& state) {
     Setup();
-    const int modo = int(state.range(0));
+    const int modo = int(state.range(1));
     int lidas = 0;
     for (auto _ : state) {
         db::Query q(g_banco.get());
-        q.SQL.Assign({QStringLiteral("SELECT * FROM ("), kSql, QStringLiteral(") X"), QStringLiteral("/* Clausula WHERE */"),
-                      QStringLiteral("/* Clausula ORDER BY */")});
+        q.SQL.Assign({QStringLiteral("SELECT * FROM ("), Sql(int(state.range(0))), QStringLiteral(") X"),
+                      QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */")});
         q.FetchSize = modo == 2 ? 0 : TF_PesquisaBase::kPorcao;
         if (modo == 1) g_banco->StartTransaction();
         q.Open();
@@ -111,7 +158,10 @@ void BM_SoConsulta(benchmark::State& state) {
     }
     state.counters["linhas_lidas"] = lidas;
 }
-BENCHMARK(BM_SoConsulta)->ArgName("modo")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoConsulta)
+    ->ArgNames({"linhas", "modo"})
+    ->ArgsProduct({{kPequena, kGrande}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -127,6 +177,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const char* nome : {"BM_PrimeiraPagina", "BM_PesquisaAmpla"}) {
+        const auto p = g_medias.find({nome, kPequena});
+        const auto g = g_medias.find({nome, kGrande});
+        if (p != g_medias.end() && g != g_medias.end())
+            std::printf("%s: first page over %d rows / over %d rows = %.2f\n", nome, kGrande, kPequena,
+                        g->second / p->second);
+    }
     if (g_dialogo) g_dialogo->Free();
     g_banco.reset();
     g_db.reset();

@@ -483,8 +483,8 @@ void DataSet::BindFields(const std::vector<Column>& columns) {
     for (const Column& c : columns) colTypes_.push_back(c.type);
 }
 
-void DataSet::AddResult(ResultPtr res) {
-    const int n = PQntuples(res.get());
+void DataSet::AddResult(ResultPtr res, int rows) {
+    const int n = rows < 0 ? PQntuples(res.get()) : std::min(rows, PQntuples(res.get()));
     const int chunk = int(chunks_.size());
     chunks_.push_back(std::move(res));
     rows_.reserve(rows_.size() + size_t(n));
@@ -727,9 +727,17 @@ bool DataSet::FetchMore() {
     return rows_.size() != before;
 }
 
-void DataSet::FetchAll() {
-    while (!allFetched_ && FetchMore()) {
+void DataSet::DoFetchAll() {
+    while (!allFetched_ && DoFetch()) {
     }
+}
+
+void DataSet::FetchAll() {
+    if (allFetched_ || !Active()) return;
+    const size_t before = rows_.size();
+    DoFetchAll();
+    allFetched_ = true;
+    if (rows_.size() != before) NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
 }
 
 bool DataSet::EnsureFetched(int index) {

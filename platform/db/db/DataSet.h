@@ -274,11 +274,15 @@ protected:
     };
     virtual void DoOpen(std::vector<Column>& columns) = 0;
     virtual bool DoFetch() { return false; }  // appends a portion with AddResult
+    // Appends every row left (FetchAll); by default portion after portion.
+    virtual void DoFetchAll();
     virtual void DoClose() {}
     virtual Database* ConnectionFor() const { return nullptr; }
 
-    // Adds the rows of a result; the dataset keeps the result alive while it needs it.
-    void AddResult(ResultPtr res);
+    // Adds the rows of a result (its first `rows` rows when not negative); the dataset keeps
+    // the result alive while it needs it.
+    void AddResult(ResultPtr res, int rows = -1);
+    const PGresult* ChunkResult(int i) const { return chunks_.at(size_t(i)).get(); }
     void SetAllFetched(bool v) { allFetched_ = v; }
     void BeginRefresh();
 

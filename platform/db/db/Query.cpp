@@ -151,7 +151,18 @@ QByteArray NewCursorName() {
     static std::atomic<unsigned> counter{0};
     return "orvex_cur_" + QByteArray::number(++counter);
 }
+// The text may end in a line comment: the closing bracket goes on a line of its own.
+QByteArray Page(const QByteArray& text, int offset, int rows) {
+    QByteArray sql = "SELECT * FROM (\n" + text + "\n) orvex_pagina";
+    if (rows >= 0) sql += " LIMIT " + QByteArray::number(rows);
+    if (offset > 0) sql += " OFFSET " + QByteArray::number(offset);
+    return sql;
+}
 }  // namespace
+
+ResultPtr Query::Run(const QByteArray& sql, const std::vector<BoundValue>& values) {
+    return ReadOnlyStatements ? openedOn_->ExecuteReadOnly(sql, values) : openedOn_->Execute(sql, values);
+}
 
 void Query::DoOpen(std::vector<Column>& columns) {
     if (!parsedValid_) SqlChanged();
@@ -160,46 +171,93 @@ void Query::DoOpen(std::vector<Column>& columns) {
     d->RegisterDataSet(this);
     openedOn_ = d;
     TakeMasterValues();
-    const std::vector<BoundValue> values = Bind(parsed_);
-    ResultPtr res;
-    if (FetchSize > 0) {
-        cursor_ = NewCursorName();
-        d->Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR WITH HOLD FOR " + parsed_.text, values);
-        res = d->Execute("FETCH FORWARD " + QByteArray::number(FetchSize) + " FROM " + cursor_);
-        const bool more = PQntuples(res.get()) == FetchSize;
-        SetAllFetched(!more);
-        if (!more) {
-            d->Execute("CLOSE " + cursor_);
-            cursor_.clear();
-        }
-    } else {
-        res = d->Execute(parsed_.text, values);
-        SetAllFetched(true);
+    values_ = Bind(parsed_);
+    served_ = 0;
+    cursor_.clear();
+    pagedText_.clear();
+    const bool inTransaction = d->InTransaction();
+    reading_ = FetchSize <= 0 || (ReadOnlyStatements && inTransaction) ? Reading::AtOnce
+               : inTransaction                                        ? Reading::Cursor
+                                                                      : Reading::Pages;
+    switch (reading_) {
+        case Reading::AtOnce:
+            AddResult(Run(parsed_.text, values_));
+            SetAllFetched(true);
+            break;
+        case Reading::Cursor:
+            cursor_ = NewCursorName();
+            d->Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR FOR " + parsed_.text, values_);
+            FetchFromCursor(false);
+            break;
+        case Reading::Pages:
+            pagedText_ = parsed_.text;
+            FetchPage(FetchSize);
+            break;
     }
-    const int n = PQnfields(res.get());
+    const PGresult* res = ChunkResult(0);
+    const int n = PQnfields(res);
     columns.clear();
     columns.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        columns.push_back(
-            Column{QString::fromUtf8(PQfname(res.get(), i)).toUpper(), FieldTypeOfOid(PQftype(res.get(), i))});
+    for (int i = 0; i < n; ++i) columns.push_back(Column{QString::fromUtf8(PQfname(res, i)).toUpper(), FieldTypeOfOid(PQftype(res, i))});
+}
+
+bool Query::FetchPage(int rows) {
+    ResultPtr res = Run(Page(pagedText_, served_, rows < 0 ? -1 : rows + 1), values_);
+    const int got = PQntuples(res.get());
+    const int kept = rows < 0 ? got : std::min(got, rows);
+    AddResult(std::move(res), kept);
+    served_ += kept;
+    SetAllFetched(rows < 0 || got <= rows);
+    return kept > 0;
+}
+
+bool Query::FetchFromCursor(bool all) {
+    const QByteArray fetch = all ? "FETCH ALL FROM " + cursor_ : "FETCH FORWARD " + QByteArray::number(FetchSize) + " FROM " + cursor_;
+    ResultPtr res;
+    try {
+        res = openedOn_->Execute(fetch);
+    } catch (const DatabaseError& e) {
+        if (e.SqlState() != QLatin1String("34000")) throw;
+        // The transaction that held the cursor is over: the rest comes in portions.
+        cursor_.clear();
+        reading_ = Reading::Pages;
+        pagedText_ = parsed_.text;
+        return FetchPage(all ? -1 : std::max(FetchSize, served_));
+    }
+    const int n = PQntuples(res.get());
     AddResult(std::move(res));
+    served_ += n;
+    SetAllFetched(all || n < FetchSize);
+    if (all || n < FetchSize) {
+        openedOn_->Execute("CLOSE " + cursor_);
+        cursor_.clear();
+    }
+    return n > 0;
 }
 
 bool Query::DoFetch() {
-    if (cursor_.isEmpty() || !openedOn_) return false;
-    ResultPtr res = openedOn_->Execute("FETCH FORWARD " + QByteArray::number(FetchSize) + " FROM " + cursor_);
-    const int n = PQntuples(res.get());
-    AddResult(std::move(res));
-    if (n < FetchSize) {
-        openedOn_->Execute("CLOSE " + cursor_);
-        cursor_.clear();
-        return n > 0 ? (SetAllFetched(true), true) : false;
+    if (!openedOn_) return false;
+    switch (reading_) {
+        case Reading::Cursor:
+            return !cursor_.isEmpty() && FetchFromCursor(false);
+        case Reading::Pages:
+            return FetchPage(std::max(FetchSize, served_));
+        case Reading::AtOnce:
+            break;
     }
-    return true;
+    return false;
+}
+
+void Query::DoFetchAll() {
+    if (!openedOn_) return;
+    if (reading_ == Reading::Cursor && !cursor_.isEmpty())
+        FetchFromCursor(true);
+    else if (reading_ == Reading::Pages)
+        FetchPage(-1);
 }
 
 void Query::DoClose() {
-    if (!cursor_.isEmpty() && openedOn_ && openedOn_->Connected()) {
+    if (!cursor_.isEmpty() && openedOn_ && openedOn_->Connected() && openedOn_->InTransaction()) {
         try {
             openedOn_->Execute("CLOSE " + cursor_);
         } catch (const DatabaseError&) {
@@ -207,6 +265,9 @@ void Query::DoClose() {
         }
     }
     cursor_.clear();
+    values_.clear();
+    pagedText_.clear();
+    served_ = 0;
 }
 
 void Query::ExecSQL() {

@@ -81,8 +81,31 @@ public:
     void ExecSQL();
     int RowsAffected() const { return rowsAffected_; }
 
-    // Read the rows in portions of this size as they are needed (0: all at once).
+    // Read the rows in portions as they are needed (0: all at once), so that the first page
+    // of a large result costs what a small one does. A grid over the query reads on as it
+    // scrolls; FetchAll, RecordCount, Last and Append read the rest in one statement.
+    //
+    // Opened outside a transaction, the query holds nothing open on the server between
+    // portions: each portion runs the text again, wrapped as
+    //     SELECT * FROM (<text>) LIMIT n+1 OFFSET k
+    // with the values bound at the open (one row more than kept tells whether more follow).
+    // The first portion has FetchSize rows; each later one as many as were read before it
+    // (at least FetchSize), so that reading far ahead takes few statements. Because each
+    // portion is a statement of its own:
+    // - the text's ORDER BY must fix the place of every row (end it in a unique key): rows
+    //   that tie may come in another order in the next portion, repeating or skipping one;
+    // - a later portion sees the table as it is then: a row written or deleted meanwhile
+    //   ahead of the rows read shifts the rest by one.
+    // Opened inside a transaction, the query reads through a cursor of that transaction
+    // (one statement, one snapshot); when the transaction ends first, the rest is read in
+    // portions as above.
     int FetchSize = 0;
+
+    // The text may hold a user's own condition, which can call any routine: every statement
+    // the query runs for its rows goes with the session unable to write
+    // (Database::ExecuteReadOnly). Inside a transaction the rows are then read at once (a
+    // cursor would not outlive the read-only savepoint); outside one, portion by portion.
+    bool ReadOnlyStatements = false;
 
     // Master-detail: parameters named like fields of the master take their values from
     // the master's current row, and the query opens again whenever that row changes.
@@ -94,11 +117,17 @@ public:
 protected:
     void DoOpen(std::vector<Column>& columns) override;
     bool DoFetch() override;
+    void DoFetchAll() override;
     void DoClose() override;
 
 private:
     class MasterLink;
+    enum class Reading { AtOnce, Pages, Cursor };
     std::vector<BoundValue> Bind(const ParsedSql& parsed);
+    ResultPtr Run(const QByteArray& sql, const std::vector<BoundValue>& values);
+    // Reads `rows` more rows (all the rest when negative) by offset; false when none came.
+    bool FetchPage(int rows);
+    bool FetchFromCursor(bool all);
     void TakeMasterValues();
     void SqlChanged();
 
@@ -108,7 +137,11 @@ private:
     ParsedSql parsed_;
     bool parsedValid_ = false;
     int rowsAffected_ = 0;
+    Reading reading_ = Reading::AtOnce;
     QByteArray cursor_;
+    QByteArray pagedText_;             // the text the portions wrap
+    std::vector<BoundValue> values_;   // as bound at the open, for the later portions
+    int served_ = 0;                   // rows the server has given so far
     DataSource* masterSource_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;
 };

@@ -1,6 +1,9 @@
 // Datasets on a real session: editing with events, cached updates through update
 // statements with old values, reading in portions, detail queries.
+#include <libpq-fe.h>
+
 #include <QDate>
+#include <functional>
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -281,6 +284,187 @@ TEST_F(DataSetSuite, FieldsFollowTheResultWhenTheTextChanges) {
     EXPECT_TRUE(nome->IsNull());  // a field held from the earlier result reads nothing
     EXPECT_EQ(id->AsInteger(), 1);
     EXPECT_DOUBLE_EQ(r.FieldAt(1).AsFloat(), 1.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Reading in portions: outside a transaction each portion is a statement of its own,
+// inside one the portions come from a cursor of that transaction.
+class PortionSuite : public DataSetSuite {
+protected:
+    void SetUp() override {
+        DataSetSuite::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        database->ExecSQL(QStringLiteral("insert into t_ds select g, 'n' || g, g from generate_series(10, 1009) g"));
+        big = std::make_unique<db::Query>(database.get());
+        big->SQL.Assign({QStringLiteral("select id, nome from t_ds where id >= :de"), QStringLiteral("order by id -- by key")});
+        big->ParamByName(QStringLiteral("de")).SetAsInteger(10);
+        big->FetchSize = 100;
+    }
+    void TearDown() override {
+        big.reset();
+        DataSetSuite::TearDown();
+    }
+    // The ids read so far, in the order they came.
+    std::vector<int> Ids() {
+        std::vector<int> ids;
+        const db::Field& id = big->FieldByName(QStringLiteral("id"));
+        for (int i = 0; i < big->FetchedCount(); ++i) ids.push_back(big->ValueAt(i, id.Index()).toInt());
+        return ids;
+    }
+    static std::vector<int> Range(int from, int to) {
+        std::vector<int> v;
+        for (int i = from; i <= to; ++i) v.push_back(i);
+        return v;
+    }
+    // What the session holds open on the server.
+    std::string Open() {
+        const bool tx = PQtransactionStatus(conn()) != PQTRANS_IDLE;
+        return std::string(tx ? "transaction " : "") + "cursors=" +
+               db().connection().scalar("select count(*) from pg_cursors").value();
+    }
+    std::unique_ptr<db::Query> big;
+};
+
+TEST_F(PortionSuite, OutsideATransactionPortionsComeInOrderAndNothingStaysOpen) {
+    big->Open();
+    EXPECT_EQ(big->FetchedCount(), 100);
+    EXPECT_FALSE(big->AllFetched());
+    EXPECT_EQ(Open(), "cursors=0");
+    // Later portions keep the values bound at the open.
+    big->ParamByName(QStringLiteral("de")).SetAsInteger(900);
+    std::vector<int> vistos;
+    for (big->First(); !big->Eof(); big->Next()) {
+        vistos.push_back(big->FieldByName(QStringLiteral("id")).AsInteger());
+        if (big->RecNo() == big->FetchedCount()) {
+            EXPECT_EQ(Open(), "cursors=0") << "after row " << big->RecNo();
+        }
+    }
+    EXPECT_EQ(vistos, Range(10, 1009));
+    EXPECT_EQ(Ids(), Range(10, 1009));
+    EXPECT_TRUE(big->AllFetched());
+}
+
+// Every way of asking for the rest reads all of it, once, in both ways of reading.
+TEST_F(PortionSuite, LastFetchAllRecordCountAndLocateReadEverything) {
+    struct Caso {
+        const char* nome;
+        std::function<void(db::Query&)> pede;
+    };
+    const Caso casos[] = {
+        {"Last", [](db::Query& q) { q.Last(); }},
+        {"FetchAll", [](db::Query& q) { q.FetchAll(); }},
+        {"RecordCount", [](db::Query& q) { EXPECT_EQ(q.RecordCount(), 1000); }},
+        {"Locate, then the rest", [](db::Query& q) {
+             EXPECT_TRUE(q.Locate(QStringLiteral("id"), 950));
+             EXPECT_EQ(q.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("n950"));
+             q.Last();
+         }},
+        {"a few portions, then Last", [](db::Query& q) {
+             q.MoveBy(250);
+             q.Last();
+         }},
+    };
+    for (const bool transacao : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (transacao ? " (in a transaction)" : ""));
+            if (transacao) database->StartTransaction();
+            big->Open();
+            c.pede(*big);
+            EXPECT_TRUE(big->AllFetched());
+            EXPECT_EQ(Ids(), Range(10, 1009));
+            big->Close();
+            if (transacao) database->Commit();
+            EXPECT_EQ(Open(), "cursors=0");
+        }
+}
+
+// The row read beyond each portion tells whether more follow: results of the portion's size
+// and its multiples end without a further read, and empty ones open empty.
+TEST_F(PortionSuite, ResultsAroundThePortionSize) {
+    for (const int linhas : {0, 1, 99, 100, 101, 200, 301}) {
+        SCOPED_TRACE(linhas);
+        big->ParamByName(QStringLiteral("de")).SetAsInteger(1010 - linhas);
+        big->Open();
+        EXPECT_EQ(big->FetchedCount(), std::min(linhas, 100));
+        EXPECT_EQ(big->AllFetched(), linhas <= 100);
+        EXPECT_EQ(big->IsEmpty(), linhas == 0);
+        int n = 0;
+        for (big->First(); !big->Eof(); big->Next()) ++n;
+        EXPECT_EQ(n, linhas);
+        EXPECT_EQ(Ids(), Range(1010 - linhas, 1009));
+        big->Close();
+    }
+}
+
+TEST_F(PortionSuite, ALaterPortionThatFailsRaises) {
+    // Volatile: evaluated only for the rows that come out, the failing one is in a later portion.
+    database->ExecSQL(QStringLiteral("create or replace function t_ds_falha(i int) returns int language plpgsql "
+                                     "volatile as $$ begin return 1 / (i - 500); end $$"));
+    big->SQL.Assign({QStringLiteral("select id, t_ds_falha(id) inv from t_ds where id >= :de order by id")});
+    big->ParamByName(QStringLiteral("de")).SetAsInteger(10);
+    for (const bool transacao : {false, true}) {
+        SCOPED_TRACE(transacao ? "in a transaction" : "outside");
+        if (transacao) database->StartTransaction();
+        big->Open();  // the first rows are fine
+        EXPECT_EQ(big->FetchedCount(), 100);
+        try {
+            big->Last();
+            ADD_FAILURE() << "division by zero not reported";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.SqlState(), QStringLiteral("22012"));
+        }
+        EXPECT_THROW(big->MoveBy(900), db::DatabaseError);
+        EXPECT_EQ(database->InTransaction(), transacao);  // the failure undid only itself
+        big->Close();
+        if (transacao) database->Rollback();
+        EXPECT_EQ(Open(), "cursors=0");
+    }
+}
+
+// A cursor lives as long as its transaction: after the commit the rest comes in portions,
+// from where the cursor stopped.
+TEST_F(PortionSuite, OpenedInATransactionReadsOnAfterItEnds) {
+    database->StartTransaction();
+    big->Open();
+    big->MoveBy(150);
+    EXPECT_EQ(big->FetchedCount(), 200);
+    database->Commit();
+    EXPECT_EQ(Open(), "cursors=0");
+    big->Last();
+    EXPECT_EQ(Ids(), Range(10, 1009));
+}
+
+// A query whose text may hold a user's condition runs every portion read-only.
+TEST_F(PortionSuite, ReadOnlyStatementsReachTheLaterPortions) {
+    database->ExecSQL(QStringLiteral(
+        "create or replace function t_ds_escreve(i int) returns int language plpgsql as $$ begin "
+        "if i = 700 then insert into t_ds (id, nome) values (-1, 'escrito'); end if; return i; end $$"));
+    big->SQL.Assign({QStringLiteral("select id from t_ds where t_ds_escreve(id) >= :de order by id")});
+    big->ParamByName(QStringLiteral("de")).SetAsInteger(10);
+    big->ReadOnlyStatements = true;
+    for (const bool transacao : {false, true}) {
+        SCOPED_TRACE(transacao ? "in a transaction" : "outside");
+        if (transacao) database->StartTransaction();
+        try {
+            big->Open();
+            big->Last();
+            ADD_FAILURE() << "the condition wrote";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.SqlState(), QStringLiteral("25006"));  // read-only transaction
+        }
+        EXPECT_EQ(database->InTransaction(), transacao);
+        big->Close();
+        if (transacao) database->Rollback();
+        EXPECT_EQ(db().connection().scalar("select count(*) from t_ds where id = -1").value(), "0");
+    }
+    big->SQL.Assign({QStringLiteral("select id from t_ds where id >= :de order by id")});
+    big->ParamByName(QStringLiteral("de")).SetAsInteger(10);
+    big->Open();
+    big->Last();
+    EXPECT_EQ(Ids(), Range(10, 1009));
 }
 
 }  // namespace
