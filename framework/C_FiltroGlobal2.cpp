@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 
 namespace {
 
@@ -175,10 +176,7 @@ void TDBCtrlGrid::Escreve(int painel, const QString& campo, const QString& valor
 void TDBCtrlGrid::Mostra() {
     if (mostrando_) return;
     mostrando_ = true;
-    struct Fim {
-        bool& b;
-        ~Fim() { b = false; }
-    } fim{mostrando_};
+    orvex::ScopeExit fim([this] { mostrando_ = false; });
     db::DataSet* ds = LinkedDataSet();
     const bool ativo = ds && ds->Active();
     if (ativo) ds->FetchAll();

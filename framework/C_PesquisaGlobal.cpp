@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
@@ -44,10 +45,7 @@ void TF_PesquisaGlobal::LigaPalavra(const QString& texto) {
 
 QVariant TF_PesquisaGlobal::Open() {
     // The next caller starts from an empty query, whatever happens here.
-    struct Renova {
-        TF_PesquisaGlobal* f;
-        ~Renova() { f->NovaConsulta(); }
-    } renova{this};
+    orvex::ScopeExit renova([this] { NovaConsulta(); });
     Results.clear();
     if (WordSearch) LigaPalavra(QString());
     PreparaColunas();

@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
@@ -194,10 +195,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
             throw orvex::Exception(
                 QStringLiteral("A coluna %1 do resultado não existe (a pesquisa tem %2 colunas).").arg(resultField).arg(nomes_.size()));
 
-        struct Fecha {
-            db::Query* q;
-            ~Fecha() { q->Close(); }
-        } fecha{Query};
+        orvex::ScopeExit fecha([q = Query] { q->Close(); });
         if (ShowModal() != app::mrOk) return nullptr;
         auto lista = std::make_unique<QStringList>();
         if (Query->State() == db::DataSetState::Edit) Query->Post();
@@ -293,14 +291,10 @@ void TF_PesquisaGlobal5Report::Marca(int modo) {
     if (!Query->Active() || Query->IsEmpty() || !Query->FindField(kSel)) return;
     const db::DataSet::Bookmark marca = Query->GetBookmark();
     Query->DisableControls();
-    struct Volta {
-        db::Query* q;
-        db::DataSet::Bookmark b;
-        ~Volta() {
-            if (q->BookmarkValid(b)) q->GotoBookmark(b);
-            q->EnableControls();
-        }
-    } volta{Query, marca};
+    orvex::ScopeExit volta([q = Query, marca] {
+        if (q->BookmarkValid(marca)) q->GotoBookmark(marca);
+        q->EnableControls();
+    });
     db::Field& sel = Query->FieldByName(kSel);
     for (Query->First(); !Query->Eof(); Query->Next()) {
         Query->Edit();

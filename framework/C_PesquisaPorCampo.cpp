@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget* owner, const QString& name, const QString& nomeItemLocalizar,
                                          const QStringList& operadores)
@@ -43,10 +44,7 @@ QVariant TF_PesquisaPorCampo::AbrePesquisa(const QString& sql, int resultField, 
     }
     Word_SearchChange();
 
-    struct Fecha {
-        db::Query* q;
-        ~Fecha() { q->Close(); }
-    } fecha{Query};
+    orvex::ScopeExit fecha([q = Query] { q->Close(); });
     if (ShowModal() != app::mrOk || Query->IsEmpty()) return {};
     return pesquisa::ValorColuna(*Query, resultField);
 }

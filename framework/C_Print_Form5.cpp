@@ -13,6 +13,7 @@
 #include "U_RelatorioExportar.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/DataSet.h"
 #include "report/Workbook.h"
 
@@ -53,14 +54,10 @@ void GravaRegistros(report::Workbook::Sheet& planilha, db::DataSet& ds, int colu
     }
     const auto marca = ds.IsEmpty() ? db::DataSet::Bookmark(0) : ds.GetBookmark();
     ds.DisableControls();
-    struct Volta {
-        db::DataSet& ds;
-        db::DataSet::Bookmark marca;
-        ~Volta() {
-            if (marca && ds.Active() && ds.BookmarkValid(marca)) ds.GotoBookmark(marca);
-            ds.EnableControls();
-        }
-    } volta{ds, marca};
+    orvex::ScopeExit volta([&ds, marca] {
+        if (marca && ds.Active() && ds.BookmarkValid(marca)) ds.GotoBookmark(marca);
+        ds.EnableControls();
+    });
     int linha = 1;
     for (ds.First(); !ds.Eof(); ds.Next(), ++linha) {
         for (int c = 0; c < n; ++c) {
@@ -175,10 +172,7 @@ void TF_Print_Form5::Executa(const ui::NotifyEvent& handler, QObject* sender) {
     SetActiveControl(nullptr);
     if (BotaoClicado) orvex::Abort();  // a second click while the first still runs
     BotaoClicado = true;
-    struct Libera {
-        bool& flag;
-        ~Libera() { flag = false; }
-    } libera{BotaoClicado};
+    orvex::ScopeExit libera([this] { BotaoClicado = false; });
     if (handler) handler(sender);
 }
 
@@ -220,17 +214,12 @@ void TF_Print_Form5::exportar_pdf(report::Report* relatorio, const QString& cami
     {
         ui::CursorGuard cursor;
         // The report goes back to its own device afterwards.
-        struct Volta {
-            report::Report& r;
-            report::Device device;
-            QString arquivo;
-            bool dialogo;
-            ~Volta() {
-                r.DeviceType = device;
-                r.OutputFile = arquivo;
-                r.ShowPrintDialog = dialogo;
-            }
-        } volta{*relatorio, relatorio->DeviceType, relatorio->OutputFile, relatorio->ShowPrintDialog};
+        orvex::ScopeExit volta([&r = *relatorio, device = relatorio->DeviceType, arquivo = relatorio->OutputFile,
+                                dialogo = relatorio->ShowPrintDialog] {
+            r.DeviceType = device;
+            r.OutputFile = arquivo;
+            r.ShowPrintDialog = dialogo;
+        });
         relatorio->DeviceType = report::Device::PdfFile;
         relatorio->OutputFile = caminho;
         relatorio->ShowPrintDialog = false;
@@ -246,13 +235,10 @@ namespace {
 template <class T, class F>
 void ComJanela(T*& referencia, F&& uso) {
     referencia = ui::Form::Create<T>();
-    struct Libera {
-        T*& r;
-        ~Libera() {
-            if (r) r->Free();
-            r = nullptr;
-        }
-    } libera{referencia};
+    orvex::ScopeExit libera([&referencia] {
+        if (referencia) referencia->Free();
+        referencia = nullptr;
+    });
     uso(*referencia);
 }
 

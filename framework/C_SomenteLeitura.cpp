@@ -1,5 +1,6 @@
 #include "C_SomenteLeitura.h"
 
+#include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "ui/Control.h"
@@ -10,11 +11,7 @@ namespace {
 void Comando(db::Database& banco, const char* sql) {
     const bool antes = banco.StatementSavepoints;
     banco.StatementSavepoints = false;
-    struct Volta {
-        db::Database& b;
-        bool v;
-        ~Volta() { b.StatementSavepoints = v; }
-    } volta{banco, antes};
+    orvex::ScopeExit volta([&banco, antes] { banco.StatementSavepoints = antes; });
     banco.Execute(sql);
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 DemoEmpresaDados::DemoEmpresaDados() {
     Q_Empresa.Name = QStringLiteral("Q_Empresa");
@@ -230,9 +231,6 @@ void TF_DemoEmpresas::B_ExcluiClick() {
 
 void ShowDemoRecordWindow() {
     auto* lista = ui::Form::Create<TF_DemoEmpresas>();
-    struct Libera {
-        TF_DemoEmpresas* f;
-        ~Libera() { f->Free(); }
-    } libera{lista};
+    orvex::ScopeExit libera([lista] { lista->Free(); });
     lista->ShowModal();
 }

@@ -9,6 +9,7 @@
 
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 
 namespace db {
 
@@ -946,13 +947,10 @@ void DataSet::SetRowValues(const QVariantList& values) {
 void DataSet::ApplyRow(Row& row, UpdateKind kind, int index) {
     applyRow_ = &row;
     applyingRow_ = index;
-    struct Reset {
-        DataSet* d;
-        ~Reset() {
-            d->applyRow_ = nullptr;
-            d->applyingRow_ = -1;
-        }
-    } reset{this};
+    orvex::ScopeExit reset([this] {
+        applyRow_ = nullptr;
+        applyingRow_ = -1;
+    });
     if (OnUpdateRecord && OnUpdateRecord(*this, kind)) return;
     if (!UpdateObj)
         throw DataSetError(QStringLiteral("%1: Nenhuma instrução de atualização definida.")

@@ -6,6 +6,7 @@
 
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 #include "db/DataSet.h"
 #include "report/PreviewDialog.h"
 #include "report/Render.h"
@@ -474,12 +475,9 @@ private:
         const size_t depth = active_.size() - 1;
 
         RecordSource* src = s.source_.get();
-        struct Finish {
-            RecordSource* src;
-            ~Finish() {
-                if (src) src->Finish();
-            }
-        } finish{src};
+        orvex::ScopeExit finish([src] {
+            if (src) src->Finish();
+        });
         if (src) src->Start();
         const size_t ng = s.groups_.size();
         std::vector<QVariant> keys(ng);

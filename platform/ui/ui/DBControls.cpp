@@ -9,17 +9,12 @@
 #include "app/Application.h"
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 #include "ui/Grid.h"
 
 namespace ui {
 
 namespace {
-
-struct Counter {
-    int& n;
-    explicit Counter(int& c) : n(c) { ++n; }
-    ~Counter() { --n; }
-};
 
 // Two values of a key column: numbers compare as numbers, everything else as text; two
 // nulls are equal.
@@ -77,7 +72,8 @@ bool DataControl::Focused() const { return self_->hasFocus() || (self_->focusPro
 
 void DataControl::Load() {
     if (!DataSource() && fieldName_.isEmpty()) return;  // a plain control, bound to nothing
-    Counter c(loading_);
+    ++loading_;
+    orvex::ScopeExit carregado([this] { --loading_; });
     ShowField(Field());
     modified_ = false;
     ++loadCount_;
@@ -119,10 +115,7 @@ void DataControl::UpdateRecord() {
     if (!f) return;
     db::DataSet* ds = f->Owner();
     if (ds->State() != db::DataSetState::Edit && ds->State() != db::DataSetState::Insert) return;
-    struct Flag {
-        bool& b;
-        ~Flag() { b = false; }
-    } flag{writing_};
+    orvex::ScopeExit escrito([this] { writing_ = false; });
     writing_ = true;
     WriteField(*f);
     modified_ = false;

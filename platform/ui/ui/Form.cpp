@@ -12,6 +12,7 @@
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "ui/Menus.h"
 #include "ui/Widgets.h"
 
@@ -125,16 +126,12 @@ int Form::ShowModal() {
     modalResult_ = 0;
     inModal_ = true;
     setWindowModality(Qt::ApplicationModal);
-    struct Leave {
-        Form* f;
-        QPointer<QWidget> previous;
-        ~Leave() {
-            f->inModal_ = false;
-            // Give the activation back to the window that had it (window systems that do
-            // not do so themselves leave it nowhere).
-            if (previous && previous->isVisible() && previous != f) previous->activateWindow();
-        }
-    } leave{this, previous};
+    orvex::ScopeExit leave([this, previous] {
+        inModal_ = false;
+        // Give the activation back to the window that had it (window systems that do
+        // not do so themselves leave it nowhere).
+        if (previous && previous->isVisible() && previous != this) previous->activateWindow();
+    });
     QDialog::exec();
     return modalResult_;
 }
