@@ -6,6 +6,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/Transaction.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -109,12 +110,18 @@ void TF_DetailGridBase::RestauraObjetos() {
         for (int i = 1; i < savedObjectsCount_; ++i) {
             const TSavedObject& s = SavedObjects[size_t(i)];
             if (!s.SavedObject) continue;
-            if (s.SavedClass == QLatin1String("TSpeedButton")) {
-                if (auto* b = dynamic_cast<ui::SpeedButton*>(s.SavedObject.data())) b->setEnabled(s.Enabled);
-            } else if (s.SavedClass == QLatin1String("TMenuItem")) {
-                if (auto* m = dynamic_cast<ui::MenuItem*>(s.SavedObject.data())) m->SetEnabled(s.Enabled);
-            } else if (s.SavedClass == QLatin1String("TDBGrid")) {
-                if (auto* g = dynamic_cast<ui::DBGrid*>(s.SavedObject.data())) g->SetReadOnly(s.ReadOnly);
+            switch (s.SavedClass) {
+                case TSavedClass::SpeedButton:
+                    if (auto* b = dynamic_cast<ui::SpeedButton*>(s.SavedObject.data())) b->setEnabled(s.Enabled);
+                    break;
+                case TSavedClass::MenuItem:
+                    if (auto* m = dynamic_cast<ui::MenuItem*>(s.SavedObject.data())) m->SetEnabled(s.Enabled);
+                    break;
+                case TSavedClass::DBGrid:
+                    if (auto* g = dynamic_cast<ui::DBGrid*>(s.SavedObject.data())) g->SetReadOnly(s.ReadOnly);
+                    break;
+                case TSavedClass::None:
+                    break;
             }
         }
     }
@@ -135,16 +142,16 @@ void TF_DetailGridBase::FormActivate() {
         s.SavedObject = o;
         if (auto* b = dynamic_cast<ui::SpeedButton*>(o)) {
             if (b == B_Sair) continue;
-            s.SavedClass = QStringLiteral("TSpeedButton");
+            s.SavedClass = TSavedClass::SpeedButton;
             s.Enabled = b->isEnabled();
             b->setEnabled(false);
         } else if (auto* m = dynamic_cast<ui::MenuItem*>(o)) {
             if (m == Sair1) continue;
-            s.SavedClass = QStringLiteral("TMenuItem");
+            s.SavedClass = TSavedClass::MenuItem;
             s.Enabled = m->Enabled();
             m->SetEnabled(false);
         } else if (auto* g = dynamic_cast<ui::DBGrid*>(o)) {
-            s.SavedClass = QStringLiteral("TDBGrid");
+            s.SavedClass = TSavedClass::DBGrid;
             s.ReadOnly = g->ReadOnly();
             g->SetReadOnly(true);
         } else {
@@ -160,13 +167,12 @@ void TF_DetailGridBase::FormActivate() {
 
 namespace {
 // After the window closed: a row still being edited is cancelled.
-struct CancelaAoFechar {
-    db::Query* tabela;
-    ~CancelaAoFechar() {
-        if (tabela && (tabela->State() == db::DataSetState::Edit || tabela->State() == db::DataSetState::Insert))
-            SemFalha([this] { tabela->Cancel(); });
-    }
-};
+auto CancelaAoFechar(db::Query& tabela) {
+    return orvex::ScopeExit([&tabela] {
+        if (tabela.State() == db::DataSetState::Edit || tabela.State() == db::DataSetState::Insert)
+            SemFalha([&tabela] { tabela.Cancel(); });
+    });
+}
 }  // namespace
 
 void TF_DetailGridBase::NovoRegistro(db::Query& MTable) {
@@ -177,7 +183,7 @@ void TF_DetailGridBase::NovoRegistro(db::Query& MTable) {
     SaveObjectsNow = false;
     consultando_ = false;
     Novo();
-    CancelaAoFechar cancela{&MTable};
+    const auto cancela = CancelaAoFechar(MTable);
     ShowModal();
 }
 
@@ -188,7 +194,7 @@ void TF_DetailGridBase::AlteraRegistro(db::Query& MTable) {
     SaveObjectsNow = NO_Update;
     consultando_ = false;
     Altera();
-    CancelaAoFechar cancela{&MTable};
+    const auto cancela = CancelaAoFechar(MTable);
     ShowModal();
 }
 
@@ -202,20 +208,16 @@ void TF_DetailGridBase::ConsultaRegistro(db::Query& MTable) {
     Grava1->SetEnabled(false);
     Novo1->SetEnabled(false);
     consultando_ = true;
-    struct Depois {
-        TF_DetailGridBase* f;
-        const bool* antes;
-        ~Depois() {
-            const bool dg5 = f->v_.detailGrid5;
-            f->B_Grava->setEnabled(dg5 ? antes[0] : true);
-            f->B_Novo->setEnabled(dg5 ? antes[1] : true);
-            f->Grava1->SetEnabled(dg5 ? antes[2] : true);
-            f->Novo1->SetEnabled(dg5 ? antes[3] : true);
-            f->consultando_ = false;
-        }
-    } depois{this, antes};
+    orvex::ScopeExit depois([this, &antes] {
+        const bool dg5 = v_.detailGrid5;
+        B_Grava->setEnabled(dg5 ? antes[0] : true);
+        B_Novo->setEnabled(dg5 ? antes[1] : true);
+        Grava1->SetEnabled(dg5 ? antes[2] : true);
+        Novo1->SetEnabled(dg5 ? antes[3] : true);
+        consultando_ = false;
+    });
     // What was typed while consulting is not kept.
-    CancelaAoFechar cancela{&MTable};
+    const auto cancela = CancelaAoFechar(MTable);
     ShowModal();
 }
 
@@ -308,14 +310,10 @@ void TF_DetailGridBase::ExecutaOnExit() {
     if (!edit) return;
     const ui::NotifyEvent handler = edit->OnExit;
     edit->OnExit = nullptr;
-    struct Volta {
-        ui::DBEdit* e;
-        const ui::NotifyEvent& h;
-        ~Volta() {
-            e->OnExit = h;
-            if (ui::CanFocus(e)) e->setFocus(Qt::OtherFocusReason);
-        }
-    } volta{edit, handler};
+    orvex::ScopeExit volta([edit, &handler] {
+        edit->OnExit = handler;
+        if (ui::CanFocus(edit)) edit->setFocus(Qt::OtherFocusReason);
+    });
     SetActiveControl(nullptr);  // the edit writes its text into the field
     if (handler) handler(edit);
 }

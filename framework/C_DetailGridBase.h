@@ -29,10 +29,13 @@
 using TOnCommitProc = std::function<void(bool excluindo)>;
 using TOnCancelProc = std::function<void()>;
 
+// The kinds of control that consult mode parks.
+enum class TSavedClass { None, SpeedButton, MenuItem, DBGrid };
+
 // A control state parked while the window runs in consult mode.
 struct TSavedObject {
     QPointer<QObject> SavedObject;
-    QString SavedClass;  // "TSpeedButton", "TMenuItem", "TDBGrid"
+    TSavedClass SavedClass = TSavedClass::None;
     bool Enabled = false;
     bool ReadOnly = false;
     ui::NotifyEvent OnShow;  // entry 0: the window's show handler
