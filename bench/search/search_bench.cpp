@@ -3,7 +3,7 @@
 // then, against a raw libpq query of the same first rows. The query reads its rows in
 // portions (100 a portion): outside a transaction each portion is a statement of its own,
 // so the first page should cost the same whatever the table's size; the run ends by printing
-// the ratio of the two sizes' first-page times. Then a search that every row matches, and
+// the ratio of the two sizes' median first-page times. Then a search that every row matches, and
 // the query alone (portions outside a transaction, a cursor inside one, every row at once).
 // Run with the private cluster's environment (ORVEX_PGHOST); a fresh database is cloned.
 #include <benchmark/benchmark.h>
@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "C_PesquisaGlobal2.h"
 #include "app/Application.h"
@@ -35,8 +37,8 @@ QString Sql(int linhas) {
 std::unique_ptr<orvex::testdb::TestDatabase> g_db;
 std::unique_ptr<db::Database> g_banco;
 TF_PesquisaGlobal2* g_dialogo = nullptr;
-// Mean seconds of a first page, by benchmark and size, for the ratio printed at the end.
-std::map<std::pair<std::string, int>, double> g_medias;
+// Median seconds of a first page, by benchmark and size, for the ratio printed at the end.
+std::map<std::pair<std::string, int>, double> g_medianas;
 
 void Setup() {
     if (g_db) return;
@@ -53,6 +55,15 @@ void Setup() {
     g_banco = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     g_banco->SetHandle(g_db->conn());
     g_dialogo = ui::Form::Create<TF_PesquisaGlobal2>();
+    // One showing of each size before any timing: the first showing of a window pays for
+    // fonts, styles and the first paint, which would otherwise fall on whichever runs first.
+    for (const int n : {kPequena, kGrande}) {
+        ui::Form::OnNextModal([](ui::Form& f) {
+            f.repaint();
+            f.SetModalResult(app::mrCancel);
+        });
+        g_dialogo->Open(Sql(n), 1, 2, 1, pgWordSearch);
+    }
 }
 
 // Opens the dialog; `noDialogo` runs once it is up and returns the seconds to report.
@@ -74,15 +85,19 @@ void Mede(benchmark::State& state, const char* nome, const std::function<double(
     Setup();
     const int linhas = int(state.range(0));
     int lidas = 0;
-    double total = 0;
+    std::vector<double> tempos;
     for (auto _ : state) {
         double s = 0;
         Abre(linhas, int(state.range(1)), noDialogo, s, lidas);
         state.SetIterationTime(s);
-        total += s;
+        tempos.push_back(s);
     }
+    // The median: the machine's other work lands on single iterations.
+    std::sort(tempos.begin(), tempos.end());
+    const double mediana = tempos[tempos.size() / 2];
     state.counters["linhas_lidas"] = lidas;
-    if (state.range(1) > 0) g_medias[{nome, linhas}] = total / double(state.iterations());
+    state.counters["mediana_ms"] = mediana * 1e3;
+    if (state.range(1) > 0) g_medianas[{nome, linhas}] = mediana;
 }
 
 // Open to the first page: from the call to the dialog painted with its rows.
@@ -99,7 +114,7 @@ BENCHMARK(BM_PrimeiraPagina)
     ->Args({kGrande, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(8);
+    ->Iterations(20);
 
 // The baseline: the same first rows through libpq, nothing else.
 void BM_LibpqPrimeiraPagina(benchmark::State& state) {
@@ -178,10 +193,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* nome : {"BM_PrimeiraPagina", "BM_PesquisaAmpla"}) {
-        const auto p = g_medias.find({nome, kPequena});
-        const auto g = g_medias.find({nome, kGrande});
-        if (p != g_medias.end() && g != g_medias.end())
-            std::printf("%s: first page over %d rows / over %d rows = %.2f\n", nome, kGrande, kPequena,
+        const auto p = g_medianas.find({nome, kPequena});
+        const auto g = g_medianas.find({nome, kGrande});
+        if (p != g_medianas.end() && g != g_medianas.end())
+            std::printf("%s: median first page over %d rows / over %d rows = %.2f\n", nome, kGrande, kPequena,
                         g->second / p->second);
     }
     if (g_dialogo) g_dialogo->Free();
