@@ -2,6 +2,8 @@
 // search text always bound (apostrophes, numbers and dates), search and title click keeping
 // each other's lines, the single hit, cancel, failures that raise instead of looking like a
 // cancel, reuse of one dialog by callers with other SQL, and the multi-select dialog.
+#include <libpq-fe.h>
+
 #include <QApplication>
 #include <QtTest/QtTest>
 
@@ -421,6 +423,54 @@ private slots:
         QCOMPARE(marcados, QStringList({"1", "1", "1", "1", "1"}));
         QCOMPARE(invertidos, QStringList({"0", "1", "0", "0", "0"}));
         QVERIFY(r && r->isEmpty());
+    }
+
+    // A large result: while the dialog is up the session holds no transaction and no cursor
+    // and only the first portion has been read, in the dialogs that take the SQL and in the
+    // multi-select one; going to the last row reads the rest in order, and OK returns it.
+    void largeResultReadInPortions_data() {
+        QTest::addColumn<int>("dialogo");
+        QTest::newRow("TF_PesquisaGlobal2") << 2;
+        QTest::newRow("TF_PesquisaGlobal5") << 5;
+        QTest::newRow("TF_PesquisaGlobal5Report") << 6;
+    }
+    void largeResultReadInPortions() {
+        QFETCH(int, dialogo);
+        banco.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS t_pesquisa_grande AS SELECT g codigo, 'Item ' || g nome "
+                                  "FROM generate_series(1, 350) g"));
+        const QString sql = QStringLiteral("select codigo, nome from t_pesquisa_grande order by codigo");
+        db::Query* q = nullptr;
+        int lidasAoAbrir = 0;
+        QString aberto;
+        QStringList codigos;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            q = dialogo == 2 ? F_PesquisaGlobal2->Query : dialogo == 5 ? F_PesquisaGlobal5->Query : F_PesquisaGlobal5Report->Query;
+            lidasAoAbrir = q->FetchedCount();
+            aberto = QString::number(PQtransactionStatus(banco.Sessao())) + QStringLiteral(" cursors=") +
+                     QString::fromUtf8(PQgetvalue(
+                         // The statement's own unnamed portal is no cursor of ours.
+                         banco.banco.ExecSQL(QStringLiteral("select count(*) from pg_cursors where name <> ''")).get(), 0, 0));
+            codigos = Valores(*q, QStringLiteral("codigo"));
+            q->Last();
+            f.SetModalResult(app::mrOk);
+        });
+        QVariant escolhido;
+        if (dialogo == 6) {
+            F_PesquisaGlobal5Report->parametrosPesquisa.Sql = sql;
+            std::unique_ptr<QStringList> r = F_PesquisaGlobal5Report->Open();
+            QVERIFY(r);
+            escolhido = r->value(0);
+        } else {
+            escolhido = dialogo == 2 ? F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch)
+                                     : F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch, QString());
+        }
+        QCOMPARE(lidasAoAbrir, TF_PesquisaBase::kPorcao);
+        QCOMPARE(aberto, QString::number(PQTRANS_IDLE) + QStringLiteral(" cursors=0"));
+        QCOMPARE(codigos.size(), 350);
+        QStringList esperados;
+        for (int i = 1; i <= 350; ++i) esperados << QString::number(i);
+        QCOMPARE(codigos, esperados);
+        QCOMPARE(escolhido.toInt(), 350);
     }
 
     // More than three fields besides the active flag switch the automatic column width off.

@@ -323,7 +323,7 @@ protected:
     std::string Open() {
         const bool tx = PQtransactionStatus(conn()) != PQTRANS_IDLE;
         return std::string(tx ? "transaction " : "") + "cursors=" +
-               db().connection().scalar("select count(*) from pg_cursors").value();
+               db().connection().scalar("select count(*) from pg_cursors where name <> ''").value();
     }
     std::unique_ptr<db::Query> big;
 };
