@@ -968,6 +968,7 @@ void DataSet::Post() {
             if (!v.isValid() || v.isNull())
                 throw DataSetError(QStringLiteral("O campo '%1' deve ter um valor.").arg(f->Label()));
         }
+    if (!CachedUpdates) DoBeforeWrite();
     Row& row = rows_[cur_];
     const bool inserting = state_ == DataSetState::Insert;
     if (CachedUpdates) {
@@ -1038,6 +1039,7 @@ void DataSet::Delete() {
         throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
                                .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
     if (BeforeDelete) BeforeDelete(*this);
+    if (!CachedUpdates) DoBeforeWrite();
     Row& row = rows_[cur_];
     if (CachedUpdates) {
         if (row.status != UpdateStatus::Inserted) {
@@ -1077,6 +1079,7 @@ UpdateStatus DataSet::RowUpdateStatus() const {
 void DataSet::ApplyUpdates() {
     CheckActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+    if (UpdatesPending()) DoBeforeWrite();
     for (size_t i = 0; i < deleted_.size(); ++i) ApplyRow(deleted_[i], UpdateKind::Delete, -1);
     for (int i = 0; i < int(rows_.size()); ++i) {
         Row& r = rows_[i];

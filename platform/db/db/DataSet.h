@@ -276,6 +276,9 @@ protected:
     virtual bool DoFetch() { return false; }  // appends a portion with AddResult
     // Appends every row left (FetchAll); by default portion after portion.
     virtual void DoFetchAll();
+    // Runs before the dataset sends a change of its rows to the server (a post or delete
+    // applied at once, ApplyUpdates with changes pending).
+    virtual void DoBeforeWrite() {}
     virtual void DoClose() {}
     virtual Database* ConnectionFor() const { return nullptr; }
 

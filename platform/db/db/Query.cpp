@@ -256,6 +256,10 @@ void Query::DoFetchAll() {
         FetchPage(-1);
 }
 
+void Query::DoBeforeWrite() {
+    if (reading_ == Reading::Pages && !AllFetched()) FetchAll();
+}
+
 void Query::DoClose() {
     if (!cursor_.isEmpty() && openedOn_ && openedOn_->Connected() && openedOn_->InTransaction()) {
         try {

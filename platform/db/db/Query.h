@@ -95,7 +95,9 @@ public:
     // - the text's ORDER BY must fix the place of every row (end it in a unique key): rows
     //   that tie may come in another order in the next portion, repeating or skipping one;
     // - a later portion sees the table as it is then: a row written or deleted meanwhile
-    //   ahead of the rows read shifts the rest by one.
+    //   ahead of the rows read shifts the rest by one. Changes made through the query
+    //   itself do not: before the first of them reaches the server the rest is read (a
+    //   deleted row would otherwise shift the offset, an inserted one come back again).
     // Opened inside a transaction, the query reads through a cursor of that transaction
     // (one statement, one snapshot); when the transaction ends first, the rest is read in
     // portions as above.
@@ -118,6 +120,7 @@ protected:
     void DoOpen(std::vector<Column>& columns) override;
     bool DoFetch() override;
     void DoFetchAll() override;
+    void DoBeforeWrite() override;
     void DoClose() override;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "orvex_testdb/gtest.h"
 
 namespace {
@@ -437,6 +438,38 @@ TEST_F(PortionSuite, OpenedInATransactionReadsOnAfterItEnds) {
     EXPECT_EQ(Ids(), Range(10, 1009));
 }
 
+// Changes written through the query itself do not shift the portions still to come: a
+// deleted row would move the offset, an inserted one come back from the server again.
+TEST_F(PortionSuite, WritingThroughTheQueryKeepsTheRestInPlace) {
+    upd.DeleteSQL.Assign({QStringLiteral("delete from t_ds where id = :OLD_ID")});
+    upd.InsertSQL.Assign({QStringLiteral("insert into t_ds (id, nome) values (:id, :nome)")});
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "cached updates" : "applied at once");
+        database->ExecSQL(QStringLiteral("delete from t_ds where id >= 10"));
+        database->ExecSQL(QStringLiteral("insert into t_ds select g, 'n' || g from generate_series(10, 1009) g"));
+        big->CachedUpdates = cached;
+        big->UpdateObj = &upd;
+        big->Open();
+        big->First();
+        big->Delete();  // id 10
+        big->Insert();
+        big->FieldByName(QStringLiteral("id")).SetAsInteger(5000);  // sorts after every row
+        big->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("novo"));
+        big->Post();
+        if (cached) {
+            db::TransactionGuard t(*database);
+            big->ApplyUpdates();
+            t.Commit();
+            big->CommitUpdates();
+        }
+        big->Last();
+        std::vector<int> esperados = Range(11, 1009);
+        esperados.insert(esperados.begin(), 5000);  // where it was inserted
+        EXPECT_EQ(Ids(), esperados);
+        big->Close();
+    }
+}
+
 // A query whose text may hold a user's condition runs every portion read-only.
 TEST_F(PortionSuite, ReadOnlyStatementsReachTheLaterPortions) {
     database->ExecSQL(QStringLiteral(
@@ -457,8 +490,10 @@ TEST_F(PortionSuite, ReadOnlyStatementsReachTheLaterPortions) {
         }
         EXPECT_EQ(database->InTransaction(), transacao);
         big->Close();
+        // The caller's transaction can still write.
+        if (transacao) EXPECT_NO_THROW(database->ExecSQL(QStringLiteral("insert into t_ds (id, nome) values (-2, 'x')")));
         if (transacao) database->Rollback();
-        EXPECT_EQ(db().connection().scalar("select count(*) from t_ds where id = -1").value(), "0");
+        EXPECT_EQ(db().connection().scalar("select count(*) from t_ds where id < 0").value(), "0");
     }
     big->SQL.Assign({QStringLiteral("select id from t_ds where id >= :de order by id")});
     big->ParamByName(QStringLiteral("de")).SetAsInteger(10);
