@@ -21,73 +21,59 @@ namespace {
 // ---------------------------------------------------------------- statements
 
 // The resource's service path (host connection).
-const QStringList SqlNomeServico = {
-    QStringLiteral("select ir.stored_procedure"),
-    QStringLiteral("  from orvex_mat.integracao_api     ia"),
-    QStringLiteral("  ,    orvex_mat.integracao_recurso ir"),
-    QStringLiteral(" where upper(ir.nome_recurso) = upper(:NomeRecurso)"),
-    QStringLiteral("   and ir.id_integracao_api   = ia.id_integracao_api"),
-    QStringLiteral("   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')"),
-    QStringLiteral("   and ia.url                 is not null"),
-};
+const QString SqlNomeServico = QStringLiteral(R"(select ir.stored_procedure
+  from orvex_mat.integracao_api     ia
+  ,    orvex_mat.integracao_recurso ir
+ where upper(ir.nome_recurso) = upper(:NomeRecurso)
+   and ir.id_integracao_api   = ia.id_integracao_api
+   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')
+   and ia.url                 is not null)");
 
 // The API row (second connection): a final "/" of the URL removed, user and password trimmed.
-const QStringList SqlApi = {
-    QStringLiteral("SELECT api.id_integracao_api"),
-    QStringLiteral("      ,api.nome"),
-    QStringLiteral("      ,CASE WHEN api.url LIKE '%/' THEN substr(api.url, 1, length(api.url) - 1) ELSE api.url END url"),
-    QStringLiteral("      ,trim(api.usuario) usuario"),
-    QStringLiteral("      ,trim(api.senha) senha"),
-    QStringLiteral("  FROM orvex_mat.integracao_api api"),
-    QStringLiteral(" WHERE UPPER(nome) = :nome_api"),
-};
+const QString SqlApi = QStringLiteral(R"(SELECT api.id_integracao_api
+      ,api.nome
+      ,CASE WHEN api.url LIKE '%/' THEN substr(api.url, 1, length(api.url) - 1) ELSE api.url END url
+      ,trim(api.usuario) usuario
+      ,trim(api.senha) senha
+  FROM orvex_mat.integracao_api api
+ WHERE UPPER(nome) = :nome_api)");
 
 // The resource name of a service path (host connection).
-const QStringList SqlRecursoDoServico = {
-    QStringLiteral("select ir.nome_recurso"),
-    QStringLiteral("  from orvex_mat.integracao_api     ia"),
-    QStringLiteral("  ,    orvex_mat.integracao_recurso ir"),
-    QStringLiteral(" where upper(ir.stored_procedure) = upper(:stored_procedure)"),
-    QStringLiteral("   and ir.id_integracao_api   = ia.id_integracao_api"),
-    QStringLiteral("   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')"),
-};
+const QString SqlRecursoDoServico = QStringLiteral(R"(select ir.nome_recurso
+  from orvex_mat.integracao_api     ia
+  ,    orvex_mat.integracao_recurso ir
+ where upper(ir.stored_procedure) = upper(:stored_procedure)
+   and ir.id_integracao_api   = ia.id_integracao_api
+   and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%'))");
 
 // The resource row (second connection).
-const QStringList SqlRecurso = {
-    QStringLiteral("select r.*"),
-    QStringLiteral("  from orvex_mat.integracao_recurso r"),
-    QStringLiteral(" where upper(r.nome_recurso) = upper( :nome_recurso )"),
-    QStringLiteral("   and upper(r.stored_procedure) like concat('%', upper(:stored_procedure), '%')"),
-    QStringLiteral(" limit 1"),
-};
+const QString SqlRecurso = QStringLiteral(R"(select r.*
+  from orvex_mat.integracao_recurso r
+ where upper(r.nome_recurso) = upper( :nome_recurso )
+   and upper(r.stored_procedure) like concat('%', upper(:stored_procedure), '%')
+ limit 1)");
 
 // Earlier unresolved rows of the same resource, operation and key count as resolved.
-const QStringList SqlResolveAnteriores = {
-    QStringLiteral("update orvex_mat.integracao_log l"),
-    QStringLiteral("   set id_resolve_integracao = :id_integracao_log"),
-    QStringLiteral("      ,resolve_integracao    = 0"),
-    QStringLiteral(" where l.id_integracao_recurso = :id_integracao_recurso"),
-    QStringLiteral("   and l.id_integracao_log     < :id_integracao_log"),
-    QStringLiteral("   and l.identificador         = :identificador"),
-    QStringLiteral("   and l.chave                 = :chave"),
-    QStringLiteral("   and l.resolve_integracao    = 1"),
-};
+const QString SqlResolveAnteriores = QStringLiteral(R"(update orvex_mat.integracao_log l
+   set id_resolve_integracao = :id_integracao_log
+      ,resolve_integracao    = 0
+ where l.id_integracao_recurso = :id_integracao_recurso
+   and l.id_integracao_log     < :id_integracao_log
+   and l.identificador         = :identificador
+   and l.chave                 = :chave
+   and l.resolve_integracao    = 1)");
 
-const QStringList SqlInsereLog = {
-    QStringLiteral("insert into orvex_mat.integracao_log"),
-    QStringLiteral("  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,"),
-    QStringLiteral("   json_envio, json_retorno, mensagem_retorno, resolve_integracao)"),
-    QStringLiteral("values"),
-    QStringLiteral("  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,"),
-    QStringLiteral("   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)"),
-};
+const QString SqlInsereLog = QStringLiteral(R"(insert into orvex_mat.integracao_log
+  (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao,
+   json_envio, json_retorno, mensagem_retorno, resolve_integracao)
+values
+  (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,
+   :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao))");
 
-const QStringList SqlAtualizaRecurso = {
-    QStringLiteral("update orvex_mat.integracao_recurso r"),
-    QStringLiteral("   set ponteiro_integracao = :ponteiro_integracao"),
-    QStringLiteral("      ,ultima_mensagem     = :ultima_mensagem"),
-    QStringLiteral(" where r.id_integracao_recurso = :id_integracao_recurso"),
-};
+const QString SqlAtualizaRecurso = QStringLiteral(R"(update orvex_mat.integracao_recurso r
+   set ponteiro_integracao = :ponteiro_integracao
+      ,ultima_mensagem     = :ultima_mensagem
+ where r.id_integracao_recurso = :id_integracao_recurso)");
 
 // ---------------------------------------------------------------- settings
 
@@ -341,7 +327,7 @@ bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRe
 
 QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso) {
     db::Query q;
-    q.SQL.Assign(SqlNomeServico);
+    q.SQL.SetText(SqlNomeServico);
     q.ParamByName(QStringLiteral("NomeRecurso")).SetAsString(ANomeRecurso);
     q.ParamByName(QStringLiteral("nomeApi")).SetAsString(ANomeApi);
     q.Open();
@@ -390,7 +376,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const QString envio = QString::fromUtf8(AJson);
 
     db::Query api(&conexao_);
-    api.SQL.Assign(SqlApi);
+    api.SQL.SetText(SqlApi);
     api.ParamByName(QStringLiteral("nome_api")).SetAsString(ANomeApi.toUpper());
     api.Open();
     if (api.IsEmpty() || api.FieldByName(QStringLiteral("url")).IsNull())
@@ -487,14 +473,14 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     QString nomeRecurso = AServico;
     {
         db::Query q;
-        q.SQL.Assign(SqlRecursoDoServico);
+        q.SQL.SetText(SqlRecursoDoServico);
         q.ParamByName(QStringLiteral("stored_procedure")).SetAsString(AServico);
         q.ParamByName(QStringLiteral("nomeApi")).SetAsString(ANomeApi);
         q.Open();
         if (!q.IsEmpty()) nomeRecurso = q.FieldByName(QStringLiteral("nome_recurso")).AsString();
     }
     db::Query recurso(&conexao_);
-    recurso.SQL.Assign(SqlRecurso);
+    recurso.SQL.SetText(SqlRecurso);
     recurso.ParamByName(QStringLiteral("nome_recurso")).SetAsString(nomeRecurso);
     recurso.ParamByName(QStringLiteral("stored_procedure")).SetAsString(AServico);
     recurso.Open();
@@ -506,7 +492,7 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     const TSituacaoIntegracao s = SituacaoDoStatus(AStatusCode);
 
     db::Query q(&conexao_);
-    q.SQL.Assign(SqlResolveAnteriores);
+    q.SQL.SetText(SqlResolveAnteriores);
     q.ParamByName(QStringLiteral("id_integracao_log")).SetAsFloat(id);
     q.ParamByName(QStringLiteral("id_integracao_recurso")).SetAsFloat(idRecurso);
     q.ParamByName(QStringLiteral("identificador")).SetAsString(identificador);
@@ -514,7 +500,7 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     q.ExecSQL();
     const bool haviaAnteriores = q.RowsAffected() > 0;
 
-    q.SQL.Assign(SqlInsereLog);
+    q.SQL.SetText(SqlInsereLog);
     q.ParamByName(QStringLiteral("id_integracao_log")).SetAsFloat(id);
     q.ParamByName(QStringLiteral("id_integracao_recurso")).SetAsFloat(idRecurso);
     q.ParamByName(QStringLiteral("timestamp_log")).SetAsString(Agora());
@@ -528,7 +514,7 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     q.ExecSQL();
 
     if (haviaAnteriores) return;
-    q.SQL.Assign(SqlAtualizaRecurso);
+    q.SQL.SetText(SqlAtualizaRecurso);
     q.ParamByName(QStringLiteral("ponteiro_integracao")).SetAsString(Agora());
     q.ParamByName(QStringLiteral("ultima_mensagem")).SetAsString(s.ultimaMensagem);
     q.ParamByName(QStringLiteral("id_integracao_recurso")).SetAsFloat(idRecurso);

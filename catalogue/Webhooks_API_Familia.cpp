@@ -8,12 +8,10 @@
 namespace {
 
 // The family document (host connection, so it sees the uncommitted save).
-const QStringList SqlFamilia = {
-    QStringLiteral("select familia.codigo_familia as \"codigo_familia\""),
-    QStringLiteral("      ,familia.nome           as \"descricao\""),
-    QStringLiteral("  from orvex_mat.familia familia"),
-    QStringLiteral(" where familia.codigo_familia = :codigo_familia"),
-};
+const QString SqlFamilia = QStringLiteral(R"(select familia.codigo_familia as "codigo_familia"
+      ,familia.nome           as "descricao"
+  from orvex_mat.familia familia
+ where familia.codigo_familia = :codigo_familia)");
 
 const QString Recurso = QStringLiteral("Familia");
 
@@ -22,7 +20,7 @@ const QString Recurso = QStringLiteral("Familia");
 QString TFamilia::Post_Familia(const QString& Aid_Familia, const QString& AOperacao, const QString& AJsonRetorno) {
     db::Query Q_Familia;
     Q_Familia.Name = QStringLiteral("TFamilia");
-    Q_Familia.SQL.Assign(SqlFamilia);
+    Q_Familia.SQL.SetText(SqlFamilia);
     Q_Familia.ParamByName(QStringLiteral("codigo_familia")).SetAsString(Aid_Familia);
     Q_Familia.BeforeOpen = [](db::DataSet& ds) {
         const db::Database* banco = static_cast<db::Query&>(ds).GetDatabase();

@@ -9,17 +9,15 @@
 namespace {
 
 // TCadastroProduto: the product document (host connection, so it sees the uncommitted save).
-const QStringList SqlCadastroProduto = {
-    QStringLiteral("select produto.codigo_produto        as \"codigo_produto\""),
-    QStringLiteral("      ,produto.descricao             as \"nome\""),
-    QStringLiteral("      ,'P'                           as \"tipo\""),
-    QStringLiteral("      ,produto.codigo_unidade_medida as \"codigo_unidade_medida\""),
-    QStringLiteral("      ,produto.codigo_almoxarifado   as \"codigo_almoxarifado\""),
-    QStringLiteral("      ,produto.codigo_familia        as \"codigo_familia\""),
-    QStringLiteral("      ,produto.codigo_grupo          as \"codigo_grupo\""),
-    QStringLiteral("  from orvex_ven.produto produto"),
-    QStringLiteral(" where produto.sequencial_produto = :sequencial_produto"),
-};
+const QString SqlCadastroProduto = QStringLiteral(R"(select produto.codigo_produto        as "codigo_produto"
+      ,produto.descricao             as "nome"
+      ,'P'                           as "tipo"
+      ,produto.codigo_unidade_medida as "codigo_unidade_medida"
+      ,produto.codigo_almoxarifado   as "codigo_almoxarifado"
+      ,produto.codigo_familia        as "codigo_familia"
+      ,produto.codigo_grupo          as "codigo_grupo"
+  from orvex_ven.produto produto
+ where produto.sequencial_produto = :sequencial_produto)");
 
 const QString Recurso = QStringLiteral("Produtos");
 
@@ -29,7 +27,7 @@ QString TProdutos::Post_Produto_Novo(const QString& ASequencial_Produto, const Q
                                      const QString& AJsonRetorno) {
     db::Query TCadastroProduto;
     TCadastroProduto.Name = QStringLiteral("TCadastroProduto");
-    TCadastroProduto.SQL.Assign(SqlCadastroProduto);
+    TCadastroProduto.SQL.SetText(SqlCadastroProduto);
     TCadastroProduto.ParamByName(QStringLiteral("sequencial_produto"))
         .SetAsFloat(orvex::StrToFloat(ASequencial_Produto).value_or(0));
     return PostWebhook(

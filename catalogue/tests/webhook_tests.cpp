@@ -506,6 +506,27 @@ private slots:
         QCOMPARE(Log(), QStringList());
     }
 
+    // The push's own connection cannot be opened: the save fails and rolls back, nothing is
+    // sent, and there is nowhere to log.
+    void segundaConexaoFalha() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        const QString antes = banco.banco.Params.Value(QStringLiteral("SERVER NAME"));
+        banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"),
+                                    QStringLiteral("host=%1 dbname=banco_que_nao_existe")
+                                        .arg(QString::fromUtf8(qgetenv("ORVEX_PGHOST"))));
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        const QString erro = Grava(*w);
+        banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"), antes);
+        QVERIFY2(erro.startsWith(QLatin1String("Erro ao comunicar com o WebHooks ")) &&
+                     erro.contains(QLatin1String("banco_que_nao_existe")),
+                 qPrintable(erro));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+        QCOMPARE(w->EnviaWebHooks, QString("S"));
+        QCOMPARE(servidor->Pedidos().size(), 0);
+        QCOMPARE(Log(), QStringList());
+    }
+
     // A product that the document query does not find (the hook called with a sequence of
     // no product) fails without sending.
     void produtoInexistente() {
