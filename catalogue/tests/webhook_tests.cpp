@@ -4,6 +4,9 @@
 // and the log rows written on the push's own connection.
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QtTest/QtTest>
 #include <functional>
@@ -504,6 +507,42 @@ private slots:
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
         QCOMPARE(servidor->Pedidos().size(), 0);
         QCOMPARE(Log(), QStringList());
+    }
+
+    // An https endpoint whose certificate the system does not trust (self-signed, on the
+    // loopback address) is refused before anything is sent: the save rolls back.
+    void httpsSemCertificadoConfiavel() {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty()) QSKIP("openssl is not installed: no TLS server for the test");
+        QTemporaryDir pasta;
+        QProcess gera;
+        gera.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                             "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", pasta.filePath("chave.pem"), "-out",
+                             pasta.filePath("cert.pem")});
+        QVERIFY(gera.waitForFinished(30000));
+        QCOMPARE(gera.exitCode(), 0);
+        const quint16 porta = ServidorHttp::PortaFechada();
+        QProcess tls;
+        tls.setProcessChannelMode(QProcess::MergedChannels);
+        tls.start(openssl, {"s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(porta), "-cert",
+                            pasta.filePath("cert.pem"), "-key", pasta.filePath("chave.pem"), "-www", "-naccept", "1"});
+        QByteArray saida;
+        for (int i = 0; i < 50 && !saida.contains("ACCEPT"); ++i)
+            if (tls.waitForReadyRead(100)) saida += tls.readAll();
+        QVERIFY2(saida.contains("ACCEPT"), saida.constData());
+
+        Configura(QStringLiteral("https://127.0.0.1:%1/api").arg(porta));
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        const QString erro = Grava(*w);
+        tls.kill();
+        tls.waitForFinished(5000);
+        QVERIFY2(erro.startsWith(QStringLiteral(
+                     "Erro ao comunicar com o WebHooks Falha na conexão segura com o servidor da integração: ")),
+                 qPrintable(erro));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT situacao FROM orvex_mat.integracao_log")),
+                 QString("Integração Pendente (Cliente)"));
     }
 
     // The push's own connection cannot be opened: the save fails and rolls back, nothing is
