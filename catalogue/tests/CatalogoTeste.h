@@ -1,0 +1,261 @@
+#pragma once
+// The fixture of the catalogue suites:
+// - CatalogoTeste: a fresh database cloned for the suite, adopted by the shared database
+//   component "Data_Base" as the host's session would be (its parameters name the same
+//   database, for the connections the module opens itself), and a second connection that
+//   sees only what was committed.
+// - ServidorHttp: a scripted HTTP/1.1 server on 127.0.0.1 (an ephemeral port), on a thread
+//   of its own, that records each request (method, path, headers, body) and answers as
+//   scripted, or never. It serves a bounded number of requests and stops by itself after a
+//   while, or when it is destroyed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "db/Database.h"
+#include "orvex_testdb/testdb.h"
+
+class CatalogoTeste {
+public:
+    // False (and the suite skips) without the private cluster.
+    bool Abre() {
+        if (!orvex::testdb::TestDatabase::available()) return false;
+        tdb_ = std::make_unique<orvex::testdb::TestDatabase>();
+        banco.SetHandle(tdb_->conn());
+        banco.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(tdb_->conninfo()));
+        banco.Params.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        outra_ = std::make_unique<orvex::testdb::Connection>(tdb_->connect());
+        return true;
+    }
+    ~CatalogoTeste() { banco.SetHandle(nullptr); }
+
+    db::Database banco{QStringLiteral("Data_Base")};
+
+    // Runs a statement on the session (outside the module's layer).
+    void Exec(const QString& sql) { tdb_->connection().exec(sql.toStdString()); }
+    // A value as another session sees it (only what is committed).
+    QString Committed(const QString& sql) const {
+        const auto v = outra_->scalar(sql.toStdString());
+        return v ? QString::fromStdString(*v) : QStringLiteral("<null>");
+    }
+    // The rows as another session sees them, the columns of each joined by " | ".
+    QStringList CommittedRows(const QString& sql) const {
+        const orvex::testdb::Result r = outra_->exec(sql.toStdString());
+        QStringList linhas;
+        for (int i = 0; i < r.rows(); ++i) {
+            QStringList c;
+            for (int j = 0; j < r.columns(); ++j) {
+                const auto v = r.value(i, j);
+                c << (v ? QString::fromStdString(*v) : QStringLiteral("<null>"));
+            }
+            linhas << c.join(QStringLiteral(" | "));
+        }
+        return linhas;
+    }
+
+private:
+    std::unique_ptr<orvex::testdb::TestDatabase> tdb_;
+    std::unique_ptr<orvex::testdb::Connection> outra_;
+};
+
+class ServidorHttp {
+public:
+    struct Pedido {
+        QByteArray metodo, caminho;
+        QList<QPair<QByteArray, QByteArray>> cabecalhos;  // as received, in order
+        QByteArray corpo;
+        // The value of a header (case-insensitive name); empty when absent.
+        QByteArray Cabecalho(const QByteArray& nome) const {
+            for (const auto& [n, v] : cabecalhos)
+                if (n.compare(nome, Qt::CaseInsensitive) == 0) return v;
+            return {};
+        }
+        bool TemCabecalho(const QByteArray& nome) const {
+            for (const auto& c : cabecalhos)
+                if (c.first.compare(nome, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        }
+    };
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        bool nunca = false;  // reads the request and never answers
+    };
+
+    ServidorHttp() {
+        ouvinte_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int um = 1;
+        ::setsockopt(ouvinte_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        if (::bind(ouvinte_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ouvinte_, 8) != 0) {
+            ::close(ouvinte_);
+            ouvinte_ = -1;
+            return;
+        }
+        socklen_t n = sizeof a;
+        ::getsockname(ouvinte_, reinterpret_cast<sockaddr*>(&a), &n);
+        porta_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ServidorHttp() {
+        parar_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (ouvinte_ >= 0) ::close(ouvinte_);
+    }
+    ServidorHttp(const ServidorHttp&) = delete;
+    ServidorHttp& operator=(const ServidorHttp&) = delete;
+
+    quint16 Porta() const { return porta_; }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1").arg(porta_); }
+
+    // The answers to the next requests, in order; after them: 200 with status "OK".
+    void Responde(const Resposta& r) {
+        std::lock_guard<std::mutex> l(m_);
+        roteiro_.push_back(r);
+    }
+    QList<Pedido> Pedidos() const {
+        std::lock_guard<std::mutex> l(m_);
+        return pedidos_;
+    }
+    void Limpa() {
+        std::lock_guard<std::mutex> l(m_);
+        pedidos_.clear();
+        roteiro_.clear();
+    }
+
+    // A loopback port where nothing listens (a connection to it is refused).
+    static quint16 PortaFechada() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+
+private:
+    static constexpr int MaxPedidos = 200;
+    static constexpr auto Vida = std::chrono::seconds(300);
+
+    void Serve() {
+        const auto fim = std::chrono::steady_clock::now() + Vida;
+        int atendidos = 0;
+        while (!parar_ && atendidos < MaxPedidos && std::chrono::steady_clock::now() < fim) {
+            pollfd p{ouvinte_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const int c = ::accept(ouvinte_, nullptr, nullptr);
+            if (c < 0) continue;
+            ++atendidos;
+            Atende(c);
+            ::close(c);
+        }
+    }
+
+    // Reads within a few seconds; false when the peer went away or took too long.
+    bool Le(int c, QByteArray& buf) {
+        pollfd p{c, POLLIN, 0};
+        for (int i = 0; i < 50 && !parar_; ++i) {
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char b[4096];
+            const ssize_t n = ::recv(c, b, sizeof b, 0);
+            if (n <= 0) return false;
+            buf.append(b, n);
+            return true;
+        }
+        return false;
+    }
+
+    void Atende(int c) {
+        QByteArray buf;
+        qsizetype fimCab = -1;
+        while ((fimCab = buf.indexOf("\r\n\r\n")) < 0)
+            if (buf.size() > (1 << 20) || !Le(c, buf)) return;
+        Pedido ped;
+        const QList<QByteArray> linhas = buf.left(fimCab).split('\n');
+        const QList<QByteArray> inicio = linhas.value(0).trimmed().split(' ');
+        ped.metodo = inicio.value(0);
+        ped.caminho = inicio.value(1);
+        qsizetype tamanho = 0;
+        for (int i = 1; i < linhas.size(); ++i) {
+            const QByteArray l = linhas[i].trimmed();
+            const qsizetype dp = l.indexOf(':');
+            if (dp < 0) continue;
+            const QByteArray nome = l.left(dp).trimmed(), valor = l.mid(dp + 1).trimmed();
+            ped.cabecalhos << qMakePair(nome, valor);
+            if (nome.compare("Content-Length", Qt::CaseInsensitive) == 0) tamanho = valor.toLongLong();
+        }
+        ped.corpo = buf.mid(fimCab + 4);
+        while (ped.corpo.size() < tamanho && ped.corpo.size() < (1 << 20))
+            if (!Le(c, ped.corpo)) break;
+        Resposta r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            pedidos_ << ped;
+            if (!roteiro_.empty()) {
+                r = roteiro_.front();
+                roteiro_.pop_front();
+            } else {
+                r.corpo = R"({"status":"OK","message":"Recebido"})";
+            }
+        }
+        if (r.nunca) {
+            // Holds the connection until the client gives up (or the server stops).
+            pollfd p{c, POLLIN, 0};
+            for (int i = 0; i < 300 && !parar_; ++i)
+                if (::poll(&p, 1, 100) > 0) {
+                    char b[256];
+                    if (::recv(c, b, sizeof b, 0) <= 0) return;
+                }
+            return;
+        }
+        QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + Razao(r.status) + "\r\n";
+        saida += "Content-Type: application/json; charset=UTF-8\r\n";
+        saida += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+        saida += "Connection: close\r\n\r\n";
+        saida += r.corpo;
+        for (qsizetype enviado = 0; enviado < saida.size();) {
+            const ssize_t n = ::send(c, saida.constData() + enviado, size_t(saida.size() - enviado), MSG_NOSIGNAL);
+            if (n <= 0) return;
+            enviado += n;
+        }
+    }
+
+    static QByteArray Razao(int status) {
+        switch (status) {
+            case 200: return "OK";
+            case 201: return "Created";
+            case 302: return "Found";
+            case 403: return "Forbidden";
+            case 404: return "Not Found";
+            case 500: return "Internal Server Error";
+            default: return "Status";
+        }
+    }
+
+    int ouvinte_ = -1;
+    quint16 porta_ = 0;
+    std::atomic<bool> parar_{false};
+    std::thread thread_;
+    mutable std::mutex m_;
+    QList<Pedido> pedidos_;
+    std::deque<Resposta> roteiro_;
+};
