@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include "db/DateText.h"
+
 #include <atomic>
 
 namespace db {
@@ -176,6 +178,7 @@ void Query::DoOpen(std::vector<Column>& columns) {
         res = d->Execute(parsed_.text, values);
         SetAllFetched(true);
     }
+    SetDayFirst(DayFirst(d->Handle()));
     const int n = PQnfields(res.get());
     columns.clear();
     columns.reserve(size_t(n));
