@@ -153,13 +153,31 @@ BEGIN
 END
 $$;
 
+-- Row-level security of a session-private base table: whoever is given access to the table
+-- itself, other than its owner, sees and writes only the rows of the calling session.
+CREATE PROCEDURE orvex_sessao.protege_tabela(p_nome text)
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  EXECUTE pg_catalog.format('REVOKE ALL ON orvex_sessao.%I FROM PUBLIC', p_nome);
+  EXECUTE pg_catalog.format('ALTER TABLE orvex_sessao.%I ENABLE ROW LEVEL SECURITY', p_nome);
+  EXECUTE pg_catalog.format(
+    'CREATE POLICY sessao_propria ON orvex_sessao.%I '
+    'USING (sessao_pid = pg_catalog.pg_backend_pid() AND sessao_inicio = orvex_sessao.inicio()) '
+    'WITH CHECK (sessao_pid = pg_catalog.pg_backend_pid() AND sessao_inicio = orvex_sessao.inicio())', p_nome);
+END
+$$;
+
 -- Creates a session-private table: the base table orvex_sessao.<nome> with the session key
 -- (sessao_pid, sessao_inicio, filled by their defaults) and the given columns, its index on the
 -- key (and the given further columns), its clean-up trigger, and the view <esquema>.<nome> of the
 -- given columns, which shows, changes and deletes only the calling session's rows. A plain
 --   INSERT INTO <esquema>.<nome> (...) VALUES (...)
 -- therefore works through the view, and a DELETE through it deletes the session's rows only. The
--- view belongs to the loader, so the application role reaches the base table only through it.
+-- view belongs to the loader, so the application role reaches the base table only through it. It
+-- is a security barrier: conditions of the caller's query (a function of the caller's own among
+-- them) only ever see the rows that passed the view's own-session condition. The base table has
+-- row-level security besides (orvex_sessao.protege_tabela).
 CREATE PROCEDURE orvex_sessao.cria_tabela_da_sessao(p_esquema text, p_nome text, p_colunas text,
                                                     p_indice text DEFAULT NULL)
 LANGUAGE plpgsql
@@ -181,17 +199,21 @@ BEGIN
    WHERE a.attrelid = pg_catalog.format('orvex_sessao.%I', p_nome)::regclass
      AND a.attnum > 2 AND NOT a.attisdropped;
   EXECUTE pg_catalog.format(
-    'CREATE VIEW %I.%I AS SELECT %s FROM orvex_sessao.%I s '
+    'CREATE VIEW %I.%I WITH (security_barrier) AS SELECT %s FROM orvex_sessao.%I s '
     'WHERE s.sessao_pid = pg_catalog.pg_backend_pid() AND s.sessao_inicio = orvex_sessao.inicio() '
     'WITH CASCADED CHECK OPTION', p_esquema, p_nome, v_colunas, p_nome);
+  CALL orvex_sessao.protege_tabela(p_nome);
 END
 $$;
 
 -- Housekeeping: removes the rows of every session that has ended from all session-private tables.
--- Returns the number of rows removed.
+-- Returns the number of rows removed. The module runs it when it takes over the host's session and
+-- when it opens a connection of its own; it runs as the owner, since the application role has no
+-- rights on the base tables. A backend whose start time the statistics do not show keeps its rows.
 CREATE FUNCTION orvex_sessao.limpa_sessoes_encerradas()
 RETURNS bigint
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog
 AS $$
 DECLARE
   t       name;
@@ -201,10 +223,12 @@ BEGIN
   FOR t IN SELECT orvex_sessao.tabelas() LOOP
     EXECUTE pg_catalog.format(
       'DELETE FROM orvex_sessao.%I t WHERE NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a '
-      'WHERE a.pid = t.sessao_pid AND a.backend_start = t.sessao_inicio)', t);
+      'WHERE a.pid = t.sessao_pid AND (a.backend_start IS NULL OR a.backend_start = t.sessao_inicio))', t);
     GET DIAGNOSTICS n = ROW_COUNT;
     v_total := v_total + n;
   END LOOP;
   RETURN v_total;
 END
 $$;
+REVOKE ALL ON FUNCTION orvex_sessao.limpa_sessoes_encerradas() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION orvex_sessao.limpa_sessoes_encerradas() TO orvex_user;

@@ -33,6 +33,7 @@ CREATE INDEX inconsistencia_pendente_sessao
 CREATE TRIGGER inconsistencia_pendente_remove_encerrada
   BEFORE INSERT ON orvex_sessao.inconsistencia_pendente
   FOR EACH STATEMENT EXECUTE FUNCTION orvex_sessao.remove_sessao_encerrada();
+CALL orvex_sessao.protege_tabela('inconsistencia_pendente');
 
 -- One value of a libpq connection string, quoted.
 CREATE FUNCTION orvex_sessao.valor_conexao(p_valor text)

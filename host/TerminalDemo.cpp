@@ -1,5 +1,6 @@
 #include "TerminalDemo.h"
 
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "InvoiceWindow.h"
@@ -42,6 +43,19 @@ void Unattended(orvex::TRDprint& printer) {
     printer.OnMensagem = [](const QString& m) { QTextStream(stderr) << "[impressora] " << m << "\n"; };
 }
 
+// Whether windows can be shown: not on the offscreen or minimal platforms of a session
+// without a display.
+bool HasDisplay() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
+           platform != QLatin1String("minimalegl");
+}
+
+// The layouts that show the preview first print straight to the printer's output.
+void PreviewPrints(orvex::TRDprint& printer) {
+    printer.OnPreview = [](orvex::TRDprint& p, const orvex::TTrabalho& t) { p.Imprime(t); };
+}
+
 QString PrintThrough(InvoiceWindow& window, const QString& exportName, double sequencial, orvex::TRDprint& printer) {
     if (!window.Select(sequencial)) return QStringLiteral("invoice %1 not found").arg(sequencial);
     return window.Print(exportName, printer);
@@ -73,8 +87,7 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
         InvoiceWindow window(session.Conn(), module);
         orvex::TRDprint printer;
         Unattended(printer);
-        // The layouts that show the preview first print straight to the terminal here.
-        printer.OnPreview = [](orvex::TRDprint& p, const orvex::TTrabalho& t) { p.Imprime(t); };
+        PreviewPrints(printer);  // to the terminal
         for (const DemoPrint& d : kDemoPrints) {
             if (!module.PrintExport(QString::fromLatin1(d.exportName))) continue;
             out << "== " << d.exportName << " of invoice " << d.sequencial << " (" << d.what << ")\n";
@@ -106,7 +119,14 @@ int PrintOnce(HostSession& session, Module& module, const HostSession::Options& 
         InvoiceWindow window(session.Conn(), module);
         orvex::TRDprint printer;
         Unattended(printer);
-        if (!printer.DefineSaida(output, &error)) {
+        // Without a display a preview could never be closed: the print goes to the output
+        // asked for, and a preview as the output is refused.
+        const bool display = HasDisplay();
+        if (!display) PreviewPrints(printer);
+        if (!display && output.trimmed().startsWith(QLatin1String("preview"))) {
+            err << "orvex-host: there is no display to show the preview on\n";
+            rc = 2;
+        } else if (!printer.DefineSaida(output, &error)) {
             err << "orvex-host: " << error << "\n";
             rc = 2;
         } else if (const QString why = PrintThrough(window, exportName, sequencial, printer); !why.isEmpty()) {

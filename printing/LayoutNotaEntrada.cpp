@@ -1,9 +1,12 @@
 #include "printing/LayoutNotaEntrada.h"
 
+#include <cmath>
+
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "printing/TExtenso.h"
 #include "U_ORVEX.h"
@@ -254,18 +257,31 @@ void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos
 }
 
 void ImprimeSeHouverNota(TRDprint& impressora, db::Query& cabecalho, const std::function<void()>& passos) {
+    if (cabecalho.Eof()) NotaNaoEncontrada();
     impressora.Abrir();
-    ComTrabalhoAberto(impressora, [&] {
-        if (cabecalho.Eof())
-            impressora.Abortar();
-        else
-            passos();
-    });
+    ComTrabalhoAberto(impressora, passos);
 }
 
 TRDprint& Impressora(TRDprint* impressora) {
     if (!impressora) throw Exception(QStringLiteral("Nenhuma impressora foi informada para a impressão da nota."));
     return *impressora;
+}
+
+void NotaNaoEncontrada() {
+    app::MessageBox(QStringLiteral("Nota Fiscal não encontrada para impressão."), QStringLiteral(".:: Advertência ::."),
+                    app::MB_OK | app::MB_ICONWARNING);
+    Abort();
+}
+
+void ConfereImpressao(double sequencial) {
+    const db::Database* base = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!base || !base->Connected() || base->OwnsConnection())
+        throw Exception(QStringLiteral("A impressão precisa da sessão de banco de dados do sistema, que ainda não foi "
+                                       "entregue ao módulo (DBSync). Nada foi impresso."));
+    // Beyond 2^53 a double no longer holds every whole number.
+    if (!std::isfinite(sequencial) || sequencial < 1 || sequencial > 9007199254740992.0 ||
+        std::floor(sequencial) != sequencial)
+        NotaNaoEncontrada();
 }
 
 // ---------------------------------------------------------------- single-page layouts

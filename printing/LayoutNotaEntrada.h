@@ -81,10 +81,17 @@ void SetupUmaVezPorTag(TRDprint& impressora);
 void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos);
 // Opens the job and runs the steps that fill and close it, as ComTrabalhoAberto; when the
 // header query has no row (no such invoice, or one whose partner, category or company does
-// not join) there is nothing to print and the job is dropped at once.
+// not join) there is nothing to print: NotaNaoEncontrada, before any job is opened.
 void ImprimeSeHouverNota(TRDprint& impressora, db::Query& cabecalho, const std::function<void()>& passos);
 // The printer argument of a layout; a clear error when the host gave none.
 TRDprint& Impressora(TRDprint* impressora);
+// What every print export checks before a layout runs: the host has handed over its session
+// (DBSync), else a clear error, so that no print runs on a connection of the module's own;
+// and the sequential number is a positive whole number, else NotaNaoEncontrada.
+void ConfereImpressao(double sequencial);
+// "Nota Fiscal não encontrada para impressão." (warning, OK), then the silent abort; nothing
+// was printed or written and the host's transaction stays as it was.
+[[noreturn]] void NotaNaoEncontrada();
 
 // ---------------------------------------------------------------- single-page layouts
 

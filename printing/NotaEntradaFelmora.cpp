@@ -122,6 +122,7 @@ public:
         }
         cab.Open();
         cab.First();
+        if (cab.Eof()) NotaNaoEncontrada();  // no such invoice, or its client does not join
 
         rd_.FonteTamanhoPadrao = TFonteTamanho::S17cpp;
         rd_.TamanhoQteLPP = TLPP::Oito;

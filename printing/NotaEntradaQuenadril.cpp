@@ -159,6 +159,7 @@ void ImprimeNotaEntradaQuenadril(QObject* owner, TRDprint* impressora, double se
         .SetAsFloat(janela.FieldValue(QStringLiteral("sequencial_transportadora")).toDouble());
     cab.Open();
     cab.First();
+    if (cab.Eof()) NotaNaoEncontrada();  // no such invoice, or its client does not join
 
     rd.FonteTamanhoPadrao = TFonteTamanho::S12cpp;
     rd.TamanhoQteLPP = TLPP::Seis;

@@ -44,6 +44,21 @@ QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade) {
     return texto;
 }
 
+QString TextoEsperaTrava() {
+    // Local to the transaction, and put back once the lock is held.
+    return QStringLiteral("SELECT current_setting('lock_timeout') anterior, set_config('lock_timeout', :espera, true)");
+}
+
+QString TextoVoltaEspera() { return QStringLiteral("SELECT set_config('lock_timeout', :anterior, true)"); }
+
+QString TextoMarcaDaNota() {
+    return QStringLiteral("SELECT uso_interno, nota_entrada \n"
+                          "  FROM orvex_mat.nota_entrada \n"
+                          " WHERE sequencial_nota_entrada = :sequencial_nota_entrada \n");
+}
+
+int EsperaDaNumeracaoMs = 10000;
+
 // ---------------------------------------------------------------- owner and number forms
 
 TJanelaNotaEntrada& JanelaDoDono(QObject* owner) {
@@ -84,6 +99,39 @@ QString SemSequencia(double empresa) {
         .arg(FloatToStr(empresa));
 }
 
+QString NumeracaoOcupada() { return QStringLiteral("A numeração está ocupada, tente novamente."); }
+
+// Takes the sequence table's lock, waiting at most EsperaDaNumeracaoMs; the transaction's
+// lock timeout is put back as it was.
+void TravaSequencia(db::Database& base) {
+    db::Query espera(&base);
+    espera.SQL.SetText(TextoEsperaTrava());
+    espera.ParamByName(QStringLiteral("espera")).SetAsString(QString::number(EsperaDaNumeracaoMs) + QStringLiteral("ms"));
+    espera.Open();
+    const QString anterior = espera.FieldByName(QStringLiteral("anterior")).AsString();
+    espera.Close();
+
+    db::Query trava(&base);
+    trava.SQL.SetText(TextoTravaSequencia());
+    trava.ExecSQL();
+
+    db::Query volta(&base);
+    volta.SQL.SetText(TextoVoltaEspera());
+    volta.ParamByName(QStringLiteral("anterior")).SetAsString(anterior.isEmpty() ? QStringLiteral("0") : anterior);
+    volta.Open();
+}
+
+// The invoice's stored number when it carries the printed mark (0 for a marked invoice
+// without number); null when it has no mark.
+QVariant NumeroGravado(double sequencial) {
+    db::Query q;
+    q.SQL.SetText(TextoMarcaDaNota());
+    q.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+    q.Open();
+    if (q.Eof() || q.FieldByName(QStringLiteral("uso_interno")).IsNull()) return {};
+    return q.FieldByName(QStringLiteral("nota_entrada")).AsFloat();
+}
+
 // What undoes a failed numbering; its own failures must not hide the one that led here.
 void Desfaz(db::Database& base, TJanelaNotaEntrada& janela) {
     try {
@@ -112,15 +160,25 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         Abort();
     }
 
-    db::Query trava;
-    trava.SQL.SetText(TextoTravaSequencia());
-    db::Database& base = *trava.GetDatabase();
+    db::Query consulta;
+    db::Database& base = *consulta.GetDatabase();
     // A transaction the host has open is joined: its commit or rollback below ends it too.
     if (!base.InTransaction()) base.StartTransaction();
     double numero = 0;
+    bool ocupada = false;
     try {
-        trava.ExecSQL();
-        // Read again under the lock: another session may have numbered meanwhile.
+        try {
+            TravaSequencia(base);
+        } catch (const db::DatabaseError& e) {
+            ocupada = e.SqlState() == QStringLiteral("55P03");  // lock_not_available
+            throw;
+        }
+        // Read again under the lock: another session may have numbered the invoice meanwhile
+        // (it then prints that number and takes none), or taken numbers of the sequence.
+        if (const QVariant gravado = NumeroGravado(sequencial); !gravado.isNull()) {
+            if (base.InTransaction()) base.Commit();
+            return gravado.toDouble();
+        }
         const QVariant proxima = ProximaNota(variante.prg, empresa);
         if (proxima.isNull()) throw Exception(SemSequencia(empresa));
         numero = RegraSeisDigitos(proxima.toDouble());
@@ -143,7 +201,11 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         if (base.InTransaction()) base.Commit();
     } catch (...) {
         Desfaz(base, janela);
-        throw;
+        if (!ocupada) throw;
+    }
+    if (ocupada) {
+        app::MessageDlg(NumeracaoOcupada(), app::MsgType::Warning, app::mbOK);
+        Abort();
     }
     // The database holds the number: the window must not send it again.
     janela.CommitUpdates();

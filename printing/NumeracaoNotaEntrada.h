@@ -24,6 +24,15 @@ namespace nota {
 QString TextoTravaSequencia();
 QString TextoProximaNota(const QString& prg);
 QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade);
+// The lock's wait for this transaction (:espera) and its return to the value before (:anterior).
+QString TextoEsperaTrava();
+QString TextoVoltaEspera();
+// The invoice's printed mark and number, read again under the lock.
+QString TextoMarcaDaNota();
+
+// How long the numbering waits for the sequence table's lock before it gives up with
+// "A numeração está ocupada, tente novamente." (milliseconds).
+extern int EsperaDaNumeracaoMs;
 
 // The host's incoming-invoice window behind the owner argument; a clear error when the host
 // passed something else (before anything is printed or written).
@@ -46,7 +55,10 @@ struct TNumeracao {
 // "Data_Base". Returns the invoice number to print.
 //
 // A company without a sequence row is refused with a message before anything is written,
-// ending with the silent abort. Any failure while numbering rolls the transaction back
+// ending with the silent abort. Under the lock the invoice's mark is read again: when another
+// session numbered the invoice meanwhile, its stored number is returned and none is taken.
+// When the lock stays taken longer than EsperaDaNumeracaoMs the numbering is undone as on
+// failure and refused with a message, ending with the silent abort. Any failure while numbering rolls the transaction back
 // (also a transaction the host had open, which the numbering joins), cancels the window
 // record's cached changes and goes on unchanged; on success the transaction is committed
 // and the window's cached change marked applied.

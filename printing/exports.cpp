@@ -1,6 +1,7 @@
-// The print exports of the Ambrenta layouts: each forwards the host's three arguments to
-// its layout. The owner is a QObject* of the host (its invoice window, or any component),
-// the printer its TRDprint*. Exceptions, the silent abort among them, reach the host's call.
+// The eighteen print exports: each checks that the host has handed over its session and that
+// the sequential number can be an invoice's, then forwards the host's three arguments to its
+// layout. The owner is a QObject* of the host (its invoice window, or any component), the
+// printer its TRDprint*. Exceptions, the silent abort among them, reach the host's call.
 #include "printing/NotaEntradaAmbrenta.h"
 #include "printing/NotaEntradaCalverim.h"
 #include "printing/NotaEntradaCastrivoCP.h"
@@ -9,32 +10,36 @@
 #include "printing/NotaEntradaFornecedor.h"
 #include "printing/NotaEntradaFelmora.h"
 #include "printing/NotaEntradaQuenadril.h"
+#include "printing/LayoutNotaEntrada.h"
 #include "rdprint/TRDprint.h"
 
 #include <QObject>
 
 #define ORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
-ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta(void* owner, void* printer, double sequencial) {
-    orvex::ImprimeNotaEntradaAmbrenta(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
+namespace {
+
+using TRotina = void (*)(QObject*, orvex::TRDprint*, double);
+
+void Imprime(TRotina rotina, void* owner, void* printer, double sequencial) {
+    orvex::nota::ConfereImpressao(sequencial);
+    rotina(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
 }
 
-ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta_sertano(void* owner, void* printer, double sequencial) {
-    orvex::ImprimeNotaEntradaAmbrentaSertano(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
-                                             sequencial);
-}
+}  // namespace
 
-ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta_norvale(void* owner, void* printer, double sequencial) {
-    orvex::ImprimeNotaEntradaAmbrentaNorvale(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
-                                             sequencial);
-}
+#define ORVEX_EXPORTA(exportacao, rotina)                                         \
+    ORVEX_EXPORT void exportacao(void* owner, void* printer, double sequencial) { \
+        Imprime(orvex::rotina, owner, printer, sequencial);                       \
+    }
+
+// The Ambrenta layouts.
+ORVEX_EXPORTA(ex_imprime_nota_entrada_ambrenta, ImprimeNotaEntradaAmbrenta)
+ORVEX_EXPORTA(ex_imprime_nota_entrada_ambrenta_sertano, ImprimeNotaEntradaAmbrentaSertano)
+ORVEX_EXPORTA(ex_imprime_nota_entrada_ambrenta_norvale, ImprimeNotaEntradaAmbrentaNorvale)
 
 // The continuous, supplier-based, client-based (the owner is the host's invoice window),
 // Calverim and CastrivoCP layouts.
-#define ORVEX_EXPORTA(exportacao, rotina)                                                       \
-    ORVEX_EXPORT void exportacao(void* owner, void* printer, double sequencial) {               \
-        orvex::rotina(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial); \
-    }
 ORVEX_EXPORTA(ex_imprime_nota_entrada_ambrenta_continuo, ImprimeNotaEntradaAmbrentaContinuo)
 ORVEX_EXPORTA(ex_imprime_nota_entrada_ambrenta_pradoval, ImprimeNotaEntradaAmbrentaPradoval)
 ORVEX_EXPORTA(ex_imprime_nota_entrada_ambrenta_lestoria, ImprimeNotaEntradaAmbrentaLestoria)
@@ -47,20 +52,10 @@ ORVEX_EXPORTA(ex_imprime_nota_entrada_marvesta, ImprimeNotaEntradaMarvesta)
 ORVEX_EXPORTA(ex_imprime_nota_entrada_tornaleza, ImprimeNotaEntradaTornaleza)
 ORVEX_EXPORTA(ex_imprime_nota_entrada_calverim, ImprimeNotaEntradaCalverim)
 ORVEX_EXPORTA(ex_imprime_nota_entrada_castrivoCP, ImprimeNotaEntradaCastrivoCP)
-#undef ORVEX_EXPORTA
 
 // The layouts that number the invoice when they print it; the owner is the host's invoice
 // window.
-ORVEX_EXPORT void ex_ImprimeNotaEntradaFelmoraNovo(void* owner, void* printer, double sequencial) {
-    orvex::ImprimeNotaEntradaFelmoraNovo(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
-                                         sequencial);
-}
-
-ORVEX_EXPORT void ex_imprime_nota_entrada_felmora(void* owner, void* printer, double sequencial) {
-    orvex::ImprimeNotaEntradaFelmora(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
-}
-
-ORVEX_EXPORT void ex_imprime_nota_entrada_quenadril(void* owner, void* printer, double sequencial) {
-    orvex::ImprimeNotaEntradaQuenadril(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer),
-                                       sequencial);
-}
+ORVEX_EXPORTA(ex_ImprimeNotaEntradaFelmoraNovo, ImprimeNotaEntradaFelmoraNovo)
+ORVEX_EXPORTA(ex_imprime_nota_entrada_felmora, ImprimeNotaEntradaFelmora)
+ORVEX_EXPORTA(ex_imprime_nota_entrada_quenadril, ImprimeNotaEntradaQuenadril)
+#undef ORVEX_EXPORTA

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <cstdio>
+#include <libpq-fe.h>
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
@@ -95,6 +96,11 @@ void EnsureStarted() {
 }
 
 void SincronizaSessao(PGconn* handle) {
+    // Without an open session of the host the module would fall back on a connection of its
+    // own: refused before anything changes.
+    if (!handle || PQstatus(handle) != CONNECTION_OK)
+        throw orvex::Exception(QStringLiteral("O sistema não entregou uma sessão de banco de dados aberta. "
+                                              "A sessão não foi sincronizada."));
     EnsureStarted();
     if (!DataModule_Library) throw orvex::Exception(QStringLiteral("O módulo não foi iniciado."));
     app::Application::Instance().CreateHandle();
@@ -103,6 +109,7 @@ void SincronizaSessao(PGconn* handle) {
     d.CloseDataSets();
     d.Close();
     d.SetHandle(handle);
+    LimpaSessoesEncerradas(d);
     const QString params = CarregaParametrosSessao();
     d.SetHandle(nullptr);
     d.Params.SetText(params);

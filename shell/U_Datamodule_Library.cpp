@@ -81,6 +81,11 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
     q.SQL.Assign({QStringLiteral("CALL PKG_ORVEX.SET_EMPRESA(:empresa)")});
     q.ParamByName(QStringLiteral("empresa")).SetAsFloat(EmpresaPadrao(sender.Params));
     q.ExecSQL();
+    LimpaSessoesEncerradas(sender);
+}
+
+void LimpaSessoesEncerradas(db::Database& base) {
+    base.ExecSQL(QStringLiteral("SELECT orvex_sessao.limpa_sessoes_encerradas()"));
 }
 
 void TDataModule_Library::DataModuleCreate() {

@@ -28,5 +28,9 @@ public:
 
 extern TDataModule_Library* DataModule_Library;
 
+// Removes the session-private rows of sessions that have ended (at DBSync and after the
+// component connects by itself).
+void LimpaSessoesEncerradas(db::Database& base);
+
 // The company code of a parameter list's DEFAULT COMPANY, 1 when missing or no number.
 double EmpresaPadrao(const orvex::StringList& params);

@@ -344,12 +344,15 @@ TEST_F(LayoutsAmbrenta, SetupIsShownOncePerPrinterComponent) {
     EXPECT_EQ(outra.Tag, 1);
 }
 
-TEST_F(LayoutsAmbrenta, MissingHeaderRowPrintsNothing) {
+TEST_F(LayoutsAmbrenta, MissingHeaderRowIsToldAndPrintsNothing) {
     const double semCliente = NovaNota(1, 2);
     db().connection().exec("UPDATE orvex_mat.nota_entrada SET codigo_cliente = NULL WHERE sequencial_nota_entrada = " +
                            std::to_string(qint64(semCliente)));
     for (double seq : {semCliente, 999999.0}) {
-        Imprime(seq);
+        dialogos_.shown.clear();
+        EXPECT_THROW(Imprime(seq), EAbort);
+        ASSERT_EQ(dialogos_.shown.size(), 1u);
+        EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("Nota Fiscal não encontrada para impressão."));
         EXPECT_FALSE(rd_.Aberto());
         EXPECT_FALSE(rd_.UltimoTrabalho());
     }

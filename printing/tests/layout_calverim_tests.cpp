@@ -163,7 +163,7 @@ TEST_F(LayoutCalverim, AFailureDropsTheJob) {
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_EQ(previews_, 0);
     EXPECT_EQ(Marca(seq), "-");
-    Imprime(987654);  // no such invoice
+    EXPECT_THROW(Imprime(987654), EAbort);  // no such invoice: told
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_EQ(previews_, 0);
 }

@@ -132,13 +132,15 @@ TEST_F(LayoutsCliente, WithoutWindowOrCarrierNothingIsPrinted) {
     TNova n;
     n.transportadora = "NULL";
     const double seq = NovaNota(n);
-    // the invoice has no carrier and the record names none: no header row
-    Imprime(ex_imprime_nota_entrada_marvesta, seq);
+    // the invoice has no carrier and the record names none: no header row, told
+    EXPECT_THROW(Imprime(ex_imprime_nota_entrada_marvesta, seq), EAbort);
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_FALSE(rd_.UltimoTrabalho());
     // a client the record names that does not exist: the same
-    Imprime(ex_imprime_nota_entrada_marvesta, 1110, {{kCliente, 55555}});
+    EXPECT_THROW(Imprime(ex_imprime_nota_entrada_marvesta, 1110, {{kCliente, 55555}}), EAbort);
     EXPECT_FALSE(rd_.UltimoTrabalho());
+    ASSERT_EQ(dialogos_.shown.size(), 2u);
+    for (const app::ShownMessage& m : dialogos_.shown) EXPECT_EQ(m.text, QStringLiteral("Nota Fiscal não encontrada para impressão."));
     EXPECT_EQ(Marca(seq), "-");
     // an owner that is not the invoice window: refused before any job
     const double outra = NovaNota({});

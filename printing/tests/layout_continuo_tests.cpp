@@ -213,11 +213,12 @@ TEST_F(LayoutsContinuos, AFailureDropsTheJobAndLeavesTheInvoiceUnmarked) {
     EXPECT_FALSE(rd_.UltimoTrabalho());
     EXPECT_EQ(setups_, 0);
     EXPECT_EQ(Marca(seq), "-");
-    // no such invoice: nothing printed, nothing asked
-    Imprime(987654);
+    // no such invoice: nothing printed, told once
+    EXPECT_THROW(Imprime(987654), EAbort);
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_FALSE(rd_.UltimoTrabalho());
-    EXPECT_TRUE(dialogos_.shown.empty());
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("Nota Fiscal não encontrada para impressão."));
 }
 
 }  // namespace

@@ -182,13 +182,15 @@ TEST_F(LayoutFelmora, ObservationsInThreeSlicesAndTheEntryTime) {
     for (int linha : {36, 37, 38}) EXPECT_TRUE(Trabalho().Pagina(0).TextoEm(linha, 33)) << linha;
 }
 
-TEST_F(LayoutFelmora, MissingHeaderRowClosesAnEmptyJobAndNumbersNothing) {
+TEST_F(LayoutFelmora, MissingHeaderRowIsToldAndNumbersNothing) {
     const double seq = NovaNota({.itens = 2});
     TJanelaTeste janela(seq);
     janela.valores["codigo_cliente"] = 999999;  // no such client
-    Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
+    EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("Nota Fiscal não encontrada para impressão."));
     EXPECT_FALSE(rd_.Aberto());
-    for (int p = 0; p < Paginas(); ++p) EXPECT_TRUE(Trabalho().Pagina(p).Vazia());
+    EXPECT_FALSE(rd_.UltimoTrabalho());
     EXPECT_EQ(NumeroEMarca(seq), "-/-");
     EXPECT_EQ(Sequencia(81), "1:4711");
 }

@@ -65,11 +65,18 @@ TEST_F(LayoutQuenadril, CarrierOfTheWindowStandsInForAnInvoiceWithout) {
     ImprimeNova({.empresa = 82, .itens = 1, .cliente = "2103", .transportadora = "11"}, 12);
     EXPECT_EQ(Em(0, 47, 4), "Boiadeira Sudoeste Transportes Ltda.");
 
-    // neither the invoice's nor the window's: no header row, an empty job, nothing numbered
-    const double nenhuma = ImprimeNova(semTransportadora);
+    // neither the invoice's nor the window's: no header row, told, nothing printed or numbered
+    const std::string sequencia = Sequencia(82);
+    const double nenhuma = NovaNota(semTransportadora);
+    TJanelaTeste janela(nenhuma);
+    const auto antes = rd_.UltimoTrabalho();
+    EXPECT_THROW(Imprime(ex_imprime_nota_entrada_quenadril, janela, nenhuma), EAbort);
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("Nota Fiscal não encontrada para impressão."));
     EXPECT_FALSE(rd_.Aberto());
-    for (int p = 0; p < Paginas(); ++p) EXPECT_TRUE(Trabalho().Pagina(p).Vazia());
+    EXPECT_EQ(rd_.UltimoTrabalho(), antes);  // no new job
     EXPECT_EQ(NumeroEMarca(nenhuma), "-/-");
+    EXPECT_EQ(Sequencia(82), sequencia);
 }
 
 TEST_F(LayoutQuenadril, PagesOfFourteenItemLinesWithCarryOverLines) {

@@ -1,6 +1,7 @@
 // One session of the concurrent numbering test: connects on its own, waits for the test's
 // word to go (the advisory lock 4242), then prints the invoices given, one after the other,
-// through the layout named, each from its own invoice window.
+// through the layout named, each from its own invoice window. For the Felmora layouts it writes
+// the number printed on each invoice to standard output, one a line.
 //
 //   printing_numbering_session <conninfo> felmora|felmora_novo|quenadril <sequencial>...
 #include "JanelaTeste.h"
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
                 const double sequencial = std::atof(argv[i]);
                 orvex::teste::TJanelaTeste janela(sequencial);
                 layout->second(static_cast<QObject*>(&janela), &impressora, sequencial);
+                if (layout->first != "quenadril" && impressora.UltimoTrabalho()) {
+                    const orvex::TTextoColocado* numero = impressora.UltimoTrabalho()->Pagina(0).TextoEm(3, 130);
+                    std::printf("%s\n", numero ? qPrintable(numero->Texto) : "");
+                    std::fflush(stdout);
+                }
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "session %lld: %s\n", qint64(QCoreApplication::applicationPid()), e.what());

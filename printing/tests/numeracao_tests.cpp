@@ -284,6 +284,70 @@ TEST_F(Numeracao, OwnerThatIsNoInvoiceWindowIsRefusedBeforeAnything) {
     EXPECT_EQ(NumeroEMarca(seq), "-/-");
 }
 
+// Two sessions print one unnumbered invoice while another holds the numbering's lock: once it
+// is released, one of them takes the number and the other prints that same number.
+TEST_F(Numeracao, TwoSessionsPrintingOneInvoiceTakeOneNumberAndPrintIt) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 2});
+    testdb::Connection outra = db().connect();
+    outra.exec("BEGIN");
+    outra.exec("LOCK TABLE orvex_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    QProcess sessoes[2];
+    for (QProcess& p : sessoes) {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(ORVEX_NUMERACAO_WORKER),
+                {QString::fromStdString(db().conninfo()), QStringLiteral("felmora"), QString::fromStdString(Seq(seq))});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+    for (int espera = 0; Sql("SELECT count(*) FROM pg_locks WHERE relation = 'orvex_mat.nota_saida_sequencia'::regclass"
+                             " AND NOT granted") != "2";
+         ++espera) {
+        ASSERT_LT(espera, 500) << "the sessions did not come to the lock";
+        QThread::msleep(10);
+    }
+    outra.exec("COMMIT");
+    for (QProcess& p : sessoes) {
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("4712"));
+    }
+    EXPECT_EQ(Sequencia(81), "1:4712");
+    EXPECT_EQ(NumeroEMarca(seq), "4712/I");
+    EXPECT_EQ(Documentos(seq), "4712");
+}
+
+// A lock held longer than the numbering waits: a clear message, nothing numbered, the host's
+// session's own lock timeout as it was.
+TEST_F(Numeracao, LockHeldTooLongRefusesWithAMessageAndLeavesNothing) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 1});
+    testdb::Connection outra = db().connect();
+    outra.exec("BEGIN");
+    outra.exec("LOCK TABLE orvex_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    const int antes = nota::EsperaDaNumeracaoMs;
+    nota::EsperaDaNumeracaoMs = 200;
+    db().connection().exec("SET lock_timeout = '7s'");
+    TJanelaTeste janela(seq);
+    EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);
+    nota::EsperaDaNumeracaoMs = antes;
+    outra.exec("ROLLBACK");
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("A numeração está ocupada, tente novamente."));
+    EXPECT_EQ(Sql("SHOW lock_timeout"), "7s");
+    db().connection().exec("RESET lock_timeout");
+    EXPECT_FALSE(base_->InTransaction());
+    EXPECT_FALSE(rd_.Aberto());
+    EXPECT_EQ(NumeroEMarca(seq), "-/-");
+    EXPECT_EQ(Sequencia(81), "1:4711");
+    EXPECT_EQ(janela.Numero(), QVariant());
+
+    // once the lock is free the same print numbers the invoice, and the wait is local to it
+    TJanelaTeste denovo(seq);
+    Imprime(ex_imprime_nota_entrada_felmora, denovo, seq);
+    EXPECT_EQ(NumeroEMarca(seq), "4712/I");
+    EXPECT_EQ(Sql("SHOW lock_timeout"), "0");
+}
+
 // Two sessions (two processes, each on its own connection) print invoices of one company at
 // the same moment, round after round: every invoice gets its own number and the numbers are
 // consecutive.

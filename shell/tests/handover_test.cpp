@@ -2,6 +2,8 @@
 // which rows go, the language, and the data module's own connection.
 #include <libpq-fe.h>
 
+#include <QThread>
+
 #include "Library.h"
 #include "U_Erro.h"
 #include "app/Application.h"
@@ -101,6 +103,72 @@ TEST_F(HandOver, FailingReadKeepsParametersAndLanguage) {
     EXPECT_EQ(Params(), QStringList{"USER NAME=antes"});
     EXPECT_EQ(Language(), 2);
     EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
+}
+
+TEST_F(HandOver, NullOrBrokenHandleIsRefusedAndChangesNothing) {
+    shell::SincronizaSessao(conn());
+    DataModule_Library->Database1.Params.Assign({QStringLiteral("USER NAME=antes")});
+    DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(2);
+    Row("*BDE*USER NAME", "novo", 1);
+    PGconn* quebrada = PQconnectdb("host=/nonexistent-orvex-socket dbname=nenhum connect_timeout=1");
+    ASSERT_NE(PQstatus(quebrada), CONNECTION_OK);
+    for (PGconn* handle : {static_cast<PGconn*>(nullptr), quebrada}) {
+        SCOPED_TRACE(handle ? "broken" : "null");
+        try {
+            shell::SincronizaSessao(handle);
+            ADD_FAILURE() << "the hand-over went through";
+        } catch (const db::DatabaseError& e) {
+            ADD_FAILURE() << "a database error: " << e.what();
+        } catch (const orvex::Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("O sistema não entregou uma sessão de banco de dados aberta. "
+                                                  "A sessão não foi sincronizada."));
+        }
+        EXPECT_EQ(Params(), QStringList{"USER NAME=antes"});
+        EXPECT_EQ(Language(), 2);
+        EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
+        EXPECT_FALSE(DataModule_Library->Database1.OwnsConnection());
+        EXPECT_EQ(db().connection().scalar("select c_value from orvex.orvex_session"), "novo");
+    }
+    PQfinish(quebrada);
+}
+
+// Rows of sessions that ended go when the module takes over a session or opens its own.
+TEST_F(HandOver, RowsOfEndedSessionsAreRemovedAtHandOverAndOwnConnection) {
+    auto restantes = [this] {
+        return db().connection().scalar(
+            "select count(*) from orvex_sessao.orvex_session s where not exists (select 1 from pg_stat_activity a"
+            " where a.pid = s.sessao_pid and a.backend_start = s.sessao_inicio)");
+    };
+    auto encerrada = [this] {
+        int pid = 0;
+        {
+            auto gone = db().connect();
+            pid = gone.backend_pid();
+            gone.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'x', 1)");
+        }
+        const std::string vivo = "select count(*) from pg_stat_activity where pid = " + std::to_string(pid);
+        for (int i = 0; i < 200 && db().connection().scalar(vivo) != "0"; ++i) QThread::msleep(10);
+    };
+    auto viva = db().connect();
+    viva.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'viva', 1)");
+
+    encerrada();
+    ASSERT_EQ(restantes(), "1");
+    shell::SincronizaSessao(conn());
+    EXPECT_EQ(restantes(), "0");
+
+    encerrada();
+    ASSERT_EQ(restantes(), "1");
+    db::Database& d = DataModule_Library->Database1;
+    d.Close();
+    d.SetHandle(nullptr);
+    d.Params.Assign({QStringLiteral("SERVER NAME=") + QString::fromStdString(db().conninfo())});
+    d.Open();
+    EXPECT_TRUE(d.OwnsConnection());
+    EXPECT_EQ(restantes(), "0");
+    d.Close();
+    d.SetHandle(conn());
+    EXPECT_EQ(viva.scalar("select c_value from orvex.orvex_session"), "viva");  // a live session keeps its rows
 }
 
 }  // namespace

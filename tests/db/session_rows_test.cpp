@@ -97,6 +97,52 @@ TEST_F(SessionRows, TheApplicationRoleWorksThroughTheViewsOnly) {
     EXPECT_NE(a.error_of("delete from orvex_sessao.clausula_in").find("permission denied"), std::string::npos);
 }
 
+// Another login of the application role, with a function of its own that reports every row it
+// is given and a right on the base table granted by mistake, sees nothing of the first session.
+TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) {
+    Connection a = db().connect();
+    a.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'segredo', 1)");
+    a.exec("INSERT INTO orvex.clausula_in (chave, caracter) VALUES (1, 'segredo')");
+
+    const std::string login = "orvex_t_intruso_" + std::to_string(a.backend_pid());
+    db().connection().exec("DROP ROLE IF EXISTS " + login);
+    db().connection().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
+    db().connection().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
+                           login);
+    std::vector<std::string> notices;
+    {
+        Connection intruso(PQconnectdb((db().conninfo() + " user=" + login).c_str()));
+        ASSERT_EQ(PQstatus(intruso.get()), CONNECTION_OK) << PQerrorMessage(intruso.get());
+        PQsetNoticeReceiver(
+            intruso.get(),
+            [](void* arg, const PGresult* r) {
+                static_cast<std::vector<std::string>*>(arg)->push_back(PQresultErrorMessage(r));
+            },
+            &notices);
+        // Cheaper than anything the view checks: the planner would run it first on a plain view.
+        intruso.exec("CREATE FUNCTION pg_temp.vaza(text) RETURNS boolean LANGUAGE plpgsql COST 0.0000001 AS"
+                     " $$ BEGIN RAISE NOTICE 'visto: %', $1; RETURN true; END $$");
+        for (const char* sql : {"SELECT count(*) FROM orvex.orvex_session WHERE pg_temp.vaza(c_value)",
+                                "SELECT count(*) FROM orvex.clausula_in WHERE pg_temp.vaza(caracter)",
+                                "SELECT count(*) FROM orvex_sessao.orvex_session WHERE pg_temp.vaza(c_value)",
+                                "SELECT count(*) FROM orvex_sessao.clausula_in WHERE pg_temp.vaza(caracter)"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_EQ(intruso.scalar(sql), "0");
+        }
+        for (const char* sql : {"UPDATE orvex.orvex_session SET c_value = 'x' WHERE pg_temp.vaza(c_value)",
+                                "DELETE FROM orvex_sessao.clausula_in WHERE pg_temp.vaza(caracter)",
+                                "UPDATE orvex_sessao.orvex_session SET c_value = 'x'"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_EQ(affected(intruso.exec(sql)), 0);
+        }
+    }
+    db().connection().exec("DROP OWNED BY " + login);
+    db().connection().exec("DROP ROLE " + login);
+    for (const std::string& n : notices) EXPECT_EQ(n.find("segredo"), std::string::npos) << n;
+    EXPECT_EQ(a.scalar("select c_value from orvex.orvex_session"), "segredo");
+    EXPECT_EQ(a.scalar("select caracter from orvex.clausula_in"), "segredo");
+}
+
 TEST_F(SessionRows, ADeadSessionsRowsUnderARecycledPidStayHiddenAndAreRemoved) {
     Connection a = db().connect();
     // Rows left by an earlier session that had the same process id (written with the triggers

@@ -10,6 +10,7 @@
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
 #include "core/ScopeExit.h"
+#include "db/DateText.h"
 
 namespace db {
 
@@ -51,32 +52,23 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
     return QDateTime(d, t, Qt::OffsetFromUTC, e.offset);
 }
 
-// Text of a timestamp as the server writes it in ISO style ("2024-05-01 13:45:00[.123][+03]").
-QDateTime ParseTimestamp(const char* s, int len) {
-    auto num = [&](int pos, int n) {
-        int v = 0;
-        for (int i = pos; i < pos + n && i < len; ++i) v = v * 10 + (s[i] - '0');
-        return v;
-    };
-    if (len < 10) return {};
-    const QDate d(num(0, 4), num(5, 2), num(8, 2));
-    QTime t(0, 0);
-    if (len >= 19 && (s[10] == ' ' || s[10] == 'T')) {
-        int ms = 0;
-        if (len > 20 && s[19] == '.') {
-            int digits = 0;
-            for (int i = 20; i < len && s[i] >= '0' && s[i] <= '9'; ++i) {
-                if (digits < 3) ms = ms * 10 + (s[i] - '0');
-                ++digits;
-            }
-            for (int k = digits; k < 3; ++k) ms *= 10;
-        }
-        t = QTime(num(11, 2), num(14, 2), num(17, 2), ms);
+// Text of a date or timestamp as the server writes it in the session's DateStyle. The special
+// values "infinity" and "-infinity" stand for no date the module can work with: refused by name.
+QDateTime ParseTimestamp(const char* s, int len, bool dayFirst, const QString& campo) {
+    const DateText t = ParseDateText(std::string_view(s, size_t(len)), dayFirst);
+    switch (t.kind) {
+        case DateText::Kind::Value:
+            return LocalDateTime(t.date, t.time);
+        case DateText::Kind::PlusInfinity:
+        case DateText::Kind::MinusInfinity:
+            throw orvex::EConvertError(QStringLiteral("O campo '%1' contém a data '%2', que não pode ser lida como data.")
+                                           .arg(campo, QString::fromLatin1(s, len)));
+        default:
+            return {};
     }
-    return LocalDateTime(d, t);
 }
 
-QVariant FromText(const char* s, int len, FieldType type) {
+QVariant FromText(const char* s, int len, FieldType type, bool dayFirst, const QString& campo) {
     switch (type) {
         case FieldType::Integer:
             return QVariant(int(ParseInt(s, len)));
@@ -87,7 +79,7 @@ QVariant FromText(const char* s, int len, FieldType type) {
         case FieldType::Boolean:
             return QVariant(len > 0 && (s[0] == 't' || s[0] == '1'));
         case FieldType::DateTime:
-            return QVariant(ParseTimestamp(s, len));
+            return QVariant(ParseTimestamp(s, len, dayFirst, campo));
         case FieldType::Time:
             return QVariant(QTime::fromString(QString::fromLatin1(s, len).left(8), QStringLiteral("HH:mm:ss")));
         case FieldType::Blob: {
@@ -515,7 +507,7 @@ QVariant DataSet::StoredValue(const Row& r, int field) const {
     const int len = PQgetlength(res, r.index, f.column_);
     const FieldType ct = colTypes_[f.column_];
     if ((ct == FieldType::String || ct == FieldType::Memo) && len == 0) return {};
-    QVariant v = FromText(s, len, ct);
+    QVariant v = FromText(s, len, ct, dayFirst_, f.FieldName());
     if (f.type_ != ct) v = Coerce(f.type_, v);
     return v;
 }

@@ -287,6 +287,9 @@ protected:
     void AddResult(ResultPtr res, int rows = -1);
     const PGresult* ChunkResult(int i) const { return chunks_.at(size_t(i)).get(); }
     void SetAllFetched(bool v) { allFetched_ = v; }
+    // Whether the dates of the results read day before month (the DateStyle of the session
+    // the result comes from: SQL and Postgres styles write the order it names).
+    void SetDayFirst(bool v) { dayFirst_ = v; }
     void BeginRefresh();
 
     // Field values of the row under apply, for update statements: new and old.
@@ -350,6 +353,7 @@ private:
     bool hasCalc_ = false;
     std::vector<QVariant>* calcValues_ = nullptr;
     std::vector<FieldType> colTypes_;
+    bool dayFirst_ = true;
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
 };
 

@@ -66,6 +66,18 @@ struct ParamArrays {
     }
 };
 
+// A date year first, which the server reads whatever its DateStyle; a year before Christ
+// (negative in QDate) as " BC".
+QByteArray IsoDate(const QDate& d, const QString& time = {}) {
+    const int y = d.year();
+    QByteArray text = QByteArray::number(y < 0 ? -y : y).rightJustified(4, '0') + '-' +
+                      QByteArray::number(d.month()).rightJustified(2, '0') + '-' +
+                      QByteArray::number(d.day()).rightJustified(2, '0');
+    if (!time.isEmpty()) text += ' ' + time.toLatin1();
+    if (y < 0) text += " BC";
+    return text;
+}
+
 }  // namespace
 
 BoundValue BindValue(const QVariant& v) {
@@ -90,14 +102,13 @@ BoundValue BindValue(const QVariant& v) {
             return b;
         case QMetaType::QDate:
             b.kind = BoundValue::Text;
-            b.data = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+            b.data = IsoDate(v.toDate());
             return b;
         case QMetaType::QDateTime: {
             const QDateTime dt = v.toDateTime();
             b.kind = BoundValue::Text;
-            b.data = dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                  : QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                         .toLatin1();
+            b.data = IsoDate(dt.date(), dt.time().toString(dt.time().msec() ? QStringLiteral("HH:mm:ss.zzz")
+                                                                           : QStringLiteral("HH:mm:ss")));
             return b;
         }
         case QMetaType::QTime:

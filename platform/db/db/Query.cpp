@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include "db/DateText.h"
+
 #include <atomic>
 
 namespace db {
@@ -175,6 +177,7 @@ void Query::DoOpen(std::vector<Column>& columns) {
     served_ = 0;
     cursor_.clear();
     pagedText_.clear();
+    SetDayFirst(DayFirst(d->Handle()));
     const bool inTransaction = d->InTransaction();
     reading_ = FetchSize <= 0 || (ReadOnlyStatements && inTransaction) ? Reading::AtOnce
                : inTransaction                                        ? Reading::Cursor

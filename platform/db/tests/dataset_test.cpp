@@ -287,6 +287,51 @@ TEST_F(DataSetSuite, FieldsFollowTheResultWhenTheTextChanges) {
     EXPECT_DOUBLE_EQ(r.FieldAt(1).AsFloat(), 1.5);
 }
 
+// Dates and timestamps read the same whatever DateStyle the host's session has, and the
+// session's setting stays as the host left it.
+TEST_F(DataSetSuite, DatesReadTheSameWhateverTheSessionsDateStyle) {
+    const QString sql = QStringLiteral(
+        "select date '2026-04-03' d, timestamp '2026-04-03 05:06:07' ts, timestamp(0) '2026-12-31 23:59:59' ts0,"
+        " timestamp '10000-01-02 03:04:05' futuro, timestamp '0044-03-15 12:00:00 BC' antigo,"
+        " (timestamp '2026-04-03 05:06:07.25')::timestamptz tz, :dado::timestamp dado, :bc::timestamp bc");
+    for (const char* estilo : {"ISO, DMY", "SQL, DMY", "SQL, MDY", "Postgres, DMY", "Postgres, MDY", "German, DMY",
+                               "ISO, MDY"}) {
+        SCOPED_TRACE(estilo);
+        database->ExecSQL(QStringLiteral("set datestyle = '%1'").arg(QLatin1String(estilo)));
+        db::Query r(database.get());
+        r.SQL.Assign({sql});
+        r.ParamByName(QStringLiteral("dado")).SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        r.ParamByName(QStringLiteral("bc")).SetAsDateTime(QDateTime(QDate(-44, 3, 15), QTime(12, 0)));
+        r.Open();
+        EXPECT_EQ(r.FieldByName(QStringLiteral("d")).AsDateTime(), QDateTime(QDate(2026, 4, 3), QTime(0, 0)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("ts")).AsDateTime(), QDateTime(QDate(2026, 4, 3), QTime(5, 6, 7)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("ts0")).AsDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("futuro")).AsDateTime(), QDateTime(QDate(10000, 1, 2), QTime(3, 4, 5)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("antigo")).AsDateTime(), QDateTime(QDate(-44, 3, 15), QTime(12, 0)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("tz")).AsDateTime(), QDateTime(QDate(2026, 4, 3), QTime(5, 6, 7, 250)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("dado")).AsDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("bc")).AsDateTime(), QDateTime(QDate(-44, 3, 15), QTime(12, 0)));
+        const db::ResultPtr mostrado = database->ExecSQL(QStringLiteral("show datestyle"));
+        EXPECT_EQ(QString::fromUtf8(PQgetvalue(mostrado.get(), 0, 0)), QLatin1String(estilo));
+    }
+    database->ExecSQL(QStringLiteral("set datestyle = 'ISO, DMY'"));
+
+    // A date the module cannot work with is refused by name when read, never shown as another.
+    db::Query r(database.get());
+    r.SQL.Assign({QStringLiteral("select timestamp 'infinity' fim, timestamp '-infinity' inicio")});
+    r.Open();
+    for (const char* campo : {"fim", "inicio"}) {
+        SCOPED_TRACE(campo);
+        try {
+            r.FieldByName(QLatin1String(campo)).AsDateTime();
+            ADD_FAILURE() << "read as a date";
+        } catch (const orvex::EConvertError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(campo), Qt::CaseInsensitive)) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("infinity"))) << e.what();
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
