@@ -307,8 +307,8 @@ ALTER TABLE orvex_mat.material
 -- ---------------------------------------------------------------- the product
 
 -- Every stored column of the product: those the product record's insert writes (with the keys
--- and codes of 20_produto.sql), then those other parts of the system keep (the record reads them). Numbers and flags are numeric, codes and
--- letters varchar, dates timestamp(0).
+-- and codes of 20_produto.sql), then those other parts of the system keep (the record only reads
+-- them). Numbers and flags are numeric, codes and letters varchar, dates timestamp(0).
 ALTER TABLE orvex_ven.produto
   ADD COLUMN IF NOT EXISTS sequencial_linha              numeric,
   ADD COLUMN IF NOT EXISTS classificacao_fiscal          varchar(10),
