@@ -58,8 +58,11 @@ const char* const SQL_REVISAO = R"(SELECT V.NUMERO_REVISAO
 
 // A material that already holds the code, unless the product holding it under that code is
 // this one. The join is an outer one: a material without any product refuses the code too.
-const char* const TABELA_MATERIAL_CODIGO =
-    "orvex_mat.material m LEFT JOIN orvex_ven.produto p ON m.codigo_material = p.codigo_produto";
+const char* const SQL_MATERIAL_CODIGO = R"(SELECT m.codigo_material
+  FROM orvex_mat.material m
+  LEFT JOIN orvex_ven.produto p ON m.codigo_material = p.codigo_produto
+ WHERE m.codigo_material = :codigo_material
+   AND (p.sequencial_produto IS NULL OR p.sequencial_produto <> :sequencial_produto))";
 
 QString Numero(double v) { return QString::number(v, 'f', 0); }
 
@@ -224,11 +227,12 @@ void ValoresIniciais(db::DataSet& ds, bool workflow) {
 
 std::optional<Recusa> CodigoEmUso(double codigo, double sequencial) {
     const QString seq = Numero(sequencial);
-    const QVariant material =
-        BuscaCampo(QString::fromLatin1(TABELA_MATERIAL_CODIGO), QStringLiteral("m.codigo_material"),
-                   QStringLiteral("m.codigo_material"),
-                   QStringLiteral("p.sequencial_produto IS NULL OR p.sequencial_produto <> ") + seq, codigo);
-    if (!material.isNull())
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(SQL_MATERIAL_CODIGO));
+    q.ParamByName(QStringLiteral("codigo_material")).Value = codigo;
+    q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencial;
+    q.Open();
+    if (!q.IsEmpty())
         return Recusa{QStringLiteral("Operação não permitida! Já existe um material cadastrado com este código de Produto (") +
                           Numero(codigo) + QStringLiteral(")."),
                       app::MsgType::Error, QStringLiteral("DBEdit1")};

@@ -235,6 +235,7 @@ TF_Produtos::TF_Produtos(QWidget* owner)
 }
 
 TF_Produtos::~TF_Produtos() {
+    LiberaEditor();
     Q_Produto.BeforeOpen = nullptr;
     Q_Produto.AfterOpen = nullptr;
     Q_Produto.AfterScroll = nullptr;
@@ -260,7 +261,7 @@ void TF_Produtos::FormCreate() {
     TF_EntryGrid2::FormCreate();
     MainTable = &Q_Produto;
     SQLProduto = Q_Produto.SQL.Text();
-    F_ProdutosDetalhe = ui::Form::Create<TF_ProdutosDetalhe>(*this);
+    editor_ = F_ProdutosDetalhe = ui::Form::Create<TF_ProdutosDetalhe>(*this);
     criada_ = true;
 }
 
@@ -294,11 +295,16 @@ void TF_Produtos::FormShow() {
 void TF_Produtos::FormDestroy() {
     if (!criada_) return;
     TF_EntryGrid2::FormDestroy();
-    if (F_ProdutosDetalhe) {
-        TF_ProdutosDetalhe* editor = F_ProdutosDetalhe;
-        F_ProdutosDetalhe = nullptr;
-        editor->Free();
-    }
+    LiberaEditor();
+}
+
+// The editor goes with its list (also when the list is deleted without its destroy handler).
+void TF_Produtos::LiberaEditor() {
+    if (!editor_) return;
+    TF_ProdutosDetalhe* editor = editor_;
+    editor_ = nullptr;
+    if (F_ProdutosDetalhe == editor) F_ProdutosDetalhe = nullptr;
+    editor->Free();
 }
 
 // ---------------------------------------------------------------- loading
@@ -476,14 +482,14 @@ void TF_Produtos::Q_ProdutoAfterScroll(db::DataSet& ds) {
 
 void TF_Produtos::Q_ProdutoAfterInsert(db::DataSet& ds) {
     produto::ValoresIniciais(ds, vUtilizaAprovacaoWorkflow);
-    if (F_ProdutosDetalhe) F_ProdutosDetalhe->EnviaWebHooks = QStringLiteral("N");
+    if (editor_) editor_->EnviaWebHooks = QStringLiteral("N");
     valoresIniciais_.clear();
     for (int i = 0; i < ds.FieldCount(); ++i)
         valoresIniciais_.insert(ds.FieldAt(i).FieldName().toUpper(), ds.FieldAt(i).Value());
 }
 
 void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
-    TF_ProdutosDetalhe* editor = F_ProdutosDetalhe;
+    TF_ProdutosDetalhe* editor = editor_.data();
     produto::Contexto c;
     c.pd = vPermissaoProdutoPD;
     c.fiscal = vPermissaoProdutoFISCAL;
@@ -510,17 +516,17 @@ bool TF_Produtos::validaCodigoProduto(double codigo, double sequencial) {
     if (const auto r = produto::CodigoEmUso(codigo, sequencial)) {
         if (Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert)
             Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO"))
-                .SetValue(F_ProdutosDetalhe ? F_ProdutosDetalhe->v_codigo_produto_old : 0.0);
+                .SetValue(editor_ ? editor_->v_codigo_produto_old : 0.0);
         produto::Contexto c;
-        c.MostraNaJanela(F_ProdutosDetalhe);
+        c.MostraNaJanela(editor_);
         c.recusa(*r);
     }
     return true;
 }
 
 void TF_Produtos::validaTabelasFilhasProduto() {
-    if (!ValidarTabelasFilhasProduto || !F_ProdutosDetalhe) return;
-    TF_ProdutosDetalhe& e = *F_ProdutosDetalhe;
+    if (!ValidarTabelasFilhasProduto || !editor_) return;
+    TF_ProdutosDetalhe& e = *editor_;
     const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     for (db::Query* q : {&e.Q_Descricao, &e.Q_EAN13}) {
         q->Close();
@@ -580,9 +586,9 @@ void TF_Produtos::B_NovoClick() {
         app::MessageDlg(SemPermissao(QStringLiteral("Incluir Novos Produtos")), app::MsgType::Error, app::mbOK);
         return;
     }
-    F_ProdutosDetalhe->Tipo_Operacao = QStringLiteral("I");
-    F_ProdutosDetalhe->DBEdit1->setEnabled(true);
-    F_ProdutosDetalhe->NovoRegistro(Q_Produto);
+    editor_->Tipo_Operacao = QStringLiteral("I");
+    editor_->DBEdit1->setEnabled(true);
+    editor_->NovoRegistro(Q_Produto);
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow
@@ -593,9 +599,9 @@ void TF_Produtos::B_NovoClick() {
 void TF_Produtos::B_AlteraClick() {
     if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     TF_EntryGrid2::B_AlteraClick();
-    F_ProdutosDetalhe->Tipo_Operacao = QStringLiteral("U");
-    F_ProdutosDetalhe->DBEdit1->setEnabled(false);
-    F_ProdutosDetalhe->AlteraRegistro(Q_Produto);
+    editor_->Tipo_Operacao = QStringLiteral("U");
+    editor_->DBEdit1->setEnabled(false);
+    editor_->AlteraRegistro(Q_Produto);
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow
@@ -611,7 +617,7 @@ void TF_Produtos::B_ExcluiClick() {
         return;
     }
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
-    F_ProdutosDetalhe->ExcluiRegistro(Q_Produto);
+    editor_->ExcluiRegistro(Q_Produto);
 }
 
 void TF_Produtos::btnCopiarClick() {

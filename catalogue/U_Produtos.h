@@ -14,6 +14,7 @@
 // delete and copy; the editor applies both rights to what can be changed. While the list
 // loads, the window repaints but no button, tab or search starts another load or operation.
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 
 #include "C_EntryGrid2.h"
@@ -109,6 +110,8 @@ private:
     bool Ocupada() const { return carregando_; }
     void Progresso(int posicao);
     void DepoisDeCarregar(bool recarregar);
+    void LiberaEditor();
+    QPointer<TF_ProdutosDetalhe> editor_;
     QString SQLProduto;
     bool filtrosDinamicosAtivos = false;
     bool carregando_ = false;

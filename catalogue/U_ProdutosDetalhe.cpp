@@ -45,8 +45,8 @@ FROM (
       P.ID_PRODUTO_PCP,
       P.ID_IDIOMA,
       P.SEQUENCIAL_PRODUTO,
-      decode(i.unicode,0,SUBSTR(p.DESCRICAO,1,255),'(UNICODE)') DESCRICAO,
-      decode(i.unicode,0,SUBSTR(p.DESCRICAO_MINISTERIO,1,255),'(UNICODE)') DESCRICAO_MINISTERIO,
+      CASE WHEN i.unicode = 0 THEN SUBSTR(p.DESCRICAO,1,255) ELSE '(UNICODE)' END DESCRICAO,
+      CASE WHEN i.unicode = 0 THEN SUBSTR(p.DESCRICAO_MINISTERIO,1,255) ELSE '(UNICODE)' END DESCRICAO_MINISTERIO,
       I.DESCRICAO IDIOMA
     FROM ORVEX_VEN.PRODUTO_PCP P,
          ORVEX_PCP.IDIOMA I
@@ -61,7 +61,7 @@ const char* const SQL_EAN13 = R"(  SELECT /*PRG# 1737*/
     empresa, 
     codigo_ean,
     NVL(padrao, 'UI' ) padrao,
-    decode(padrao,'8','GTIN-8','12','GTIN-12','13','GTIN-13','14','GTIN-14','Uso Interno') descricao_padrao 
+    CASE padrao WHEN '8' THEN 'GTIN-8' WHEN '12' THEN 'GTIN-12' WHEN '13' THEN 'GTIN-13' WHEN '14' THEN 'GTIN-14' ELSE 'Uso Interno' END descricao_padrao 
   FROM 
       orvex_ven.produto_ean
   WHERE sequencial_produto = :sequencial_produto)";
