@@ -26,28 +26,26 @@ const char* const SQL_PARAMETRO_MATERIAL =
 
 const char* const ORDEM_PRODUTO = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
 
-// The search fields: caption, column (written unqualified into the query) and how the
-// column compares with the typed text.
-enum class TipoColuna { Texto, Numero, Data };
+// The search fields: caption and column (a text column of the view, written unqualified into
+// the query and compared as stored).
 struct CampoPesquisa {
     const char* legenda;
     const char* coluna;
-    TipoColuna tipo;
 };
 const CampoPesquisa kCamposPesquisa[] = {
-    {"Código Produto", "codigo_produto", TipoColuna::Numero},
-    {"Produto", "descricao_produto", TipoColuna::Texto},
-    {"Código Familia", "codigo_familia", TipoColuna::Numero},
-    {"Familia", "familia", TipoColuna::Texto},
-    {"Código Grupo", "codigo_grupo", TipoColuna::Numero},
-    {"Grupo", "grupo", TipoColuna::Texto},
-    {"NCM", "codigo_ncm", TipoColuna::Texto},
-    {"Código Barra Produto", "codigo_barra_produto", TipoColuna::Texto},
-    {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto", TipoColuna::Texto},
-    {"Data Criação", "data_criacao_produto", TipoColuna::Data},
-    {"Usuário Criação", "usuario_criacao_produto", TipoColuna::Texto},
-    {"Data Alteração", "data_alteracao_produto", TipoColuna::Data},
-    {"Usuário Alteração", "usuario_alteracao_produto", TipoColuna::Texto},
+    {"Código Produto", "codigo_produto"},
+    {"Produto", "descricao_produto"},
+    {"Código Familia", "codigo_familia"},
+    {"Familia", "familia"},
+    {"Código Grupo", "codigo_grupo"},
+    {"Grupo", "grupo"},
+    {"NCM", "codigo_ncm"},
+    {"Código Barra Produto", "codigo_barra_produto"},
+    {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
+    {"Data Criação", "data_criacao_produto"},
+    {"Usuário Criação", "usuario_criacao_produto"},
+    {"Data Alteração", "data_alteracao_produto"},
+    {"Usuário Alteração", "usuario_alteracao_produto"},
 };
 const CampoPesquisa& CampoDaLegenda(const QString& legenda) {
     for (const CampoPesquisa& c : kCamposPesquisa)
@@ -66,19 +64,6 @@ FormaOperador FormaDe(const QString& operador) {
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
                               QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
-
-// The column as the predicate compares it: a pattern compares the column's text (a date as
-// the module writes dates), a comparison the column itself.
-QString ColunaComparada(const CampoPesquisa& c, FormaOperador forma) {
-    const QString coluna = QString::fromLatin1(c.coluna);
-    if (forma == FormaOperador::Comparacao) return coluna;
-    switch (c.tipo) {
-    case TipoColuna::Numero: return QStringLiteral("CAST(%1 AS VARCHAR)").arg(coluna);
-    case TipoColuna::Data: return QStringLiteral("TO_CHAR(%1, 'DD/MM/YYYY')").arg(coluna);
-    case TipoColuna::Texto: break;
-    }
-    return coluna;
-}
 
 }  // namespace
 
@@ -381,13 +366,8 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
         SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
         const CampoPesquisa& campo = CampoDaLegenda(ComboBox1->currentText());
         const QString operador = ComboBox2->currentText();
-        QString predicado = Predicado(operador);
-        // A date is compared with the typed date.
-        if (campo.tipo == TipoColuna::Data && FormaDe(operador) == FormaOperador::Comparacao)
-            predicado.replace(QStringLiteral(":VALOR_PESQUISA"),
-                              QStringLiteral("TO_DATE(CAST(:VALOR_PESQUISA AS VARCHAR), 'DD/MM/YYYY')"));
-        Q_Produto.SQL.Add(QStringLiteral(" AND ") + ColunaComparada(campo, FormaDe(operador)) + QStringLiteral(" ") +
-                          predicado);
+        Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
+                          Predicado(operador));
         Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
         db::Param& v = Q_Produto.ParamByName(QStringLiteral("VALOR_PESQUISA"));
         v.DataType = db::FieldType::String;

@@ -197,6 +197,20 @@ ui::GridView* Grade(QWidget* pai, const char* nome, const char* visao) {
     return g;
 }
 
+// Puts a search button beside its edit (in the column after it).
+void AoLado(QWidget* edit, QWidget* botao) {
+    auto* g = qobject_cast<QGridLayout*>(edit->parentWidget()->layout());
+    int linha = 0, coluna = 0, ls = 0, cs = 0;
+    g->getItemPosition(g->indexOf(edit), &linha, &coluna, &ls, &cs);
+    g->removeWidget(edit);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(edit);
+    h->addWidget(botao);
+    h->addStretch(1);
+    g->addLayout(h, linha, coluna);
+}
+
 void Estica(QWidget* w) {
     if (auto* v = qobject_cast<QVBoxLayout*>(w->layout())) v->addStretch(1);
 }
@@ -268,10 +282,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     DBEdit6 = Linha(basico, "Label8", "Volume", Edita(basico, "DBEdit6", fonte, "VOLUME"), 90);
     DBEdit3 = Linha(basico, "Label9", "Unidade Impressão Nota", Edita(basico, "DBEdit3", fonte, "CODIGO_UNIDADE_PESO"), 90);
     b_unid_peso = new ui::SpeedButton(basico, QStringLiteral("b_unid_peso"), QStringLiteral("..."));
-    qobject_cast<QGridLayout*>(basico->layout())->addWidget(b_unid_peso, 4, 1, Qt::AlignLeft | Qt::AlignVCenter);
     b_unid_peso->setFixedWidth(24);
-    qobject_cast<QGridLayout*>(basico->layout())->setContentsMargins(6, 6, 6, 6);
-    DBEdit3->setContentsMargins(0, 0, 0, 0);
+    AoLado(DBEdit3, b_unid_peso);
     DBRGTipoClassificacao = new ui::DBRadioGroup(basico, QStringLiteral("DBRGTipoClassificacao"),
                                                  QStringLiteral("Tipo Classificação"));
     DBRGTipoClassificacao->SetItems({QStringLiteral("Com Classificação"), QStringLiteral("Sem Classificação")},
@@ -328,7 +340,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     DBEdit7 = Linha(tabTaras, "Label32", "Embalagem", Edita(tabTaras, "DBEdit7", fonte, "ID_EMBALAGEM"), 90);
     b_embalagem = new ui::SpeedButton(tabTaras, QStringLiteral("b_embalagem"), QStringLiteral("..."));
     b_embalagem->setFixedWidth(24);
-    qobject_cast<QGridLayout*>(tabTaras->layout())->addWidget(b_embalagem, 2, 2, Qt::AlignLeft);
+    AoLado(DBEdit7, b_embalagem);
     DBEdit38 = Linha(tabTaras, "Label33", "Tara Carretilha", Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA"), 90);
     dbTaraGancheira = Linha(tabTaras, "Label34", "Tara Gancheira", Edita(tabTaras, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
     dbCkGancheira = Linha(tabTaras, "Label35", nullptr, Marca(tabTaras, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));

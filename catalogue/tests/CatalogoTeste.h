@@ -14,6 +14,8 @@ public:
     bool Abre() {
         if (!TestBanco::Abre()) return false;
         Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
+        Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA TESTE') "
+                            "ON CONFLICT DO NOTHING"));
         Configuracao(1, 0);
         return true;
     }

@@ -33,11 +33,12 @@ class ProdutosDetalheTest : public QObject {
     // Opens the list's first product in the editor and runs `f` while it is up.
     static void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
-            f(static_cast<TF_ProdutosDetalhe&>(e));
+            auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
+            f(editor);
             if (e.isVisible()) {
                 app::DialogScript* s = app::CurrentDialogScript();
                 if (s) s->Answer(app::mrNo);
-                e.Close();
+                editor.B_Sair->Click();
             }
         });
         QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
@@ -156,7 +157,10 @@ private slots:
             e.Tipo_Operacao = QStringLiteral("U");
             e.EnviaWebHooks = QStringLiteral("S");
             script.Answer(app::mrCancel);
-            e.Close();
+            const size_t antes = script.shown.size();
+            e.B_Sair->Click();
+            QTRY_VERIFY(script.shown.size() > antes);  // the close question comes once the loop runs
+            QTest::qWait(50);
             aberta = e.isVisible();
             tipo = e.Tipo_Operacao;
             envia = e.EnviaWebHooks;
@@ -172,7 +176,7 @@ private slots:
     void semDireitoNadaGrava() {
         banco.Direitos(false, false);
         Janela<TF_Produtos> lista(Lista());
-        QString digitado;
+        QString digitado, erro;
         bool gravou = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             Digita(e.DBEdit8, "outra");
@@ -180,10 +184,11 @@ private slots:
             e.MainTable->Edit();
             e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("POR FORA"));
             gravou = app::Guard([&] { e.Grava(); });
+            erro = script.LastText();
         });
         QCOMPARE(digitado, QString("PRODUTO TESTE"));
         QVERIFY(!gravou);
-        QCOMPARE(script.LastText(), QStringLiteral("Usuário (") + banco.Usuario() +
+        QCOMPARE(erro, QStringLiteral("Usuário (") + banco.Usuario() +
                                         QStringLiteral(") não possui permissão para alterar o campo OBSERVACAO do Produto. "
                                                        "Verifique o cadastro de Permissão Produto."));
         QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
@@ -194,6 +199,7 @@ private slots:
         banco.Direitos(true, true);
         Janela<TF_Produtos> lista(Lista());
         bool gravou = true;
+        QString erro;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
             lista->ValidarTabelasFilhasProduto = false;
@@ -205,9 +211,10 @@ private slots:
             q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
             q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
             gravou = app::Guard([&] { e.Grava(); });
+            erro = script.LastText();
         });
         QVERIFY(!gravou);
-        QCOMPARE(script.LastText(), QString("Integração recusou o produto."));
+        QCOMPARE(erro, QString("Integração recusou o produto."));
         QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
         QVERIFY(!banco.banco.InTransaction());
     }

@@ -69,12 +69,12 @@ int main(int argc, char** argv) {
     const QString pasta = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(pasta);
     CatalogoTeste banco;
-    if (!banco.Abre()) {
+    if (!banco.TestBanco::Abre()) {
         std::printf("screens: ORVEX_PGHOST is not set, nothing rendered\n");
         return 0;
     }
-    banco.Exec(QStringLiteral("DELETE FROM orvex.config_orvex"));  // the demo brings its own
     if (!CarregaDemo(banco.Sessao())) return 1;
+    banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
     banco.Direitos(true, true);
     banco.Workflow(true);
     app::DialogScript script;
