@@ -1,8 +1,10 @@
 #include "TerminalDemo.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include "CatalogueDemo.h"
 #include "InvoiceWindow.h"
 #include "core/Exceptions.h"
 #include "rdprint/TRDprint.h"
@@ -98,6 +100,7 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
             out.flush();
         }
     }
+    RunCatalogueDemo(module, out, QDir::temp().filePath(QStringLiteral("orvex-produtos.pdf")));
     out << "== LibExit\n";
     module.LibExit();
     out << "   done\n";

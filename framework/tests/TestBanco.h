@@ -4,6 +4,7 @@
 // connection that sees only what was committed.
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QtTest/QtTest>
 #include <memory>
 
@@ -25,6 +26,8 @@ public:
 
     db::Database banco{QStringLiteral("Data_Base")};
     PGconn* Sessao() const { return tdb_->conn(); }
+    // The connection string of the test database (for connections of the module's own).
+    std::string Conninfo() const { return tdb_->conninfo(); }
 
     // Runs a statement on the session (outside the module's layer).
     void Exec(const QString& sql) { tdb_->connection().exec(sql.toStdString()); }
@@ -32,6 +35,20 @@ public:
     QString Committed(const QString& sql) const {
         const auto v = outra_->scalar(sql.toStdString());
         return v ? QString::fromStdString(*v) : QStringLiteral("<null>");
+    }
+    // The rows as another session sees them, the columns of each joined by " | ".
+    QStringList CommittedRows(const QString& sql) const {
+        const orvex::testdb::Result r = outra_->exec(sql.toStdString());
+        QStringList linhas;
+        for (int i = 0; i < r.rows(); ++i) {
+            QStringList c;
+            for (int j = 0; j < r.columns(); ++j) {
+                const auto v = r.value(i, j);
+                c << (v ? QString::fromStdString(*v) : QStringLiteral("<null>"));
+            }
+            linhas << c.join(QStringLiteral(" | "));
+        }
+        return linhas;
     }
     // The permission row of the session's login for every screen.
     void Permissoes(int noInsert, int noUpdate, int noDelete) {
