@@ -152,10 +152,10 @@ private:
 };
 
 template <class T>
-using Janela = std::unique_ptr<T, std::function<void(T*)>>;
+using JanelaPtr = std::unique_ptr<T, std::function<void(T*)>>;
 template <class T, class D>
-Janela<T> Abre(D& dados) {
-    return Janela<T>(ui::Form::Create<T>(dados), [](T* w) { w->Free(); });
+JanelaPtr<T> Abre(D& dados) {
+    return JanelaPtr<T>(ui::Form::Create<T>(dados), [](T* w) { w->Free(); });
 }
 
 const QString DocumentoAlterado = QStringLiteral(
@@ -211,7 +211,7 @@ class WebhookTest : public QObject {
         }
     }
     // The committed product 10 put into edit in the editor, its description changed.
-    Janela<TF_ProdutoTeste> AlteraDescricao(ProdutoDados& dados, const QString& descricao) {
+    JanelaPtr<TF_ProdutoTeste> AlteraDescricao(ProdutoDados& dados, const QString& descricao) {
         dados.Q_Produto.Open();
         auto w = Abre<TF_ProdutoTeste>(dados);
         w->InstalaGancho();
