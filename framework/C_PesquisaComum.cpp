@@ -23,7 +23,12 @@ QStringList NomesColunas(db::Query& consulta) {
     for (int i = 0; i < params.Count(); ++i) valores.emplace_back(params[i].Name(), params[i].Value);
     // The text may end in a line comment: the closing bracket goes on a line of its own.
     const QString sql = QStringLiteral("SELECT * FROM (\n") + consulta.SQL.Text() + QStringLiteral("\n) X LIMIT 0");
-    db::ResultPtr res = consulta.GetDatabase()->ExecSQL(sql, valores);
+    db::Database& banco = *consulta.GetDatabase();
+    db::ResultPtr res;
+    if (consulta.ReadOnlyOpen)
+        banco.RunReadOnly([&](bool) { res = banco.ExecSQL(sql, valores); });
+    else
+        res = banco.ExecSQL(sql, valores);
     QStringList nomes;
     for (int i = 0; i < PQnfields(res.get()); ++i) nomes << QString::fromUtf8(PQfname(res.get(), i));
     return nomes;

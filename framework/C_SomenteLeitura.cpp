@@ -4,56 +4,7 @@
 #include "db/Query.h"
 #include "ui/Control.h"
 
-namespace {
-// Session commands go out as they are: the statement guard's own savepoint would undo a
-// SET TRANSACTION on its release.
-void Comando(db::Database& banco, const char* sql) {
-    const bool antes = banco.StatementSavepoints;
-    banco.StatementSavepoints = false;
-    struct Volta {
-        db::Database& b;
-        bool v;
-        ~Volta() { b.StatementSavepoints = v; }
-    } volta{banco, antes};
-    banco.Execute(sql);
-}
-}  // namespace
-
-void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool)>& acao) {
-    if (!banco.InTransaction()) {
-        banco.StartTransaction();
-        try {
-            Comando(banco, "SET TRANSACTION READ ONLY");
-            acao(true);
-            banco.Commit();
-        } catch (...) {
-            if (banco.InTransaction()) {
-                try {
-                    banco.Rollback();
-                } catch (...) {
-                }
-            }
-            throw;
-        }
-        return;
-    }
-    Comando(banco, "SAVEPOINT orvex_somente_leitura");
-    auto desfaz = [&] {
-        Comando(banco, "ROLLBACK TO SAVEPOINT orvex_somente_leitura");
-        Comando(banco, "RELEASE SAVEPOINT orvex_somente_leitura");
-    };
-    try {
-        Comando(banco, "SET TRANSACTION READ ONLY");
-        acao(false);
-    } catch (...) {
-        try {
-            desfaz();
-        } catch (...) {
-        }
-        throw;
-    }
-    desfaz();
-}
+void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool)>& acao) { banco.RunReadOnly(acao); }
 
 std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta) {
     std::vector<ParametroFiltro> r;
@@ -73,20 +24,13 @@ void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<P
                 p->Value = v.valor;
             }
     };
+    // From now on every open of the query, whoever asks for it, runs read-only.
+    consulta.ReadOnlyOpen = true;
     try {
         consulta.Close();
         consulta.SQL.SetText(sql);
         liga(valores);
-        ExecutaSomenteLeitura(*consulta.GetDatabase(), [&](bool cursoresSobrevivem) {
-            const int porcao = consulta.FetchSize;
-            if (!cursoresSobrevivem) consulta.FetchSize = 0;
-            struct Volta {
-                db::Query& q;
-                int p;
-                ~Volta() { q.FetchSize = p; }
-            } volta{consulta, porcao};
-            consulta.Open();
-        });
+        consulta.Open();
     } catch (...) {
         consulta.Close();
         consulta.SQL.Assign(antigo);

@@ -22,15 +22,11 @@ struct ParametroFiltro {
 // The parameters of a query with their values.
 std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta);
 
-// Runs `acao` with the session unable to write. Outside a transaction: in a read-only
-// transaction of its own, committed at the end, so that a cursor held open over the result
-// survives (it is read to the end inside the read-only transaction). Inside the caller's
-// transaction: under a savepoint in read-only mode that is rolled back at the end, leaving
-// the caller's transaction as it was; a cursor opened meanwhile does not survive, so
-// `acao` is told (false) to read its rows at once. A failure rolls back and propagates.
+// Runs `acao` with the session unable to write (db::Database::RunReadOnly).
 void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool cursoresSobrevivem)>& acao);
 
-// Reopens a list query with a new SQL text and parameter values (by name), the session
-// read-only (the text may hold the user's own condition). When that fails the query goes
-// back to the text and values it had and opens again, and the failure propagates.
+// Reopens a list query with a new SQL text and parameter values (by name). The text may hold
+// the user's own condition: the query is marked to open read-only (db::Query::ReadOnlyOpen),
+// now and at every later open (a title click's reorder, a refresh). When that fails the
+// query goes back to the text and values it had and opens again, and the failure propagates.
 void ReabreFiltrada(db::Query& consulta, const QString& sql, const std::vector<ParametroFiltro>& valores);

@@ -236,6 +236,42 @@ void Database::StartTransaction() {
 void Database::Commit() { ExecSimple("COMMIT"); }
 void Database::Rollback() { ExecSimple("ROLLBACK"); }
 
+// The session commands go out as they are: the statement guard's own savepoint would undo
+// a SET TRANSACTION on its release.
+void Database::RunReadOnly(const std::function<void(bool)>& action) {
+    EnsureConnected();
+    if (!InTransaction()) {
+        StartTransaction();
+        try {
+            ExecSimple("SET TRANSACTION READ ONLY");
+            action(true);
+            Commit();
+        } catch (...) {
+            if (InTransaction()) {
+                try {
+                    Rollback();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        return;
+    }
+    ExecSimple("SAVEPOINT orvex_somente_leitura");
+    auto undo = [this] { ExecSimple("ROLLBACK TO SAVEPOINT orvex_somente_leitura; RELEASE SAVEPOINT orvex_somente_leitura"); };
+    try {
+        ExecSimple("SET TRANSACTION READ ONLY");
+        action(false);
+    } catch (...) {
+        try {
+            undo();
+        } catch (...) {
+        }
+        throw;
+    }
+    undo();
+}
+
 ResultPtr Database::Execute(const QByteArray& sql, const std::vector<BoundValue>& params) {
     EnsureConnected();
     if (StatementSavepoints && PQtransactionStatus(conn_) == PQTRANS_INTRANS) return ExecGuarded(sql, params);

@@ -83,6 +83,15 @@ public:
     // Whether the statement guard uses savepoints inside transactions (on by default).
     bool StatementSavepoints = true;
 
+    // Runs `action` with the session unable to write (a user's own condition can call any
+    // routine). Outside a transaction: in a read-only transaction of its own, committed at
+    // the end, so that a cursor declared WITH HOLD over the result survives (it is read to
+    // the end inside the read-only transaction). Inside the caller's transaction: under a
+    // savepoint in read-only mode that is rolled back at the end, leaving the caller's
+    // transaction as it was; a cursor opened meanwhile does not survive, so `action` is
+    // told (false) to read its rows at once. A failure rolls back and propagates.
+    void RunReadOnly(const std::function<void(bool cursorsSurvive)>& action);
+
     void RegisterDataSet(DataSet* ds);
     void UnregisterDataSet(DataSet* ds);
 

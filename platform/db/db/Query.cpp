@@ -156,13 +156,18 @@ QByteArray NewCursorName() {
 void Query::DoOpen(std::vector<Column>& columns) {
     if (!parsedValid_) SqlChanged();
     Database* d = GetDatabase();
+    if (!ReadOnlyOpen) return OpenOn(d, columns, FetchSize > 0);
+    d->RunReadOnly([&](bool cursorsSurvive) { OpenOn(d, columns, FetchSize > 0 && cursorsSurvive); });
+}
+
+void Query::OpenOn(Database* d, std::vector<Column>& columns, bool inPortions) {
     if (openedOn_ && openedOn_ != d) openedOn_->UnregisterDataSet(this);
     d->RegisterDataSet(this);
     openedOn_ = d;
     TakeMasterValues();
     const std::vector<BoundValue> values = Bind(parsed_);
     ResultPtr res;
-    if (FetchSize > 0) {
+    if (inPortions) {
         cursor_ = NewCursorName();
         d->Execute("DECLARE " + cursor_ + " NO SCROLL CURSOR WITH HOLD FOR " + parsed_.text, values);
         res = d->Execute("FETCH FORWARD " + QByteArray::number(FetchSize) + " FROM " + cursor_);

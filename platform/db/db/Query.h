@@ -84,6 +84,12 @@ public:
     // Read the rows in portions of this size as they are needed (0: all at once).
     int FetchSize = 0;
 
+    // The text holds a condition a user wrote (a filter dialog's free condition): every
+    // open, whoever asks for it (a reorder, a refresh, a master's scroll), runs with the
+    // session unable to write (Database::RunReadOnly), and reads all rows at once where a
+    // cursor would not survive. Once set it stays set, whatever text the query gets later.
+    bool ReadOnlyOpen = false;
+
     // Master-detail: parameters named like fields of the master take their values from
     // the master's current row, and the query opens again whenever that row changes.
     void SetDataSource(DataSource* master);
@@ -98,6 +104,7 @@ protected:
 
 private:
     class MasterLink;
+    void OpenOn(Database* d, std::vector<Column>& columns, bool inPortions);
     std::vector<BoundValue> Bind(const ParsedSql& parsed);
     void TakeMasterValues();
     void SqlChanged();
