@@ -10,10 +10,9 @@
 #include "printing/NotaEntradaFelmora.h"
 #include "printing/NotaEntradaQuenadril.h"
 #include "rdprint/TRDprint.h"
+#include "shell/Exports.h"
 
 #include <QObject>
-
-#define ORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
 ORVEX_EXPORT void ex_imprime_nota_entrada_ambrenta(void* owner, void* printer, double sequencial) {
     orvex::ImprimeNotaEntradaAmbrenta(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
