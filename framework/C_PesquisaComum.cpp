@@ -23,7 +23,8 @@ QStringList NomesColunas(db::Query& consulta) {
     for (int i = 0; i < params.Count(); ++i) valores.emplace_back(params[i].Name(), params[i].Value);
     // The text may end in a line comment: the closing bracket goes on a line of its own.
     const QString sql = QStringLiteral("SELECT * FROM (\n") + consulta.SQL.Text() + QStringLiteral("\n) X LIMIT 0");
-    db::ResultPtr res = consulta.GetDatabase()->ExecSQL(sql, valores);
+    // A text that holds a user's own condition runs read-only, as the query's own statements do.
+    db::ResultPtr res = consulta.GetDatabase()->ExecSQL(sql, valores, consulta.ReadOnlyStatements);
     QStringList nomes;
     for (int i = 0; i < PQnfields(res.get()); ++i) nomes << QString::fromUtf8(PQfname(res.get(), i));
     return nomes;

@@ -1,6 +1,7 @@
 #include "TerminalDemo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -8,6 +9,7 @@
 #include "InvoiceWindow.h"
 #include "core/Exceptions.h"
 #include "rdprint/TRDprint.h"
+#include "rdprint/TextGrid.h"
 
 namespace {
 
@@ -63,9 +65,20 @@ QString PrintThrough(InvoiceWindow& window, const QString& exportName, double se
     return window.Print(exportName, printer);
 }
 
+// A job on the terminal, compactly: each page's rows that hold text, with their row numbers.
+void ShowCompact(QTextStream& out, const orvex::TTrabalho& job) {
+    for (int p = 0; p < job.QuantidadePaginas(); ++p) {
+        out << "   -- page " << (p + 1) << " of " << job.QuantidadePaginas() << " (" << job.Linhas << " x "
+            << job.Colunas << ", " << job.CppPadrao() << " cpi; blank rows left out)\n";
+        const QStringList rows = orvex::GradeDaPagina(job, p);
+        for (int r = 0; r < rows.size(); ++r)
+            if (!rows[r].trimmed().isEmpty()) out << QStringLiteral("%1| ").arg(r + 1, 3) << rows[r] << "\n";
+    }
+}
+
 }  // namespace
 
-int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Options& opts) {
+int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Options& opts, const QString& saveDir) {
     QTextStream out(stdout);
     QString error;
     out << "== The host leaves its connection parameters in the session table\n";
@@ -73,6 +86,7 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
         out << "error: " << error << "\n";
         return 1;
     }
+    const int rowsWritten = int(session.SessionRows().size());
     for (const QString& r : session.SessionRows()) out << "   " << r << "\n";
     out << "== DBSync: the module adopts the host's session and reads the rows\n";
     try {
@@ -81,29 +95,62 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
         out << "DBSync failed: " << e.what() << "\n";
         return 1;
     }
-    out << "   session rows left: " << session.SessionRows().size() << "\n";
+    const int rowsLeft = int(session.SessionRows().size());
+    out << "   session rows left: " << rowsLeft << "\n";
     const QStringList exports = module.PrintExports();
     out << "== Print exports offered: " << exports.size() << "\n";
     for (const QString& e : exports) out << "   " << e << "\n";
+    if (!saveDir.isEmpty() && !QDir().mkpath(saveDir)) {
+        out << "error: cannot create " << saveDir << "\n";
+        return 1;
+    }
+    int calls = 0, printed = 0, pages = 0, failed = 0;
+    QStringList files, called;
     {
         InvoiceWindow window(session.Conn(), module);
         orvex::TRDprint printer;
         Unattended(printer);
-        PreviewPrints(printer);  // to the terminal
+        PreviewPrints(printer);
+        std::vector<orvex::TTrabalho> jobs;
+        printer.OnImpresso = [&](const orvex::TTrabalho& t) { jobs.push_back(t); };
+        printer.DefineSaida(QStringLiteral("memoria"));
         for (const DemoPrint& d : kDemoPrints) {
             if (!module.PrintExport(QString::fromLatin1(d.exportName))) continue;
             out << "== " << d.exportName << " of invoice " << d.sequencial << " (" << d.what << ")\n";
             out.flush();
-            printer.DefineSaida(QStringLiteral("texto"));
+            jobs.clear();
+            ++calls;
+            if (!called.contains(QString::fromLatin1(d.exportName))) called << QString::fromLatin1(d.exportName);
             const QString err = PrintThrough(window, QString::fromLatin1(d.exportName), d.sequencial, printer);
-            if (!err.isEmpty()) out << "   error: " << err << "\n";
+            if (!err.isEmpty()) {
+                out << "   error: " << err << "\n";
+                ++failed;
+            }
+            for (const auto& job : jobs) {
+                ShowCompact(out, job);
+                ++printed;
+                pages += job.QuantidadePaginas();
+                if (saveDir.isEmpty()) continue;
+                const QString name = QStringLiteral("%1/%2-%3.txt").arg(saveDir, QString::fromLatin1(d.exportName)).arg(d.sequencial);
+                QFile f(name);
+                if (f.open(QIODevice::WriteOnly) && f.write(orvex::TextoDoTrabalho(job).toUtf8()) >= 0) files << name;
+                else out << "   error: cannot write " << name << "\n";
+            }
             out.flush();
         }
     }
     RunCatalogueDemo(module, out, QDir::temp().filePath(QStringLiteral("orvex-produtos.pdf")));
     out << "== LibExit\n";
     module.LibExit();
-    out << "   done\n";
+    out << "== Summary\n";
+    out << "   session adopted: DBSync read " << rowsWritten << " session rows (" << rowsLeft << " left)\n";
+    out << "   exports called: DBSync, " << calls << " print calls through " << called.size() << " of the "
+        << exports.size() << " print exports, LibExit\n";
+    out << "   invoices printed: " << printed << " (" << pages << " pages)" << (failed ? QStringLiteral(", %1 failed").arg(failed) : QString())
+        << "\n";
+    out << "   files written: " << files.size();
+    if (!files.isEmpty()) out << ", the full text renderings in " << saveDir;
+    out << "\n";
     out.flush();
     return 0;
 }

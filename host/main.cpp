@@ -1,6 +1,6 @@
 // The demo host: stands in for the ERP that loads the module.
 //
-//   orvex-host --database NAME [--module PATH] [--terminal] [--language N] [--company N]
+//   orvex-host --database NAME [--module PATH] [--terminal [--save FOLDER]] [--language N] [--company N]
 //
 // It opens its own connection (libpq's environment: PGHOST, PGUSER), leaves its connection
 // parameters in the session table as the ERP does, loads the module and hands over its
@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     args.addOption({QStringLiteral("language"), QStringLiteral("Language for the module (1 pt, 2 es, 3 en)."), QStringLiteral("n"), QStringLiteral("1")});
     args.addOption({QStringLiteral("company"), QStringLiteral("Default company."), QStringLiteral("n"), QStringLiteral("1")});
     args.addOption({QStringLiteral("terminal"), QStringLiteral("Run the non-interactive demo on the terminal.")});
+    args.addOption({QStringLiteral("save"), QStringLiteral("With --terminal: write the full text rendering of each printed invoice into this folder."),
+                    QStringLiteral("folder")});
     args.addOption({QStringLiteral("print"), QStringLiteral("Print an invoice through this export and stop."), QStringLiteral("export")});
     args.addOption({QStringLiteral("invoice"), QStringLiteral("Sequential number of the invoice to print."), QStringLiteral("n")});
     args.addOption({QStringLiteral("output"),
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     if (args.isSet(QStringLiteral("print")))
         return PrintOnce(session, module, opts, args.value(QStringLiteral("print")),
                          args.value(QStringLiteral("invoice")).toDouble(), args.value(QStringLiteral("output")));
-    if (args.isSet(QStringLiteral("terminal"))) return RunTerminalDemo(session, module, opts);
+    if (args.isSet(QStringLiteral("terminal"))) return RunTerminalDemo(session, module, opts, args.value(QStringLiteral("save")));
 
     if (!session.WriteSessionRows(opts, &error)) {
         err << "orvex-host: " << error << "\n";

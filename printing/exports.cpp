@@ -12,10 +12,9 @@
 #include "printing/NotaEntradaQuenadril.h"
 #include "printing/LayoutNotaEntrada.h"
 #include "rdprint/TRDprint.h"
+#include "shell/Exports.h"
 
 #include <QObject>
-
-#define ORVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 

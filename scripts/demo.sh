@@ -15,7 +15,7 @@ scripts/dbload.sh orvex_demo --demo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
-  build/bin/orvex-host --database orvex_demo --terminal "$@"
+  build/bin/orvex-host --database orvex_demo --terminal --save build/demo "$@"
 else
   build/bin/orvex-host --database orvex_demo "$@"
 fi

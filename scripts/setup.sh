@@ -4,14 +4,14 @@
 set -euo pipefail
 
 PACKAGES=(
-  # toolchain
-  g++ cmake ninja-build pkg-config python3 git
+  # toolchain (binutils: the tests read the module's symbol table with readelf)
+  g++ binutils cmake ninja-build pkg-config python3 git ca-certificates
   # Qt 6 widgets, print support, tests
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6test6 libgl-dev
   # database
   postgresql-15 postgresql-15-orafce postgresql-client-15 libpq-dev
-  # HTTP, spreadsheets
-  libcurl4-openssl-dev libxlsxwriter-dev
+  # HTTP, spreadsheets (libxlsxwriter's pkg-config file links zlib)
+  libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # what the tests read results with, fonts for offscreen rendering

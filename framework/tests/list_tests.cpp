@@ -11,6 +11,7 @@
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
 #include "C_InputBox.h"
+#include "C_Ordenacao.h"
 #include "TestBanco.h"
 #include "app/Application.h"
 #include "report/Report.h"
@@ -261,6 +262,41 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(orvex::EAbort, lista->AplicaFiltro(""));
         }
         QCOMPARE(banco.Committed("SELECT count(*) FROM t_lista"), QString("5"));
+        lista->Free();
+    }
+
+    // A free condition that writes only when the session is writable passes the dialog's
+    // read-only test; every later open of the filtered text stays read-only: title clicks
+    // (the caller's transaction open or not), a reorder through the ordering helper, a
+    // plain reopen. Nothing is written and the filter keeps working.
+    void filteredListReopensReadOnly() {
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        lista->show();
+        lista->ULTIMO_CRITERIO_Filtro =
+            "CASE WHEN current_setting('transaction_read_only') = 'on' THEN \"preco\" > 8 ELSE t_escreve() = 1 END";
+        lista->AplicaFiltro("");
+        QCOMPARE(Escritas(), 0);
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "3", "25"}));
+
+        auto clique = [&] { lista->OnCliqueTitulo(*lista->grade, *lista->grade->ColumnByField("NOME")); };
+        clique();
+        QCOMPARE(Escritas(), 0);
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "25", "3"}));
+        clique();
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"3", "25", "1"}));
+        OrdenaConsultaPorCampo(lista->Q_Lista, "codigo");
+        lista->Q_Lista.Close();
+        lista->Q_Lista.Open();
+        QCOMPARE(Escritas(), 0);
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "3", "25"}));
+
+        banco.banco.StartTransaction();
+        clique();
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "25", "3"}));
+        QVERIFY(banco.banco.InTransaction());
+        banco.banco.ExecSQL("INSERT INTO t_escrita VALUES (2)");  // the caller's transaction stays writable
+        banco.banco.Rollback();
+        QCOMPARE(Escritas(), 0);
         lista->Free();
     }
 

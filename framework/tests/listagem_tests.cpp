@@ -235,7 +235,8 @@ private slots:
 
         auto imagens = [](report::Report& r) {
             int n = 0;
-            for (const auto& p : r.Prepare()->pages)
+            const auto doc = r.Prepare();
+            for (const auto& p : doc->pages)
                 for (const auto& item : p.items)
                     if (auto* im = std::get_if<report::ImageItem>(&item)) {
                         ++n;

@@ -108,7 +108,7 @@ TEST_F(LayoutCalverim, CarryLinesUnderEachArea) {
     TNova n;
     n.mercadorias = 11;
     n.servicos = 3;
-    n.observacoes = "Obs 1\nObs 2";
+    n.observacoes.emplace("Obs 1\nObs 2");
     Imprime(NovaNota(n));
     ASSERT_EQ(Paginas(), 2);
     EXPECT_EQ(Em(0, 36, 28), kTransportar + "550,00");  // goods 1 to 10

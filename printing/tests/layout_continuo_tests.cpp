@@ -100,7 +100,9 @@ TEST_F(LayoutsContinuos, PageBreaksAndCarryLinesByItemsAndObservations) {
         EXPECT_EQ(Em(1, 28, 10), kTransporte + c.transportado);
         EXPECT_EQ(Linhas(1, 2, QStringLiteral("350")).front(), 29);  // the next item below the carry line
         EXPECT_EQ(Linhas(1, 10, QStringLiteral("A TRANSPORTAR")).empty(), c.paginas == 2);
-        if (!c.obs.empty()) EXPECT_EQ(Linhas(1, 11).front(), Linhas(1, 2, QStringLiteral("350")).back() + 1);
+        if (!c.obs.empty()) {
+            EXPECT_EQ(Linhas(1, 11).front(), Linhas(1, 2, QStringLiteral("350")).back() + 1);
+        }
     }
     // the 50th item opens a third page
     TNova n;

@@ -98,7 +98,9 @@ TEST_F(LayoutFelmora, PagesAndCarryOverLines) {
                 // fills and DIVERSAS on pages that continue; observations and totals on the last
                 EXPECT_EQ(Em(p, 50, 64), ultima ? QString() : QStringLiteral("DIVERSAS"));
                 EXPECT_EQ(Em(p, 41, 24), ultima ? AlinhaDireita(nota::Valor(total), 15) : QStringLiteral("******"));
-                if (ultima) EXPECT_EQ(Em(p, 36, 33), QStringLiteral("Observação curta."));
+                if (ultima) {
+                    EXPECT_EQ(Em(p, 36, 33), QStringLiteral("Observação curta."));
+                }
             }
             EXPECT_EQ(item, c.itens);
         }

@@ -101,7 +101,9 @@ TEST_F(LayoutQuenadril, PagesOfFourteenItemLinesWithCarryOverLines) {
             ASSERT_EQ(int(linhas.size()), c.itensPorPagina[p]);
             const int primeira = p == 0 ? 22 : 24;
             for (int i = 0; i < int(linhas.size()); ++i) EXPECT_EQ(linhas[i], primeira + i);
-            if (p > 0) EXPECT_EQ(Em(p, 23, 1), QStringLiteral("DE TRANSPORTE .....  ") + nota::Valor(total));
+            if (p > 0) {
+                EXPECT_EQ(Em(p, 23, 1), QStringLiteral("DE TRANSPORTE .....  ") + nota::Valor(total));
+            }
             for (int i = 0; i < c.itensPorPagina[p]; ++i) total += 10 * ++item;
             const int abaixo = primeira + c.itensPorPagina[p];
             EXPECT_EQ(Em(p, abaixo, 28), ultima ? QString()

@@ -41,6 +41,7 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
         int offset = 0;
     };
     thread_local Entry cache[64];
+    if (!d.isValid()) return QDateTime(d, t);  // no day to key the cache by
     const qint64 key = d.toJulianDay() * 24 + t.hour();
     Entry& e = cache[key & 63];
     if (e.key != key) {

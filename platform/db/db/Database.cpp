@@ -271,7 +271,7 @@ ResultPtr Database::ExecuteReadOnly(const QByteArray& sql, const std::vector<Bou
     }
 }
 
-ResultPtr Database::ExecSQL(const QString& sql, const NamedValues& params) {
+ResultPtr Database::ExecSQL(const QString& sql, const NamedValues& params, bool readOnly) {
     const ParsedSql parsed = ParseSql(sql);
     std::vector<BoundValue> values(parsed.paramNames.size());
     for (int i = 0; i < parsed.paramNames.size(); ++i) {
@@ -280,7 +280,7 @@ ResultPtr Database::ExecSQL(const QString& sql, const NamedValues& params) {
         });
         if (it != params.end()) values[i] = BindValue(it->second);
     }
-    return Execute(parsed.text, values);
+    return readOnly ? ExecuteReadOnly(parsed.text, values) : Execute(parsed.text, values);
 }
 
 ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params) {

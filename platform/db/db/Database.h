@@ -98,8 +98,9 @@ public:
     // Runs one statement; with $n positional parameters. Inside a transaction a failing
     // statement undoes only itself (the transaction stays usable), as on Oracle.
     ResultPtr Execute(const QByteArray& sql, const std::vector<BoundValue>& params = {});
-    // Executes a statement with named parameters (":name"), values by name.
-    ResultPtr ExecSQL(const QString& sql, const NamedValues& params = {});
+    // Executes a statement with named parameters (":name"), values by name; read-only as
+    // ExecuteReadOnly when asked.
+    ResultPtr ExecSQL(const QString& sql, const NamedValues& params = {}, bool readOnly = false);
 
     // Runs one statement with the session unable to write, for a text that may hold a
     // user's own condition (which can call any routine): outside a transaction in a

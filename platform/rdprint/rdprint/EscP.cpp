@@ -1,7 +1,6 @@
 #include "rdprint/EscP.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvex {
 
@@ -66,7 +65,9 @@ QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
     out += ESC;
     out += 'C';
     out += char(std::clamp(trabalho.Linhas, 1, 127));
-    const int cppPadrao = trabalho.CppPadrao();
+    // Columns are cells of the default pitch as the printer advances them; the absolute
+    // position goes in 1/60 inch, rounded to the nearest.
+    const int avanco = AvancoEm120Avos(trabalho.CppPadrao());
 
     for (const TPagina& pagina : trabalho.Paginas) {
         std::vector<const TTextoColocado*> textos;
@@ -80,7 +81,7 @@ QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
                 out += "\r\n";
                 ++linha;
             }
-            const long posicao = std::lround((t->Coluna - 1) * 60.0 / cppPadrao);
+            const long posicao = (long(t->Coluna - 1) * avanco + 1) / 2;
             out += ESC;
             out += '$';
             out += char(posicao & 0xFF);

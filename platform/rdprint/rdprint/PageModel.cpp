@@ -14,6 +14,17 @@ int CaracteresPorPolegada(TFonteTamanho f) {
     return 10;
 }
 
+int AvancoEm120Avos(int cpp) {
+    switch (cpp) {
+    case 5: return 24;
+    case 12: return 10;
+    case 15: return 8;
+    case 17: return 7;
+    case 20: return 6;
+    default: return 12;
+    }
+}
+
 int CppDoEstilo(TEstilos estilos) {
     int cpp = 0;
     if (estilos.testFlag(TEstilo::Comp10)) cpp = 10;

@@ -14,8 +14,13 @@ enum class TLPP { Seis = 6, Oito = 8 };
 // Default pitch of the job, in characters per inch.
 enum class TFonteTamanho { S05cpp, S10cpp, S12cpp, S15cpp, S17cpp, S20cpp };
 
-// Characters per inch of a pitch.
+// Characters per inch of a pitch, by its name.
 int CaracteresPorPolegada(TFonteTamanho f);
+
+// The advance of one character of a pitch named by its characters per inch, in 1/120 inch,
+// as the printer moves: condensed pica ("17") is 7/120 inch, 120/7 or about 17.14
+// characters per inch; the others are what their names say.
+int AvancoEm120Avos(int cpp);
 
 // The styles of one placement: emphasis, and a pitch of its own that overrides the job's
 // default pitch for that text.

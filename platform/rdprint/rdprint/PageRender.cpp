@@ -19,7 +19,7 @@ QSizeF TamanhoDaFolha(const TTrabalho& trabalho) {
     int linhas = trabalho.Linhas;
     for (const auto& p : trabalho.Paginas)
         for (const auto& t : p.Textos) linhas = std::max(linhas, t.Linha);
-    const double largura = double(std::max(trabalho.Colunas, 1)) / trabalho.CppPadrao();
+    const double largura = std::max(trabalho.Colunas, 1) * AvancoEm120Avos(trabalho.CppPadrao()) / 120.0;
     const double altura = double(std::max(linhas, 1)) / int(trabalho.Lpp);
     return {largura + 2 * kMargem, altura + 2 * kMargem};
 }
@@ -30,9 +30,9 @@ void DesenhaPagina(QPainter& painter, const TTrabalho& trabalho, int pagina, dou
     painter.fillRect(QRectF(0, 0, folha.width() * dpi, folha.height() * dpi), Qt::white);
     painter.setPen(Qt::black);
     const double alturaLinha = dpi / int(trabalho.Lpp);
-    const double larguraColuna = dpi / trabalho.CppPadrao();
+    const double larguraColuna = dpi * AvancoEm120Avos(trabalho.CppPadrao()) / 120.0;
     for (const TTextoColocado& t : trabalho.Pagina(pagina).Textos) {
-        const double celula = dpi / t.Cpp * (t.Expandido() ? 2 : 1);
+        const double celula = dpi * AvancoEm120Avos(t.Cpp) / 120.0 * (t.Expandido() ? 2 : 1);
         QFont fonte(QStringLiteral("DejaVu Sans Mono"));
         fonte.setStyleHint(QFont::TypeWriter);
         fonte.setPixelSize(std::max(1, int(std::min(alturaLinha * 0.85, dpi / t.Cpp / 0.6))));

@@ -168,6 +168,26 @@ TEST_F(Impressora, EscPStreamPlacesTextsByRowAndColumn) {
     EXPECT_EQ(TextoEmCp850(QStringLiteral("€")), QByteArray("?"));
 }
 
+// A field at column 130 continues a 129-character text: its absolute position (ESC $, in
+// 1/60 inch) is where the printer ends those characters. Condensed pica advances 7/120 inch
+// a character (120/7, about 17.14 per inch), not 1/17 inch.
+TEST_F(Impressora, EscPPositionsFollowThePrintersPitch) {
+    struct Caso { TFonteTamanho fonte; int posicao; };
+    const Caso casos[] = {{TFonteTamanho::S10cpp, 774}, {TFonteTamanho::S12cpp, 645}, {TFonteTamanho::S15cpp, 516},
+                          {TFonteTamanho::S17cpp, 452}, {TFonteTamanho::S20cpp, 387}};
+    for (const Caso& c : casos) {
+        rd.TamanhoQteColunas = 136;
+        rd.FonteTamanhoPadrao = c.fonte;
+        rd.Abrir();
+        rd.Imp(1, 1, QString(129, QLatin1Char('-')));
+        rd.Imp(1, 130, "X");
+        rd.Fechar();
+        const QByteArray e = TrabalhoEmEscP(*rd.UltimoTrabalho());
+        const QByteArray esperado = QByteArray("\x1b$", 2) + char(c.posicao & 0xFF) + char(c.posicao >> 8);
+        EXPECT_TRUE(e.contains(esperado)) << CaracteresPorPolegada(c.fonte) << " cpi: " << c.posicao;
+    }
+}
+
 TEST_F(Impressora, DestinationsWriteTextEscPAndPdfFiles) {
     QTemporaryDir dir;
     rd.Abrir();

@@ -172,8 +172,9 @@ TEST(Layout, PagesHeadersGroupsAndTotals) {
     for (const auto& p : doc->pages)
         for (const auto& item : p.items)
             if (auto* t = std::get_if<report::TextItem>(&item); t && !t->text.startsWith(QStringLiteral("ORVEX")) &&
-                                                               !t->text.startsWith(QStringLiteral("Página")))
+                                                               !t->text.startsWith(QStringLiteral("Página"))) {
                 EXPECT_LE(t->rect.bottom(), 297 - 10 - 8 + 0.001) << t->text.toStdString();
+            }
 }
 
 TEST(Layout, LandscapeAndBandAlignment) {
@@ -184,8 +185,9 @@ TEST(Layout, LandscapeAndBandAlignment) {
     EXPECT_EQ(doc->pages[0].size, QSizeF(297, 210));
     EXPECT_TRUE(doc->pages[0].Landscape());
     for (const auto& item : doc->pages[0].items)
-        if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Relação de itens"))
+        if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Relação de itens")) {
             EXPECT_DOUBLE_EQ(t->rect.right(), 297 - 10);  // right-aligned to the wider band
+        }
 }
 
 TEST(Layout, EmptyDataPrintsHeadersAndSummaryOnly) {
@@ -231,8 +233,9 @@ TEST(Layout, BeforePrintHidesAndRestylesBands) {
     EXPECT_TRUE(all.contains(QStringLiteral("Item 4")));
     EXPECT_TRUE(all.contains(QStringLiteral("Total G0: 50 em 10"))) << "a hidden detail still counts";
     for (const auto& item : doc->pages[0].items)
-        if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Item 5"))
+        if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Item 5")) {
             EXPECT_DOUBLE_EQ(t->rect.left(), 15);
+        }
 }
 
 TEST(Layout, StretchingMemoGrowsItsBandAndFrame) {

@@ -688,7 +688,9 @@ GridView::GridView(QWidget* parent, const QString& name, const QString& viewName
     footer_->hide();
     l->addWidget(view_, 1);
     l->addWidget(footer_);
-    auto refresh = [this] { footer_->update(); };
+    // The view emits these while it is torn down too, after this object's own destructor has
+    // run: the handler touches the footer alone (its context, disconnected when it goes).
+    auto refresh = [footer = footer_] { footer->update(); };
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_, refresh);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, refresh);
     connect(view_->model(), &QAbstractItemModel::modelReset, footer_, refresh);
