@@ -19,10 +19,10 @@ struct LiberaJanela {
     }
 };
 template <class T>
-using Janela = std::unique_ptr<T, LiberaJanela>;
+using JanelaTeste = std::unique_ptr<T, LiberaJanela>;
 template <class T, class... A>
-Janela<T> CriaJanela(A&&... args) {
-    return Janela<T>(ui::Form::Create<T>(std::forward<A>(args)...));
+JanelaTeste<T> CriaJanela(A&&... args) {
+    return JanelaTeste<T>(ui::Form::Create<T>(std::forward<A>(args)...));
 }
 
 class CatalogoTeste {
