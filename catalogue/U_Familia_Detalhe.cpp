@@ -10,6 +10,7 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "catalogue/Webhooks_API_Familia.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -395,6 +396,8 @@ void TF_Familia_Detalhe::FormClose(ui::CloseAction& action) {
 }
 
 void TF_Familia_Detalhe::OnCommitFamiliaDetalhe(bool excluindo) {
-    // The family's push to the integration endpoint goes here.
-    (void)excluindo;
+    // After a delete nothing is pushed (and the deleted row is gone from the query).
+    const QString codigo =
+        excluindo ? QString() : dados_.Q_Familia.FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsString();
+    ::OnCommitFamiliaDetalhe(excluindo, Tipo_Operacao, EnviaWebHooks, codigo);
 }

@@ -1,18 +1,40 @@
 #pragma once
-// The fixture of the catalogue's window suites: the suite's test database (TestBanco: the
-// session that "Data_Base" adopts, and a second connection that sees only committed rows),
-// scripted dialogs, the shared search dialog, a guard that frees a window whatever the test's
-// outcome, and the rows the families point to.
-#include <QApplication>
-#include <QtTest/QtTest>
+// The fixture of the catalogue suites:
+// - CatalogoTeste: a fresh database cloned for the suite, adopted by the shared database
+//   component "Data_Base" as the host's session would be (its parameters name the same
+//   database, for the connections the module opens itself), and a second connection that
+//   sees only what was committed; for the window suites also scripted dialogs, the shared
+//   search dialog, the login's rights, the configuration and the rows families point to.
+// - JanelaTeste: a window freed when the test leaves its scope, also when a check returns
+//   early.
+// - ServidorHttp: a scripted HTTP/1.1 server on 127.0.0.1 (an ephemeral port), on a thread
+//   of its own, that records each request (method, path, headers, body) and answers as
+//   scripted, or never. It serves a bounded number of requests and stops by itself after a
+//   while, or when it is destroyed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "C_PesquisaGlobal.h"
-#include "TestBanco.h"
+#include "TestBanco.h"  // Digita, Teclas
 #include "app/Application.h"
+#include "db/Database.h"
+#include "orvex_testdb/testdb.h"
 #include "ui/Form.h"
 
-// Frees a window when the test leaves its scope, also when a check returns early.
 struct LiberaJanela {
     void operator()(ui::Form* f) const {
         if (f) f->Free();
@@ -27,18 +49,54 @@ JanelaTeste<T> CriaJanela(A&&... args) {
 
 class CatalogoTeste {
 public:
-    TestBanco banco;
-    app::DialogScript script;
-
     // False (and the suite skips) without the private cluster.
     bool Abre() {
-        if (!banco.Abre()) return false;
-        if (!F_PesquisaGlobal) F_PesquisaGlobal = new TF_PesquisaGlobal();
+        if (!orvex::testdb::TestDatabase::available()) return false;
+        tdb_ = std::make_unique<orvex::testdb::TestDatabase>();
+        banco.SetHandle(tdb_->conn());
+        banco.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(tdb_->conninfo()));
+        banco.Params.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        outra_ = std::make_unique<orvex::testdb::Connection>(tdb_->connect());
         return true;
+    }
+    ~CatalogoTeste() { banco.SetHandle(nullptr); }
+
+    db::Database banco{QStringLiteral("Data_Base")};
+
+    // Runs a statement on the session (outside the module's layer).
+    void Exec(const QString& sql) { tdb_->connection().exec(sql.toStdString()); }
+    // A value as another session sees it (only what is committed).
+    QString Committed(const QString& sql) const {
+        const auto v = outra_->scalar(sql.toStdString());
+        return v ? QString::fromStdString(*v) : QStringLiteral("<null>");
+    }
+    // The rows as another session sees them, the columns of each joined by " | ".
+    QStringList CommittedRows(const QString& sql) const {
+        const orvex::testdb::Result r = outra_->exec(sql.toStdString());
+        QStringList linhas;
+        for (int i = 0; i < r.rows(); ++i) {
+            QStringList c;
+            for (int j = 0; j < r.columns(); ++j) {
+                const auto v = r.value(i, j);
+                c << (v ? QString::fromStdString(*v) : QStringLiteral("<null>"));
+            }
+            linhas << c.join(QStringLiteral(" | "));
+        }
+        return linhas;
+    }
+
+
+    // ---- window suites
+
+    app::DialogScript script;
+
+    // The shared search dialog the look-up fields open (created once for the process).
+    void CriaPesquisas() {
+        if (!F_PesquisaGlobal) F_PesquisaGlobal = new TF_PesquisaGlobal();
     }
     // Before each test: rights to everything, no scripted answers, no modal hooks.
     void Inicio() {
-        banco.Permissoes(0, 0, 0);
+        Permissoes(0, 0, 0);
         script.Clear();
         app::SetDialogScript(&script);
         ui::Form::ClearModalHooks();
@@ -47,19 +105,28 @@ public:
         app::SetDialogScript(nullptr);
         ui::Form::ClearModalHooks();
     }
+    PGconn* Sessao() const { return tdb_->conn(); }
+    // The permission row of the session's login for every screen.
+    void Permissoes(int noInsert, int noUpdate, int noDelete) {
+        Exec(QStringLiteral("DELETE FROM orvex.permissao_tela"));
+        Exec(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+                            "VALUES (session_user, '*', %1, %2, %3)")
+                 .arg(noInsert)
+                 .arg(noUpdate)
+                 .arg(noDelete));
+    }
     // The configuration that makes a family's eight defaults required (1) or not.
     void DadosBasicosObrigatorios(bool sim) {
-        banco.Exec(QStringLiteral("INSERT INTO orvex.config_orvex (id_config_orvex, ativa_cad_produto_suprimento) "
-                                  "VALUES (1, %1) ON CONFLICT (id_config_orvex) "
-                                  "DO UPDATE SET ativa_cad_produto_suprimento = EXCLUDED.ativa_cad_produto_suprimento")
-                       .arg(sim ? 1 : 0));
+        Exec(QStringLiteral("INSERT INTO orvex.config_orvex (id_config_orvex, ativa_cad_produto_suprimento) "
+                            "VALUES (1, %1) ON CONFLICT (id_config_orvex) "
+                            "DO UPDATE SET ativa_cad_produto_suprimento = EXCLUDED.ativa_cad_produto_suprimento")
+                 .arg(sim ? 1 : 0));
     }
-
     // What families point to: warehouses 1 (active) and 9 (inactive), identifications 1 and 2,
     // units KG and CX, brand 1, lines 100 and 200 (keys 1 and 2), ICMS groups 10 and 20 (keys 1
     // and 2), EFD types "00" and "04" (keys 1 and 5), volume kinds CAIXA and FARDO.
     void TabelasDaFamilia() {
-        banco.Exec(QStringLiteral(
+        Exec(QStringLiteral(
             "INSERT INTO orvex_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa, ativo) "
             "VALUES (1, 'ALMOX CENTRAL', 1, 1), (9, 'ALMOX DESATIVADO', 1, 0);"
             "INSERT INTO orvex_mat.identificacao VALUES (1, 'MATERIA-PRIMA'), (2, 'PRODUTO ACABADO');"
@@ -73,7 +140,7 @@ public:
     // A family with every default (warehouse 1, identification 2, unit KG, brand 1, line 100,
     // ICMS group 10, EFD type "04", volume kind CAIXA); `sem` names a column left empty.
     void Familia(int codigo, const QString& nome, const QString& sem = {}) {
-        banco.Exec(QStringLiteral(
+        Exec(QStringLiteral(
                        "INSERT INTO orvex_mat.familia (codigo_familia, nome, codigo_almoxarifado, classificacao_xyz, "
                        "codigo_identificacao, aplicacao_direta, lead_time, codigo_unidade_medida, forma_compra, codigo_marca, "
                        "utiliza_produto, sequencial_linha, metodo_conversao_unidade, obrigatorio_controle_cota, "
@@ -82,12 +149,204 @@ public:
                        .arg(codigo)
                        .arg(nome));
         if (!sem.isEmpty())
-            banco.Exec(QStringLiteral("UPDATE orvex_mat.familia SET %1 = NULL WHERE codigo_familia = %2").arg(sem).arg(codigo));
+            Exec(QStringLiteral("UPDATE orvex_mat.familia SET %1 = NULL WHERE codigo_familia = %2").arg(sem).arg(codigo));
     }
-    QString Committed(const QString& sql) const { return banco.Committed(sql); }
     // A column of a family as another session sees it.
     QString Coluna(int codigo, const QString& coluna) const {
-        return banco.Committed(
+        return Committed(
             QStringLiteral("SELECT %1 FROM orvex_mat.familia WHERE codigo_familia = %2").arg(coluna).arg(codigo));
     }
+
+private:
+    std::unique_ptr<orvex::testdb::TestDatabase> tdb_;
+    std::unique_ptr<orvex::testdb::Connection> outra_;
+};
+
+class ServidorHttp {
+public:
+    struct Pedido {
+        QByteArray metodo, caminho;
+        QList<QPair<QByteArray, QByteArray>> cabecalhos;  // as received, in order
+        QByteArray corpo;
+        // The value of a header (case-insensitive name); empty when absent.
+        QByteArray Cabecalho(const QByteArray& nome) const {
+            for (const auto& [n, v] : cabecalhos)
+                if (n.compare(nome, Qt::CaseInsensitive) == 0) return v;
+            return {};
+        }
+        bool TemCabecalho(const QByteArray& nome) const {
+            for (const auto& c : cabecalhos)
+                if (c.first.compare(nome, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        }
+    };
+    struct Resposta {
+        int status = 200;
+        QByteArray corpo;
+        bool nunca = false;  // reads the request and never answers
+    };
+
+    ServidorHttp() {
+        ouvinte_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int um = 1;
+        ::setsockopt(ouvinte_, SOL_SOCKET, SO_REUSEADDR, &um, sizeof um);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        if (::bind(ouvinte_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(ouvinte_, 8) != 0) {
+            ::close(ouvinte_);
+            ouvinte_ = -1;
+            return;
+        }
+        socklen_t n = sizeof a;
+        ::getsockname(ouvinte_, reinterpret_cast<sockaddr*>(&a), &n);
+        porta_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~ServidorHttp() {
+        parar_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (ouvinte_ >= 0) ::close(ouvinte_);
+    }
+    ServidorHttp(const ServidorHttp&) = delete;
+    ServidorHttp& operator=(const ServidorHttp&) = delete;
+
+    quint16 Porta() const { return porta_; }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1").arg(porta_); }
+
+    // The answers to the next requests, in order; after them: 200 with status "OK".
+    void Responde(const Resposta& r) {
+        std::lock_guard<std::mutex> l(m_);
+        roteiro_.push_back(r);
+    }
+    QList<Pedido> Pedidos() const {
+        std::lock_guard<std::mutex> l(m_);
+        return pedidos_;
+    }
+    void Limpa() {
+        std::lock_guard<std::mutex> l(m_);
+        pedidos_.clear();
+        roteiro_.clear();
+    }
+
+    // A loopback port where nothing listens (a connection to it is refused).
+    static quint16 PortaFechada() {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+
+private:
+    static constexpr int MaxPedidos = 200;
+    static constexpr auto Vida = std::chrono::seconds(300);
+
+    void Serve() {
+        const auto fim = std::chrono::steady_clock::now() + Vida;
+        int atendidos = 0;
+        while (!parar_ && atendidos < MaxPedidos && std::chrono::steady_clock::now() < fim) {
+            pollfd p{ouvinte_, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            const int c = ::accept(ouvinte_, nullptr, nullptr);
+            if (c < 0) continue;
+            ++atendidos;
+            Atende(c);
+            ::close(c);
+        }
+    }
+
+    // Reads within a few seconds; false when the peer went away or took too long.
+    bool Le(int c, QByteArray& buf) {
+        pollfd p{c, POLLIN, 0};
+        for (int i = 0; i < 50 && !parar_; ++i) {
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char b[4096];
+            const ssize_t n = ::recv(c, b, sizeof b, 0);
+            if (n <= 0) return false;
+            buf.append(b, n);
+            return true;
+        }
+        return false;
+    }
+
+    void Atende(int c) {
+        QByteArray buf;
+        qsizetype fimCab = -1;
+        while ((fimCab = buf.indexOf("\r\n\r\n")) < 0)
+            if (buf.size() > (1 << 20) || !Le(c, buf)) return;
+        Pedido ped;
+        const QList<QByteArray> linhas = buf.left(fimCab).split('\n');
+        const QList<QByteArray> inicio = linhas.value(0).trimmed().split(' ');
+        ped.metodo = inicio.value(0);
+        ped.caminho = inicio.value(1);
+        qsizetype tamanho = 0;
+        for (int i = 1; i < linhas.size(); ++i) {
+            const QByteArray l = linhas[i].trimmed();
+            const qsizetype dp = l.indexOf(':');
+            if (dp < 0) continue;
+            const QByteArray nome = l.left(dp).trimmed(), valor = l.mid(dp + 1).trimmed();
+            ped.cabecalhos << qMakePair(nome, valor);
+            if (nome.compare("Content-Length", Qt::CaseInsensitive) == 0) tamanho = valor.toLongLong();
+        }
+        ped.corpo = buf.mid(fimCab + 4);
+        while (ped.corpo.size() < tamanho && ped.corpo.size() < (1 << 20))
+            if (!Le(c, ped.corpo)) break;
+        Resposta r;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            pedidos_ << ped;
+            if (!roteiro_.empty()) {
+                r = roteiro_.front();
+                roteiro_.pop_front();
+            } else {
+                r.corpo = R"({"status":"OK","message":"Recebido"})";
+            }
+        }
+        if (r.nunca) {
+            // Holds the connection until the client gives up (or the server stops).
+            pollfd p{c, POLLIN, 0};
+            for (int i = 0; i < 300 && !parar_; ++i)
+                if (::poll(&p, 1, 100) > 0) {
+                    char b[256];
+                    if (::recv(c, b, sizeof b, 0) <= 0) return;
+                }
+            return;
+        }
+        QByteArray saida = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + Razao(r.status) + "\r\n";
+        saida += "Content-Type: application/json; charset=UTF-8\r\n";
+        saida += "Content-Length: " + QByteArray::number(r.corpo.size()) + "\r\n";
+        saida += "Connection: close\r\n\r\n";
+        saida += r.corpo;
+        for (qsizetype enviado = 0; enviado < saida.size();) {
+            const ssize_t n = ::send(c, saida.constData() + enviado, size_t(saida.size() - enviado), MSG_NOSIGNAL);
+            if (n <= 0) return;
+            enviado += n;
+        }
+    }
+
+    static QByteArray Razao(int status) {
+        switch (status) {
+            case 200: return "OK";
+            case 201: return "Created";
+            case 302: return "Found";
+            case 403: return "Forbidden";
+            case 404: return "Not Found";
+            case 500: return "Internal Server Error";
+            default: return "Status";
+        }
+    }
+
+    int ouvinte_ = -1;
+    quint16 porta_ = 0;
+    std::atomic<bool> parar_{false};
+    std::thread thread_;
+    mutable std::mutex m_;
+    QList<Pedido> pedidos_;
+    std::deque<Resposta> roteiro_;
 };

@@ -40,11 +40,12 @@ class FamiliaDetalheTest : public QObject {
 private slots:
     void initTestCase() {
         if (!t.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        t.CriaPesquisas();
         t.TabelasDaFamilia();
     }
     void init() {
         t.Inicio();
-        t.banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
+        t.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
         t.DadosBasicosObrigatorios(false);
         t.Familia(40, "BOVINOS");
     }

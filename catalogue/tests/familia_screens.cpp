@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
         std::printf("familia_screens: ORVEX_PGHOST is not set, nothing rendered\n");
         return 0;
     }
+    t.CriaPesquisas();
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/43_familias.sql"}) {
         QFile f(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(arquivo));
-        if (!f.open(QIODevice::ReadOnly) || !Executa(t.banco.Sessao(), f.readAll())) return 1;
+        if (!f.open(QIODevice::ReadOnly) || !Executa(t.Sessao(), f.readAll())) return 1;
     }
     t.Inicio();
     bool ok = true;

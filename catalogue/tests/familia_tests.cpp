@@ -40,11 +40,14 @@ class FamiliaTest : public QObject {
 private slots:
     void initTestCase() {
         if (!t.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        t.CriaPesquisas();
         t.TabelasDaFamilia();
     }
     void init() {
         t.Inicio();
-        t.banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
+        t.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_log; DELETE FROM orvex_mat.integracao_recurso; "
+                              "DELETE FROM orvex_mat.integracao_api"));
+        t.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
         t.DadosBasicosObrigatorios(false);
     }
     void cleanup() { t.Fim(); }
@@ -301,7 +304,7 @@ private slots:
         QFETCH(int, semAlteracao);
         QFETCH(int, semExclusao);
         QFETCH(QString, altera);
-        t.banco.Permissoes(semInclusao, semAlteracao, semExclusao);
+        t.Permissoes(semInclusao, semAlteracao, semExclusao);
         auto lista = CriaJanela<TF_Familia>();
         lista->show();
         QCOMPARE(lista->B_Novo->isEnabled(), semInclusao == 0);
@@ -315,12 +318,69 @@ private slots:
         t.Familia(31, "CCC");
         t.Familia(32, "AAA");
         t.Familia(33, "BBB");
-        t.banco.Exec("UPDATE orvex_mat.familia SET sequencial_linha = 2 WHERE codigo_familia IN (32, 33)");
+        t.Exec("UPDATE orvex_mat.familia SET sequencial_linha = 2 WHERE codigo_familia IN (32, 33)");
         auto lista = CriaJanela<TF_Familia>();
         lista->show();
         QCOMPARE(Valores(lista->Q_Familia, "NOME").first(), QString("CCC"));
         lista->DBGrid1->OnTitleClick(*lista->DBGrid1->ColumnByField("NOME"));
         QCOMPARE(Valores(lista->Q_Familia, "NOME"), QStringList({"AAA", "BBB", "CCC"}));
+    }
+
+    // The push through the editor: a family saved from the list's New button reaches the
+    // endpoint as an insert and the flag goes back to "N"; a change of its name that the
+    // endpoint refuses rolls the save back with the endpoint's message.
+    void envioAoEndpoint() {
+        ServidorHttp servidor;
+        QVERIFY(servidor.Porta() != 0);
+        t.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+                              "VALUES (1, 'CorvalisWebhooks', '%1/api', 'integracao', 'segredo');"
+                              "INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
+                              "nome_recurso, stored_procedure, frequencia, resolve_automatico) "
+                              "VALUES (2, 1, 'Familia', 'webhooks/familias', 0, 0)")
+                   .arg(servidor.Url()));
+        servidor.Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        servidor.Responde({200, R"({"status":"Erro","message":"Família duplicada"})"});
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QString depois;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.OnCommit = [&](bool excluindo) {
+                e.OnCommitFamiliaDetalhe(excluindo);
+                depois = e.EnviaWebHooks;
+            };
+            Digita(e.DBEdit2, "aves");
+            QTest::mouseClick(e.B_Grava, Qt::LeftButton);
+        });
+        lista->B_Novo->Click();
+        const QString codigo = t.Committed(QStringLiteral("SELECT codigo_familia FROM orvex_mat.familia WHERE nome = 'AVES'"));
+        QVERIFY(codigo != "<null>");
+        QCOMPARE(depois, QString("N"));
+
+        ui::Form::OnNextModal([&](ui::Form&) {
+            Digita(e.DBEdit2, "aves e ovos");
+            QTest::mouseClick(e.B_Grava, Qt::LeftButton);
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        QVERIFY(lista->Q_Familia.Locate("NOME", QStringLiteral("AVES")));
+        lista->B_Altera->Click();
+        QVERIFY(!t.script.shown.empty());
+        QCOMPARE(t.script.shown.front().text, QString("Erro ao comunicar com o WebHooks \rFamília duplicada"));
+        QCOMPARE(t.Committed(QStringLiteral("SELECT nome FROM orvex_mat.familia WHERE codigo_familia = %1").arg(codigo)),
+                 QString("AVES"));
+
+        const auto pedidos = servidor.Pedidos();
+        QCOMPARE(pedidos.size(), 2);
+        QCOMPARE(pedidos[0].caminho, QByteArray("/api/webhooks/familias"));
+        QCOMPARE(QString::fromUtf8(pedidos[0].corpo),
+                 QStringLiteral(R"({"documento":"Familia","operacao":"insert","id_integracao":%1,)"
+                                R"("dados":[{"codigo_familia":%1,"descricao":"AVES"}]})")
+                     .arg(codigo));
+        QCOMPARE(QString::fromUtf8(pedidos[1].corpo),
+                 QStringLiteral(R"({"documento":"Familia","operacao":"update","id_integracao":%1,)"
+                                R"("dados":[{"codigo_familia":%1,"descricao":"AVES E OVOS"}]})")
+                     .arg(codigo));
     }
 
     // A commit hook that fails leaves nothing committed and the editor open with the typed
@@ -351,7 +411,7 @@ private slots:
         QCOMPARE(nome, QString("OVOS"));
         QCOMPARE(Familias(), 1);
         QCOMPARE(letras, QStringList({"I/S", "I/S"}));
-        QVERIFY(!t.banco.banco.InTransaction());
+        QVERIFY(!t.banco.InTransaction());
     }
 };
 

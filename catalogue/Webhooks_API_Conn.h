@@ -1,0 +1,126 @@
+#pragma once
+// The webhook push's connection to the integration: the configuration look-ups, the HTTP
+// request and the exchange log.
+//
+// A push runs inside the save's transaction on the host's session ("Data_Base"): the
+// enabled check, the service path, the log key and the pushed document are read there, so
+// they see the uncommitted save. The API row (URL, user, password) is read and the log rows
+// and the resource's last message are written on a second connection of our own, opened
+// from the shared database component's parameters, whose statements commit at once: the log
+// stays when the save is rolled back.
+//
+// The request: POST ("I"), PUT ("U") or DELETE ("D") of the document's compact UTF-8 JSON to
+// the API's URL + "/" + the resource's service path, with basic authentication sent on the
+// first request, over http or https only (the server's certificate verified), redirects
+// not followed, within a connect timeout and a total timeout (settings, below).
+//
+// Secrets: the API password and the Authorization header go to the HTTP client only; the
+// role password is not sent at all (PostgreSQL roles carry none). No log row, message or
+// error text carries any of them.
+//
+// Settings (environment, seconds, fractions allowed):
+//   ORVEX_WEBHOOK_CONNECT_TIMEOUT  connecting to the endpoint (default 5)
+//   ORVEX_WEBHOOK_TIMEOUT          the whole exchange (default 10)
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "db/Database.h"
+#include "db/Query.h"
+
+// A JSON object written in the order its members are added, compact, UTF-8; numbers are
+// given as their text (plain decimal notation, never locale-dependent).
+class TJsonObjeto {
+public:
+    TJsonObjeto& AddTexto(const QString& nome, const QString& valor);
+    // `numero` must be a JSON number ("12", "-3.5"); anything else is written as 0.
+    TJsonObjeto& AddNumero(const QString& nome, const QString& numero);
+    // A value already written as JSON (an array, an object).
+    TJsonObjeto& AddJson(const QString& nome, const QByteArray& json);
+    QByteArray ToJson() const;
+
+    // A text as a JSON string, quotes included.
+    static QByteArray Texto(const QString& valor);
+    // Whether the text is a JSON number.
+    static bool EhNumero(const QString& texto);
+
+private:
+    std::vector<std::pair<QString, QByteArray>> membros_;
+};
+
+// What the log writes for an exchange's status code.
+struct TSituacaoIntegracao {
+    QString situacao;        // integracao_log.situacao
+    QString ultimaMensagem;  // integracao_recurso.ultima_mensagem
+    int resolve = 1;         // integracao_log.resolve_integracao
+};
+
+class TConexao {
+public:
+    // Opens the second connection from the parameters of "Data_Base" and enables the
+    // application role; raises when it cannot.
+    TConexao();
+    ~TConexao();
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    // The API names and resources of the push.
+    static QString NomeApi() { return QStringLiteral("CorvalisWebhooks"); }
+
+    // A resource of an API whose name contains ANomeApi, with a URL (host connection).
+    bool RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso);
+    // The resource's service path (its stored_procedure), else the resource name.
+    QString RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso);
+    // "insert" for "I", "delete" for "D", "update" for any other letter.
+    static QString RetornaOperacao(const QString& AOperacao);
+
+    // Sends the document and logs the exchange. With AJsonRetorno "N" the result is "OK"
+    // when the endpoint answered with status "OK", else the failure's text or the error
+    // document; an exchange that fails on the network or whose answer is not a success
+    // raises after logging. AStatusCode receives the status the exchange was logged with.
+    QString RequestJson(const QString& ANomeApi, const QString& AOperacao, const QString& AServico,
+                        const QString& Aid_integracao, const QByteArray& AJson, int& AStatusCode,
+                        const QString& AMetodoLog, const QString& AJsonRetorno);
+
+    // Writes one log row for the resource of the service path (none: nothing is written).
+    void GravaLogIntegracao(const QString& AServico, const QString& AMetodo, int AStatusCode, const QString& AChave,
+                            const QString& AJsonEnvio, const QString& AJsonRetorno, const QString& ANomeApi,
+                            const QString& AMensagem = {});
+
+    // {"errorCode":"404","status":"Erro","message":AMensagem}
+    static QString MontaJsonErro(const QString& AMensagem);
+
+    // The log vocabulary.
+    static TSituacaoIntegracao SituacaoDoStatus(int status);
+    static QString IdentificadorDaOperacao(const QString& AMetodo);
+
+    db::Database& Conexao() { return conexao_; }
+
+private:
+    // The text with the API's credentials masked (an endpoint that echoes them).
+    QString Oculta(QString texto) const;
+
+    db::Database conexao_{QStringLiteral("Webhooks_API_Conn")};
+    QStringList segredos_;
+};
+
+// The rows of a dataset as a JSON array of objects: members in column order, named by the
+// columns in small letters; texts as strings (null: ""), numbers in plain decimal notation
+// (null: 0).
+QByteArray LinhasParaJson(db::DataSet& dados);
+
+// The pushed document: documento (the resource), operacao, id_integracao (a number written as
+// the key's text), dados (the document query's rows).
+QByteArray MontaDocumento(const QString& ANomeRecurso, const QString& AOperacao, const QString& AChave,
+                          db::DataSet& ADados);
+
+// The push of one record to a resource of the API: opens the second connection; "OK" when the
+// resource is not configured (nothing sent or logged); otherwise opens AConsulta (its
+// parameters already set; no row: ANaoEncontrado), builds the document with the key AChave
+// gives for the row, and sends it. The result is "OK" on success, else the failure's text.
+QString PostWebhook(const QString& ANomeRecurso, db::Query& AConsulta, const QString& ANaoEncontrado,
+                    const std::function<QString(db::DataSet&)>& AChave, const QString& AOperacao,
+                    const QString& AJsonRetorno);
