@@ -127,6 +127,8 @@ public:
     // and 2), EFD types "00" and "04" (keys 1 and 5), volume kinds CAIXA and FARDO.
     void TabelasDaFamilia() {
         Exec(QStringLiteral(
+            "INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'FRIGORIFICO TESTE') "
+            "ON CONFLICT DO NOTHING;"
             "INSERT INTO orvex_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa, ativo) "
             "VALUES (1, 'ALMOX CENTRAL', 1, 1), (9, 'ALMOX DESATIVADO', 1, 0);"
             "INSERT INTO orvex_mat.identificacao VALUES (1, 'MATERIA-PRIMA'), (2, 'PRODUTO ACABADO');"

@@ -1,6 +1,6 @@
 // Renders the family list and the family editor offscreen to PNG files, on a test database with
 // the demo families: the list, the editor on its page of defaults, and the editor opened to
-// complete a family that lacks its line and volume kind.
+// complete a family that lacks its EFD type, line, ICMS group and volume kind.
 //
 //   orvex_familia_screens <folder>      (needs the private cluster: ORVEX_PGHOST)
 #include <QApplication>
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     t.CriaPesquisas();
-    for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/43_familias.sql"}) {
+    for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/40_produtos_catalogo.sql",
+                                 "/db/demo/43_familias.sql"}) {
         QFile f(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(arquivo));
         if (!f.open(QIODevice::ReadOnly) || !Executa(t.Sessao(), f.readAll())) return 1;
     }
@@ -72,13 +73,13 @@ int main(int argc, char** argv) {
     lista->B_Altera->Click();
     lista.reset();
 
-    // Completion of Condimentos, from a list that is never shown.
+    // Completion of Miúdos, from a list that is never shown.
     auto outra = CriaJanela<TF_Familia>();
     ui::Form::OnNextModal([&](ui::Form& f) {
         ok &= Grava(f, pasta + QStringLiteral("/family_completion.png"));
         outra->F_Familia_Detalhe->B_Sair->Click();
     });
-    outra->ValidarAbrirModoEdicao(30);
+    outra->ValidarAbrirModoEdicao(50);
     outra.reset();
 
     t.Fim();
