@@ -206,6 +206,31 @@ private slots:
         QCOMPARE(t.Coluna(40, gravado), valor);
     }
 
+    // A login that may not change the family: the search buttons are disabled and F3 opens
+    // no search.
+    void consultaSemPesquisa() {
+        t.Permissoes(0, 1, 0);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool desabilitados = false, abriu = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            desabilitados = !e.b_Linha->isEnabled() && !e.btnGrupoICMS->isEnabled() && !e.btnEspecieVolume->isEnabled();
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                abriu = true;
+                f.SetModalResult(app::mrCancel);
+            });
+            e.edtLinha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(e.edtLinha, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(desabilitados);
+        QVERIFY(!abriu);
+    }
+
     // The close question keeps the push letters: Cancel leaves the window open with its
     // operation, Yes saves as the button would (pushed as a change); once closed both are "N".
     void fechaComPergunta() {
