@@ -298,8 +298,8 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
 
 TF_FichaTecnicaDetalhe::~TF_FichaTecnicaDetalhe() {
     // The windows refer to the queries: they go first.
-    delete F_FichaTecnicaDetalheItem;
-    delete F_FichaTecnicaDetalheProcesso;
+    F_FichaTecnicaDetalheItem->Free();
+    F_FichaTecnicaDetalheProcesso->Free();
 }
 
 QVariant TF_FichaTecnicaDetalhe::IdFicha() const {

@@ -87,6 +87,7 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TFichaTecnicaItens& itens
                                 QStringLiteral("TIPO"), {QStringLiteral("Item"), QStringLiteral("Grupo"), QStringLiteral("Componente")},
                                 {QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("C")}, 3);
     AdrockDBRadioGroup1->OnClick = [this](QObject*) { AdrockDBRadioGroup1Click(); };
+    AdrockDBRadioGroup1->setMaximumHeight(56);
     raiz->addWidget(AdrockDBRadioGroup1);
 
     auto* g = new QGridLayout;
@@ -224,6 +225,7 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TFichaTecnicaItens& itens
     lg->addWidget(cxGridItemSub);
     lg->addLayout(lb);
     raiz->addWidget(grpItemSubstituto, 1);
+    raiz->addStretch(0);
 
     SetActiveControl(AdrockDBRadioGroup1);
 

@@ -223,6 +223,21 @@ private slots:
                  QString("14 4 KG"));
     }
 
+    // The list's print builds the tree in the hidden editor and writes it in tree order.
+    void printEntryWritesTheTreeInOrder() {
+        TFichaTecnicaDados dados;
+        dados.AbreFicha(1);
+        auto* w = ui::Form::Create<TF_FichaTecnicaDetalhe>(dados);
+        Libera libera{w};
+        w->FiltraItensTreeView(1);
+        db::Query q;
+        q.SQL.Add("SELECT string_agg(numero || ':' || caracter, ' ' ORDER BY substr(caracter, 5)::int) r "
+                  "FROM orvex.clausula_in WHERE chave = 2");
+        q.Open();
+        QCOMPARE(q.FieldByName("R").AsString(),
+                 QString("10:00010 12:00021 20:00032 22:00043 30:00054 21:00045 14:00026 11:00027 13:00018"));
+    }
+
     // A new process row takes the next order and the four options off, and is saved by the
     // process window.
     void newProcessRow() {
