@@ -540,6 +540,7 @@ void TF_FichaTecnicaDetalheItem::rdgEspecieClick() {
 // ---------------------------------------------------------------- "Novo"
 
 void TF_FichaTecnicaDetalheItem::B_NovoClick() {
+    AdrockDBRadioGroup1->SetReadOnly(false);
     AdrockDBRadioGroup1->setEnabled(true);
     ExecutaOnExit();
     Grava();

@@ -223,6 +223,35 @@ private slots:
                  QString("14 4 KG"));
     }
 
+    // "Novo" in the item window opened to change an item saves the change (the node shows it)
+    // and goes on adding items at the top level.
+    void newFromAChangedItemAddsAtTheTop() {
+        QString arvore, farinha;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            w.TreeList1->SetSelected(No(*w.TreeList1, "FARINHA"));
+            ui::Form::OnNextModal([&](ui::Form&) {
+                TF_FichaTecnicaDetalheItem& item = *w.F_FichaTecnicaDetalheItem;
+                db::Query& q = w.Itens.Q_Item;
+                q.FieldByName("QUANTIDADE").SetValue(0.7);
+                Clica(item.B_Novo);
+                farinha = No(*w.TreeList1, "FARINHA")->Text();
+                q.FieldByName("CODIGO_MATERIAL").SetValue(1002);
+                item.DBEdit1Exit();
+                q.FieldByName("QUANTIDADE").SetValue(0.1);
+                q.FieldByName("CONSUMO_REAL").SetValue(0.1);
+                Clica(item.B_Grava);
+            });
+            Clica(w.b_ModificaItem);
+            arvore = Arvore(*w.TreeList1);
+        });
+        QCOMPARE(farinha, QString("FARINHA;0,7;KG;1 KG;0,55;KG;1 KG"));
+        QCOMPARE(arvore, QString("MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 FARINHA/2 SACO/1 SAL/1"));
+        QCOMPARE(banco.Committed("SELECT string_agg(concat_ws(' ', id_ficha_tecnica_item_pai, quantidade), ', ' ORDER BY "
+                                 "id_ficha_tecnica_item) FROM orvex_pcp.ficha_tecnica_item WHERE codigo_material IN (1001, 1002) "
+                                 "AND id_ficha_tecnica = 1"),
+                 QString("10 0.7, 0.1"));
+    }
+
     // The list's print builds the tree in the hidden editor and writes it in tree order.
     void printEntryWritesTheTreeInOrder() {
         TFichaTecnicaDados dados;
