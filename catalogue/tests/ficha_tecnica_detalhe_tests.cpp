@@ -252,6 +252,27 @@ private slots:
                  QString("10 0.7, 0.1"));
     }
 
+    // A conversion row is written as soon as it is posted; one left without unit disappears
+    // without a message.
+    void unitConversionRows() {
+        int linhas = -1;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            w.Q_Unidade.Append();
+            w.Q_Unidade.FieldByName("FATOR").SetValue(12);
+            app::Guard([&] { w.Q_Unidade.Post(); });
+            w.Q_Unidade.Append();
+            w.Q_Unidade.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue("PC");
+            w.Q_Unidade.FieldByName("FATOR").SetValue(4);
+            w.Q_Unidade.Post();
+            linhas = w.Q_Unidade.RecordCount();
+        });
+        QVERIFY(script.shown.empty());
+        QCOMPARE(linhas, 1);
+        QCOMPARE(banco.Committed("SELECT string_agg(concat_ws(' ', codigo_unidade_medida, fator), ', ') FROM "
+                                 "orvex_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 1"),
+                 QString("PC 4"));
+    }
+
     // The list's print builds the tree in the hidden editor and writes it in tree order.
     void printEntryWritesTheTreeInOrder() {
         TFichaTecnicaDados dados;
