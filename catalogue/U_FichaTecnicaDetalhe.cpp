@@ -253,15 +253,19 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
             .SetValue(ProximaSequencia(QStringLiteral("orvex_pcp.sq_ficha_tecnica_unidade")));
         ds.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).SetValue(IdFicha());
     };
+    // A unit typed or chosen brings its description.
+    Q_Unidade.AddField(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).OnChange = [this](db::Field& f) {
+        if (!EmEdicao(Q_Unidade)) return;
+        Q_Unidade.FieldByName(QStringLiteral("DESCRICAO_UNIDADE"))
+            .SetValue(BuscaCampo(QStringLiteral("orvex_mat.unidade_medida"), QStringLiteral("descricao"),
+                                 QStringLiteral("codigo_unidade_medida"), QString(), f.Value()));
+    };
+    // A row without unit is never posted: it goes away quietly.
     Q_Unidade.BeforePost = [](db::DataSet& ds) {
         if (ds.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).AsString().trimmed().isEmpty()) {
             ds.Cancel();
             orvex::Abort();
         }
-        ds.FieldByName(QStringLiteral("DESCRICAO_UNIDADE"))
-            .SetValue(BuscaCampo(QStringLiteral("orvex_mat.unidade_medida"), QStringLiteral("descricao"),
-                                 QStringLiteral("codigo_unidade_medida"), QString(),
-                                 ds.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).Value()));
     };
     Q_Unidade.AfterPost = [](db::DataSet& ds) {
         ds.ApplyUpdates();
@@ -274,6 +278,23 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
     DBGrid2->AddColumn(QStringLiteral("DESCRICAO_UNIDADE"), QStringLiteral("Descrição"), 300).ReadOnly = true;
     DBGrid2->AddColumn(QStringLiteral("FATOR"), QStringLiteral("Fator"), 90);
     DBGrid2->SetDataSource(&DS_Unidade);
+    // F3 in the unit column: the unit search.
+    DBGrid2->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        const ui::GridColumn* c = DBGrid2->SelectedColumn();
+        if (key != Qt::Key_F3 || !c || c->FieldName.compare(QLatin1String("CODIGO_UNIDADE_MEDIDA"), Qt::CaseInsensitive) != 0)
+            return;
+        key = 0;
+        if (!F_PesquisaGlobal5 || !Q_Unidade.Active()) return;
+        if (!EmEdicao(Q_Unidade)) {
+            if (Q_Unidade.IsEmpty()) Q_Unidade.Append();
+            else Q_Unidade.Edit();
+        }
+        const QVariant v = F_PesquisaGlobal5->Open(
+            QStringLiteral("select /*PRG#7207*/ codigo_unidade_medida \"Código\", descricao \"Descrição\" from orvex_mat.unidade_medida"),
+            1, 2, 1, pgWordSearch);
+        if (v.isValid() && !v.isNull() && EmEdicao(Q_Unidade))
+            Q_Unidade.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).SetValue(v);
+    };
     lun->addWidget(DBGrid2, 1);
     auto* lbu = new QHBoxLayout;
     b_ExcluiUnidade = Botao(tabUnidades, QStringLiteral("b_ExcluiUnidade"), QStringLiteral("Exclui Unidade"),

@@ -256,6 +256,7 @@ private slots:
     // without a message.
     void unitConversionRows() {
         int linhas = -1;
+        QString descricao;
         Edita([&](TF_FichaTecnicaDetalhe& w) {
             w.Q_Unidade.Append();
             w.Q_Unidade.FieldByName("FATOR").SetValue(12);
@@ -265,7 +266,9 @@ private slots:
             w.Q_Unidade.FieldByName("FATOR").SetValue(4);
             w.Q_Unidade.Post();
             linhas = w.Q_Unidade.RecordCount();
+            descricao = w.Q_Unidade.FieldByName("DESCRICAO_UNIDADE").AsString();
         });
+        QCOMPARE(descricao, QString("PECA"));
         QVERIFY(script.shown.empty());
         QCOMPARE(linhas, 1);
         QCOMPARE(banco.Committed("SELECT string_agg(concat_ws(' ', codigo_unidade_medida, fator), ', ') FROM "
