@@ -48,6 +48,15 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(QWidget* pagina, db::DataSource& prod
     Itens.Q_Item.UpdateObj = nullptr;
     Itens.Q_Item.CachedUpdates = false;
     Itens.Q_Item.ReadOnly = true;
+    // A page that has a layout already (other controls of the page) gets the tab's controls in
+    // a panel of their own, first on the page.
+    if (QLayout* existente = pagina->layout()) {
+        auto* painel = new QWidget(pagina);
+        painel->setObjectName(QStringLiteral("pnlInsumos"));
+        if (auto* caixa = qobject_cast<QBoxLayout*>(existente)) caixa->insertWidget(0, painel, 1);
+        else existente->addWidget(painel);
+        pagina = painel;
+    }
     auto* raiz = new QVBoxLayout(pagina);
     auto* topo = new QHBoxLayout;
     lblListaInsumos = new QLabel(QStringLiteral("Lista de Insumos"), pagina);
@@ -72,6 +81,7 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(QWidget* pagina, db::DataSource& prod
     topo->addWidget(DBText7, 1);
     raiz->addLayout(topo);
     TreeList1 = &Arvore.TreeList1;
+    TreeList1->setParent(pagina);
     ficha::PreparaTreeList(*TreeList1);
     TreeList1->OnChange = [this](QObject*) { TreeList1Change(); };
     raiz->addWidget(TreeList1, 1);

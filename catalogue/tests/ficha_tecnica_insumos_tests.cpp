@@ -2,6 +2,7 @@
 // record window that saves through the record base: the tree of the product's sheet, a new sheet
 // created and the product saved in one transaction (a failed save leaves no sheet and the
 // product as it was), an item added to the sheet through the hidden item window.
+#include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -40,6 +41,10 @@ public:
         auto* l = new QVBoxLayout(Client());
         tabInsumos = new QWidget(Client());
         l->addWidget(tabInsumos);
+        // The page holds a control of its own already (the document link).
+        auto* pl = new QVBoxLayout(tabInsumos);
+        pl->addWidget(new QLabel(QStringLiteral("Nenhum"), tabInsumos));
+        pl->addStretch(1);
         Insumos = new TFichaTecnicaInsumos(tabInsumos, p.DSQ_Produto, this);
         Insumos->GravaProduto = [this] { Grava(); };
         Insumos->EditaProduto = [this] { Altera(); };
