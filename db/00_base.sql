@@ -78,7 +78,10 @@ $$;
 -- The database's session settings: orafce's schema on the search path (without "$user": the
 -- superuser orvex would otherwise find schema orvex first, and unqualified names would resolve
 -- differently for it and for the application role), dates written and read
--- day-month-year, numbers independent of any locale, SYSDATE on the server's own time zone.
+-- day-month-year, numbers independent of any locale, SYSDATE on the server's own time zone, and no
+-- JIT compilation (the module's statements are short reads over wide joins, such as the product
+-- list's first page, whose estimated cost would otherwise start a compilation that costs more
+-- than the read itself).
 -- A database cloned from a template does not inherit these settings, so whoever clones one calls
 -- this procedure in it (the test databases do). It also applies them to the calling session.
 CREATE PROCEDURE orvex.configura_banco()
@@ -94,11 +97,13 @@ BEGIN
   EXECUTE pg_catalog.format('ALTER DATABASE %I SET orafce.timezone = %L', v_banco, v_fuso);
   EXECUTE pg_catalog.format('ALTER DATABASE %I SET orafce.nls_date_format = %L', v_banco,
                             'DD/MM/YYYY HH24:MI:SS');
+  EXECUTE pg_catalog.format('ALTER DATABASE %I SET jit = off', v_banco);
   PERFORM pg_catalog.set_config('search_path', 'public, oracle', false);
   PERFORM pg_catalog.set_config('datestyle', 'ISO, DMY', false);
   PERFORM pg_catalog.set_config('lc_numeric', 'C', false);
   PERFORM pg_catalog.set_config('orafce.timezone', v_fuso, false);
   PERFORM pg_catalog.set_config('orafce.nls_date_format', 'DD/MM/YYYY HH24:MI:SS', false);
+  PERFORM pg_catalog.set_config('jit', 'off', false);
 END
 $$;
 

@@ -1,7 +1,9 @@
 #include "TerminalDemo.h"
 
+#include <QDir>
 #include <QTextStream>
 
+#include "CatalogueDemo.h"
 #include "InvoiceWindow.h"
 #include "core/Exceptions.h"
 #include "rdprint/TRDprint.h"
@@ -85,6 +87,7 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
             out.flush();
         }
     }
+    RunCatalogueDemo(module, out, QDir::temp().filePath(QStringLiteral("orvex-produtos.pdf")));
     out << "== LibExit\n";
     module.LibExit();
     out << "   done\n";

@@ -19,6 +19,10 @@
 #include "TerminalDemo.h"
 
 int main(int argc, char** argv) {
+    // The terminal demo drives the module's windows offscreen.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--terminal") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvex-host"));
     QCommandLineParser args;

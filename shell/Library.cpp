@@ -1,6 +1,7 @@
 #include "Library.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMetaObject>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "app/Application.h"
 #include "app/Modal.h"
 #include "core/FormatSettings.h"
+#include "report/Report.h"
 
 QPointer<QWidget> F_Produtos;
 
@@ -72,6 +74,14 @@ void UseTerminalDialogs() {
         script.shown.clear();
     };
     app::SetDialogScript(&script);
+    // A report's preview becomes a PDF file (ORVEX_REPORT_PDF, else one in the temporary
+    // folder); its path goes to the standard error stream.
+    report::Report::SetPreviewHandler([](report::Report& r, QWidget*) {
+        QString arquivo = qEnvironmentVariable("ORVEX_REPORT_PDF");
+        if (arquivo.isEmpty()) arquivo = QDir::temp().filePath(QStringLiteral("orvex-relatorio.pdf"));
+        r.ExportPdf(arquivo);
+        std::fprintf(stderr, "[relatório] %s\n", arquivo.toLocal8Bit().constData());
+    });
 }
 
 void EnsureStarted() {

@@ -1,0 +1,217 @@
+// The product editor opened from the product list on a test database: which containers
+// each right and the approval state leave editable, the product awaiting approval, the
+// creation-only fields, the close question's Cancel, a user without rights, a failing
+// commit hook.
+#include <QtTest/QtTest>
+
+#include "CatalogoTeste.h"
+#include "catalogue/U_Produtos.h"
+#include "catalogue/U_ProdutosDetalhe.h"
+
+namespace {
+
+// Whether a control lets the user change its value.
+bool Editavel(QWidget* w) {
+    if (!w->isEnabled()) return false;
+    if (auto* d = dynamic_cast<ui::DataControl*>(w)) return !d->ReadOnly();
+    return true;
+}
+
+}  // namespace
+
+class ProdutosDetalheTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    app::DialogScript script;
+
+    static TF_Produtos* Lista() {
+        auto* w = ui::Form::Create<TF_Produtos>();
+        w->Show();
+        QApplication::processEvents();
+        return w;
+    }
+    // Opens the list's first product in the editor and runs `f` while it is up.
+    static void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
+        ui::Form::OnNextModal([&](ui::Form& e) {
+            f(static_cast<TF_ProdutosDetalhe&>(e));
+            if (e.isVisible()) {
+                app::DialogScript* s = app::CurrentDialogScript();
+                if (s) s->Answer(app::mrNo);
+                e.Close();
+            }
+        });
+        QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+    }
+    void init() {
+        banco.LimpaProdutos();
+        banco.Workflow(false);
+        banco.Permissoes(0, 0, 0);
+        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade"), QStringLiteral("30"));
+        script.Clear();
+        app::SetDialogScript(&script);
+        ui::Form::ClearModalHooks();
+    }
+    void cleanup() {
+        app::SetDialogScript(nullptr);
+        ui::Form::ClearModalHooks();
+    }
+
+    // Which controls can be changed, by right and approval state: the containers of the
+    // research-and-development right, those of the fiscal right, the photo buttons (always)
+    // and the save button (any right).
+    void matrizSomenteLeitura_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<bool>("pendente");
+        QTest::addColumn<bool>("pdEditavel");
+        QTest::addColumn<bool>("fiscalEditavel");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("ambos") << true << true << false << true << true << true;
+        QTest::newRow("só P&D") << true << false << false << true << false << true;
+        QTest::newRow("só fiscal") << false << true << false << false << true << true;
+        QTest::newRow("nenhum") << false << false << false << false << false << false;
+        QTest::newRow("ambos, pendente") << true << true << true << false << false << true;
+        QTest::newRow("só fiscal, pendente") << false << true << true << false << false << true;
+    }
+    void matrizSomenteLeitura() {
+        QFETCH(bool, pd);
+        QFETCH(bool, fiscal);
+        QFETCH(bool, pendente);
+        QFETCH(bool, pdEditavel);
+        QFETCH(bool, fiscalEditavel);
+        QFETCH(bool, grava);
+        banco.Direitos(pd, fiscal);
+        if (pendente) {
+            banco.Workflow(true);
+            banco.Historico(101, QStringLiteral("D"), QStringLiteral("A"));
+            banco.Historico(101, QStringLiteral("B"), QStringLiteral("P"));
+        }
+        Janela<TF_Produtos> lista(Lista());
+        if (pendente) lista->TabControl->setCurrentIndex(1);
+        QStringList errados;
+        bool aberto = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            aberto = true;
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
+                                                              e.edtCamara, e.DBLookupComboBoxtipolinha,
+                                                              e.pnlBotaoIdiomas->findChild<QWidget*>()})
+                if (Editavel(c) != pdEditavel) errados << c->objectName();
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
+                                                              e.tabFaturamento->findChild<ui::DBEdit*>(),
+                                                              e.tabCombustivel->findChild<ui::DBEdit*>()})
+                if (Editavel(c) != fiscalEditavel) errados << c->objectName();
+            if (e.cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
+            if (!e.btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
+            if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
+        });
+        QVERIFY(aberto);
+        QCOMPARE(errados, QStringList());
+    }
+
+    // A product whose newest block event awaits approval: the warning, the yellow panel.
+    void produtoPendente() {
+        banco.Direitos(true, true);
+        banco.Workflow(true);
+        banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
+        Janela<TF_Produtos> lista(Lista());
+        lista->TabControl->setCurrentIndex(1);
+        QString painel, situacao;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            painel = e.pnlSituacao->Caption();
+            situacao = e.SituacaoAprovacao();
+        });
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
+                 QString("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                         "Aprovação para realizar novas alterações!"));
+        QCOMPARE(painel, QString("Aguardando Aprovação"));
+        QCOMPARE(situacao, QString("P"));
+    }
+
+    // An existing product keeps its classification type and invoice-print unit.
+    void camposDeCriacao() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(Lista());
+        bool tipo = true, unidade = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            tipo = e.DBRGTipoClassificacao->isEnabled();
+            unidade = e.DBEdit3->isEnabled();
+        });
+        QVERIFY(!tipo);
+        QVERIFY(!unidade);
+    }
+
+    // Cancel on the close question keeps the window open and both push flags at N.
+    void fechaCancelar() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(Lista());
+        bool aberta = false;
+        QString tipo, envia;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            Digita(e.DBEdit8, "alterado");
+            e.Tipo_Operacao = QStringLiteral("U");
+            e.EnviaWebHooks = QStringLiteral("S");
+            script.Answer(app::mrCancel);
+            e.Close();
+            aberta = e.isVisible();
+            tipo = e.Tipo_Operacao;
+            envia = e.EnviaWebHooks;
+        });
+        QVERIFY(aberta);
+        QCOMPARE(tipo, QString("N"));
+        QCOMPARE(envia, QString("N"));
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("PRODUTO TESTE"));
+    }
+
+    // A user with neither right: the description cannot be typed, and a value changed by any
+    // other way is refused at the save; nothing reaches the database.
+    void semDireitoNadaGrava() {
+        banco.Direitos(false, false);
+        Janela<TF_Produtos> lista(Lista());
+        QString digitado;
+        bool gravou = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            Digita(e.DBEdit8, "outra");
+            digitado = e.DBEdit8->text();
+            e.MainTable->Edit();
+            e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("POR FORA"));
+            gravou = app::Guard([&] { e.Grava(); });
+        });
+        QCOMPARE(digitado, QString("PRODUTO TESTE"));
+        QVERIFY(!gravou);
+        QCOMPARE(script.LastText(), QStringLiteral("Usuário (") + banco.Usuario() +
+                                        QStringLiteral(") não possui permissão para alterar o campo OBSERVACAO do Produto. "
+                                                       "Verifique o cadastro de Permissão Produto."));
+        QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+    }
+
+    // A commit hook that raises leaves the product as it was in the database.
+    void ganchoFalha() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(Lista());
+        bool gravou = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
+            lista->ValidarTabelasFilhasProduto = false;
+            db::Query& q = *e.MainTable;
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
+            gravou = app::Guard([&] { e.Grava(); });
+        });
+        QVERIFY(!gravou);
+        QCOMPARE(script.LastText(), QString("Integração recusou o produto."));
+        QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+        QVERIFY(!banco.banco.InTransaction());
+    }
+};
+
+QTEST_MAIN(ProdutosDetalheTest)
+#include "produtos_detalhe_tests.moc"

@@ -1,0 +1,242 @@
+// The product list driven as a user would, on a test database: the search (upper-cased
+// text, blank and empty texts, numbers), the approval tabs, grid mode, the three rights
+// messages, a new product saved and found again, a click while the list loads.
+#include <QTimer>
+#include <QtTest/QtTest>
+
+#include "CatalogoTeste.h"
+#include "catalogue/U_Produtos.h"
+#include "catalogue/U_ProdutosDetalhe.h"
+
+class ProdutosTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    app::DialogScript script;
+
+    // The codes the list shows, in order (every row read).
+    static QList<int> Codigos(TF_Produtos& w) {
+        QList<int> c;
+        db::Query& q = w.Q_Produto;
+        q.FetchAll();
+        for (q.First(); !q.Eof(); q.Next()) c << q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger();
+        return c;
+    }
+    // The list window, shown (not modal) and loaded.
+    static TF_Produtos* Lista() {
+        auto* w = ui::Form::Create<TF_Produtos>();
+        w->Show();
+        QApplication::processEvents();
+        return w;
+    }
+    static void Pesquisa(TF_Produtos& w, const QString& campo, const QString& operador, const QString& texto) {
+        w.ComboBox1->setCurrentText(campo);
+        w.ComboBox2->setCurrentText(operador);
+        w.Word_Search->setText(texto);
+        QTest::mouseClick(w.btnLocalizar, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+    }
+    void init() {
+        banco.LimpaProdutos();
+        banco.Direitos(true, true);
+        banco.Workflow(false);
+        banco.Permissoes(0, 0, 0);
+        script.Clear();
+        app::SetDialogScript(&script);
+        ui::Form::ClearModalHooks();
+    }
+    void cleanup() {
+        app::SetDialogScript(nullptr);
+        ui::Form::ClearModalHooks();
+    }
+
+    // The search: the text is upper-cased and compared with the column as stored; a text of
+    // blanks searches for an empty value, an empty text lists everything.
+    void pesquisa_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::newRow("abc contendo") << "Produto" << "Contendo" << "abc" << QList<int>{101, 103};
+        QTest::newRow("ABC iniciado") << "Produto" << "Iniciado" << "ABC" << QList<int>{103};
+        QTest::newRow("finalizado") << "Produto" << "Finalizado" << "ABC" << QList<int>{101};
+        QTest::newRow("brancos") << "Produto" << "Contendo" << "   " << QList<int>{101, 102, 103, 104};
+        QTest::newRow("vazio") << "Produto" << "Contendo" << "" << QList<int>{101, 102, 103, 104};
+        QTest::newRow("código igual") << "Código Produto" << "=" << "102" << QList<int>{102};
+        QTest::newRow("código maior") << "Código Produto" << ">" << "102" << QList<int>{103, 104};
+        QTest::newRow("código contendo") << "Código Produto" << "Contendo" << "0" << QList<int>{101, 102, 103, 104};
+        QTest::newRow("aspas no texto") << "Produto" << "Contendo" << "' OR 1=1 --" << QList<int>{};
+    }
+    void pesquisa() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, codigos);
+        banco.Produto(101, QStringLiteral("CARNE ABC"));
+        banco.Produto(102, QStringLiteral("carne abc minúscula"));
+        banco.Produto(103, QStringLiteral("ABC DA LINGUIÇA"));
+        banco.Produto(104, QStringLiteral("COSTELA"));
+        Janela<TF_Produtos> w(Lista());
+        Pesquisa(*w.get(), campo, operador, texto);
+        QCOMPARE(Codigos(*w.get()), codigos);
+        QVERIFY(script.shown.empty());
+    }
+
+    // With the workflow, three tabs list the approved, pending and refused products; without
+    // it there are no tabs and every state is listed.
+    void abasAprovacao() {
+        banco.Produto(101, QStringLiteral("APROVADO"));
+        banco.Produto(102, QStringLiteral("PENDENTE"));
+        banco.Historico(102, QStringLiteral("D"), QStringLiteral("P"));
+        banco.Produto(103, QStringLiteral("REPROVADO"));
+        banco.Historico(103, QStringLiteral("D"), QStringLiteral("R"));
+        {
+            Janela<TF_Produtos> w(Lista());
+            QCOMPARE(w->TabControl->Tabs(), QStringList());
+            QCOMPARE(Codigos(*w.get()), (QList<int>{101, 102, 103}));
+        }
+        banco.Workflow(true);
+        Janela<TF_Produtos> w(Lista());
+        QCOMPARE(w->TabControl->Tabs(), (QStringList{"Aprovados", "Aguardando Aprovação", "Reprovados"}));
+        QCOMPARE(Codigos(*w.get()), QList<int>{101});
+        QVERIFY(!w->grdMaterialDBTableView1->ColumnByField("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible);
+        w->TabControl->setCurrentIndex(1);
+        QCOMPARE(Codigos(*w.get()), QList<int>{102});
+        QVERIFY(w->grdMaterialDBTableView1->ColumnByField("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible);
+        w->TabControl->setCurrentIndex(2);
+        QCOMPARE(Codigos(*w.get()), QList<int>{103});
+    }
+
+    // Grid mode: the list shows its first portion without reading the catalogue; the dynamic
+    // filters read every row, and a reload keeps them.
+    void modoGrade() {
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+            "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
+        Janela<TF_Produtos> w(Lista());
+        QVERIFY(!w->Q_Produto.AllFetched());
+        QVERIFY(w->Q_Produto.FetchedCount() < 250);
+        w->ckbFiltrosDinamicos->setChecked(true);
+        Pesquisa(*w.get(), "Produto", "Iniciado", "PRODUTO");
+        QVERIFY(w->Q_Produto.AllFetched());
+        QCOMPARE(w->Q_Produto.FetchedCount(), 250);
+        w->ckbFiltrosDinamicos->setChecked(false);
+        w->cmbSituacaoPropertiesCloseUp();
+        QVERIFY(w->Q_Produto.AllFetched());
+    }
+
+    // Without the research-and-development right: new, delete and copy refused with their
+    // messages, nothing opened.
+    void semPermissao_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("novo") << "B_Novo" << "Incluir Novos Produtos";
+        QTest::newRow("excluir") << "B_Exclui" << "Excluir Produtos";
+        QTest::newRow("copiar") << "btnCopiar" << "Copiar Produtos";
+    }
+    void semPermissao() {
+        QFETCH(QString, botao);
+        QFETCH(QString, acao);
+        banco.Produto(101, QStringLiteral("PRODUTO"));
+        banco.Direitos(false, true);
+        Janela<TF_Produtos> w(Lista());
+        bool abriu = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            abriu = true;
+            f.Close();
+        });
+        QTest::mouseClick(w->findChild<ui::SpeedButton*>(botao), Qt::LeftButton);
+        QVERIFY(!abriu);
+        QCOMPARE(script.shown.size(), size_t(1));
+        QCOMPARE(script.LastText(), QStringLiteral("Usuário (") + banco.Usuario() + QStringLiteral(") não possui permissão para ") +
+                                        acao + QStringLiteral(". Verifique o cadastro de Permissão Produto."));
+        QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_ven.produto"), QString("1"));
+    }
+
+    // A new product: the child-table check refuses the first save once, the second save
+    // commits it, and the list, reloaded, stands on it; with the workflow the list goes to
+    // the tab of the new product's state.
+    void novoProduto_data() {
+        QTest::addColumn<bool>("workflow");
+        QTest::newRow("sem workflow") << false;
+        QTest::newRow("com workflow") << true;
+    }
+    void novoProduto() {
+        QFETCH(bool, workflow);
+        banco.Workflow(workflow);
+        banco.Produto(101, QStringLiteral("EXISTENTE"));
+        Janela<TF_Produtos> w(Lista());
+        QStringList avisos;
+        bool primeira = true, segunda = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            db::Query& q = w->Q_Produto;
+            const QStringList valores{"CODIGO_FAMILIA=10", "CODIGO_GRUPO=1", "CODIGO_IDENTIFICACAO=1", "CODIGO_MARCA=1",
+                                      "CODIGO_LINHA=1", "ESPECIE_VOLUME=CAIXA", "ID_TIPO_CONSERVACAO=1",
+                                      "DIAS_VALIDADE=30", "CODIGO_BARRA=7890000000017", "PESO_BRUTO=1",
+                                      "PESO_LIQUIDO=1", "CODIGO_UNIDADE_MEDIDA=KG"};
+            for (const QString& v : valores) q.FieldByName(v.section('=', 0, 0)).SetAsString(v.section('=', 1));
+            Digita(e.DBEdit8, "novo produto");
+            primeira = app::Guard([&] { e.Grava(); });
+            avisos = QStringList();
+            for (const auto& m : script.shown) avisos << m.text;
+            segunda = app::Guard([&] { e.Grava(); });
+            e.Close();
+        });
+        QTest::mouseClick(w->B_Novo, Qt::LeftButton);
+        QVERIFY(!primeira);
+        QVERIFY(segunda);
+        QCOMPARE(avisos, QStringList{"É obrigatório informar ao menos um Idioma para o Produto!"});
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto <> 101"),
+                 QString("NOVO PRODUTO"));
+        if (workflow) {
+            QCOMPARE(w->TabControl->TabIndex(), 1);
+        } else {
+            QCOMPARE(w->Q_Produto.FieldByName("DESCRICAO_PRODUTO").AsString(), QString("NOVO PRODUTO"));
+        }
+    }
+
+    // With the product registry switched off the list says so and closes without loading.
+    void cadastroDesativado() {
+        banco.Configuracao(0, 0);
+        banco.Produto(101, QStringLiteral("PRODUTO"));
+        Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
+        QCOMPARE(script.LastText(),
+                 QString("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro "
+                         "\"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" "));
+        w->Show();
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->Q_Produto.Active());
+        QVERIFY(!F_ProdutosDetalhe);
+        banco.Configuracao(1, 0);
+    }
+
+    // A click on a button while the list loads starts nothing.
+    void cliqueDuranteCarga() {
+        banco.Produto(101, QStringLiteral("PRODUTO"));
+        Janela<TF_Produtos> w(Lista());
+        bool abriu = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            abriu = true;
+            f.Close();
+        });
+        int cliques = 0;
+        QTimer::singleShot(0, w.get(), [&] {
+            QVERIFY(w->Carregando());
+            QTest::mouseClick(w->B_Altera, Qt::LeftButton);
+            QTest::mouseClick(w->btnLocalizar, Qt::LeftButton);
+            ++cliques;
+        });
+        w->carregaProdutos(false);
+        QCOMPARE(cliques, 1);
+        QVERIFY(!abriu);
+        QVERIFY(!w->Carregando());
+        QCOMPARE(Codigos(*w.get()), QList<int>{101});
+    }
+};
+
+QTEST_MAIN(ProdutosTest)
+#include "produtos_tests.moc"
