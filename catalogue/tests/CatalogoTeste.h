@@ -36,6 +36,8 @@ public:
     }
     // Whether company 1 uses the approval workflow.
     void Workflow(bool usa) {
+        Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA TESTE') "
+                            "ON CONFLICT DO NOTHING"));
         Exec(QStringLiteral("DELETE FROM orvex_mat.parametro_materiais WHERE codigo_empresa = 1"));
         Exec(QStringLiteral("INSERT INTO orvex_mat.parametro_materiais (codigo_empresa, utiliza_workflow_produtos) "
                             "VALUES (1, %1)")

@@ -11,6 +11,8 @@
 #include "app/Application.h"
 #include "catalogue/FichaTecnicaInsumos.h"
 #include "catalogue/U_FichaTecnicaDetalheItem.h"
+#include "catalogue/U_Produtos.h"
+#include "catalogue/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 #include "ui/Widgets.h"
 
@@ -63,7 +65,7 @@ QString Arvore(ui::TreeList& t) {
 
 class FichaTecnicaInsumosTest : public QObject {
     Q_OBJECT
-    TestBanco banco;
+    CatalogoTeste banco;
     app::DialogScript script;
 
     // The product editor as it stands while the user edits product 1.
@@ -85,10 +87,10 @@ private slots:
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
     }
     void init() {
+        banco.LimpaProdutos();
         FichasTecnicas(banco);
-        banco.Exec("DELETE FROM orvex_ven.produto");
         banco.Exec("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
-                   "codigo_unidade_medida) VALUES (1, 7001, 7001, 'LINGUICA TOSCANA', 'KG')");
+                   "codigo_unidade_medida, dias_validade) VALUES (1, 7001, 7001, 'LINGUICA TOSCANA', 'KG', 30)");
         banco.Permissoes(0, 0, 0);
         script.Clear();
         app::SetDialogScript(&script);
@@ -172,6 +174,63 @@ private slots:
         QCOMPARE(banco.Committed("SELECT f.codigo_ficha_tecnica FROM orvex_ven.produto p JOIN orvex_pcp.ficha_tecnica f "
                                  "ON f.id_ficha_tecnica = p.id_ficha_tecnica"),
                  QString("7001"));
+    }
+
+    // On the product editor itself: a failed save of the product (its commit hook refuses)
+    // leaves no sheet; the retry commits the sheet and the product that points to it, and the
+    // tab shows the sheet's tree.
+    void productEditorTabCreatesTheSheetInItsSave() {
+        banco.Direitos(true, true);
+        auto* lista = ui::Form::Create<TF_Produtos>();
+        Janela<TF_Produtos> libera(lista);
+        lista->Show();
+        QApplication::processEvents();
+        QString primeira, depois;
+        bool pd = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            pd = e.Insumos->btnAddFichaTecnica->isEnabled();
+            // A product that its record rules let save.
+            lista->ValidarTabelasFilhasProduto = false;
+            db::Query& q = *e.MainTable;
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
+            script.Answer(app::mrOk);
+            Clica(e.Insumos->btnAddFichaTecnica);
+            primeira = script.LastText() + " " + banco.Committed("SELECT (SELECT count(*) FROM orvex_pcp.ficha_tecnica WHERE codigo_ficha_tecnica = 7001) "
+                                       "|| ' ' || coalesce((SELECT id_ficha_tecnica::text FROM orvex_ven.produto), '-')");
+            e.OnCommit = [](bool) {};
+            script.Answer(app::mrOk);
+            ui::Form::OnNextModal([&](ui::Form& item) {
+                auto& i = static_cast<TF_FichaTecnicaDetalheItem&>(item);
+                db::DataSet& q = *i.AdrockDBRadioGroup1->DataSource()->GetDataSet();
+                q.FieldByName("CODIGO_MATERIAL").SetValue(1001);
+                i.DBEdit1Exit();
+                q.FieldByName("QUANTIDADE").SetValue(0.4);
+                q.FieldByName("CONSUMO_REAL").SetValue(0.4);
+                Clica(i.B_Grava);
+            });
+            Clica(e.Insumos->btnAddFichaTecnica);
+            depois = Arvore(*e.Insumos->TreeList1);
+            script.Answer(app::mrNo);
+            e.Close();
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        QVERIFY(pd);
+        QCOMPARE(primeira, QString("Integração recusou o produto. 0 -"));
+        QStringList mensagens;
+        for (const auto& m : script.shown) mensagens << m.text;
+        QVERIFY2(depois == "FARINHA", qPrintable(depois + " | " + mensagens.join(" | ")));
+        QCOMPARE(banco.Committed("SELECT f.codigo_ficha_tecnica || ' ' || f.descricao || ' ' || count(i.*) FROM orvex_ven.produto p "
+                                 "JOIN orvex_pcp.ficha_tecnica f ON f.id_ficha_tecnica = p.id_ficha_tecnica "
+                                 "LEFT JOIN orvex_pcp.ficha_tecnica_item i ON i.id_ficha_tecnica = f.id_ficha_tecnica "
+                                 "GROUP BY f.codigo_ficha_tecnica, f.descricao"),
+                 QString("7001 LINGUICA TOSCANA 1"));
+        QVERIFY(!banco.banco.InTransaction());
     }
 
     // Cancel at the question creates nothing.
