@@ -15,6 +15,7 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "catalogue/FichaTecnicaInsumos.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
@@ -380,6 +381,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     lblNomeDocumento->setObjectName(QStringLiteral("lblNomeDocumento"));
     tabInsumos->layout()->addWidget(lblNomeDocumento);
     Estica(tabInsumos);
+    Insumos = new TFichaTecnicaInsumos(tabInsumos, Lista.DSQ_Produto, this);
+    Insumos->GravaProduto = [this] { Grava(); };
+    Insumos->EditaProduto = [this] { Altera(); };
     TabIdiomas = Pagina(pgFichaTecnica, "TabIdiomas", "Idiomas");
     Vertical(TabIdiomas);
     pnlBotaoIdiomas = PainelBotoes(TabIdiomas, "pnlBotaoIdiomas");
@@ -694,6 +698,8 @@ void TF_ProdutosDetalhe::FormShow() {
     OrganizaToolBar(ToolBar1);
     for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         pc->SetActivePageIndex(0);
+    Insumos->MontaArvore();
+    Insumos->SetPD(CondicaoPD());
 }
 
 // ---------------------------------------------------------------- rights

@@ -29,6 +29,7 @@
 #include "ui/Widgets.h"
 
 class TF_Produtos;
+class TFichaTecnicaInsumos;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -72,6 +73,8 @@ public:
     ui::PageControl* pgFichaTecnica;
     ui::TabSheet* TabGeral;
     ui::TabSheet* tabInsumos;
+    // The "Insumos" tab: the tree of the product's technical sheet and its item commands.
+    TFichaTecnicaInsumos* Insumos = nullptr;
     ui::TabSheet* TabIdiomas;
     ui::TabSheet* tabPadraoMicrobiologico;
     ui::TabSheet* tabCaracteristicasQualidade;

@@ -235,3 +235,66 @@ BEGIN
   END LOOP;
 END
 $$;
+
+-- componente_fecha_ciclo(ficha, componente): whether using the component sheet as an item of the
+-- sheet would make the sheet reach itself through its components (the component is the sheet, or
+-- one of the component's items, at any depth through further components, uses the sheet). Loops
+-- already stored among other sheets end the walk without hanging.
+CREATE FUNCTION pkg_ficha_tecnica.componente_fecha_ciclo(p_id_ficha_tecnica numeric, p_id_componente numeric)
+RETURNS boolean
+LANGUAGE sql STABLE
+AS $$
+  WITH RECURSIVE alcance (id_ficha_tecnica) AS (
+    SELECT p_id_componente
+    UNION
+    SELECT i.id_ficha_tecnica_componente
+      FROM alcance a
+      JOIN orvex_pcp.ficha_tecnica_item i ON i.id_ficha_tecnica = a.id_ficha_tecnica
+     WHERE i.tipo = 'C'
+       AND i.id_ficha_tecnica_componente IS NOT NULL
+  )
+  SELECT p_id_componente IS NOT NULL
+     AND EXISTS (SELECT 1 FROM alcance a WHERE a.id_ficha_tecnica = p_id_ficha_tecnica)
+$$;
+
+-- The whole displayed tree of a sheet, in one statement: the sheet's own items and, below each
+-- component item, the items of the component's sheet, at any depth, each row once per place it
+-- shows in the tree. CAMINHO is the chain of item ids from the top of the tree down to the row
+-- (the component items through which it is reached included); NIVEL its depth in the tree;
+-- EXPANDIDO tells the rows reached through a component from the sheet's own; REPETIDO marks a
+-- component item whose sheet is already on its path (sheets that use each other): it shows,
+-- but is not expanded again, so a loop stored in the tables ends the walk.
+CREATE FUNCTION pkg_ficha_tecnica.itens_componentes(p_id_ficha_tecnica numeric)
+RETURNS TABLE (caminho numeric[], nivel integer, expandido boolean, repetido boolean, id_ficha_tecnica_item numeric,
+               id_ficha_tecnica numeric, id_ficha_tecnica_item_pai numeric, tipo varchar,
+               id_ficha_tecnica_componente numeric, sequencia numeric)
+LANGUAGE sql STABLE
+AS $$
+  WITH RECURSIVE arvore AS (
+    SELECT ARRAY[i.id_ficha_tecnica_item] AS caminho, 1 AS nivel,
+           ARRAY[i.id_ficha_tecnica] AS fichas, false AS expandido,
+           i.id_ficha_tecnica_item, i.id_ficha_tecnica, i.id_ficha_tecnica_item_pai, i.tipo,
+           i.id_ficha_tecnica_componente, i.sequencia
+      FROM orvex_pcp.ficha_tecnica_item i
+     WHERE i.id_ficha_tecnica = p_id_ficha_tecnica
+       AND i.id_ficha_tecnica_item_pai IS NULL
+    UNION ALL
+    SELECT a.caminho || f.id_ficha_tecnica_item, a.nivel + 1,
+           CASE WHEN a.tipo = 'C' THEN a.fichas || f.id_ficha_tecnica ELSE a.fichas END,
+           a.expandido OR a.tipo = 'C',
+           f.id_ficha_tecnica_item, f.id_ficha_tecnica, f.id_ficha_tecnica_item_pai, f.tipo,
+           f.id_ficha_tecnica_componente, f.sequencia
+      FROM arvore a
+      JOIN orvex_pcp.ficha_tecnica_item f
+        ON (a.tipo = 'C' AND f.id_ficha_tecnica = a.id_ficha_tecnica_componente
+                         AND f.id_ficha_tecnica_item_pai IS NULL)
+        OR (a.tipo <> 'C' AND f.id_ficha_tecnica_item_pai = a.id_ficha_tecnica_item)
+     WHERE NOT (a.tipo = 'C' AND a.id_ficha_tecnica_componente = ANY (a.fichas))
+       AND a.nivel < 1000
+  )
+  SELECT a.caminho, a.nivel, a.expandido,
+         a.tipo = 'C' AND a.id_ficha_tecnica_componente = ANY (a.fichas),
+         a.id_ficha_tecnica_item, a.id_ficha_tecnica, a.id_ficha_tecnica_item_pai, a.tipo,
+         a.id_ficha_tecnica_componente, a.sequencia
+    FROM arvore a
+$$;

@@ -1,0 +1,92 @@
+// Renders the technical-sheet windows offscreen to PNG files: the tree editor with a sheet of
+// three levels and its components expanded, the item window on a material item and the process
+// window, on a test database with the suites' sheets.
+//
+//   orvex_ficha_tecnica_screens <folder>      (needs the private cluster: ORVEX_PGHOST)
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <cstdio>
+
+#include "CatalogoTeste.h"
+#include "catalogue/U_FichaTecnicaDetalhe.h"
+
+namespace {
+
+// The window with a title bar carrying its caption.
+bool Salva(QWidget& w, const QString& arquivo) {
+    QApplication::processEvents();
+    const QPixmap janela = w.grab();
+    const int barra = 26;
+    QPixmap p(janela.width() + 2, janela.height() + barra + 1);
+    p.fill(QColor(120, 128, 140));
+    QPainter g(&p);
+    QLinearGradient fundo(0, 0, 0, barra);
+    fundo.setColorAt(0, QColor(70, 110, 165));
+    fundo.setColorAt(1, QColor(45, 82, 135));
+    g.fillRect(QRect(1, 1, janela.width(), barra - 1), fundo);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+    g.drawPixmap(1, barra, janela);
+    g.end();
+    if (!p.save(arquivo, "PNG")) {
+        std::fprintf(stderr, "screens: could not write %s\n", qPrintable(arquivo));
+        return false;
+    }
+    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(pasta);
+    TestBanco banco;
+    if (!banco.Abre()) {
+        std::fprintf(stderr, "ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)\n");
+        return 1;
+    }
+    app::DialogScript script;
+    app::SetDialogScript(&script);
+    FichasTecnicas(banco);
+    banco.Exec("INSERT INTO orvex_pcp.ficha_tecnica_processo VALUES (1, 1, 1, 1, 1, 0, 0, 0), (2, 1, 2, 2, 0, 1, 0, 1)");
+    bool ok = true;
+    {
+        TFichaTecnicaDados dados;
+        dados.AbreFicha(1);
+        auto* w = ui::Form::Create<TF_FichaTecnicaDetalhe>(dados);
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            for (int i = 0; i < w->TreeList1->topLevelItemCount(); ++i)
+                static_cast<ui::TreeNode*>(w->TreeList1->topLevelItem(i))->Expand(true);
+            w->TreeList1->SetSelected(w->TreeList1->Item(7));
+            ok &= Salva(f, pasta + "/ficha_tecnica_detalhe.png");
+            // The item window on FARINHA, as "Altera Item" opens it.
+            ui::Form::OnNextModal([&](ui::Form& item) {
+                ok &= Salva(item, pasta + "/ficha_tecnica_detalhe_item.png");
+                item.SetModalResult(app::mrCancel);
+            });
+            w->TreeList1->SetSelected(w->TreeList1->Item(7));
+            app::Guard([&] { w->b_ModificaItemClick(); });
+            ui::Form::OnNextModal([&](ui::Form& processo) {
+                ok &= Salva(processo, pasta + "/ficha_tecnica_detalhe_processo.png");
+                processo.SetModalResult(app::mrCancel);
+            });
+            w->Q_Processo.Last();
+            app::Guard([&] { w->b_ModificaProcessoClick(); });
+            f.SetModalResult(app::mrCancel);
+        });
+        w->AlteraRegistro(dados.MainTable);
+        w->Free();
+    }
+    app::SetDialogScript(nullptr);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,98 @@
+// The technical-sheet objects of db/21_ficha_tecnica.sql: the check that a component would make
+// a sheet reach itself, and the one-statement expansion of a sheet's components (order of the
+// rows, depths, paths, and a loop stored in the tables shown once and marked).
+#include "orvex_testdb/gtest.h"
+
+using orvex::testdb::Connection;
+
+namespace {
+
+class FichaTecnica : public orvex::testdb::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        Connection& c = db().connection();
+        c.exec("delete from orvex_pcp.ficha_tecnica_item");
+        c.exec("delete from orvex_pcp.ficha_tecnica");
+        // Sheets 1 (product), 2..5 (components).
+        c.exec("insert into orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao) values "
+               "(1, 1, 'P', 'LINGUICA'), (2, 2, 'C', 'TEMPERO'), (3, 3, 'C', 'MISTURA'), (4, 4, 'C', 'BASE'), "
+               "(5, 5, 'C', 'AVULSA')");
+    }
+    // An item: id, sheet, parent (0 none), type, component sheet (0 none).
+    void item(int id, int ficha, int pai, const char* tipo, int componente = 0) {
+        db().connection().exec(
+            "insert into orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, "
+            "tipo, id_ficha_tecnica_componente, sequencia) values ($1, $2, nullif($3, '0')::numeric, $4, "
+            "nullif($5, '0')::numeric, $1)",
+            {std::to_string(id), std::to_string(ficha), std::to_string(pai), tipo, std::to_string(componente)});
+    }
+    std::string fecha(int ficha, int componente) {
+        return db().connection().scalar("select pkg_ficha_tecnica.componente_fecha_ciclo($1, nullif($2, '0')::numeric)::text",
+                                        {std::to_string(ficha), std::to_string(componente)})
+            .value_or("<null>");
+    }
+    // The expansion as "path:level[:R]" lines, in the order of the tree's query.
+    std::string expansao(int ficha) {
+        return db().connection().scalar(
+                   "select string_agg(array_to_string(caminho, '/') || ':' || nivel || case when repetido then ':R' else '' end, "
+                   "' ' order by nivel, tipo, id_ficha_tecnica_item) from pkg_ficha_tecnica.itens_componentes($1) "
+                   "where expandido or repetido",
+                   {std::to_string(ficha)})
+            .value_or("");
+    }
+};
+
+TEST_F(FichaTecnica, ComponentThatWouldCloseALoop) {
+    // 1 uses 2 (under a group); 2 uses 3; 4 uses 2.
+    item(10, 1, 0, "G");
+    item(11, 1, 10, "C", 2);
+    item(20, 2, 0, "G");
+    item(21, 2, 20, "C", 3);
+    item(40, 4, 0, "C", 2);
+    struct Case {
+        int ficha, componente;
+        const char* esperado;
+    } casos[] = {
+        {3, 2, "true"},   // direct: 2 uses 3
+        {3, 4, "true"},   // indirect: 4 uses 2, which uses 3
+        {3, 3, "true"},   // the sheet itself
+        {2, 4, "true"},   // 4 uses 2
+        {1, 3, "false"},  // 3 uses nothing
+        {4, 3, "false"},  // 4 -> 2 -> 3 already, a second way is no loop
+        {5, 1, "false"},  // a product sheet above is not reached through components
+        {3, 0, "false"},  // no component yet
+    };
+    for (const auto& k : casos) EXPECT_EQ(fecha(k.ficha, k.componente), k.esperado) << k.ficha << " using " << k.componente;
+}
+
+TEST_F(FichaTecnica, ExpansionFollowsComponentsAtAnyDepth) {
+    item(10, 1, 0, "G");
+    item(11, 1, 10, "C", 2);
+    item(12, 1, 10, "M");
+    item(13, 1, 0, "C", 2);  // the same component twice
+    item(20, 2, 0, "G");
+    item(21, 2, 20, "M");
+    item(22, 2, 20, "C", 3);
+    item(30, 3, 0, "M");
+    EXPECT_EQ(expansao(1),
+              "13/20:2 13/20/22:3 10/11/20:3 13/20/21:3 10/11/20/22:4 10/11/20/21:4 13/20/22/30:4 10/11/20/22/30:5");
+    // A component whose sheet has no items expands to nothing.
+    item(14, 1, 0, "C", 5);
+    EXPECT_EQ(db().connection().scalar("select count(*) from pkg_ficha_tecnica.itens_componentes(1) where caminho[1] = 14 "
+                                       "and expandido"),
+              "0");
+}
+
+TEST_F(FichaTecnica, StoredLoopIsShownOnceAndMarked) {
+    // Written straight into the tables: 2 uses 3 and 3 uses 2; 1 uses 2.
+    item(11, 1, 0, "C", 2);
+    item(21, 2, 0, "C", 3);
+    item(31, 3, 0, "C", 2);
+    item(32, 3, 0, "C", 3);  // and 3 uses itself
+    EXPECT_EQ(expansao(1), "11/21:2 11/21/31:3:R 11/21/32:3:R");
+    EXPECT_EQ(expansao(3), "32:1:R 31/21:2:R");
+}
+
+}  // namespace
