@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const QString pasta = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(pasta);
     CatalogoTeste t;
-    if (!t.Abre()) {
+    if (!t.TestBanco::Abre()) {  // the demo rows bring their own companies and settings
         std::printf("familia_screens: ORVEX_PGHOST is not set, nothing rendered\n");
         return 0;
     }
