@@ -10,31 +10,10 @@
 #include <libpq-fe.h>
 
 #include "CatalogoTeste.h"
+#include "Telas.h"
 #include "catalogue/U_Familia.h"
 #include "catalogue/U_Familia_Detalhe.h"
 
-namespace {
-
-bool Grava(QWidget& w, const QString& arquivo) {
-    QApplication::processEvents();
-    const QPixmap p = w.grab();
-    if (p.isNull() || !p.save(arquivo, "PNG")) {
-        std::fprintf(stderr, "familia_screens: could not write %s\n", qPrintable(arquivo));
-        return false;
-    }
-    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
-    return true;
-}
-
-bool Executa(PGconn* c, const QByteArray& sql) {
-    PGresult* r = PQexec(c, sql.constData());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "familia_screens: %s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -53,21 +32,21 @@ int main(int argc, char** argv) {
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/40_produtos_catalogo.sql",
                                  "/db/demo/43_familias.sql"}) {
         QFile f(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(arquivo));
-        if (!f.open(QIODevice::ReadOnly) || !Executa(t.Sessao(), f.readAll())) return 1;
+        if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(t.Sessao(), f.readAll())) return 1;
     }
     t.Inicio();
     bool ok = true;
 
     auto lista = CriaJanela<TF_Familia>();
     lista->show();
-    ok &= Grava(*lista, pasta + QStringLiteral("/family_list.png"));
+    ok &= SalvaConteudo(*lista, pasta + QStringLiteral("/family_list.png"));
 
     // The editor on the page of defaults of the first family.
     TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
     lista->Q_Familia.Locate(QStringLiteral("CODIGO_FAMILIA"), 10);
     ui::Form::OnNextModal([&](ui::Form& f) {
         e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
-        ok &= Grava(f, pasta + QStringLiteral("/family_editor.png"));
+        ok &= SalvaConteudo(f, pasta + QStringLiteral("/family_editor.png"));
         e.B_Sair->Click();
     });
     lista->B_Altera->Click();
@@ -76,7 +55,7 @@ int main(int argc, char** argv) {
     // Completion of Miúdos, from a list that is never shown.
     auto outra = CriaJanela<TF_Familia>();
     ui::Form::OnNextModal([&](ui::Form& f) {
-        ok &= Grava(f, pasta + QStringLiteral("/family_completion.png"));
+        ok &= SalvaConteudo(f, pasta + QStringLiteral("/family_completion.png"));
         outra->F_Familia_Detalhe->B_Sair->Click();
     });
     outra->ValidarAbrirModoEdicao(50);

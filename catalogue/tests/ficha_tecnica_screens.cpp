@@ -9,38 +9,9 @@
 #include <cstdio>
 
 #include "CatalogoTeste.h"
+#include "Telas.h"
 #include "catalogue/U_FichaTecnicaDetalhe.h"
 
-namespace {
-
-// The window with a title bar carrying its caption.
-bool Salva(QWidget& w, const QString& arquivo) {
-    QApplication::processEvents();
-    const QPixmap janela = w.grab();
-    const int barra = 26;
-    QPixmap p(janela.width() + 2, janela.height() + barra + 1);
-    p.fill(QColor(120, 128, 140));
-    QPainter g(&p);
-    QLinearGradient fundo(0, 0, 0, barra);
-    fundo.setColorAt(0, QColor(70, 110, 165));
-    fundo.setColorAt(1, QColor(45, 82, 135));
-    g.fillRect(QRect(1, 1, janela.width(), barra - 1), fundo);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(Qt::white);
-    g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
-    g.drawPixmap(1, barra, janela);
-    g.end();
-    if (!p.save(arquivo, "PNG")) {
-        std::fprintf(stderr, "screens: could not write %s\n", qPrintable(arquivo));
-        return false;
-    }
-    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -68,16 +39,16 @@ int main(int argc, char** argv) {
             for (int i = 0; i < w->TreeList1->topLevelItemCount(); ++i)
                 static_cast<ui::TreeNode*>(w->TreeList1->topLevelItem(i))->Expand(true);
             w->TreeList1->SetSelected(w->TreeList1->Item(7));
-            ok &= Salva(f, pasta + "/ficha_tecnica_detalhe.png");
+            ok &= SalvaJanela(f, pasta + "/ficha_tecnica_detalhe.png");
             // The item window on FARINHA, as "Altera Item" opens it.
             ui::Form::OnNextModal([&](ui::Form& item) {
-                ok &= Salva(item, pasta + "/ficha_tecnica_detalhe_item.png");
+                ok &= SalvaJanela(item, pasta + "/ficha_tecnica_detalhe_item.png");
                 item.SetModalResult(app::mrCancel);
             });
             w->TreeList1->SetSelected(w->TreeList1->Item(7));
             app::Guard([&] { w->b_ModificaItemClick(); });
             ui::Form::OnNextModal([&](ui::Form& processo) {
-                ok &= Salva(processo, pasta + "/ficha_tecnica_detalhe_processo.png");
+                ok &= SalvaJanela(processo, pasta + "/ficha_tecnica_detalhe_processo.png");
                 processo.SetModalResult(app::mrCancel);
             });
             w->Q_Processo.Last();

@@ -12,55 +12,13 @@
 #include <cstdio>
 #include <libpq-fe.h>
 
+#include "Telas.h"
 #include "TestBanco.h"
 #include "U_DemoEmpresa.h"
 #include "U_Erro.h"
 #include "app/Application.h"
 #include "db/Query.h"
 
-namespace {
-
-// The window as the user sees it: with a title bar carrying its caption, unless it has none.
-bool Salva(QWidget& w, const QString& arquivo) {
-    QApplication::processEvents();
-    const QPixmap janela = w.grab();
-    QPixmap p = janela;
-    if (!(w.windowFlags() & Qt::FramelessWindowHint)) {
-        const int barra = 26;
-        p = QPixmap(janela.width() + 2, janela.height() + barra + 1);
-        p.fill(QColor(120, 128, 140));
-        QPainter g(&p);
-        QLinearGradient fundo(0, 0, 0, barra);
-        fundo.setColorAt(0, QColor(70, 110, 165));
-        fundo.setColorAt(1, QColor(45, 82, 135));
-        g.fillRect(QRect(1, 1, janela.width(), barra - 1), fundo);
-        QFont f = QApplication::font();
-        f.setBold(true);
-        g.setFont(f);
-        g.setPen(Qt::white);
-        g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
-        g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
-        g.drawPixmap(1, barra, janela);
-    }
-    if (p.isNull() || !p.save(arquivo, "PNG")) {
-        std::fprintf(stderr, "screens: could not write %s\n", qPrintable(arquivo));
-        return false;
-    }
-    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
-    return true;
-}
-
-bool CarregaDemo(PGconn* c, const QString& arquivo) {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    PGresult* r = PQexec(c, f.readAll().constData());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "screens: %s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -75,7 +33,7 @@ int main(int argc, char** argv) {
         std::printf("screens: ORVEX_PGHOST is not set, nothing rendered\n");
         return 0;
     }
-    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo/00_empresas.sql"))) return 1;
+    if (!ExecutaArquivo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo/00_empresas.sql"))) return 1;
     app::DialogScript script;
     app::SetDialogScript(&script);
     bool ok = true;
@@ -83,11 +41,11 @@ int main(int argc, char** argv) {
     // The list and, from it, the record window of the first company.
     auto* lista = ui::Form::Create<TF_DemoEmpresas>();
     ui::Form::OnNextModal([&](ui::Form& f) {
-        ok &= Salva(f, pasta + QStringLiteral("/list_window.png"));
+        ok &= SalvaJanela(f, pasta + QStringLiteral("/list_window.png"));
         ui::Form::OnNextModal([&](ui::Form& r) {
             auto& w = static_cast<TF_DemoEmpresa&>(r);
             w.edtNomeFantasia->setFocus();
-            ok &= Salva(r, pasta + QStringLiteral("/record_window.png"));
+            ok &= SalvaJanela(r, pasta + QStringLiteral("/record_window.png"));
             w.B_Sair->Click();
         });
         lista->B_Altera->Click();
@@ -104,7 +62,7 @@ int main(int argc, char** argv) {
         q.ExecSQL();
     } catch (const std::exception& e) {
         ui::Form::OnNextModal([&](ui::Form& f) {
-            ok &= Salva(f, pasta + QStringLiteral("/error_window.png"));
+            ok &= SalvaJanela(f, pasta + QStringLiteral("/error_window.png"));
             f.SetModalResult(app::mrOk);
         });
         app::Application::Instance().HandleException(e);
@@ -122,7 +80,7 @@ int main(int argc, char** argv) {
         "'Histórico padrão 310 sem conta de contrapartida')"));
     ui::Form::OnNextModal([&](ui::Form& f) {
         f.resize(885, 360);
-        ok &= Salva(f, pasta + QStringLiteral("/inconsistency_window.png"));
+        ok &= SalvaJanela(f, pasta + QStringLiteral("/inconsistency_window.png"));
         f.SetModalResult(app::mrOk);
     });
     app::Application::Instance().HandleException(orvex::Exception(QStringLiteral("ORA-20001: CTB_ONLINE")));

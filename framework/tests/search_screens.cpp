@@ -15,28 +15,12 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5Report.h"
 #include "TestBanco.h"
+#include "Telas.h"
 #include "app/Application.h"
 
 namespace {
 
-bool Grava(QWidget& w, const QString& arquivo) {
-    QApplication::processEvents();
-    const QPixmap p = w.grab();
-    if (p.isNull() || !p.save(arquivo, "PNG")) {
-        std::fprintf(stderr, "search_screens: could not write %s\n", qPrintable(arquivo));
-        return false;
-    }
-    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
-    return true;
-}
 
-bool Executa(PGconn* c, const QByteArray& sql) {
-    PGresult* r = PQexec(c, sql.constData());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "search_screens: %s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-}
 
 const QString kProdutos = QStringLiteral(
     "select p.codigo_produto, p.descricao, p.codigo_unidade_medida, p.codigo_familia, p.codigo_barra, p.data_criacao "
@@ -91,7 +75,7 @@ int main(int argc, char** argv) {
     }
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql"}) {
         QFile f(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(arquivo));
-        if (!f.open(QIODevice::ReadOnly) || !Executa(banco.Sessao(), f.readAll())) return 1;
+        if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(banco.Sessao(), f.readAll())) return 1;
     }
     app::DialogScript script;
     app::SetDialogScript(&script);
@@ -104,7 +88,7 @@ int main(int argc, char** argv) {
         pesquisa->Word_Search->setText(QStringLiteral("bovin"));
         pesquisa->B_Pesquisa->Click();
         pesquisa->DBGrid1TitleClick(*pesquisa->DBGrid1->ColumnByField(QStringLiteral("DESCRIÇÃO")));
-        ok &= Grava(f, pasta + QStringLiteral("/search_dialog.png"));
+        ok &= SalvaConteudo(f, pasta + QStringLiteral("/search_dialog.png"));
         f.SetModalResult(app::mrCancel);
     });
     pesquisa->Open(QStringLiteral("select codigo_produto \"Código\", descricao \"Descrição\", codigo_unidade_medida "
@@ -120,7 +104,7 @@ int main(int argc, char** argv) {
     ui::Form::OnNextModal([&](ui::Form& f) {
         QAbstractItemModel* m = relatorio->cxGrid1DBTableView1->model();
         for (int linha : {0, 3}) m->setData(m->index(linha, 0), Qt::Checked, Qt::CheckStateRole);
-        ok &= Grava(f, pasta + QStringLiteral("/multiselect_search_dialog.png"));
+        ok &= SalvaConteudo(f, pasta + QStringLiteral("/multiselect_search_dialog.png"));
         f.SetModalResult(app::mrCancel);
     });
     relatorio->Open();
@@ -133,11 +117,11 @@ int main(int argc, char** argv) {
     ui::Form::OnNextModal([&](ui::Form& f) {
         F_FiltroGlobal->MemoWhere->SetText(QStringLiteral(" \"codigo_familia\" = 20 OR  \"descricao\" like '%BOVIN%'"));
         F_FiltroGlobal->ListFieldWhere->setCurrentRow(1);
-        ok &= Grava(f, pasta + QStringLiteral("/filter_dialog.png"));
+        ok &= SalvaConteudo(f, pasta + QStringLiteral("/filter_dialog.png"));
         F_FiltroGlobal->B_OK->Click();
     });
     lista->B_Filtro->Click();
-    ok &= Grava(*lista, pasta + QStringLiteral("/entrygrid_window.png"));
+    ok &= SalvaConteudo(*lista, pasta + QStringLiteral("/entrygrid_window.png"));
     lista->Free();
 
     // The criteria grid of the technical-sheet list.
@@ -161,7 +145,7 @@ int main(int argc, char** argv) {
         linha("descricao", "CONTENDO", "LINGUIÇA", "", "E");
         linha("data_criacao", "ENTRE", "01/01/2024", "31/12/2026", "E");
         linha("codigo_barra", "NULO", "", "", "OU");
-        ok &= Grava(f, pasta + QStringLiteral("/criteria_dialog.png"));
+        ok &= SalvaConteudo(f, pasta + QStringLiteral("/criteria_dialog.png"));
         d.SetModalResult(app::mrCancel);
     });
     l5->B_Filtro->Click();

@@ -1,0 +1,84 @@
+#pragma once
+// What the programs that render windows offscreen to PNG files share: the picture of a window
+// as the user sees it, and running SQL scripts (the demo rows) on the test database.
+#include <libpq-fe.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <cstdio>
+
+// The window as the user sees it: with a title bar carrying its caption, unless it has none.
+inline bool SalvaJanela(QWidget& w, const QString& arquivo) {
+    QApplication::processEvents();
+    const QPixmap janela = w.grab();
+    QPixmap p = janela;
+    if (!(w.windowFlags() & Qt::FramelessWindowHint)) {
+        const int barra = 26;
+        p = QPixmap(janela.width() + 2, janela.height() + barra + 1);
+        p.fill(QColor(120, 128, 140));
+        QPainter g(&p);
+        QLinearGradient fundo(0, 0, 0, barra);
+        fundo.setColorAt(0, QColor(70, 110, 165));
+        fundo.setColorAt(1, QColor(45, 82, 135));
+        g.fillRect(QRect(1, 1, janela.width(), barra - 1), fundo);
+        QFont f = QApplication::font();
+        f.setBold(true);
+        g.setFont(f);
+        g.setPen(Qt::white);
+        g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+        g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
+        g.drawPixmap(1, barra, janela);
+    }
+    if (p.isNull() || !p.save(arquivo, "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
+        return false;
+    }
+    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
+    return true;
+}
+
+// The window's own surface, without a title bar (dialogs and windows shown as pictures of
+// their contents).
+inline bool SalvaConteudo(QWidget& w, const QString& arquivo) {
+    QApplication::processEvents();
+    const QPixmap p = w.grab();
+    if (p.isNull() || !p.save(arquivo, "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
+        return false;
+    }
+    std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
+    return true;
+}
+
+// Runs a script of statements; a failure is told on standard error.
+inline bool ExecutaScript(PGconn* c, const QByteArray& sql) {
+    PGresult* r = PQexec(c, sql.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    return ok;
+}
+
+// Runs one SQL file.
+inline bool ExecutaArquivo(PGconn* c, const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "could not read %s\n", qPrintable(arquivo));
+        return false;
+    }
+    return ExecutaScript(c, f.readAll());
+}
+
+// Every script of a folder, in name order (the demo rows: db/demo).
+inline bool ExecutaPasta(PGconn* c, const QString& pasta) {
+    const QDir d(pasta);
+    for (const QString& nome : d.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        if (!ExecutaArquivo(c, d.filePath(nome))) return false;
+    return true;
+}
