@@ -158,7 +158,9 @@ TEST_F(DatabaseSuite, ErrorsAreClassifiedAndNameTheirStatement) {
             } catch (const db::DatabaseError& e) {
                 EXPECT_TRUE((e.*c.check)()) << e.SqlState().toStdString();
                 for (auto outra : todas)
-                    if (outra != c.check) EXPECT_FALSE((e.*outra)());
+                    if (outra != c.check) {
+                        EXPECT_FALSE((e.*outra)());
+                    }
                 EXPECT_EQ(e.Statement(), QString::fromLatin1(c.sql));
             }
         }

@@ -536,7 +536,9 @@ TEST_F(PortionSuite, ReadOnlyStatementsReachTheLaterPortions) {
         EXPECT_EQ(database->InTransaction(), transacao);
         big->Close();
         // The caller's transaction can still write.
-        if (transacao) EXPECT_NO_THROW(database->ExecSQL(QStringLiteral("insert into t_ds (id, nome) values (-2, 'x')")));
+        if (transacao) {
+            EXPECT_NO_THROW(database->ExecSQL(QStringLiteral("insert into t_ds (id, nome) values (-2, 'x')")));
+        }
         if (transacao) database->Rollback();
         EXPECT_EQ(db().connection().scalar("select count(*) from t_ds where id < 0").value(), "0");
     }
