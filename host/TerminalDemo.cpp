@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "CatalogueDemo.h"
@@ -139,7 +140,15 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
             out.flush();
         }
     }
-    RunCatalogueDemo(module, out, QDir::temp().filePath(QStringLiteral("orvex-produtos.pdf")));
+    // The listing goes beside the renderings; without a folder for them, into a private
+    // temporary folder of its own.
+    QString pastaPdf = saveDir;
+    if (pastaPdf.isEmpty()) {
+        QTemporaryDir privada;
+        privada.setAutoRemove(false);
+        pastaPdf = privada.path();
+    }
+    RunCatalogueDemo(module, out, pastaPdf + QStringLiteral("/produtos.pdf"));
     out << "== LibExit\n";
     module.LibExit();
     out << "== Summary\n";

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryFile>
 #include <QMetaObject>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -14,6 +15,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "app/Modal.h"
+#include "core/Exceptions.h"
 #include "core/FormatSettings.h"
 #include "report/Report.h"
 
@@ -79,7 +81,14 @@ void UseTerminalDialogs() {
     // folder); its path goes to the standard error stream.
     report::Report::SetPreviewHandler([](report::Report& r, QWidget*) {
         QString arquivo = qEnvironmentVariable("ORVEX_REPORT_PDF");
-        if (arquivo.isEmpty()) arquivo = QDir::temp().filePath(QStringLiteral("orvex-relatorio.pdf"));
+        if (arquivo.isEmpty()) {
+            // A file of its own in the temporary folder (unique name, the user's only), never a
+            // name another user could have placed there first.
+            QTemporaryFile f(QDir::temp().filePath(QStringLiteral("orvex-relatorio-XXXXXX.pdf")));
+            f.setAutoRemove(false);
+            if (!f.open()) throw orvex::Exception(QStringLiteral("Não foi possível criar o arquivo do relatório."));
+            arquivo = f.fileName();
+        }
         r.ExportPdf(arquivo);
         std::fprintf(stderr, "[relatório] %s\n", arquivo.toLocal8Bit().constData());
     });
