@@ -466,6 +466,32 @@ private slots:
         QCOMPARE(v->DataSetRowAt(0), 0);
     }
 
+    // A stored date the field refuses to read ('infinity') shows as an empty cell, and painting,
+    // ordering and the footer's sum go on over it instead of raising from the event loop.
+    void gridOverUnreadableDate() {
+        MemDataSet ds({{"CODIGO", uitest::Numeric}, {"CRIADO", uitest::Timestamp}},
+                      {{QString("1"), QString("infinity")}, {QString("2"), QString("2026-12-16 10:00:00")}});
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::GridView grid(nullptr, "cxGrid1", "cxGrid1DBTableView1");
+        ui::GridBase* v = grid.View();
+        v->AddColumn("CODIGO", "Código", 60).FooterKind = ui::SummaryKind::Sum;
+        v->AddColumn("CRIADO", "Criado", 140);
+        v->ColumnsChanged();
+        QStringList pintadas;
+        v->OnDrawCell = [&](ui::CellStyle& s) { pintadas << s.value("CRIADO").toString(); };
+        v->SetDataSource(&src);
+        grid.resize(400, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(v->CellText(0, 1), QString());
+        QVERIFY(v->CellText(1, 1).startsWith("16/12/2026"));
+        QTRY_VERIFY(!pintadas.isEmpty());
+        v->sortByColumn(1, Qt::AscendingOrder);
+        QApplication::processEvents();
+        QCOMPARE(v->model()->rowCount(), 2);
+    }
+
     // Tool bars lay their controls out in the order of their left edges; hidden ones
     // leave no gap.
     void toolBarLayout() {

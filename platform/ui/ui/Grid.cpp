@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Application.h"
+#include "core/Exceptions.h"
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
 
@@ -41,6 +42,16 @@ QString DisplayTextOf(const db::Field& f, const QVariant& v, const QString& disp
 }
 
 namespace {
+
+// A row's value for showing, ordering or summing. A stored value the field refuses to read (a
+// date of 'infinity') shows as an empty cell: raised while painting it would end the event loop.
+QVariant ValorDaCelula(const db::DataSet& ds, int row, int field) {
+    try {
+        return ds.ValueAt(row, field);
+    } catch (const orvex::Exception&) {
+        return {};
+    }
+}
 
 bool IsNumeric(db::FieldType t) {
     return t == db::FieldType::Float || t == db::FieldType::Integer || t == db::FieldType::LargeInt;
@@ -136,7 +147,7 @@ public:
                 db::DataSet* ds = g->DataSet();
                 if (!ds) return {};
                 const db::Field* f = ds->FindField(name);
-                return f ? ds->ValueAt(row, f->Index()) : QVariant();
+                return f ? ValorDaCelula(*ds, row, f->Index()) : QVariant();
             };
             g_->OnDrawCell(st);
             if (st.background.isValid()) {
@@ -179,13 +190,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             if (!f || c.Kind == ColumnKind::CheckBox) return {};
-            return DisplayTextOf(*f, ds->ValueAt(index.row(), f->Index()), c.DisplayFormat);
+            return DisplayTextOf(*f, ValorDaCelula(*ds, index.row(), f->Index()), c.DisplayFormat);
         case Qt::EditRole:
             if (!f) return {};
-            return EditTextOf(*f, ds->ValueAt(index.row(), f->Index()));
+            return EditTextOf(*f, ValorDaCelula(*ds, index.row(), f->Index()));
         case Qt::CheckStateRole: {
             if (!f || c.Kind != ColumnKind::CheckBox) return {};
-            const QVariant v = ds->ValueAt(index.row(), f->Index());
+            const QVariant v = ValorDaCelula(*ds, index.row(), f->Index());
             const QString t = v.isValid() && !v.isNull() ? DisplayTextOf(*f, v) : QString();
             return t == c.ValueChecked ? Qt::Checked : Qt::Unchecked;
         }
@@ -335,7 +346,7 @@ bool GridProxy::lessThan(const QModelIndex& a, const QModelIndex& b) const {
     if (!ds || a.column() >= int(grid_->visible_.size())) return a.row() < b.row();
     const db::Field* f = grid_->FieldOf(*grid_->visible_[size_t(a.column())]);
     if (!f) return a.row() < b.row();
-    const QVariant va = ds->ValueAt(a.row(), f->Index()), vb = ds->ValueAt(b.row(), f->Index());
+    const QVariant va = ValorDaCelula(*ds, a.row(), f->Index()), vb = ValorDaCelula(*ds, b.row(), f->Index());
     const bool na = !va.isValid() || va.isNull(), nb = !vb.isValid() || vb.isNull();
     if (na || nb) return na && !nb;  // empty values first
     switch (f->DataType()) {
@@ -710,7 +721,7 @@ QString GridView::FooterText(const GridColumn& c) const {
             value = ds->RecordCount();
         } else if (const db::Field* f = ds->FindField(c.FieldName)) {
             ds->FetchAll();
-            for (int r = 0; r < ds->FetchedCount(); ++r) value += ds->ValueAt(r, f->Index()).toDouble();
+            for (int r = 0; r < ds->FetchedCount(); ++r) value += ValorDaCelula(*ds, r, f->Index()).toDouble();
         }
     }
     return orvex::FormatFloat(c.FooterFormat.isEmpty() ? QStringLiteral("0") : c.FooterFormat, value);
