@@ -66,7 +66,7 @@ QString Arvore(ui::TreeList& t) {
 class FichaTecnicaInsumosTest : public QObject {
     Q_OBJECT
     CatalogoTeste banco;
-    app::DialogScript script;
+    app::DialogScript& script = banco.script;
 
     // The product editor as it stands while the user edits product 1.
     struct Editor {
@@ -91,15 +91,9 @@ private slots:
         FichasTecnicas(banco);
         banco.Exec("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
                    "codigo_unidade_medida, dias_validade) VALUES (1, 7001, 7001, 'LINGUICA TOSCANA', 'KG', 30)");
-        banco.Permissoes(0, 0, 0);
-        script.Clear();
-        app::SetDialogScript(&script);
-        ui::Form::ClearModalHooks();
+        banco.Inicio();
     }
-    void cleanup() {
-        app::SetDialogScript(nullptr);
-        ui::Form::ClearModalHooks();
-    }
+    void cleanup() { banco.Fim(); }
 
     void showsTheProductsSheet() {
         banco.Exec("UPDATE orvex_ven.produto SET id_ficha_tecnica = 1");

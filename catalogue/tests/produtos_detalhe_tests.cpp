@@ -22,7 +22,7 @@ bool Editavel(QWidget* w) {
 class ProdutosDetalheTest : public QObject {
     Q_OBJECT
     CatalogoTeste banco;
-    app::DialogScript script;
+    app::DialogScript& script = banco.script;
 
     static TF_Produtos* Lista() {
         auto* w = ui::Form::Create<TF_Produtos>();
@@ -51,16 +51,10 @@ private slots:
     void init() {
         banco.LimpaProdutos();
         banco.Workflow(false);
-        banco.Permissoes(0, 0, 0);
+        banco.Inicio();
         banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade"), QStringLiteral("30"));
-        script.Clear();
-        app::SetDialogScript(&script);
-        ui::Form::ClearModalHooks();
     }
-    void cleanup() {
-        app::SetDialogScript(nullptr);
-        ui::Form::ClearModalHooks();
-    }
+    void cleanup() { banco.Fim(); }
 
     // Which controls can be changed, by right and approval state: the containers of the
     // research-and-development right, those of the fiscal right, the photo buttons (always)

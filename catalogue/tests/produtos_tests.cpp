@@ -11,7 +11,7 @@
 class ProdutosTest : public QObject {
     Q_OBJECT
     CatalogoTeste banco;
-    app::DialogScript script;
+    app::DialogScript& script = banco.script;
 
     // The codes the list shows, in order (every row read).
     static QList<int> Codigos(TF_Produtos& w) {
@@ -43,15 +43,9 @@ private slots:
         banco.LimpaProdutos();
         banco.Direitos(true, true);
         banco.Workflow(false);
-        banco.Permissoes(0, 0, 0);
-        script.Clear();
-        app::SetDialogScript(&script);
-        ui::Form::ClearModalHooks();
+        banco.Inicio();
     }
-    void cleanup() {
-        app::SetDialogScript(nullptr);
-        ui::Form::ClearModalHooks();
-    }
+    void cleanup() { banco.Fim(); }
 
     // The search: the text is upper-cased and compared with the column as stored; a text of
     // blanks searches for an empty value, an empty text lists everything.
