@@ -69,6 +69,7 @@ public:
     ui::TabSheet* tabEstoque;
     ui::TabSheet* tabConversaoUnidades;
     ui::TabSheet* tabCompra;
+    ui::Panel* Panel3;  // the fields of "Informações Básicas" above the stock pages
 
     ui::PageControl* pgFichaTecnica;
     ui::TabSheet* TabGeral;

@@ -1,0 +1,138 @@
+#pragma once
+// Layout helpers of the product editor's pages: a page with a vertical layout, a panel with a
+// grid of labelled fields, data controls bound to a field, the button panel of a child table.
+// Every source that adds controls to the editor's pages builds them with these, so that the
+// pages keep one look (a row of a form is its label in column 0 and its control in column 1).
+#include <QBoxLayout>
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "db/DataSet.h"
+#include "ui/DBControls.h"
+#include "ui/Grid.h"
+#include "ui/Widgets.h"
+
+namespace produto::montagem {
+
+// Layout helpers: a page with a vertical layout, a panel with a grid of labelled fields.
+inline QVBoxLayout* Vertical(QWidget* w) {
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(6, 6, 6, 6);
+    l->setSpacing(6);
+    return l;
+}
+
+inline ui::TabSheet* Pagina(ui::PageControl* pc, const char* nome, const char* legenda) {
+    return new ui::TabSheet(pc, QLatin1String(nome), QString::fromUtf8(legenda));
+}
+
+inline ui::Panel* Painel(QWidget* pai, const char* nome) {
+    auto* p = new ui::Panel(pai, QLatin1String(nome));
+    if (pai->layout()) pai->layout()->addWidget(p);
+    return p;
+}
+
+inline QGroupBox* Grupo(QWidget* pai, const char* nome, const char* legenda) {
+    auto* g = new QGroupBox(QString::fromUtf8(legenda), pai);
+    g->setObjectName(QLatin1String(nome));
+    new QGridLayout(g);
+    if (pai->layout()) pai->layout()->addWidget(g);
+    return g;
+}
+
+// A row of a form: the label, then the control (in the container's grid layout).
+template <class C>
+C* Linha(QWidget* container, const char* rotulo, const char* legenda, C* controle, int largura = 0) {
+    auto* g = qobject_cast<QGridLayout*>(container->layout());
+    if (!g) {
+        g = new QGridLayout(container);
+        g->setContentsMargins(6, 6, 6, 6);
+    }
+    const int linha = g->rowCount();
+    if (legenda) g->addWidget(ui::MakeLabel(container, QLatin1String(rotulo), QString::fromUtf8(legenda), controle), linha, 0);
+    g->addWidget(controle, linha, 1, Qt::AlignLeft);
+    if (largura > 0) controle->setFixedWidth(largura);
+    g->setColumnStretch(2, 1);
+    return controle;
+}
+
+inline ui::DBEdit* Edita(QWidget* pai, const char* nome, db::DataSource* fonte, const char* campo) {
+    auto* e = new ui::DBEdit(pai, QLatin1String(nome));
+    e->Bind(fonte, QLatin1String(campo));
+    return e;
+}
+
+inline ui::DBCheckBox* Marca(QWidget* pai, const char* nome, const char* legenda, db::DataSource* fonte, const char* campo) {
+    auto* c = new ui::DBCheckBox(pai, QLatin1String(nome), QString::fromUtf8(legenda));
+    c->ValueChecked = QStringLiteral("1");
+    c->ValueUnchecked = QStringLiteral("0");
+    c->Bind(fonte, QLatin1String(campo));
+    return c;
+}
+
+inline ui::DBLookupComboBox* Combo(QWidget* pai, const char* nome, db::DataSource* fonte, const char* campo,
+                            db::DataSource* lista, const char* chave, const char* texto = "DESCRICAO") {
+    auto* c = new ui::DBLookupComboBox(pai, QLatin1String(nome));
+    c->KeyField = QLatin1String(chave);
+    c->ListField = QLatin1String(texto);
+    c->SetListSource(lista);
+    c->Bind(fonte, QLatin1String(campo));
+    return c;
+}
+
+inline ui::SpeedButton* Botao(QWidget* pai, const char* nome, const char* legenda, const char* dica = "") {
+    auto* b = new ui::SpeedButton(pai, QLatin1String(nome), QString::fromUtf8(legenda), QString::fromUtf8(dica));
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (pai->layout()) pai->layout()->addWidget(b);
+    return b;
+}
+
+// A button panel over a child table: the three buttons of the table's operations.
+inline ui::Panel* PainelBotoes(QWidget* pai, const char* nome) {
+    auto* p = new ui::Panel(pai, QLatin1String(nome));
+    auto* h = new QHBoxLayout(p);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const char* b : {"Adicionar", "Alterar", "Excluir"}) {
+        auto* s = new ui::SpeedButton(p, QString::fromLatin1(nome) + QLatin1String(b), QString::fromLatin1(b));
+        s->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        s->setFixedWidth(80);
+        h->addWidget(s);
+    }
+    h->addStretch(1);
+    if (pai->layout()) pai->layout()->addWidget(p);
+    return p;
+}
+
+inline ui::GridView* Grade(QWidget* pai, const char* nome, const char* visao) {
+    auto* g = new ui::GridView(pai, QLatin1String(nome), QLatin1String(visao));
+    if (auto* l = qobject_cast<QBoxLayout*>(pai->layout())) l->addWidget(g, 1);
+    return g;
+}
+
+// Puts a search button beside its edit (in the column after it).
+inline void AoLado(QWidget* edit, QWidget* botao) {
+    auto* g = qobject_cast<QGridLayout*>(edit->parentWidget()->layout());
+    int linha = 0, coluna = 0, ls = 0, cs = 0;
+    g->getItemPosition(g->indexOf(edit), &linha, &coluna, &ls, &cs);
+    g->removeWidget(edit);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(edit);
+    h->addWidget(botao);
+    h->addStretch(1);
+    g->addLayout(h, linha, coluna);
+}
+
+inline void Estica(QWidget* w) {
+    if (auto* v = qobject_cast<QVBoxLayout*>(w->layout())) v->addStretch(1);
+}
+
+inline void Aparencia(QWidget* w, const QColor& fundo, const QColor& fonte) {
+    ui::SetColor(w, fundo);
+    if (fonte.isValid()) ui::SetFontColor(w, fonte);
+}
+
+}  // namespace produto::montagem
