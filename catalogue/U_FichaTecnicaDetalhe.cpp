@@ -295,6 +295,14 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
         if (v.isValid() && !v.isNull() && EmEdicao(Q_Unidade))
             Q_Unidade.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).SetValue(v);
     };
+    // Leaving the factor of a row being edited writes the row, or drops it while it has no unit.
+    DBGrid2->OnColExit = [this](ui::GridColumn& c) {
+        if (c.FieldName.compare(QLatin1String("FATOR"), Qt::CaseInsensitive) != 0 || !EmEdicao(Q_Unidade)) return;
+        if (Q_Unidade.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).AsString().trimmed().isEmpty())
+            Q_Unidade.Cancel();
+        else
+            Q_Unidade.Post();
+    };
     lun->addWidget(DBGrid2, 1);
     auto* lbu = new QHBoxLayout;
     b_ExcluiUnidade = Botao(tabUnidades, QStringLiteral("b_ExcluiUnidade"), QStringLiteral("Exclui Unidade"),

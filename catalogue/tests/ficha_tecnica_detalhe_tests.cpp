@@ -276,6 +276,35 @@ private slots:
                  QString("PC 4"));
     }
 
+    // Leaving the factor column of a row being edited writes the row at once; a row without unit
+    // is dropped instead.
+    void leavingTheFactorColumn_data() {
+        QTest::addColumn<QString>("unidade");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("with a unit") << "PC" << "PC 6";
+        QTest::newRow("without unit") << "" << "";
+    }
+    void leavingTheFactorColumn() {
+        QFETCH(QString, unidade);
+        QFETCH(QString, gravado);
+        int linhas = -1;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            ui::GridBase& g = *w.DBGrid2;
+            w.Q_Unidade.Append();
+            if (!unidade.isEmpty()) w.Q_Unidade.FieldByName("CODIGO_UNIDADE_MEDIDA").SetValue(unidade);
+            g.SetSelectedIndex(2);
+            w.Q_Unidade.FieldByName("FATOR").SetValue(6);
+            g.SetSelectedIndex(0);
+            QVERIFY(!(w.Q_Unidade.State() == db::DataSetState::Insert || w.Q_Unidade.State() == db::DataSetState::Edit));
+            linhas = w.Q_Unidade.RecordCount();
+        });
+        QVERIFY(script.shown.empty());
+        QCOMPARE(linhas, unidade.isEmpty() ? 0 : 1);
+        QCOMPARE(banco.Committed("SELECT coalesce(string_agg(concat_ws(' ', codigo_unidade_medida, fator), ', '), '') FROM "
+                                 "orvex_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 1"),
+                 gravado);
+    }
+
     // The list's print builds the tree in the hidden editor and writes it in tree order.
     void printEntryWritesTheTreeInOrder() {
         TFichaTecnicaDados dados;

@@ -636,6 +636,11 @@ void GridBase::SyncFromDataSet() {
 
 void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
+    if (OnColExit && !syncing_ && current.isValid() && previous.isValid() && current.column() != previous.column() &&
+        previous.column() < int(visible_.size())) {
+        GridColumn* saiu = visible_[size_t(previous.column())];
+        app::Guard([this, saiu] { OnColExit(*saiu); });
+    }
     if (syncing_ || !current.isValid() || (previous.isValid() && current.row() == previous.row())) return;
     db::DataSet* ds = DataSet();
     const int row = proxy_->mapToSource(current).row();

@@ -151,6 +151,9 @@ public:
 
     DrawCellEvent OnDrawCell;
     ColumnEvent OnTitleClick;
+    // The selection left a column for another one of the same grid (the cell's edit, if any,
+    // is already in the field). Not fired while the grid follows its dataset.
+    ColumnEvent OnColExit;
     NotifyEvent OnDblClick;
     NotifyEvent OnCellClick;
 
