@@ -168,11 +168,9 @@ void TF_Produtos::anexaFichaTecnicaPDF(double sequencialProduto, double idHistor
     }
     if (arquivo.isEmpty()) return;
     QFile pdf(arquivo);
-    if (!pdf.open(QIODevice::ReadOnly))
-        throw orvex::Exception(QStringLiteral("Não foi possível ler o arquivo da ficha técnica (") + arquivo +
-                               QStringLiteral("): ") + pdf.errorString());
-    const QByteArray bytes = pdf.readAll();
-    if (pdf.error() != QFileDevice::NoError)
+    const bool aberto = pdf.open(QIODevice::ReadOnly);
+    const QByteArray bytes = aberto ? pdf.readAll() : QByteArray();
+    if (!aberto || pdf.error() != QFileDevice::NoError)
         throw orvex::Exception(QStringLiteral("Não foi possível ler o arquivo da ficha técnica (") + arquivo +
                                QStringLiteral("): ") + pdf.errorString());
     db::Query q;
