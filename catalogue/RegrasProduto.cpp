@@ -265,6 +265,13 @@ std::optional<double> AlmoxarifadoComEtiquetas(double sequencial) {
     return q.FieldByName(QStringLiteral("codigo_almoxarifado")).AsFloat();
 }
 
+void ElevaNumeroRevisao(double sequencial) {
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(SQL_ATUALIZA_REVISAO));
+    q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
+    q.ExecSQL();
+}
+
 std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial) {
     {
         db::Query q;

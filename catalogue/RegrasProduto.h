@@ -95,6 +95,8 @@ std::optional<double> AlmoxarifadoComEtiquetas(double sequencial);
 // Raises the technical-sheet revision and commits it on the session; returns the new number
 // and date (null when the product is not found).
 std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial);
+// Raises the technical-sheet revision inside the caller's transaction (nothing is committed).
+void ElevaNumeroRevisao(double sequencial);
 
 // The rights on the stored columns: without a right, a column it guards may not change.
 std::optional<Recusa> VerificaDireitos(const db::DataSet& ds, const Contexto& c);

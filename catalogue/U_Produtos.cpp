@@ -411,11 +411,14 @@ void TF_Produtos::localizaProdutoInsercao(double sequencialProduto, const QStrin
     if (Q_Produto.Active()) Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencialProduto);
 }
 
+// A bookmark does not outlive the reopening: the list goes back to the product by its key.
 void TF_Produtos::recarregaMantendoPosicao() {
-    const db::DataSet::Bookmark marca = Q_Produto.Active() ? Q_Produto.GetBookmark() : 0;
+    const QVariant produto = Q_Produto.Active() && !Q_Produto.IsEmpty()
+                                 ? Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value()
+                                 : QVariant();
     Q_Produto.Close();
     Q_Produto.Open();
-    if (marca && Q_Produto.BookmarkValid(marca)) Q_Produto.GotoBookmark(marca);
+    if (produto.isValid() && !produto.isNull()) Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), produto);
 }
 
 // ---------------------------------------------------------------- dataset events
@@ -607,11 +610,6 @@ void TF_Produtos::btnCopiarClick() {
         return;
     }
     // The copy dialog comes with the product copy.
-}
-
-void TF_Produtos::b_bloquearClick() {
-    if (Ocupada()) return;
-    // The block-reason dialog comes with the block and unblock operation.
 }
 
 void TF_Produtos::B_PrintClick() {

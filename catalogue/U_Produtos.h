@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <functional>
 
 #include "C_EntryGrid2.h"
 #include "catalogue/ProdutoDados.h"
+#include "catalogue/U_RFichaTecnica.h"
 #include "ui/Grid.h"
 #include "ui/Widgets.h"
 
@@ -104,6 +106,26 @@ public:
 
     // The rows fetched per portion in grid mode.
     static constexpr int PorcaoGrade = 100;
+
+    // ---- block and unblock (catalogue/U_ProdutosBloqueio.cpp)
+    // b_bloquearClick writes a block-history row of the product's material with a reason from
+    // TF_Motivo_Bloqueio, raises the product's technical-sheet revision and attaches the
+    // sheet's PDF for the sectors concerned, all in one transaction: a failure leaves nothing
+    // of it, and cancelling the dialog writes nothing. Either right is needed. With the
+    // workflow an unblock is a request ("P") for the sector the database names, refused
+    // before the dialog opens while another waits or after a refusal without new changes.
+    db::Query Q_Bloquear;
+    // Refuses (message, silent abort) an unblock request that the workflow cannot take now.
+    void validaSolicitacaoDesbloqueio(qint64 codigoMaterial);
+    // The sector that approves a change of the material: "A" (both), "P", "F" or what else the
+    // database says; "A" when it says nothing.
+    virtual QString setorAlteracao(double codigoMaterial);
+    // Stores the product's technical-sheet PDF for the sector ("P" or "F") as an attachment of
+    // the history row.
+    void anexaFichaTecnicaPDF(double sequencialProduto, double idHistorico, const QString& setor);
+    // Makes the technical sheet's PDF of a product in a layout and returns its path; when
+    // empty, the technical-sheet report (TF_RFichaTecnica::gerarPDF) makes it.
+    std::function<QString(const QVariant& sequencialProduto, TLayoutType layout)> GeraFichaTecnicaPDF;
 
 private:
     // Runs an operation unless the list is loading (a click queued while it loads is dropped).
