@@ -229,9 +229,9 @@ void TF_FichaTecnica::MontaRelatorio() {
         bool direita;
     };
     const Col colunas[] = {{"Descricao", "Descrição", "DESCRICAO_ITEM", 8, 100, false},
-                           {"Und", "Und", "CODIGO_UNIDADE_MEDIDA", 110, 12, false},
-                           {"Quantidade", "Consumo Previsto", "QUANTIDADE", 122, 26, true},
-                           {"Cor", "Cor", "DESCRICAO_COR", 151, 20, false},
+                           {"Und", "Und", "CODIGO_UNIDADE_MEDIDA", 108, 10, false},
+                           {"Quantidade", "Consumo Previsto", "QUANTIDADE", 118, 32, true},
+                           {"Cor", "Cor", "DESCRICAO_COR", 153, 18, false},
                            {"ConsumoReal", "Consumo Real", "CONSUMO_REAL", 171, largura - 171, true}};
     for (const Col& c : colunas) {
         const Qt::Alignment a = (c.direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
@@ -256,7 +256,7 @@ void TF_FichaTecnica::MontaRelatorio() {
         Q_UNUSED(largura);
         b.Find(QStringLiteral("Imagem"))->Rect.moveLeft(xImagem);
         auto* descricao = b.Get<report::Text>(QStringLiteral("Descricao"));
-        descricao->Rect = QRectF(xDescricao, topo, qMax(10.0, 109 - xDescricao), 4);
+        descricao->Rect = QRectF(xDescricao, topo, qMax(10.0, 107 - xDescricao), 4);
         for (const char* n : {"Descricao", "Und", "Quantidade", "Cor", "ConsumoReal"}) {
             auto* t = b.Get<report::Text>(QString::fromLatin1(n));
             t->Font.size = tamanho;
