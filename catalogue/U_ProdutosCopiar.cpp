@@ -133,6 +133,8 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
                         QStringLiteral(".:: Adivertência ::."), app::MB_ICONINFORMATION);
         orvex::Abort();
     }
+    // An origin typed and never confirmed has no code drawn yet.
+    if (vSQ_Produto <= 0) edt_CodigoOrigemExit();
     if (Existe(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value()))
         throw orvex::Exception(QStringLiteral("Código digitado já existe."));
     {

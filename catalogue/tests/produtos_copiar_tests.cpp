@@ -9,6 +9,7 @@
 #include "CatalogoTeste.h"
 #include "app/Application.h"
 #include "catalogue/ProdutoCopia.h"
+#include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosCopiar.h"
 #include "core/Exceptions.h"
 #include "db/Database.h"
@@ -309,6 +310,34 @@ private slots:
         QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 8000")),
                  QStringList{QStringLiteral("990001")});
         QCOMPARE(Contagem(QStringLiteral("SELECT count(*) FROM orvex_ven.composicao WHERE sequencial_produto = 990002")), 0);
+    }
+
+    // From the product list: the dialog comes with the current product's code, and the list,
+    // read again, has the copy.
+    void copiaPelaLista() {
+        banco.Direitos(true, true);
+        banco.Workflow(false);
+        Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
+        w->Show();
+        QApplication::processEvents();
+        QVERIFY(w->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 500));
+        QString origem, caption;
+        double novo = 0;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& d = static_cast<TF_ProdutosCopiar&>(f);
+            caption = d.Caption();
+            origem = d.edt_CodigoOrigem->text();
+            app::Guard([&] { d.edt_CodigoOrigemExit(); });
+            novo = d.edt_NovoCodigo->Value();
+            banco.script.Answer(app::mrNo);
+            app::Guard([&] { d.SpeedButton2Click(); });
+            if (d.ModalResult() == app::mrNone) d.SetModalResult(app::mrCancel);
+        });
+        Clica(w->btnCopiar);
+        QCOMPARE(caption, QStringLiteral("Copiar Produtos"));
+        QCOMPARE(origem, QStringLiteral("500"));
+        QVERIFY(novo > 0);
+        QVERIFY(w->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), novo));
     }
 
     void semTipoRecusado() {
