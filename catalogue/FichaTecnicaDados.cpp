@@ -17,7 +17,20 @@ const char* const kSqlFicha = R"SQL(select /*PRG#7206*/
 
 }  // namespace
 
-TFichaTecnicaDados::TFichaTecnicaDados() {
+TFichaTecnicaDados::TFichaTecnicaDados()
+    : proprios_(std::make_unique<Proprios>()),
+      MainTable(proprios_->q),
+      UPD_MainTable(proprios_->upd),
+      DS_MainTable(proprios_->ds) {
+    Prepara();
+}
+
+TFichaTecnicaDados::TFichaTecnicaDados(db::Query& mainTable, db::UpdateSQL& upd, db::DataSource& ds)
+    : MainTable(mainTable), UPD_MainTable(upd), DS_MainTable(ds) {
+    Prepara();
+}
+
+void TFichaTecnicaDados::Prepara() {
     MainTable.Name = QStringLiteral("MainTable");
     MainTable.SQL.Assign(QString::fromUtf8(kSqlFicha).split(QLatin1Char('\n')));
     MainTable.CachedUpdates = true;

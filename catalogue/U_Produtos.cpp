@@ -5,11 +5,13 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
 #include "catalogue/RegrasProduto.h"
+#include "catalogue/U_ProdutosCopiar.h"
 #include "catalogue/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 #include "db/SqlText.h"
@@ -609,7 +611,13 @@ void TF_Produtos::btnCopiarClick() {
         app::MessageDlg(SemPermissao(QStringLiteral("Copiar Produtos")), app::MsgType::Error, app::mbOK);
         return;
     }
-    // The copy dialog comes with the product copy.
+    // The copy dialog, for the current product; released however it ends.
+    std::unique_ptr<TF_ProdutosCopiar, void (*)(TF_ProdutosCopiar*)> copia(
+        ui::Form::Create<TF_ProdutosCopiar>(nullptr, QStringLiteral("Produtos")), [](TF_ProdutosCopiar* f) { f->Free(); });
+    if (Q_Produto.Active() && !Q_Produto.IsEmpty())
+        copia->edt_CodigoOrigem->setText(Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString());
+    copia->ShowModal();
+    carregaProdutos(true);
 }
 
 void TF_Produtos::B_PrintClick() {

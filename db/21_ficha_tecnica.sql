@@ -298,3 +298,35 @@ AS $$
          a.id_ficha_tecnica_componente, a.sequencia
     FROM arvore a
 $$;
+
+-- substitui_item(atualizar_componente, destino, origem, ficha): the bulk replacement in one sheet.
+-- With atualizar_componente = 1 the items of the sheet that use the component sheet `origem` use
+-- `destino` instead; otherwise the items of the sheet with the material `origem` get the material
+-- `destino`. A component replacement that would make the sheet reach itself through its
+-- components (componente_fecha_ciclo) changes nothing and returns false; otherwise true.
+CREATE FUNCTION pkg_ficha_tecnica.substitui_item(p_atualizar_componente numeric, p_codigo_destino numeric,
+                                                 p_codigo_origem numeric, p_id_ficha_tecnica numeric)
+RETURNS boolean
+LANGUAGE plpgsql
+AS $$
+BEGIN
+  if (p_atualizar_componente = 1) then
+     IF EXISTS (SELECT 1 FROM orvex_pcp.ficha_tecnica_item i
+                 WHERE i.id_ficha_tecnica = p_id_ficha_tecnica
+                   AND i.id_ficha_tecnica_componente = p_codigo_origem)
+        AND pkg_ficha_tecnica.componente_fecha_ciclo(p_id_ficha_tecnica, p_codigo_destino) THEN
+       RETURN false;
+     END IF;
+     update orvex_pcp.ficha_tecnica_item i
+        set id_ficha_tecnica_componente = p_codigo_destino
+      where i.id_ficha_tecnica = p_id_ficha_tecnica
+        and i.id_ficha_tecnica_componente = p_codigo_origem;
+  else
+    update orvex_pcp.ficha_tecnica_item i
+        set codigo_material = p_codigo_destino
+      where i.id_ficha_tecnica = p_id_ficha_tecnica
+        and i.codigo_material = p_codigo_origem;
+  end if;
+  RETURN true;
+END
+$$;

@@ -799,3 +799,12 @@ AS $$
            ELSE $10
          END
 $$;
+
+-- ---------------------------------------------------------------- columns the product copy carries
+-- Flags of the product that the copy carries over from the origin (production and expedition
+-- settings kept by other parts of the system; 1 or 0).
+ALTER TABLE orvex_ven.produto
+  ADD COLUMN IF NOT EXISTS permite_quarteio    numeric,
+  ADD COLUMN IF NOT EXISTS permite_corte_menor numeric,
+  ADD COLUMN IF NOT EXISTS permite_tendal      numeric,
+  ADD COLUMN IF NOT EXISTS quarto_traseiro     numeric;

@@ -36,3 +36,153 @@ CREATE TABLE orvex_ven.produto_ean (
 );
 CREATE INDEX produto_ean_produto ON orvex_ven.produto_ean (sequencial_produto);
 CREATE INDEX produto_ean_codigo ON orvex_ven.produto_ean (codigo_ean, codigo_empresa);
+
+-- ---------------------------------------------------------------- composition and product links
+-- The products a product is made of (per warehouse, with its financial and weight shares), the
+-- similar products that may replace it, the products traced into it and the products that may
+-- share a pallet with it.
+
+CREATE SEQUENCE orvex_ven.sq_composicao;
+CREATE SEQUENCE orvex_ven.sq_grupo_produto;
+CREATE SEQUENCE orvex_ven.sq_composicao_rastreabilidade;
+CREATE SEQUENCE orvex_ven.sq_produto_similar_pallet;
+
+CREATE TABLE orvex_ven.composicao (
+  sequencial_composicao    numeric    NOT NULL,
+  sequencial_produto       numeric    NOT NULL,
+  sequencial_produto_filho numeric    NOT NULL,
+  codigo_almoxarifado      numeric,
+  quantidade               numeric,
+  baixa_estoque            numeric(1) DEFAULT 0,
+  bonificado               numeric(1) DEFAULT 0,
+  percentual_financeiro    numeric,
+  percentual_peso          numeric    DEFAULT 0,
+  CONSTRAINT composicao_pk PRIMARY KEY (sequencial_composicao),
+  CONSTRAINT composicao_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT composicao_filho_fk FOREIGN KEY (sequencial_produto_filho)
+    REFERENCES orvex_ven.produto (sequencial_produto),
+  CONSTRAINT composicao_almoxarifado_fk FOREIGN KEY (codigo_almoxarifado)
+    REFERENCES orvex_mat.almoxarifado (codigo_almoxarifado)
+);
+CREATE INDEX composicao_produto ON orvex_ven.composicao (sequencial_produto);
+CREATE INDEX composicao_filho ON orvex_ven.composicao (sequencial_produto_filho);
+
+CREATE TABLE orvex_ven.grupo_produto (
+  id_grupo_produto    numeric NOT NULL,
+  sequencial_produto  numeric NOT NULL,
+  produto_substituido numeric NOT NULL,
+  CONSTRAINT grupo_produto_pk PRIMARY KEY (id_grupo_produto),
+  CONSTRAINT grupo_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT grupo_produto_substituido_fk FOREIGN KEY (produto_substituido)
+    REFERENCES orvex_ven.produto (sequencial_produto)
+);
+CREATE INDEX grupo_produto_produto ON orvex_ven.grupo_produto (sequencial_produto);
+
+CREATE TABLE orvex_ven.composicao_rastreabilidade (
+  id_composicao_rastreabilidade numeric NOT NULL,
+  sequencial_produto            numeric NOT NULL,
+  sequencial_produto_filho      numeric NOT NULL,
+  CONSTRAINT composicao_rastreabilidade_pk PRIMARY KEY (id_composicao_rastreabilidade),
+  CONSTRAINT composicao_rastreabilidade_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT composicao_rastreabilidade_filho_fk FOREIGN KEY (sequencial_produto_filho)
+    REFERENCES orvex_ven.produto (sequencial_produto)
+);
+CREATE INDEX composicao_rastreabilidade_produto ON orvex_ven.composicao_rastreabilidade (sequencial_produto);
+
+CREATE TABLE orvex_ven.produto_similar_pallet (
+  id_produto_similar_pallet numeric NOT NULL,
+  sequencial_produto        numeric NOT NULL,
+  sequencial_produto_filho  numeric NOT NULL,
+  CONSTRAINT produto_similar_pallet_pk PRIMARY KEY (id_produto_similar_pallet),
+  CONSTRAINT produto_similar_pallet_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT produto_similar_pallet_filho_fk FOREIGN KEY (sequencial_produto_filho)
+    REFERENCES orvex_ven.produto (sequencial_produto)
+);
+CREATE INDEX produto_similar_pallet_produto ON orvex_ven.produto_similar_pallet (sequencial_produto);
+
+-- ---------------------------------------------------------------- certificate and nutrition
+-- The composition printed on the sanitary certificate and transit guide, and the nutrition
+-- table (lines numbered from 1 within the product).
+
+CREATE SEQUENCE orvex_ven.sq_composicao_certificado;
+CREATE SEQUENCE orvex_ven.sq_tabela_nutricional;
+
+CREATE TABLE orvex_ven.composicao_certificado (
+  id_composicao_certificado numeric      NOT NULL,
+  sequencial_produto        numeric      NOT NULL,
+  descricao                 varchar(200),
+  quantidade                numeric,
+  percentual                numeric,
+  CONSTRAINT composicao_certificado_pk PRIMARY KEY (id_composicao_certificado),
+  CONSTRAINT composicao_certificado_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX composicao_certificado_produto ON orvex_ven.composicao_certificado (sequencial_produto);
+
+CREATE TABLE orvex_ven.tabela_nutricional (
+  id_tabela_nutricional numeric      NOT NULL,
+  sequencial_produto    numeric      NOT NULL,
+  codigo                numeric,
+  descricao             varchar(200),
+  quantidade            numeric,
+  percentual_diario     numeric,
+  CONSTRAINT tabela_nutricional_pk PRIMARY KEY (id_tabela_nutricional),
+  CONSTRAINT tabela_nutricional_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX tabela_nutricional_produto ON orvex_ven.tabela_nutricional (sequencial_produto);
+
+-- ---------------------------------------------------------------- sales quotas
+-- The sales quotas a product takes part in.
+
+CREATE SEQUENCE orvex_ven.sq_cota_venda_produto;
+
+CREATE TABLE orvex_ven.cota_venda_produto (
+  id_cota_venda_produto numeric NOT NULL,
+  id_cota_venda         numeric NOT NULL,
+  sequencial_produto    numeric NOT NULL,
+  CONSTRAINT cota_venda_produto_pk PRIMARY KEY (id_cota_venda_produto),
+  CONSTRAINT cota_venda_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX cota_venda_produto_produto ON orvex_ven.cota_venda_produto (sequencial_produto);
+
+-- ---------------------------------------------------------------- the material: suppliers and units
+-- The suppliers of the product's material with their own code, description, unit and
+-- classification of it, and the purchase units of the material with their conversion factor
+-- (unidade_default 1: the default unit). Both hang from the material, not from the product.
+
+CREATE SEQUENCE orvex_mat.sq_material_fornecedor;
+
+CREATE TABLE orvex_mat.material_fornecedor (
+  sequencial_material_fornecedor numeric      NOT NULL,
+  codigo_fornecedor              numeric,
+  codigo_material                numeric      NOT NULL,
+  descricao                      varchar(200),
+  codigo_unidade_medida          varchar(6),
+  codigo_material_fornecedor     varchar(60),
+  categoria                      varchar(100),
+  subcategoria                   varchar(100),
+  grupo                          varchar(100),
+  subgrupo                       varchar(100),
+  CONSTRAINT material_fornecedor_pk PRIMARY KEY (sequencial_material_fornecedor),
+  CONSTRAINT material_fornecedor_material_fk FOREIGN KEY (codigo_material)
+    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE
+);
+CREATE INDEX material_fornecedor_material ON orvex_mat.material_fornecedor (codigo_material);
+
+CREATE TABLE orvex_mat.conversao_unidade (
+  codigo_material          numeric    NOT NULL,
+  unidade_medida_conversao varchar(6) NOT NULL,
+  fator_conversao          numeric    DEFAULT 0,
+  unidade_default          numeric(1) DEFAULT 0,
+  CONSTRAINT conversao_unidade_pk PRIMARY KEY (codigo_material, unidade_medida_conversao),
+  CONSTRAINT conversao_unidade_material_fk FOREIGN KEY (codigo_material)
+    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE,
+  CONSTRAINT conversao_unidade_unidade_fk FOREIGN KEY (unidade_medida_conversao)
+    REFERENCES orvex_mat.unidade_medida (codigo_unidade_medida)
+);

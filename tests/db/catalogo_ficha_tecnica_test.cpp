@@ -96,3 +96,46 @@ TEST_F(FichaTecnica, StoredLoopIsShownOnceAndMarked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bulk replacement in one sheet: what it returns, and the component and material of each
+// item afterwards ("id:component/material").
+TEST_F(FichaTecnica, ReplacementInOneSheet) {
+    Connection& c = db().connection();
+    // 1 uses 2 twice and material 7; 4 uses 2; 5 uses 1 (so 1 inside 5 would loop).
+    item(10, 1, 0, "C", 2);
+    item(11, 1, 0, "C", 2);
+    item(40, 4, 0, "C", 2);
+    item(50, 5, 0, "C", 1);
+    c.exec("insert into orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, codigo_material) "
+           "values (12, 1, 'M', 7)");
+    const auto itens = [&] {
+        return c.scalar("select string_agg(id_ficha_tecnica_item || ':' || coalesce(id_ficha_tecnica_componente::text, '') || '/' "
+                        "|| coalesce(codigo_material::text, ''), ' ' order by id_ficha_tecnica_item) "
+                        "from orvex_pcp.ficha_tecnica_item")
+            .value_or("");
+    };
+    struct Case {
+        int componente, destino, origem, ficha;
+        const char* retorno;
+        const char* depois;
+    } casos[] = {
+        {1, 3, 2, 1, "true", "10:3/ 11:3/ 12:/7 40:2/ 50:1/"},   // every use in the sheet, no other sheet
+        {1, 5, 3, 1, "false", "10:3/ 11:3/ 12:/7 40:2/ 50:1/"},  // 5 uses 1: refused, nothing changed
+        {1, 5, 9, 1, "true", "10:3/ 11:3/ 12:/7 40:2/ 50:1/"},   // the sheet does not use the origin
+        {0, 8, 7, 1, "true", "10:3/ 11:3/ 12:/8 40:2/ 50:1/"},   // material
+        {0, 9, 7, 1, "true", "10:3/ 11:3/ 12:/8 40:2/ 50:1/"},   // material no longer there
+    };
+    for (const Case& k : casos) {
+        SCOPED_TRACE(std::to_string(k.componente) + " " + std::to_string(k.destino) + " " + std::to_string(k.origem));
+        EXPECT_EQ(c.scalar("select pkg_ficha_tecnica.substitui_item($1, $2, $3, $4)::text",
+                           {std::to_string(k.componente), std::to_string(k.destino), std::to_string(k.origem),
+                            std::to_string(k.ficha)})
+                      .value_or("<null>"),
+                  k.retorno);
+        EXPECT_EQ(itens(), k.depois);
+    }
+}
+
+}  // namespace
