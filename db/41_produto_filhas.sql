@@ -36,3 +36,42 @@ CREATE TABLE orvex_ven.produto_ean (
 );
 CREATE INDEX produto_ean_produto ON orvex_ven.produto_ean (sequencial_produto);
 CREATE INDEX produto_ean_codigo ON orvex_ven.produto_ean (codigo_ean, codigo_empresa);
+
+-- ---------------------------------------------------------------- composition and yield composition
+-- (read by the expedition, stock-counting and yield rules of the product's main record)
+
+-- The product's composition: the component products it is made of, per warehouse.
+CREATE SEQUENCE IF NOT EXISTS orvex_ven.sq_composicao;
+CREATE TABLE IF NOT EXISTS orvex_ven.composicao (
+  sequencial_composicao    numeric      NOT NULL,
+  sequencial_produto       numeric      NOT NULL,
+  sequencial_produto_filho numeric      NOT NULL,
+  codigo_almoxarifado      numeric      NOT NULL,
+  quantidade               numeric,
+  baixa_estoque            numeric(1)   NOT NULL DEFAULT 0,
+  bonificado               numeric(1)   NOT NULL DEFAULT 0,
+  percentual_financeiro    numeric,
+  percentual_peso          numeric      DEFAULT 0,
+  CONSTRAINT composicao_pk PRIMARY KEY (sequencial_composicao),
+  CONSTRAINT composicao_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT composicao_produto_filho_fk FOREIGN KEY (sequencial_produto_filho)
+    REFERENCES orvex_ven.produto (sequencial_produto),
+  CONSTRAINT composicao_almoxarifado_fk FOREIGN KEY (codigo_almoxarifado)
+    REFERENCES orvex_mat.almoxarifado (codigo_almoxarifado)
+);
+CREATE INDEX IF NOT EXISTS composicao_produto ON orvex_ven.composicao (sequencial_produto);
+CREATE INDEX IF NOT EXISTS composicao_produto_filho ON orvex_ven.composicao (sequencial_produto_filho);
+
+-- The products a yield parameter composes ("Rendimento Composto"); the yield parameters that
+-- own these rows are kept by production planning.
+CREATE SEQUENCE IF NOT EXISTS orvex_pcp.sq_familia_composicao_produto;
+CREATE TABLE IF NOT EXISTS orvex_pcp.familia_composicao_produto (
+  id_familia_composicao_produto numeric NOT NULL,
+  sequencial_produto            numeric NOT NULL,
+  CONSTRAINT familia_composicao_produto_pk PRIMARY KEY (id_familia_composicao_produto),
+  CONSTRAINT familia_composicao_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS familia_composicao_produto_produto
+  ON orvex_pcp.familia_composicao_produto (sequencial_produto);
