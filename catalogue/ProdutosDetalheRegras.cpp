@@ -118,7 +118,8 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
     Linha(Panel15, "Label26", nullptr, grbMovimentacaoProduto);
     DBCheckBox13 = Linha(Panel15, "Label27", nullptr,
                          Marca(Panel15, "DBCheckBox13", "Utiliza Pré-Pesagem", fonte, "UTILIZA_PRE_PESAGEM"));
-    DBLookupComboBoxmoviment->OnCloseUp = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
+    // The list closes before the chosen kind reaches the row: the rule runs once it has.
+    DBLookupComboBoxmoviment->OnChange = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
     grbMovimentacaoProduto->OnClick = [this](QObject*) { grbMovimentacaoProdutoPropertiesEditValueChanged(); };
     DBRGTipoClassificacao->OnClick = [this](QObject*) { DBRGTipoClassificacaoPropertiesChange(); };
 

@@ -8,6 +8,7 @@
 
 #include "CatalogoTeste.h"
 #include "catalogue/ProdutoDocumento.h"
+#include "core/Exceptions.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
 
@@ -269,6 +270,26 @@ private slots:
         QCOMPARE(valores, (QStringList{"1v0", "1v0", "1v0"}));
         QCOMPARE(int(mostradas.size()), 3);
         for (const auto& m : mostradas) QCOMPARE(m.text, mensagem);
+    }
+
+    // Leaving the piece-weight edits: a minimum without maximum passes, the empty maximum is
+    // refused with its message and keeps the focus.
+    void pesoPeca() {
+        Coluna(QStringLiteral("peso_peca_minimo = 2, peso_peca_maximo = NULL"));
+        bool saiMinimo = false, saiMaximo = true;
+        QString mensagem;
+        Abre([&](TF_ProdutosDetalhe& e) {
+            saiMinimo = app::Guard([&] { ui::RunExit(e.DBEdit15); }) && script.shown.empty();
+            try {
+                ui::RunExit(e.DBEdit17);
+            } catch (const orvex::EAbort&) {
+                saiMaximo = false;
+            }
+            mensagem = script.LastText();
+        });
+        QVERIFY(saiMinimo);
+        QVERIFY(!saiMaximo);
+        QCOMPARE(mensagem, QString("O Peso máximo deverá ser maior que o Peso mínino!"));
     }
 
     // A product opened for change whose automatic addressing is off but which still has a cold
