@@ -16,6 +16,7 @@
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
 #include "catalogue/FichaTecnicaInsumos.h"
+#include "catalogue/ProdutoDocumento.h"
 #include "catalogue/ProdutosDetalheMontagem.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/Webhooks_API_Produtos.h"
@@ -174,8 +175,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     AoLado(DBEdit3, b_unid_peso);
     DBRGTipoClassificacao = new ui::DBRadioGroup(basico, QStringLiteral("DBRGTipoClassificacao"),
                                                  QStringLiteral("Tipo Classificação"));
-    DBRGTipoClassificacao->SetItems({QStringLiteral("Com Classificação"), QStringLiteral("Sem Classificação")},
-                                    {QStringLiteral("CCL"), QStringLiteral("CSO")});
+    DBRGTipoClassificacao->SetItems({QStringLiteral("Tendal       "), QStringLiteral("Desossa      "),
+                                     QStringLiteral("Miúdos       "), QStringLiteral("Sub - Produto")},
+                                    {QStringLiteral("CCO"), QStringLiteral("CSO"), QStringLiteral("MIU"), QStringLiteral("SUB")});
     DBRGTipoClassificacao->Bind(fonte, QStringLiteral("TIPO_CLASSIFICACAO"));
     Linha(basico, "Label10", nullptr, DBRGTipoClassificacao);
     pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
@@ -245,9 +247,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
                              200);
     qobject_cast<QGridLayout*>(tabEmbalagem->layout())->setRowStretch(99, 1);
     tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
-    DBEdit18 = Linha(tabPeso, "Label41", "Peso Peça Mínimo", Edita(tabPeso, "DBEdit18", fonte, "PESO_PECA_MINIMO"), 90);
-    DBEdit17 = Linha(tabPeso, "Label42", "Peso Peça Máximo", Edita(tabPeso, "DBEdit17", fonte, "PESO_PECA_MAXIMO"), 90);
-    qobject_cast<QGridLayout*>(tabPeso->layout())->setRowStretch(99, 1);
     tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
     tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
     edtCamara = Linha(tabEstocagem, "Label43", "Câmara", Edita(tabEstocagem, "edtCamara", fonte, "CODIGO_CAMARA"), 90);
@@ -263,10 +262,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
 
     tabInsumos = Pagina(pgFichaTecnica, "tabInsumos", "Insumos");
     Vertical(tabInsumos);
-    lblNomeDocumento = new QLabel(tabInsumos);
-    lblNomeDocumento->setObjectName(QStringLiteral("lblNomeDocumento"));
-    tabInsumos->layout()->addWidget(lblNomeDocumento);
-    Estica(tabInsumos);
     Insumos = new TFichaTecnicaInsumos(tabInsumos, Lista.DSQ_Produto, this);
     Insumos->GravaProduto = [this] { Grava(); };
     Insumos->EditaProduto = [this] { Altera(); };
@@ -326,17 +321,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
     TabComercial->layout()->addWidget(pgProdutosComercial);
     tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
-    rgApuracaoExpedicao = new ui::DBRadioGroup(tabExpedicao, QStringLiteral("rgApuracaoExpedicao"),
-                                               QStringLiteral("Apuração do Estoque"));
-    rgApuracaoExpedicao->SetItems({QStringLiteral("Quantidade"), QStringLiteral("Peso")},
-                                  {QStringLiteral("0"), QStringLiteral("1")});
-    rgApuracaoExpedicao->Bind(fonte, QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA"));
-    Linha(tabExpedicao, "Label51", nullptr, rgApuracaoExpedicao);
-    qobject_cast<QGridLayout*>(tabExpedicao->layout())->setRowStretch(99, 1);
     tabComposicao = Pagina(pgProdutosComercial, "tabComposicao", "Composição");
     Vertical(tabComposicao);
     Panel2 = Painel(tabComposicao, "Panel2");
-    Linha(Panel2, "Label52", nullptr, Marca(Panel2, "DBCheckBox2", "Converte Quantidade", fonte, "ROMANEIO_COMPOSICAO"));
     F_Produto_Detalhe_Cortes = PainelBotoes(tabComposicao, "F_Produto_Detalhe_Cortes");
     Panel7 = PainelBotoes(tabComposicao, "Panel7");
     Estica(tabComposicao);
@@ -368,8 +355,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     DBText9 = new ui::DBText(Panel14, QStringLiteral("DBText9"));
     DBText9->Bind(fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS"));
     qobject_cast<QGridLayout*>(Panel14->layout())->addWidget(DBText9, 1, 2);
-    DBCheckBox1 = Linha(Panel14, "Label62", nullptr,
-                        Marca(Panel14, "DBCheckBox1", "Por Composição Produto", fonte, "DESCONTA_DIFERENCA_ICMS"));
     DBCheckBox3 = Linha(Panel14, "Label63", nullptr,
                         Marca(Panel14, "DBCheckBox3", "Sustituição Tributária PIS/COFINS ", fonte, "SUBSTITUICAO_PIS_COFINS"));
     DBCheckBox4 = Linha(Panel14, "Label64", nullptr,
@@ -462,6 +447,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
 
     SetActiveControl(DBEdit1);
+    MontaRegrasCampos();
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() { Q_Bloqueio.AfterOpen = nullptr; }
@@ -586,6 +572,7 @@ void TF_ProdutosDetalhe::FormShow() {
         pc->SetActivePageIndex(0);
     Insumos->MontaArvore();
     Insumos->SetPD(CondicaoPD());
+    ExibeRegrasCampos();
 }
 
 // ---------------------------------------------------------------- rights

@@ -21,6 +21,7 @@
 // ORVEX_VEN.CONTA_CORRENTE_PRODUTO, ORVEX.CONFIG_ORVEX. Writes ORVEX_VEN.PRODUTO through the
 // list's update statements.
 #include <QLabel>
+#include <memory>
 
 #include "C_DetailGrid2.h"
 #include "db/Query.h"
@@ -30,6 +31,10 @@
 
 class TF_Produtos;
 class TFichaTecnicaInsumos;
+class TProdutoDocumento;
+namespace produto::movimentacao {
+struct Controles;
+}
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -162,7 +167,6 @@ public:
     ui::DBEdit* edtTaraVara;
     ui::DBEdit* edtBalancim;
     ui::DBCheckBox* chkUtilizaRecipienteIndustrial;
-    ui::DBEdit* DBEdit18;
     ui::DBEdit* DBEdit17;
     ui::DBEdit* edtCamara;
     ui::DBEdit* DBEdit4;
@@ -221,6 +225,76 @@ public:
     };
     std::vector<ContainerDireito> ContainersDireitos() const;
 
+    // ---- Reception, expedition and movement rules, the sheet's document and the dependent
+    // field rules of the main record (ProdutosDetalheRegras.cpp; the rules themselves in
+    // RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h and ProdutoDocumento.h).
+    void MontaRegrasCampos();  // the controls and their handlers; once, at the end of the constructor
+    void ExibeRegrasCampos();  // the show sequence's part of these rules
+    ui::DBRadioGroup* grbMovimentacaoProduto;
+    ui::DBCheckBox* DBCheckBox13;
+    QGroupBox* gbRegrasEntrada;
+    QGroupBox* gbRegrasSaida;
+    ui::DBRadioGroup* rgFormaRecebimento;
+    ui::DBRadioGroup* rgFormaExpedicao;
+    ui::DBLookupComboBox* comboCodigoBarras;
+    ui::DBCheckBox* cbPaletizacaoObrigatoria;
+    ui::DBCheckBox* cbImprimirEtiquetaProduto;
+    ui::DBCheckBox* cbCompletarDadosEtqAposRecepcao;
+    ui::DBRadioGroup* cxDBRadioGroupFormaPadrao;
+    ui::DBCheckBox* DBCheckBox10;
+    ui::DBCheckBox* DBCheckBox5;
+    ui::DBCheckBox* cbxPesoPadrao;
+    ui::DBRadioGroup* cxgTipoPeso;
+    ui::DBEdit* dbeVariacaoMin;
+    ui::DBEdit* dbeVariacaoMax;
+    ui::DBCheckBox* chkValidarFaixaPeso;
+    ui::DBRadioGroup* rdgTipoLimitePeso;
+    ui::Panel* pnlMinMax;
+    ui::DBEdit* dbePesoMinimoExped;
+    ui::DBEdit* dbePesoMaximoExped;
+    ui::DBCheckBox* chkEnderecar;
+    ui::DBRadioGroup* AdrockDBRadioGroup3;
+    ui::DBCheckBox* dbCkRendComposto;
+    ui::DBEdit* DBEdit15;
+    ui::Panel* Panel16;
+    QLabel* lblCaminhoDocumento;
+    ui::SpeedButton* btnAdicDocumento;
+    ui::SpeedButton* btnExcDocumento;
+    std::unique_ptr<TProdutoDocumento> Documento;
+    db::Query Q_PadraoCodBar;
+    db::DataSource DS_PadraoCodBar{&Q_PadraoCodBar};
+    // Movement rules.
+    void exibeRegrasMovimentacao();
+    void aplicaRegrasMovimentacao();
+    void controlaFormaMovimentacao();
+    void controlaFormaExpedicaoPadrao();
+    void DBLookupComboBoxmovimentCloseUp();
+    void grbMovimentacaoProdutoPropertiesEditValueChanged();
+    void rgFormaRecebimentoPropertiesChange();
+    void rgFormaExpedicaoPropertiesChange();
+    void cbPaletizacaoObrigatoriaClick();
+    void DBRGTipoClassificacaoPropertiesChange();
+    void pgMovimentacaoChange();
+    void comboCodigoBarrasPropertiesInitPopup();
+    void rgApuracaoExpedicaoClick();
+    // Document.
+    void btnAdicDocumentoClick();
+    void btnExcDocumentoClick();
+    void lblNomeDocumentoClick();
+    // Dependent field rules.
+    void DBCheckBox4Click();
+    void cbxPesoPadraoClick();
+    void cxgTipoPesoClick();
+    void chkValidarFaixaPesoClick();
+    void chkEnderecarClick();
+    void dbCkGancheiraClick();
+    void habilitaTaraGancheira();
+    void AdrockDBRadioGroup3Click();
+    void DBCheckBox1Click();
+    void dbCkRendCompostoClick(QObject* sender);
+    void DBEdit15Exit();
+    void DBEdit17Exit();
+
     // Handlers.
     void FormCreate() override;
     void FormShow() override;
@@ -239,4 +313,8 @@ private:
     QString caminhoFisicoImagem;
     bool alterouImagem = false;
     bool gravou = false;
+    // The movement rules of the product row, applied to the page's controls after each rule.
+    template <class F>
+    void RegrasMovimentacao(F&& regra);
+    void AplicaControlesMovimentacao(const produto::movimentacao::Controles& c);
 };

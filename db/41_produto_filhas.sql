@@ -186,3 +186,17 @@ CREATE TABLE orvex_mat.conversao_unidade (
   CONSTRAINT conversao_unidade_unidade_fk FOREIGN KEY (unidade_medida_conversao)
     REFERENCES orvex_mat.unidade_medida (codigo_unidade_medida)
 );
+
+-- ---------------------------------------------------------------- yield composition
+-- The products a yield parameter composes ("Rendimento Composto"); the yield parameters that
+-- own these rows are kept by production planning.
+CREATE SEQUENCE IF NOT EXISTS orvex_pcp.sq_familia_composicao_produto;
+CREATE TABLE IF NOT EXISTS orvex_pcp.familia_composicao_produto (
+  id_familia_composicao_produto numeric NOT NULL,
+  sequencial_produto            numeric NOT NULL,
+  CONSTRAINT familia_composicao_produto_pk PRIMARY KEY (id_familia_composicao_produto),
+  CONSTRAINT familia_composicao_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS familia_composicao_produto_produto
+  ON orvex_pcp.familia_composicao_produto (sequencial_produto);

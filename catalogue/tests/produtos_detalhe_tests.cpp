@@ -52,7 +52,9 @@ private slots:
         banco.LimpaProdutos();
         banco.Workflow(false);
         banco.Inicio();
-        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade"), QStringLiteral("30"));
+        // With automatic addressing, so that its cold room is one of the editable fields.
+        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade, enderecar_automaticamente"),
+                      QStringLiteral("30, 1"));
     }
     void cleanup() { banco.Fim(); }
 

@@ -53,6 +53,14 @@ int main(int argc, char** argv) {
                                        .arg(i + 1)
                                        .arg(e.PageControl2->Pages(i)->objectName().toLower()));
         }
+        // The reception and expedition rules ("Ficha Técnica" > "Geral" > "Movimentação") and the
+        // sheet's document ("Ficha Técnica" > "Insumos").
+        e.PageControl2->SetActivePage(e.TabFichaTecnica);
+        e.pgFichaTecnica->SetActivePage(e.TabGeral);
+        e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_movimentacao.png"));
+        e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_insumos_documento.png"));
         e.B_Sair->Click();
     });
     lista->grdMaterialDBTableView1->setFocus();

@@ -298,7 +298,18 @@ void DBRadioGroup::Rebuild() {
         grid_->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
         connect(b, &QRadioButton::clicked, this, [this, i] { Clicked(i); });
     }
+    itemEnabled_.assign(buttons_.size(), true);
     shown_ = -1;
+}
+
+void DBRadioGroup::SetItemEnabled(int i, bool enabled) {
+    if (i < 0 || i >= int(buttons_.size())) return;
+    itemEnabled_[size_t(i)] = enabled;
+    buttons_[size_t(i)]->setEnabled(enabled);
+}
+
+bool DBRadioGroup::ItemEnabled(int i) const {
+    return i >= 0 && i < int(itemEnabled_.size()) && itemEnabled_[size_t(i)];
 }
 
 QString DBRadioGroup::ValueOf(int i) const {
@@ -325,6 +336,10 @@ void DBRadioGroup::SetReadOnly(bool r) { DataControl::SetReadOnly(r); }
 void DBRadioGroup::Clicked(int index) {
     if (Loading()) return;
     if (index == shown_) return;
+    if (!ItemEnabled(index)) {
+        SetItemIndex(shown_);
+        return;
+    }
     if (!BeginChange()) {
         Beep();
         SetItemIndex(shown_);

@@ -183,6 +183,10 @@ public:
     void SetColumns(int columns);
     int ItemIndex() const;
     void SetItemIndex(int i);
+    // A disabled item cannot be chosen while the group stays usable; a chosen item that is
+    // disabled stays shown as chosen.
+    void SetItemEnabled(int i, bool enabled);
+    bool ItemEnabled(int i) const;
     NotifyEvent OnClick;
     void SetReadOnly(bool r) override;
 
@@ -192,6 +196,7 @@ protected:
 
 private:
     void Rebuild();
+    std::vector<bool> itemEnabled_;
     void Clicked(int index);
     QString ValueOf(int i) const;
     QStringList items_, values_;

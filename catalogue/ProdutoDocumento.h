@@ -1,0 +1,72 @@
+#pragma once
+// The document of a product's technical sheet: one file whose path (or http/https address) is
+// stored on the sheet (ORVEX_PCP.FICHA_TECNICA.CAMINHO_DOCUMENTO) and carried by the product row
+// as its CAMINHO_DOCUMENTO. The product editor shows it on the "Insumos" page beside the sheet
+// code: "+" attaches a file, "-" removes the reference, the name opens the document.
+//
+// Attach and remove write the sheet row at once on the shared session, outside the product's
+// save, with both values bound; the file itself is not copied. Opening never runs what the path
+// says: only a local file path (or a file:// address) and an http/https address are opened, any
+// other scheme is refused. The document is copied (a file) or downloaded (an address; no other
+// protocol, also on redirects) into a private temporary folder of this object under a folder of
+// its own for each opening, so a failed copy never leaves an older file of the same name to be
+// opened; a document named *.pdf must start with the PDF header. The copy is handed to the
+// desktop's opener as one argument (no shell).
+//
+// Seams (the tests replace them): EscolheArquivo (the file dialog; empty: cancelled),
+// AbreArquivo (the desktop opener; false when it could not start), and the messages, which go
+// through app::MessageDlg and end with the silent abort where the operation stops.
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "db/DataSet.h"
+
+namespace produto::documento {
+
+enum class Tipo { Arquivo, Endereco, Recusado };
+// What a stored path or address is: a local file path (absolute, a drive path or a file://
+// address), an http/https address, or something that is not opened.
+Tipo TipoDoCaminho(const QString& caminho);
+// The name shown for a stored path or address: its file-name part, "Nenhum" when blank.
+QString NomeDoDocumento(const QString& caminho);
+// Whether the bytes begin like a PDF document.
+bool CabecalhoPdf(const QByteArray& inicio);
+
+}  // namespace produto::documento
+
+class TProdutoDocumento {
+public:
+    // `produto`: the product row (CODIGO_FICHA_TECNICA, CAMINHO_DOCUMENTO); `codigoFicha`: the
+    // sheet code as typed in the editor; `focaFicha`: puts the focus into the sheet-code edit.
+    TProdutoDocumento(db::DataSet& produto, std::function<QString()> codigoFicha, std::function<void()> focaFicha);
+    ~TProdutoDocumento();
+
+    std::function<QString()> EscolheArquivo;
+    std::function<bool(const QString& arquivo)> AbreArquivo;
+    // The label that shows the document's name.
+    std::function<void(const QString& nome)> MostraNome;
+
+    void Anexa();
+    void Remove();
+    // Opens the document whose name the label shows ("Nenhum": attach instead).
+    void Abre(const QString& nomeMostrado);
+
+    // The local copy the last opening handed to the opener (empty: none).
+    const QString& UltimaCopia() const { return ultimaCopia_; }
+    // Limits of a download, in milliseconds.
+    long ConexaoMs = 10000;
+    long TotalMs = 120000;
+
+private:
+    void Precondicao(bool abrindo);
+    // Copies or downloads the document into a new folder of the private one; the local file, or
+    // empty after telling the user why not.
+    QString CopiaLocal(const QString& caminho, const QString& nome);
+    db::DataSet& produto_;
+    std::function<QString()> codigoFicha_;
+    std::function<void()> focaFicha_;
+    std::unique_ptr<QTemporaryDir> pasta_;
+    QString ultimaCopia_;
+};
