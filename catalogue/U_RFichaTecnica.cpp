@@ -16,6 +16,7 @@
 #include "core/ScopeExit.h"
 #include "report/ImageData.h"
 #include "report/Render.h"
+#include "report/Text.h"
 
 TF_RFichaTecnica* F_RFichaTecnica = nullptr;
 
@@ -250,6 +251,16 @@ QVariant Seq(const QVariant& v) { return v.isNull() || !v.isValid() ? QVariant()
 
 QString SeqTexto(const QVariant& v) { return QString::number(qint64(std::llround(v.toDouble()))); }
 
+// The height (in) a memo takes: the estimate of 150 characters a line, one line when that
+// cannot be computed, and never less than the lines the text wraps into at its width, so that
+// the rules and frames around it always clear it.
+double AlturaMemo(const report::Text& t, const QString& texto) {
+    double altura = TF_RFichaTecnica::retornaTamanhoMemo(texto, kCaracteresLinha, kLinhaMemo);
+    if (!(altura > 0)) altura = kLinhaMemo;
+    const double medida = report::WrapText(t.Font, texto, t.Rect.width()).size() * report::LineHeight(t.Font) / kPol;
+    return std::max(altura, medida);
+}
+
 bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toDouble() == 0; }
 
 report::Text& Rotulo(report::Band& b, const QString& nome, const QString& texto, const QRectF& r, double tamanho = 7,
@@ -321,8 +332,7 @@ void TextoEmMoldura(report::Band& b, const QString& nome, db::DataSet& ds, const
             band.Height = topo + 1;
             return;
         }
-        double altura = TF_RFichaTecnica::retornaTamanhoMemo(valor, kCaracteresLinha, kLinhaMemo);
-        if (!(altura > 0)) altura = kLinhaMemo;
+        const double altura = AlturaMemo(texto, valor);
         texto.Rect.setHeight(altura * kPol);
         moldura.Rect.setHeight((altura + 0.0937) * kPol);
         band.Height = topo + (altura + 0.0937 + 0.15) * kPol;
@@ -822,8 +832,7 @@ void TF_RFichaTecnica::CriaRelatorio() {
     auto& base = rd.Add<report::Shape>(QStringLiteral("BaseRevisao"), {0, 4, kLargura, 0});
     base.Kind = report::ShapeKind::HorizontalLine;
     rd.BeforePrint = [this, &descritivo, verticais, &base](report::Band& b, bool&) {
-        double altura = retornaTamanhoMemo(Q_Revisao.FieldByName(QStringLiteral("DESCRITIVO")).AsString(), kCaracteresLinha, kLinhaMemo);
-        if (!(altura > 0)) altura = kLinhaMemo;
+        const double altura = AlturaMemo(descritivo, Q_Revisao.FieldByName(QStringLiteral("DESCRITIVO")).AsString());
         descritivo.Rect.setHeight(altura * kPol);
         for (auto* v : verticais) v->Rect.setHeight((altura + 0.06) * kPol);
         base.Rect.moveTop((altura + 0.05) * kPol);
@@ -983,9 +992,7 @@ void TF_RFichaTecnica::CriaRelatorioFiscal() {
     Campo(ad, QStringLiteral("DATA_ALTERACAO"), Q_ProdutoFiscalLog, QStringLiteral("DATA_ALTERACAO"), {163, 0.3, kLargura - 163, 4})
         .DisplayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
     ad.BeforePrint = [this, &texto](report::Band& b, bool&) {
-        double altura = retornaTamanhoMemo(Q_ProdutoFiscalLog.FieldByName(QStringLiteral("DESCRITIVO")).AsString(), kCaracteresLinha,
-                                           kLinhaMemo);
-        if (!(altura > 0)) altura = kLinhaMemo;
+        const double altura = AlturaMemo(texto, Q_ProdutoFiscalLog.FieldByName(QStringLiteral("DESCRITIVO")).AsString());
         texto.Rect.setHeight(altura * kPol);
         b.Height = altura * kPol + 0.6;
     };

@@ -198,6 +198,38 @@ private slots:
         QCOMPARE(Linha(l, {"9000"}), -1);
     }
 
+    // A revision text wider than its estimate of 150 characters a line: the row grows with it
+    // and its bottom rule stays below the last line.
+    void revisaoLongaCabeNaLinha() {
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.revisao_ficha_tecnica (id_revisao_ficha_tecnica, sequencial_produto, "
+                                  "numero_revisao, descritivo) VALUES (nextval('orvex_pcp.sq_revisao_ficha_tecnica'), %1, 4, "
+                                  "repeat('MMMMMMMMMM ', 25))")
+                       .arg(toscana));
+        auto w = Janela();
+        w->gerarPDF(toscana, ltPD);
+        w->tipoRelatorio = QStringLiteral("P");
+        const report::DocumentPtr doc = w->ppRelatorio->Prepare();
+        banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.revisao_ficha_tecnica WHERE numero_revisao = 4"));
+        double topo = 1e9, fundo = -1;
+        const report::Page* pagina = nullptr;
+        for (const report::Page& p : doc->pages)
+            for (const report::Item& i : p.items)
+                if (const auto* t = std::get_if<report::TextItem>(&i); t && t->text.startsWith(QStringLiteral("MMMMMMMMMM"))) {
+                    topo = std::min(topo, t->rect.top());
+                    fundo = std::max(fundo, t->rect.bottom());
+                    pagina = &p;
+                }
+        QVERIFY(pagina);
+        QVERIFY2(fundo - topo > 8, "the text takes more than one estimated line");
+        bool regua = false;
+        for (const report::Item& i : pagina->items)
+            if (const auto* l = std::get_if<report::LineItem>(&i); l && l->from.y() == l->to.y() && l->to.x() - l->from.x() > 150) {
+                QVERIFY2(!(l->from.y() > topo + 0.01 && l->from.y() < fundo - 0.01), "a rule crosses the text");
+                regua |= l->from.y() >= fundo - 0.01 && l->from.y() < fundo + 3;
+            }
+        QVERIFY(regua);
+    }
+
     // The fiscal sheet with a pending fiscal change.
     void pdfFiscal() {
         banco.Exec(QStringLiteral("INSERT INTO orvex_ven.log_produto_fiscal (id_log_produto_fiscal, sequencial_produto, descricao, "
