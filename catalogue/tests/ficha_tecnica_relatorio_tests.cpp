@@ -230,6 +230,28 @@ private slots:
         QVERIFY(regua);
     }
 
+    // Sheets that use each other (A uses B, B uses A): the material lists end where a sheet comes
+    // back, each material listed once, and the PDF is written.
+    void fichasEmCiclo() {
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao) "
+            "VALUES (9001, 9001, 'C', 'CICLO A'), (9002, 9002, 'C', 'CICLO B');"
+            "INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, codigo_material, "
+            "id_ficha_tecnica_componente, especie, tipo_embalagem) VALUES "
+            "(90001, 9001, 'M', 90003, NULL, 'E', 'P'), (90002, 9001, 'C', NULL, 9002, NULL, NULL), "
+            "(90003, 9002, 'M', 90004, NULL, 'E', 'P'), (90004, 9002, 'C', NULL, 9001, NULL, NULL);"
+            "UPDATE orvex_ven.produto SET id_ficha_tecnica = 9001 WHERE sequencial_produto = %1")
+                       .arg(picanha));
+        auto w = Janela();
+        const QStringList l = Linhas(Texto(w->gerarPDF(picanha, ltFabrica)));
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET id_ficha_tecnica = NULL WHERE sequencial_produto = %1;"
+                                  "DELETE FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN (9001, 9002);"
+                                  "DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica IN (9001, 9002)")
+                       .arg(picanha));
+        QCOMPARE(l.filter(QStringLiteral("90003 BANDEJA ISOPOR 1KG")).size(), 1);
+        QCOMPARE(l.filter(QStringLiteral("90004 FILME PVC")).size(), 1);
+    }
+
     // The fiscal sheet with a pending fiscal change.
     void pdfFiscal() {
         banco.Exec(QStringLiteral("INSERT INTO orvex_ven.log_produto_fiscal (id_log_produto_fiscal, sequencial_produto, descricao, "
