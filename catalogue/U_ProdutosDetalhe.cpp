@@ -19,6 +19,7 @@
 #include "catalogue/ProdutoDocumento.h"
 #include "catalogue/ProdutosDetalheMontagem.h"
 #include "catalogue/U_Produtos.h"
+#include "catalogue/U_RFichaTecnica.h"
 #include "catalogue/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
 
@@ -126,8 +127,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     negrito.setBold(true);
     B_ImprimirFichaTecnica->setFont(negrito);
     ui::SetFontColor(B_ImprimirFichaTecnica, ui::colors::Navy);
-    // The technical-sheet report is not part of the module yet.
-    B_ImprimirFichaTecnica->setEnabled(false);
     ui::SetTag(B_Novo, 0);
     B_Novo->setVisible(false);
     ui::SetTag(B_Grava, 1);
@@ -713,7 +712,26 @@ void TF_ProdutosDetalhe::B_GravaClick() {
     TF_DetailGrid2::B_GravaClick();
 }
 
-void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick() {}
+// The technical sheet of the product in the report window (owned by the editor, freed
+// afterwards however it ends); a product being edited is saved first and stays in edit.
+void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick() {
+    if (!MainTable) return;
+    db::Query& p = *MainTable;
+    if (p.State() == db::DataSetState::Edit || p.State() == db::DataSetState::Insert) {
+        Grava();
+        Altera();
+    }
+    const QVariant sequencial = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value();
+    std::unique_ptr<TF_RFichaTecnica, void (*)(TF_RFichaTecnica*)> janela(ui::Form::Create<TF_RFichaTecnica>(this),
+                                                                         [](TF_RFichaTecnica* f) { f->Free(); });
+    F_RFichaTecnica = janela.get();
+    janela->SetCaption(QStringLiteral("Impressão - ") + p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString() +
+                       QStringLiteral(" - ") + p.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).AsString());
+    janela->setSequencialProduto(sequencial);
+    janela->habilitaPesquisaProduto(false);
+    Lista.atualizaNumeroRevisaoFichaTecnica(sequencial.toDouble());
+    janela->ShowModal();
+}
 
 void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
     struct Volta {

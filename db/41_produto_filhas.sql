@@ -104,12 +104,15 @@ CREATE TABLE orvex_ven.produto_similar_pallet (
 );
 CREATE INDEX produto_similar_pallet_produto ON orvex_ven.produto_similar_pallet (sequencial_produto);
 
--- ---------------------------------------------------------------- certificate and nutrition
--- The composition printed on the sanitary certificate and transit guide, and the nutrition
--- table (lines numbered from 1 within the product).
+-- ---------------------------------------------------------------- certificate, nutrition, quality patterns, photos
+-- The composition printed on the sanitary certificate and transit guide (percentages of one
+-- product add up to 100 at most), the nutrition table (lines numbered from 1 within the
+-- product), the quality patterns and the photos the technical sheet prints.
 
 CREATE SEQUENCE orvex_ven.sq_composicao_certificado;
 CREATE SEQUENCE orvex_ven.sq_tabela_nutricional;
+CREATE SEQUENCE orvex_pcp.sq_padrao_produto;
+CREATE SEQUENCE orvex_pcp.sq_imagens_ficha_tecnica;
 
 CREATE TABLE orvex_ven.composicao_certificado (
   id_composicao_certificado numeric      NOT NULL,
@@ -123,13 +126,15 @@ CREATE TABLE orvex_ven.composicao_certificado (
 );
 CREATE INDEX composicao_certificado_produto ON orvex_ven.composicao_certificado (sequencial_produto);
 
+-- The nutrition table: numbered lines (codigo from 1 within the product) with the quantity per
+-- portion and the percentage of the daily value, both as printed.
 CREATE TABLE orvex_ven.tabela_nutricional (
   id_tabela_nutricional numeric      NOT NULL,
   sequencial_produto    numeric      NOT NULL,
   codigo                numeric,
   descricao             varchar(200),
-  quantidade            numeric,
-  percentual_diario     numeric,
+  quantidade            varchar(60),
+  percentual_diario     varchar(60),
   CONSTRAINT tabela_nutricional_pk PRIMARY KEY (id_tabela_nutricional),
   CONSTRAINT tabela_nutricional_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
@@ -200,3 +205,33 @@ CREATE TABLE IF NOT EXISTS orvex_pcp.familia_composicao_produto (
 );
 CREATE INDEX IF NOT EXISTS familia_composicao_produto_produto
   ON orvex_pcp.familia_composicao_produto (sequencial_produto);
+
+-- Quality patterns: tipo_padrao 'M' microbiological standard, 'Q' quality characteristic.
+CREATE TABLE orvex_pcp.padrao_produto (
+  id_padrao_produto  numeric      NOT NULL,
+  sequencial_produto numeric      NOT NULL,
+  tipo_padrao        varchar(1)   NOT NULL,
+  descricao          varchar(200),
+  referencia         varchar(200),
+  CONSTRAINT padrao_produto_pk PRIMARY KEY (id_padrao_produto),
+  CONSTRAINT padrao_produto_tipo CHECK (tipo_padrao IN ('M', 'Q')),
+  CONSTRAINT padrao_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX padrao_produto_produto ON orvex_pcp.padrao_produto (sequencial_produto, tipo_padrao);
+
+-- Photos of the product ('PR'), its primary ('EP') and secondary ('ES') packaging: the picture
+-- file's bytes as they were read, and its name without folder.
+CREATE TABLE orvex_pcp.imagens_ficha_tecnica (
+  id_imagens_ficha_tecnica numeric      NOT NULL,
+  sequencial_produto       numeric      NOT NULL,
+  tipo_imagem              varchar(2)   NOT NULL,
+  descricao                varchar(200) NOT NULL,
+  nome_arquivo             varchar(255) NOT NULL,
+  arquivo                  bytea,
+  CONSTRAINT imagens_ficha_tecnica_pk PRIMARY KEY (id_imagens_ficha_tecnica),
+  CONSTRAINT imagens_ficha_tecnica_tipo CHECK (tipo_imagem IN ('PR', 'EP', 'ES')),
+  CONSTRAINT imagens_ficha_tecnica_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX imagens_ficha_tecnica_produto ON orvex_pcp.imagens_ficha_tecnica (sequencial_produto, tipo_imagem);

@@ -7,6 +7,7 @@
 #include "CatalogoTeste.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
+#include "catalogue/U_RFichaTecnica.h"
 
 namespace {
 
@@ -188,6 +189,52 @@ private slots:
                                         QStringLiteral(") não possui permissão para alterar o campo OBSERVACAO do Produto. "
                                                        "Verifique o cadastro de Permissão Produto."));
         QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+    }
+
+    // "&Imprimir": the product being edited is saved first and stays in edit; the report window
+    // shows for the product, captioned with its code and description, without the product panel.
+    // A save that is refused opens no window.
+    void imprimirFichaTecnica() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(Lista());
+        QString titulo, gravado, recusa;
+        double sequencial = 0;
+        int janelas = 0;
+        bool painel = true, emEdicao = false, habilitado = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            habilitado = e.B_ImprimirFichaTecnica->isEnabled();
+            Digita(e.DBEdit8, "PRODUTO IMPRESSO");
+            lista->ValidarTabelasFilhasProduto = false;
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                ++janelas;
+                auto& r = dynamic_cast<TF_RFichaTecnica&>(f);
+                titulo = r.windowTitle();
+                sequencial = r.vSequencialProduto.toDouble();
+                painel = r.pnlProduto->isVisible();
+                gravado = banco.Committed("SELECT descricao FROM orvex_ven.produto");
+                f.SetModalResult(app::mrCancel);
+            });
+            Clica(e.B_ImprimirFichaTecnica);  // the family is missing: refused
+            recusa = script.LastText();
+            const int depoisDaRecusa = janelas;
+            db::Query& q = *e.MainTable;
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            QCOMPARE(depoisDaRecusa, 0);
+            Clica(e.B_ImprimirFichaTecnica);
+            emEdicao = e.MainTable->State() == db::DataSetState::Edit;
+        });
+        QVERIFY(habilitado);
+        QCOMPARE(recusa, QStringLiteral("Atenção! O Campo CODIGO_FAMILIA deve ser preenchido. Por favor verifique!"));
+        QCOMPARE(janelas, 1);
+        QCOMPARE(titulo, QStringLiteral("Impressão - 101 - PRODUTO IMPRESSO"));
+        QCOMPARE(sequencial, banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto").toDouble());
+        QVERIFY(!painel);
+        QCOMPARE(gravado, QStringLiteral("PRODUTO IMPRESSO"));
+        QVERIFY(emEdicao);
     }
 
     // A commit hook that raises leaves the product as it was in the database.

@@ -469,7 +469,16 @@ private:
         if (!s.Visible) return;
         if (s.BeforeOpen) s.BeforeOpen();
         for (auto& t : s.totals_) t->Reset();
-        if (!isReport) PrintBand(static_cast<SubReport&>(s).title_);
+        if (!isReport) {
+            auto& sub = static_cast<SubReport&>(s);
+            if (sub.KeepTitleWithDetail && hasBody_) {
+                auto shown = [](const Band& b) { return b.Visible ? b.Height : 0.0; };
+                const double together = BandHeight(sub.title_) * (sub.title_.Visible ? 1 : 0) +
+                                        shown(s.columnHeader_) + shown(s.detail_);
+                if (y_ + together > BodyBottom() + 0.001) NewPage();
+            }
+            PrintBand(sub.title_);
+        }
         PrintBand(s.columnHeader_);
         active_.push_back(Active{&s, std::vector<bool>(s.groups_.size(), false)});
         const size_t depth = active_.size() - 1;

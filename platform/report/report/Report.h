@@ -338,6 +338,9 @@ public:
     SubReport(Report* report, QString name);
     QString Name;
     Band& Title() { return title_; }  // once, before its first record
+    // The title and column header go to the next page together with the first record when
+    // they would otherwise end a page on their own.
+    bool KeepTitleWithDetail = false;
 
 private:
     friend class Runner;

@@ -18,6 +18,8 @@ QFont MakeFont(const FontSpec& spec) {
     f.setUnderline(spec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
+    // No ligatures: a PDF reader gives back "fi" as the two letters typed, not as one sign.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

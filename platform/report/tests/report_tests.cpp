@@ -13,7 +13,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QBuffer>
+
 #include "core/FormatSettings.h"
+#include "report/ImageData.h"
 #include "report/Render.h"
 #include "report/Report.h"
 #include "report/Text.h"
@@ -468,6 +471,92 @@ TEST_F(Files, FailedSpreadsheetKeepsTheExistingFile) {
         FAIL() << "a missing folder must fail";
     } catch (const report::ReportError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("falta/x.xlsx"))) << e.what();
+    }
+}
+
+// A title that would end a page on its own moves to the next page with its first record;
+// without the setting it stays at the bottom of the page.
+TEST(Layout, SubReportTitleKeepsWithItsFirstRecord) {
+    for (const bool keep : {true, false}) {
+        Rows master{{{1}}};
+        Rows child{{{QStringLiteral("primeiro")}, {QStringLiteral("segundo")}}};
+        Report r;
+        r.Page.top = r.Page.bottom = 10;
+        r.SetSource(std::make_unique<RowSource>(master));
+        r.Detail().Height = 265;  // leaves 12 mm: room for the title, not for title and record
+        r.Detail().Add(QStringLiteral("M"), {0, 0, 50, 5}).Caption = QStringLiteral("Topo");
+        auto& sub = r.AddSubReport(QStringLiteral("Itens"));
+        sub.KeepTitleWithDetail = keep;
+        sub.SetSource(std::make_unique<RowSource>(child));
+        sub.Title().Height = 8;
+        sub.Title().Add(QStringLiteral("T"), {0, 0, 50, 5}).Caption = QStringLiteral("EMBALAGEM");
+        sub.Detail().Height = 6;
+        sub.Detail().Add(QStringLiteral("C"), {0, 0, 50, 5}).Value = [&] { return child(0).toString(); };
+        auto doc = r.Prepare();
+        ASSERT_EQ(doc->PageCount(), 2);
+        if (keep) {
+            EXPECT_EQ(report::PageToText(doc->pages[0]), QStringLiteral("Topo"));
+            EXPECT_EQ(report::PageToText(doc->pages[1]), QStringLiteral("EMBALAGEM\nprimeiro\nsegundo"));
+        } else {
+            EXPECT_EQ(report::PageToText(doc->pages[0]), QStringLiteral("Topo\nEMBALAGEM"));
+        }
+    }
+}
+
+// The kind of a stored picture comes from its bytes, whatever name it was saved under.
+TEST(Pictures, KindIsReadFromTheBytes) {
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(QColor(200, 40, 40));
+    auto bytes = [&img](const char* format) {
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(img.save(&buf, format)) << format;
+        return b;
+    };
+    const struct {
+        QByteArray data;
+        report::PictureKind kind;
+        bool decodes;
+    } cases[] = {
+        {bytes("PNG"), report::PictureKind::Png, true},
+        {bytes("JPEG"), report::PictureKind::Jpeg, true},
+        {bytes("BMP"), report::PictureKind::Bmp, true},
+        {QByteArray::fromHex("47494638396101000100800000ffffff0000002c00000000010001000002024401003b"),
+         report::PictureKind::Gif, true},  // a white dot (Qt writes no GIF)
+        {QByteArray("BM"), report::PictureKind::Unknown, false},  // too short to be a bitmap
+        {QByteArray("not a picture"), report::PictureKind::Unknown, false},
+        {QByteArray(), report::PictureKind::Unknown, false},
+        {bytes("PNG").left(40), report::PictureKind::Png, false},  // cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(report::DetectPictureKind(c.data), c.kind) << c.data.left(8).toHex().constData();
+        const QImage read = report::ReadPicture(c.data);
+        EXPECT_EQ(!read.isNull(), c.decodes) << c.data.left(8).toHex().constData();
+        if (c.decodes) {
+            EXPECT_EQ(read.size(), c.kind == report::PictureKind::Gif ? QSize(1, 1) : QSize(30, 20));
+        }
+    }
+}
+
+// The PDF carries its fonts: accented texts come back as typed (no "fi" ligature standing for
+// two letters), the fonts are embedded.
+TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
+    Report r;
+    r.Detail().Height = 10;
+    r.Detail().Add(QStringLiteral("T"), {0, 0, 150, 6}).Caption = QStringLiteral("INFORMAÇÃO NUTRICIONAL – Sódio, Açúcares; classificação, filme, ficha");
+    const QString pdf = Path(QStringLiteral("acentos.pdf"));
+    r.ExportPdf(pdf);
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("INFORMAÇÃO NUTRICIONAL – Sódio, Açúcares; classificação, filme, ficha")));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    fonts.waitForFinished(30000);
+    const QStringList linhas = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(linhas.size(), 3) << "a font besides the two header lines";
+    for (int i = 2; i < linhas.size(); ++i) {
+        const QStringList col = linhas[i].split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(col.size(), 5);
+        EXPECT_EQ(col[col.size() - 5], QStringLiteral("yes")) << "embedded: " << linhas[i].toStdString();
     }
 }
 

@@ -1,0 +1,51 @@
+// Renders the technical-sheet report of the demo sausage (research and development layout, and
+// the fiscal sheet) to PDF and its pages to PNG with pdftoppm, on a test database with the demo
+// rows; the PDFs are kept beside the pictures.
+//
+//   orvex_ficha_tecnica_relatorio_screens <folder>      (needs the private cluster: ORVEX_PGHOST)
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <cstdio>
+
+#include "CatalogoTeste.h"
+#include "Telas.h"
+#include "catalogue/U_RFichaTecnica.h"
+
+int main(int argc, char** argv) {
+    QApplication aplicacao(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(pasta);
+    TestBanco banco;
+    if (!banco.Abre()) {
+        std::printf("ficha_tecnica_relatorio_screens: ORVEX_PGHOST is not set, nothing rendered\n");
+        return 0;
+    }
+    if (!ExecutaPasta(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"))) return 1;
+    banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
+    const double toscana =
+        banco.Committed(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201")).toDouble();
+    bool ok = true;
+    auto* w = ui::Form::Create<TF_RFichaTecnica>();
+    const struct {
+        TLayoutType layout;
+        const char* nome;
+    } saidas[] = {{ltPD, "ficha_tecnica_relatorio_pd"}, {ltFiscal, "ficha_tecnica_relatorio_fiscal"}};
+    for (const auto& s : saidas) {
+        const QString destino = pasta + QLatin1Char('/') + QString::fromLatin1(s.nome);
+        const QString pdf = w->gerarPDF(toscana, s.layout);
+        QFile::remove(destino + QStringLiteral(".pdf"));
+        ok &= QFile::copy(pdf, destino + QStringLiteral(".pdf"));
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, destino});
+        ok &= p.waitForFinished(60000) && p.exitCode() == 0;
+        std::printf("%s-*.png\n", qPrintable(destino));
+    }
+    w->Free();
+    return ok ? 0 : 1;
+}
