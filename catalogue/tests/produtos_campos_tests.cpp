@@ -356,6 +356,69 @@ private slots:
         QCOMPARE(abriu, abre);
     }
 
+    // F3 opens the field's own search, which offers only what the field accepts; the chosen
+    // row fills the code, its description and its key.
+    void pesquisaEscolhe_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("oferecidos");  // the codes the search lists
+        QTest::addColumn<QString>("escolha");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("grupo: os ativos da família") << "edtGrupoProduto" << QStringList{"1"} << "1"
+                                                     << "CODIGO_GRUPO=1;GRUPO=CORTES";
+        QTest::newRow("layout: os ativos") << "edtTesteiraPadrao" << QStringList{"1"} << "1"
+                                           << "ID_LAYOUT_TEST_PADRAO=1;DESCRICAO_TESTEIRA_PADRAO=ETIQUETA INTERNA";
+        QTest::newRow("grupo ICMS") << "dbGrpICMS" << QStringList{"10", "20"} << "20"
+                                    << "CODIGO_GRUPO_ICMS=20;SEQUENCIAL_GRUPO_ICMS=2;DESCRICAO_GRUPO_ICMS=INDUSTRIALIZADOS";
+        QTest::newRow("tipo EFD") << "edtEFDTipo" << QStringList{"00", "04"} << "00"
+                                  << "CODIGO_TIPO_EFD=00;ID_TIPO_ITEM_EFD=1;DESC_TIPO_EFD=Mercadoria para Revenda";
+    }
+    void pesquisaEscolhe() {
+        QFETCH(QString, edit);
+        QFETCH(QStringList, oferecidos);
+        QFETCH(QString, escolha);
+        QFETCH(QString, resultado);
+        Janela<TF_Produtos> lista(Lista());
+        QStringList listados;
+        QString obtido;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            FocaControle(campo);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                auto& d = static_cast<TF_PesquisaBase&>(f);
+                // The code is the column named "Código" (the first or the second).
+                db::Query& q = *d.Query;
+                const int coluna = q.FieldAt(0).FieldName().compare(QStringLiteral("Código"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+                for (q.First(); !q.Eof(); q.Next()) listados << q.FieldAt(coluna).AsString();
+                for (q.First(); !q.Eof(); q.Next())
+                    if (q.FieldAt(coluna).AsString() == escolha) break;
+                QTest::mouseClick(d.B_OK, Qt::LeftButton);
+            });
+            QTest::keyClick(campo, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            obtido = Le(*e.MainTable, resultado);
+        });
+        QCOMPARE(listados, oferecidos);
+        QCOMPARE(obtido, resultado);
+    }
+
+    // A family that lacks one of its defaults opens in the family editor when it is left.
+    void familiaIncompleta() {
+        banco.Familia(42, QStringLiteral("MIUDOS"), QStringLiteral("especie_volume"));
+        Janela<TF_Produtos> lista(Lista());
+        QString aberta;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                aberta = f.objectName();
+                f.SetModalResult(app::mrCancel);
+            });
+            Digita(e.edtFamilia, "42");
+            QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+            ui::Form::ClearModalHooks();
+        });
+        QCOMPARE(aberta, QString("F_Familia_Detalhe"));
+        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia WHERE codigo_familia = 42"));
+    }
+
     // The address search without a cold room says so and opens no search.
     void enderecoSemCamara() {
         Janela<TF_Produtos> lista(Lista());
