@@ -164,7 +164,7 @@ ui::SpeedButton* BotaoPesquisa(QWidget* pai, const char* nome) {
 // A look-up row at `linha` (or after the last row when -1): the label, the code edit, its
 // button and the description of the code.
 void LinhaPesquisa(QWidget* c, int linha, const char* rotulo, const char* legenda, QWidget* edit, QWidget* botao,
-                   db::DataSource* fonte, const char* descricao, int largura = 80) {
+                   db::DataSource* fonte, const char* descricao, int largura = 90) {
     QGridLayout* g = Grade(c);
     if (linha < 0) linha = g->rowCount();
     g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), edit), linha, 0);
@@ -383,7 +383,7 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     AbreLinhas(tabEstocagem, 0, 2);
     LinhaPesquisa(tabEstocagem, 0, "Label43", "Câmara", edtCamara, btnCamara, fonte, "DESCRICAO_CAMARA");
     LinhaPesquisa(tabEstocagem, 1, "lblEnderecoAlmoxarifado", "Endereço", edtEnderecoAlmoxarifado,
-                  btnEnderecoAlmoxarifado, fonte, "DESCRICAO_ENDERECO", 100);
+                  btnEnderecoAlmoxarifado, fonte, "DESCRICAO_ENDERECO");
     Grade(tabEstocagem)->setRowStretch(99, 1);
     LigaTecla(edtCamara, btnCamara);
     btnCamara->OnClick = [this](QObject*) { btnCamaraClick(); };

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "C_PesquisaGlobal2.h"
+#include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "CatalogoTeste.h"
 #include "catalogue/ProdutoDados.h"
@@ -417,6 +418,24 @@ private slots:
         });
         QCOMPARE(aberta, QString("F_Familia_Detalhe"));
         banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia WHERE codigo_familia = 42"));
+    }
+
+    // Showing a product runs the fiscal classification's look-ups: a product with its
+    // descriptions as stored closes without the question of changed data.
+    void mostrarNaoAltera() {
+        banco.Exec(QStringLiteral("DELETE FROM orvex_fis.classificacao_fiscal; INSERT INTO orvex_fis.classificacao_fiscal "
+                                  "(id_classificacao_fiscal, codigo_ncm, codigo_classificacao, descricao, "
+                                  "codigo_tipo_tributacao) VALUES (1, '0201.30.00', '01', 'Carnes bovinas', 2);"
+                                  "UPDATE orvex_ven.produto SET id_classificacao_fiscal = 1"));
+        Janela<TF_Produtos> lista(Lista());
+        bool alterado = true;
+        QString ncm;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            ncm = e.MainTable->FieldByName(QStringLiteral("CODIGO_NCM")).AsString();
+            alterado = RegistroAlterado(e.MainTable);
+        });
+        QCOMPARE(ncm, QString("0201.30.00"));
+        QVERIFY(!alterado);
     }
 
     // The address search without a cold room says so and opens no search.
