@@ -19,6 +19,7 @@
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 namespace campos = produto::campos;
 
@@ -463,11 +464,9 @@ void TF_ProdutosDetalhe::edtFamiliaExit(QObject*) {
     const double codigo = p.FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsFloat();
     // A family that lacks one of its defaults is offered for completion first.
     if (Lista.vPermissaoProdutoPD) {
-        struct Libera {
-            TF_Familia* f;
-            ~Libera() { f->Free(); }
-        } familia{ui::Form::Create<TF_Familia>(this)};
-        familia.f->ValidarAbrirModoEdicao(codigo);
+        TF_Familia* familia = ui::Form::Create<TF_Familia>(this);
+        orvex::ScopeExit libera([familia] { familia->Free(); });
+        familia->ValidarAbrirModoEdicao(codigo);
     }
     const auto f = campos::LeFamilia(codigo);
     if (!f) return;
