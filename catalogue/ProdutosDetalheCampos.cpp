@@ -155,6 +155,14 @@ void AbreLinhas(QWidget* c, int linha, int n) {
     for (const Item& m : movidos) g->addItem(m.item, m.r + n, m.col, m.rs, m.cs, m.item->alignment());
 }
 
+// The row after the one that holds a control.
+int Apos(QWidget* c, QWidget* controle) {
+    QGridLayout* g = Grade(c);
+    int r = 0, col = 0, rs = 0, cs = 0;
+    g->getItemPosition(g->indexOf(controle), &r, &col, &rs, &cs);
+    return r + 1;
+}
+
 ui::SpeedButton* BotaoPesquisa(QWidget* pai, const char* nome) {
     auto* b = new ui::SpeedButton(pai, QLatin1String(nome), QString(), QStringLiteral("Pesquisa"));
     b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -320,9 +328,10 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     btnGrupoSIF = BotaoPesquisa(Panel15, "btnGrupoSIF");
     edtCategoriaSIF = edita(Panel15, "edtCategoriaSIF", "ID_CATEGORIA_SIF");
     btnCategoriaSIF = BotaoPesquisa(Panel15, "btnCategoriaSIF");
-    AbreLinhas(Panel15, 2, 2);
-    LinhaPesquisa(Panel15, 2, "lblGrupoSIF", "Grupo SIF", DBEdit25, btnGrupoSIF, fonte, "DESCRICAO_CERTIFICADO_INSPECAO");
-    LinhaPesquisa(Panel15, 3, "Label22", "Categoria SIF", edtCategoriaSIF, btnCategoriaSIF, fonte,
+    const int sif = Apos(Panel15, cxDBSpinEdit1);
+    AbreLinhas(Panel15, sif, 2);
+    LinhaPesquisa(Panel15, sif, "lblGrupoSIF", "Grupo SIF", DBEdit25, btnGrupoSIF, fonte, "DESCRICAO_CERTIFICADO_INSPECAO");
+    LinhaPesquisa(Panel15, sif + 1, "Label22", "Categoria SIF", edtCategoriaSIF, btnCategoriaSIF, fonte,
                   "DESCRICAO_CATEGORIA_SIF");
     liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", porCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
          &TF_ProdutosDetalhe::DBEdit25Exit, false);
@@ -332,8 +341,9 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     // "Taras": the packaging, with its weight and name.
     DBEdit7 = edita(tabTaras, "DBEdit7", "ID_EMBALAGEM");
     b_embalagem = BotaoPesquisa(tabTaras, "b_embalagem");
-    AbreLinhas(tabTaras, 2, 1);
-    LinhaPesquisa(tabTaras, 2, "Label32", "Peso Embalagem", DBEdit7, b_embalagem, fonte, "DESCRICAO_PESO_EMBALAGEM");
+    const int embalagem = Apos(tabTaras, DBEdit13);
+    AbreLinhas(tabTaras, embalagem, 1);
+    LinhaPesquisa(tabTaras, embalagem, "Label32", "Peso Embalagem", DBEdit7, b_embalagem, fonte, "DESCRICAO_PESO_EMBALAGEM");
     liga(DBEdit7, b_embalagem, "ID_EMBALAGEM", fixa(SQL_PESQUISA_EMBALAGEM, Valor::Numero), &TF_ProdutosDetalhe::DBEdit7Exit);
 
     // "Etiquetas": the five label layouts.

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
                                 Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabEtiquetas, "product_fields_ficha_geral"},
                                 Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabEstocagem,
                                        "product_fields_ficha_geral_estocagem"},
+                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabTaras, "product_fields_ficha_geral_taras"},
                                 Pagina{e.TabComercial, e.pgProdutosComercial, e.tabExpedicao,
                                        "product_fields_comercial_expedicao"},
                                 Pagina{e.tabFiscal, e.PageControl1, e.tabEFD, "product_fields_fiscal_efd"}}) {
