@@ -438,6 +438,44 @@ private slots:
         QVERIFY(!alterado);
     }
 
+    // Through the editor: leaving an edit with a refused code shows the message and keeps the
+    // focus in the edit.
+    void recusaPelaJanela_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("layout inativo") << "edtTesteiraPadrao" << "5" << "Layout de Etiqueta não encontrado no Sistema!"
+                                        << int(app::MsgType::Warning);
+        QTest::newRow("almoxarifado inativo") << "edtAlmoxarifado" << "9"
+                                              << "Almoxarifado não cadastrado ou inativo no Sistema!"
+                                              << int(app::MsgType::Information);
+        QTest::newRow("linha desconhecida") << "edtLinha" << "999" << "Linha não localizada!"
+                                            << int(app::MsgType::Information);
+        QTest::newRow("grupo de rendimento desconhecido") << "DBEdit37" << "XYZ"
+                                                          << "Atenção! Família Rendimento Inativa no sistema!"
+                                                          << int(app::MsgType::Warning);
+    }
+    void recusaPelaJanela() {
+        QFETCH(QString, edit);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        QFETCH(int, tipo);
+        Janela<TF_Produtos> lista(Lista());
+        QString foco;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            FocaControle(campo);
+            Digita(campo, codigo);
+            QTest::keyClick(campo, Qt::Key_Tab);
+            foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        });
+        QVERIFY(!script.shown.empty());
+        QCOMPARE(script.shown.front().text, mensagem);
+        QCOMPARE(int(script.shown.front().type), tipo);
+        QCOMPARE(foco, edit);
+    }
+
     // The address search without a cold room says so and opens no search.
     void enderecoSemCamara() {
         Janela<TF_Produtos> lista(Lista());
