@@ -11,6 +11,14 @@
 
 namespace {
 
+// The cold room's key among the rooms of the material's stock warehouses.
+const char* const SQL_ID_CAMARA = R"(SELECT C.ID_CAMARA
+  FROM ORVEX_MAT.CAMARA C, ORVEX_MAT.ENDERECO_ALMOXARIFADO E
+ WHERE C.CODIGO_CAMARA = :CODIGO_CAMARA
+   AND E.ID_CAMARA = C.ID_CAMARA
+   AND E.CODIGO_ALMOXARIFADO IN (SELECT ES.CODIGO_ALMOXARIFADO FROM ORVEX_MAT.ESTOQUE ES WHERE ES.CODIGO_MATERIAL = :CODIGO_MATERIAL)
+ LIMIT 1)";
+
 const char* const SQL_CODIGO_PRODUTO_EXISTE = R"(select 1 from orvex_ven.produto
  where codigo_produto = :codigo_produto )";
 
@@ -328,13 +336,13 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
         c.recusa({QStringLiteral("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!"),
                   app::MsgType::Information, QStringLiteral("DBEdit17")});
     if (!F(ds, "CODIGO_CAMARA").IsNull()) {
-        const QVariant id = BuscaCampo(
-            QStringLiteral("ORVEX_MAT.CAMARA C, ORVEX_MAT.ENDERECO_ALMOXARIFADO E"), QStringLiteral("C.ID_CAMARA"),
-            QStringLiteral("C.CODIGO_CAMARA"),
-            QStringLiteral(" E.ID_CAMARA = C.ID_CAMARA AND  E.CODIGO_ALMOXARIFADO  IN (  SELECT ES.CODIGO_ALMOXARIFADO "
-                           "FROM ORVEX_MAT.ESTOQUE ES WHERE ES.CODIGO_MATERIAL =  ") +
-                Numero(F(ds, "CODIGO_MATERIAL").AsFloat()) + QStringLiteral(" ) "),
-            F(ds, "CODIGO_CAMARA").Value());
+        // Two tables: a look-up of its own, with the codes bound.
+        db::Query camara;
+        camara.SQL.SetText(QString::fromUtf8(SQL_ID_CAMARA));
+        camara.ParamByName(QStringLiteral("CODIGO_CAMARA")).SetAsFloat(F(ds, "CODIGO_CAMARA").AsFloat());
+        camara.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(F(ds, "CODIGO_MATERIAL").AsFloat());
+        camara.Open();
+        const QVariant id = camara.IsEmpty() ? QVariant() : camara.FieldAt(0).Value();
         if (id.isNull()) {
             F(ds, "ID_CAMARA").Clear();
             F(ds, "DESCRICAO_CAMARA").Clear();

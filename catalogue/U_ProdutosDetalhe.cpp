@@ -168,10 +168,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     dbPesoLiq = Linha(basico, "Label6", "Peso Líquido", Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO"), 90);
     dbEspecie = Linha(basico, "Label7", "Espécie Volume", Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME"), 160);
     DBEdit6 = Linha(basico, "Label8", "Volume", Edita(basico, "DBEdit6", fonte, "VOLUME"), 90);
-    DBEdit3 = Linha(basico, "Label9", "Unidade Impressão Nota", Edita(basico, "DBEdit3", fonte, "CODIGO_UNIDADE_PESO"), 90);
-    b_unid_peso = new ui::SpeedButton(basico, QStringLiteral("b_unid_peso"), QStringLiteral("..."));
-    b_unid_peso->setFixedWidth(24);
-    AoLado(DBEdit3, b_unid_peso);
     DBRGTipoClassificacao = new ui::DBRadioGroup(basico, QStringLiteral("DBRGTipoClassificacao"),
                                                  QStringLiteral("Tipo Classificação"));
     DBRGTipoClassificacao->SetItems({QStringLiteral("Tendal       "), QStringLiteral("Desossa      "),
@@ -210,7 +206,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     cxDBSpinEdit1->setRange(0, 99999);
     cxDBSpinEdit1->Bind(fonte, QStringLiteral("DIAS_VALIDADE"));
     Linha(Panel15, "Label21", "Dias Validade", cxDBSpinEdit1, 90);
-    edtCategoriaSIF = Linha(Panel15, "Label22", "Categoria SIF", Edita(Panel15, "edtCategoriaSIF", fonte, "ID_CATEGORIA_SIF"), 90);
     cmbTipoPeca = Linha(Panel15, "Label23", "Tipo Peça",
                         Combo(Panel15, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
     DBLookupComboBoxmoviment =
@@ -226,10 +221,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
     DBEdit12 = Linha(tabTaras, "Label30", "Embalagem Individual", Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL"), 90);
     DBEdit13 = Linha(tabTaras, "Label31", "Embalagem Coletiva", Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA"), 90);
-    DBEdit7 = Linha(tabTaras, "Label32", "Embalagem", Edita(tabTaras, "DBEdit7", fonte, "ID_EMBALAGEM"), 90);
-    b_embalagem = new ui::SpeedButton(tabTaras, QStringLiteral("b_embalagem"), QStringLiteral("..."));
-    b_embalagem->setFixedWidth(24);
-    AoLado(DBEdit7, b_embalagem);
     DBEdit38 = Linha(tabTaras, "Label33", "Tara Carretilha", Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA"), 90);
     dbTaraGancheira = Linha(tabTaras, "Label34", "Tara Gancheira", Edita(tabTaras, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
     dbCkGancheira = Linha(tabTaras, "Label35", nullptr, Marca(tabTaras, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
@@ -248,8 +239,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
     tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
     tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
-    edtCamara = Linha(tabEstocagem, "Label43", "Câmara", Edita(tabEstocagem, "edtCamara", fonte, "CODIGO_CAMARA"), 90);
-    qobject_cast<QGridLayout*>(tabEstocagem->layout())->setRowStretch(99, 1);
     tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
     tbsRotulo = Pagina(pgMovimentacao, "tbsRotulo", "Registro Rótulo");
     Vertical(tbsRotulo);
@@ -349,11 +338,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
     Vertical(tabFiscal);
     Panel14 = Painel(tabFiscal, "Panel14");
-    DBEdit16 = Linha(Panel14, "Label60", "Classificação Fiscal", Edita(Panel14, "DBEdit16", fonte, "CODIGO_CLASSIFICACAO_FISCAL"), 120);
-    dbGrpICMS = Linha(Panel14, "Label61", "Grupo ICMS", Edita(Panel14, "dbGrpICMS", fonte, "CODIGO_GRUPO_ICMS"), 90);
-    DBText9 = new ui::DBText(Panel14, QStringLiteral("DBText9"));
-    DBText9->Bind(fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS"));
-    qobject_cast<QGridLayout*>(Panel14->layout())->addWidget(DBText9, 1, 2);
     DBCheckBox3 = Linha(Panel14, "Label63", nullptr,
                         Marca(Panel14, "DBCheckBox3", "Sustituição Tributária PIS/COFINS ", fonte, "SUBSTITUICAO_PIS_COFINS"));
     DBCheckBox4 = Linha(Panel14, "Label64", nullptr,
@@ -445,6 +429,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
 
+    MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
     MontaRegrasCampos();
 }
@@ -537,6 +522,9 @@ void TF_ProdutosDetalhe::FormShow() {
         V_PERMITE_ALTERAR_TARA_PRODUTO =
             q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
     }
+    // The fiscal classification's description, key, NCM code and certificate panel.
+    DBEdit16Exit(DBEdit16);
+
     const bool taras = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
     if (!taras || CondicaoPD()) {
         for (ui::DBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraGancheira}) e->SetReadOnly(!taras);

@@ -295,6 +295,86 @@ public:
     void DBEdit15Exit();
     void DBEdit17Exit();
 
+    // ---- Look-up fields of the main record and the product code's barcode
+    // (catalogue/ProdutosDetalheCampos.cpp). Each code edit has its search button (F3 in the
+    // edit clicks it while it is enabled) and the description of what the code names; the
+    // rules are catalogue/RegrasCamposProduto.h.
+    ui::DBEdit* edtFamilia;
+    ui::SpeedButton* b_familia;
+    ui::DBEdit* edtGrupoProduto;
+    ui::SpeedButton* b_grupo;
+    ui::DBEdit* edtIdentificacao;
+    ui::SpeedButton* b_identificacao;
+    ui::DBEdit* edtMarca;
+    ui::SpeedButton* b_marca;
+    ui::DBEdit* edtLinha;
+    ui::SpeedButton* b_linha;
+    ui::DBEdit* edtUnidadeVenda;
+    ui::SpeedButton* b_und;
+    ui::DBEdit* edtAlmoxarifado;
+    ui::SpeedButton* b_almoxarifado;
+    ui::DBEdit* edtGrupoSeparacao;
+    ui::SpeedButton* b_GrupoSeparacao;
+    ui::DBEdit* DBEdit25;
+    ui::SpeedButton* btnGrupoSIF;
+    ui::SpeedButton* btnCategoriaSIF;
+    ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA;
+    ui::SpeedButton* BtnLAYOUT_ETQ_INTERNA;
+    ui::DBEdit* edtTesteiraPadrao;
+    ui::SpeedButton* btnTesteira;
+    ui::DBEdit* edtTesteiraSecundaria;
+    ui::SpeedButton* btnTesteiraSegundaria;
+    ui::DBEdit* edtInternaSecundaria;
+    ui::SpeedButton* btnInternaSecundaria;
+    ui::DBEdit* edtEtiquetaPallet;
+    ui::SpeedButton* btnEtiquetaPallet;
+    ui::SpeedButton* btnCamara;
+    ui::DBEdit* edtEnderecoAlmoxarifado;
+    ui::SpeedButton* btnEnderecoAlmoxarifado;
+    ui::DBEdit* DBEdit37;
+    ui::SpeedButton* SpeedButton12;
+    ui::SpeedButton* B_Classificacao;
+    ui::SpeedButton* B_ICMS;
+    ui::DBEdit* edtEFDTipo;
+    ui::SpeedButton* btnEFDTipo;
+    ui::DBEdit* edtEFDGenero;
+    ui::SpeedButton* btnEFDGenero;
+    ui::DBEdit* edtEFDClassificacao;
+    ui::SpeedButton* btnEFDClassificacao;
+
+    // Builds the look-up fields on their pages (once, at the end of the constructor).
+    void MontaCamposPesquisa();
+    // Exit handlers (also run by the family's exit and, for the fiscal classification, when
+    // the editor is shown). A refusal shows its message; most then end with the silent abort.
+    virtual void edtFamiliaExit(QObject* sender);
+    virtual void edtGrupoProdutoExit(QObject* sender);
+    virtual void edtIdentificacaoExit(QObject* sender);
+    virtual void edtMarcaExit(QObject* sender);
+    virtual void edtLinhaExit(QObject* sender);
+    virtual void edtUnidadeVendaExit(QObject* sender);
+    virtual void DBEdit3Exit(QObject* sender);
+    virtual void edtAlmoxarifadoExit(QObject* sender);
+    virtual void edtGrupoSeparacaoExit(QObject* sender);
+    virtual void DBEdit25Exit(QObject* sender);
+    virtual void edtCategoriaSIFExit(QObject* sender);
+    virtual void DBEdit7Exit(QObject* sender);
+    virtual void edtCamaraExit(QObject* sender);
+    virtual void edtEnderecoAlmoxarifadoExit(QObject* sender);
+    virtual void DBEdit37Exit(QObject* sender);
+    virtual void DBEdit16Exit(QObject* sender);
+    virtual void dbGrpICMSExit(QObject* sender);
+    virtual void edtEFDTipoExit(QObject* sender);
+    virtual void edtEFDGeneroExit(QObject* sender);
+    virtual void edtEFDClassificacaoExit(QObject* sender);
+    virtual void btnCamaraClick();
+    virtual void btnEnderecoAlmoxarifadoClick();
+    // The product code: its entry keeps the code it had, its exit checks it and generates
+    // the main barcode.
+    virtual void DBEdit1Enter(QObject* sender);
+    virtual void DBEdit1Exit(QObject* sender);
+    void GeraCodigoBarras();
+    QString retornaDigitoBarcode(int tipo, const QString& corpo);
+
     // Handlers.
     void FormCreate() override;
     void FormShow() override;

@@ -808,3 +808,17 @@ ALTER TABLE orvex_ven.produto
   ADD COLUMN IF NOT EXISTS permite_corte_menor numeric,
   ADD COLUMN IF NOT EXISTS permite_tendal      numeric,
   ADD COLUMN IF NOT EXISTS quarto_traseiro     numeric;
+
+-- ---------------------------------------------------------------- EAN contracts
+
+-- EAN contracts: the barcode prefix (contrato) that a product whose code lies between
+-- faixa_produto_inicial and faixa_produto_final (both inclusive) takes for its main barcode.
+CREATE SEQUENCE orvex_mat.sq_ean_homologado;
+CREATE TABLE orvex_mat.ean_homologado (
+  id_ean_homologado     numeric     NOT NULL,
+  contrato              varchar(13) NOT NULL,
+  faixa_produto_inicial numeric     NOT NULL,
+  faixa_produto_final   numeric     NOT NULL,
+  CONSTRAINT ean_homologado_pk PRIMARY KEY (id_ean_homologado),
+  CONSTRAINT ean_homologado_faixa CHECK (faixa_produto_inicial <= faixa_produto_final)
+);

@@ -65,6 +65,35 @@ int main(int argc, char** argv) {
     });
     lista->grdMaterialDBTableView1->setFocus();
     lista->B_Altera->Click();
+
+    // The look-up fields filled from product 105: "Informações Básicas", "Ficha Técnica" with
+    // its inner pages "Geral" (labels and storage below it), "Comercial" › "Expedição" and
+    // "Fiscal" › "EFD".
+    ui::Form::OnNextModal([&](ui::Form& f) {
+        auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+        e.resize(1000, 640);
+        struct Pagina {
+            QWidget* pagina;
+            ui::PageControl* interno;
+            QWidget* paginaInterna;
+            const char* arquivo;
+        };
+        for (const Pagina& p : {Pagina{e.TabInformacoesBasica, nullptr, nullptr, "product_fields_basicas"},
+                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabEtiquetas, "product_fields_ficha_geral"},
+                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabEstocagem,
+                                       "product_fields_ficha_geral_estocagem"},
+                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabTaras, "product_fields_ficha_geral_taras"},
+                                Pagina{e.TabComercial, e.pgProdutosComercial, e.tabExpedicao,
+                                       "product_fields_comercial_expedicao"},
+                                Pagina{e.tabFiscal, e.PageControl1, e.tabEFD, "product_fields_fiscal_efd"}}) {
+            e.PageControl2->SetActivePage(p.pagina);
+            if (p.interno) p.interno->SetActivePage(p.paginaInterna);
+            ok &= SalvaJanela(e, pasta + QStringLiteral("/%1.png").arg(QLatin1String(p.arquivo)));
+        }
+        e.B_Sair->Click();
+    });
+    if (!lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 105)) ok = false;
+    lista->B_Altera->Click();
     lista->Free();
     app::SetDialogScript(nullptr);
     return ok ? 0 : 1;

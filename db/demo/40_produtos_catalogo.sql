@@ -300,3 +300,19 @@ UPDATE orvex.config_orvex SET ativa_cad_produto_suprimento = 1;
 
 SELECT setval('orvex_mat.sq_codigo_material', GREATEST((SELECT max(codigo_material) FROM orvex_mat.material
                                                          WHERE codigo_material < 90000), 1000)::bigint);
+
+-- ---------------------------------------------------------------- EAN contracts
+
+-- Codes 100-499 take the prefix 789123456 (with the last three digits of the code they make
+-- the twelve digits of an EAN-13 body); 500-999 the prefix 789765432.
+INSERT INTO orvex_mat.ean_homologado (id_ean_homologado, contrato, faixa_produto_inicial, faixa_produto_final)
+VALUES (nextval('orvex_mat.sq_ean_homologado'), '789123456', 100, 499),
+       (nextval('orvex_mat.sq_ean_homologado'), '789765432', 500, 999);
+
+-- The look-up fields of product 105 filled on every page (its screens show them): the SIF
+-- group and category, the five label layouts, the yield group and the picking group.
+UPDATE orvex_ven.produto
+   SET id_inspecao_federal = 1, id_categoria_sif = 1, id_layout_etq_interna = 1, id_layout_test_padrao = 2,
+       id_layout_test_secundario = 3, id_layout_etq_interna_sec = 1, id_layout_etq_pallet = 4, id_grupo = 1,
+       id_grupo_picking = 1, id_embalagem = 2
+ WHERE codigo_produto = 105;
