@@ -210,6 +210,10 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
     // "Fiscal", upper panel: the retention boxes.
     DBCheckBox5 = Linha(Panel14, "Label69", nullptr,
                         Marca(Panel14, "DBCheckBox5", "Permite Desconto Diferença ICMS ", fonte, "DESCONTA_DIFERENCA_ICMS"));
+    // The fiscal classification's look-up unchecks it for a classification without certificate.
+    DBCheckBox2 = Linha(Panel14, "Label74", nullptr,
+                        Marca(Panel14, "DBCheckBox2", "Destaca IPI Base de Cálculo Imposto", fonte,
+                              "DESTACA_IPI_BASE_CALCULO_ICMS"));
     DBCheckBox4->OnClick = [this](QObject*) { DBCheckBox4Click(); };
     DBCheckBox5->OnClick = [this](QObject*) { DBCheckBox4Click(); };
 

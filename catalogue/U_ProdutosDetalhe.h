@@ -243,6 +243,7 @@ public:
     ui::DBRadioGroup* cxDBRadioGroupFormaPadrao;
     ui::DBCheckBox* DBCheckBox10;
     ui::DBCheckBox* DBCheckBox5;
+    ui::DBCheckBox* DBCheckBox2;  // DESTACA_IPI_BASE_CALCULO_ICMS
     ui::DBCheckBox* cbxPesoPadrao;
     ui::DBRadioGroup* cxgTipoPeso;
     ui::DBEdit* dbeVariacaoMin;

@@ -427,6 +427,9 @@ private slots:
                                   "(id_classificacao_fiscal, codigo_ncm, codigo_classificacao, descricao, "
                                   "codigo_tipo_tributacao) VALUES (1, '0201.30.00', '01', 'Carnes bovinas', 2);"
                                   "UPDATE orvex_ven.produto SET id_classificacao_fiscal = 1"));
+        // Without manual orders the editor's show sets the reader as the expedition form: the
+        // product has it already, so that only the classification's look-up is under test.
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET forma_expedicao_padrao = 'L'"));
         Janela<TF_Produtos> lista(Lista());
         bool alterado = true;
         QString ncm;
@@ -495,6 +498,8 @@ private slots:
     // A cold room typed on "Estocagem" is found among the rooms of the material's stock
     // warehouses, and the saved product stores its key.
     void camaraGravada() {
+        // The cold room can be typed only with automatic addressing.
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET enderecar_automaticamente = 1"));
         Janela<TF_Produtos> lista(Lista());
         bool gravou = false;
         QString descricao;

@@ -228,7 +228,7 @@ private slots:
             emEdicao = e.MainTable->State() == db::DataSetState::Edit;
         });
         QVERIFY(habilitado);
-        QCOMPARE(recusa, QStringLiteral("Atenção! O Campo CODIGO_FAMILIA deve ser preenchido. Por favor verifique!"));
+        QCOMPARE(recusa, QStringLiteral("Atenção! O Campo Família deve ser preenchido. Por favor verifique!"));
         QCOMPARE(janelas, 1);
         QCOMPARE(titulo, QStringLiteral("Impressão - 101 - PRODUTO IMPRESSO"));
         QCOMPARE(sequencial, banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto").toDouble());
