@@ -460,11 +460,15 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_EAN13, "Q_EAN13", SQL_EAN13);
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
+    MontaFilhas();
 
     SetActiveControl(DBEdit1);
 }
 
-TF_ProdutosDetalhe::~TF_ProdutosDetalhe() { Q_Bloqueio.AfterOpen = nullptr; }
+TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
+    Q_Bloqueio.AfterOpen = nullptr;
+    produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
+}
 
 void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
 
@@ -494,6 +498,7 @@ void TF_ProdutosDetalhe::FormShow() {
         if (q == &Q_Bloqueio) q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
         q->Open();
     }
+    produto::filhas::AbreConsultas(*this);
     if (Lista.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();

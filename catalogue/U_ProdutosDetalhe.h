@@ -23,6 +23,7 @@
 #include <QLabel>
 
 #include "C_DetailGrid2.h"
+#include "catalogue/ProdutosDetalheFilhas.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -231,6 +232,18 @@ public:
     void B_GravaClick() override;
     virtual void B_ImprimirFichaTecnicaClick();
     void Q_BloqueioAfterOpen(db::DataSet& ds);
+
+    // ---- Child-table pages (catalogue/ProdutosDetalheFilhas.h): the child queries the show
+    // opens, and the change history.
+    std::vector<produto::filhas::ConsultaFilha> ConsultasFilhas;
+    std::vector<QPointer<ui::Form>> JanelasFilhas;
+    db::Query Q_Historico;
+    db::DataSource DS_Historico{&Q_Historico};
+    ui::SpeedButton* b_executa = nullptr;
+    ui::GridView* grdHistorico = nullptr;
+    virtual void b_executaClick();
+    // Builds the child lists of the pages (called at the end of the constructor).
+    void MontaFilhas();
 
 private:
     bool CondicaoPD() const;
