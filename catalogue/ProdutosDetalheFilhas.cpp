@@ -294,6 +294,8 @@ void TF_ProdutosDetalhe::MontaFilhas() {
     v.SetDataSource(&DS_Historico);
     Q_Historico.Name = QStringLiteral("Q_Historico");
     Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
+
+    MontaComposicao();
 }
 
 void TF_ProdutosDetalhe::b_executaClick() {

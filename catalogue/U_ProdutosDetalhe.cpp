@@ -586,6 +586,7 @@ void TF_ProdutosDetalhe::FormShow() {
     lblNomeDocumento->setText(documento.trimmed().isEmpty()
                                   ? QStringLiteral("Nenhum")
                                   : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
+    if (CondicaoPD()) controlaComposicaoSimilares();
     OrganizaToolBar(ToolBar1);
     for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         pc->SetActivePageIndex(0);

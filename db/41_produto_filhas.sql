@@ -130,3 +130,18 @@ CREATE TABLE orvex.parametro_log (
   valor_atual    varchar(4000)
 );
 CREATE INDEX parametro_log_chave ON orvex.parametro_log (nome_tabela, chave_tabela, data_alteracao);
+
+-- ---------------------------------------------------------------- rounding
+
+-- A value rounded to `casas` decimals with halves to the even neighbour (40.005 -> 40.00,
+-- 40.015 -> 40.02), in exact decimals: the composition's weight shares are checked with it.
+CREATE FUNCTION orvex.arredonda_valor(valor numeric, casas integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE
+           WHEN abs(valor * power(10::numeric, casas) - trunc(valor * power(10::numeric, casas))) = 0.5
+           THEN round((trunc(valor * power(10::numeric, casas))
+                       + CASE WHEN mod(trunc(valor * power(10::numeric, casas)), 2) = 0 THEN 0 ELSE sign(valor) END)
+                      / power(10::numeric, casas), casas)
+           ELSE round(valor, casas)
+         END
+$$;
