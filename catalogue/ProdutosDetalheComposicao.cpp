@@ -1,6 +1,7 @@
 #include "catalogue/ProdutosDetalheComposicao.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -223,6 +224,20 @@ QString Decimal(const db::Field& f) {
     return QString::number(f.AsFloat(), 'g', QLocale::FloatingPointShortest);
 }
 
+// The row of the fields' grid in which a control stands (its label's row).
+int LinhaDe(QWidget* controle) {
+    auto* g = qobject_cast<QGridLayout*>(controle->parentWidget()->layout());
+    for (int i = 0; i < g->count(); ++i) {
+        QLayoutItem* it = g->itemAt(i);
+        const bool aqui = it->widget() == controle || (it->layout() && it->layout()->indexOf(controle) >= 0);
+        if (!aqui) continue;
+        int linha = 0, coluna = 0, ls = 0, cs = 0;
+        g->getItemPosition(i, &linha, &coluna, &ls, &cs);
+        return linha;
+    }
+    return 0;
+}
+
 bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
 }  // namespace
@@ -301,14 +316,15 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(TF_Prod
     AoLado(DBEdit2, b_material);
     DBText1 = new ui::DBText(Campos, QStringLiteral("DBText1"));
     DBText1->Bind(f, QStringLiteral("DESCRICAO"));
-    qobject_cast<QGridLayout*>(Campos->layout())->addWidget(DBText1, 0, 2);
+    qobject_cast<QGridLayout*>(Campos->layout())->addWidget(DBText1, LinhaDe(DBEdit2), 2);
     DBEdit3 = Linha(Campos, "Label2", "Quantidade", Edita(Campos, "DBEdit3", f, "QUANTIDADE"), 110);
     DBCheckBox1 = Linha(Campos, "Label3", nullptr, Marca(Campos, "DBCheckBox1", "Bonificado", f, "BONIFICADO"));
     DBEdit4 = Linha(Campos, "Label4", "Participação Financeira", Edita(Campos, "DBEdit4", f, "PERCENTUAL_FINANCEIRO"), 80);
     DBEdit5 = Linha(Campos, "Label5", "Percentual Peso", Edita(Campos, "DBEdit5", f, "PERCENTUAL_PESO"), 80);
     {
         auto* g = qobject_cast<QGridLayout*>(Campos->layout());
-        for (int linha : {3, 4}) g->addWidget(new QLabel(QStringLiteral("%"), Campos), linha, 2);
+        for (QWidget* e : {static_cast<QWidget*>(DBEdit4), static_cast<QWidget*>(DBEdit5)})
+            g->addWidget(new QLabel(QStringLiteral("%"), Campos), LinhaDe(e), 2);
     }
     DBCheckBox2 = Linha(Campos, "Label6", nullptr, Marca(Campos, "DBCheckBox2", "Baixa Estoque", f, "BAIXA_ESTOQUE"));
     DBEdit1 = Linha(Campos, "Label7", "Almoxarifado", Edita(Campos, "DBEdit1", f, "CODIGO_ALMOXARIFADO"), 90);
@@ -317,7 +333,7 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(TF_Prod
     AoLado(DBEdit1, b_almoxarifado);
     DBText2 = new ui::DBText(Campos, QStringLiteral("DBText2"));
     DBText2->Bind(f, QStringLiteral("NOME"));
-    qobject_cast<QGridLayout*>(Campos->layout())->addWidget(DBText2, 6, 2);
+    qobject_cast<QGridLayout*>(Campos->layout())->addWidget(DBText2, LinhaDe(DBEdit1), 2);
 
     using produto::filhas::LigaBusca;
     LigaBusca(

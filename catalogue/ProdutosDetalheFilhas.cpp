@@ -268,11 +268,13 @@ void TF_ProdutosDetalhe::MontaFilhas() {
     b_executa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b_executa->setIcon(b_executa->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     b_executa->OnClick = [this](QObject*) { b_executaClick(); };
-    g->addWidget(b_executa, 1, 2, Qt::AlignLeft);
+    int linha = 0, coluna = 0, ls = 0, cs = 0;
+    g->getItemPosition(g->indexOf(dedtDataFinal), &linha, &coluna, &ls, &cs);
+    g->addWidget(b_executa, linha, 2, Qt::AlignLeft);
     grdHistorico = new ui::GridView(tabHistoricoAlteracao, QStringLiteral("grdHistorico"), QStringLiteral("grdHistoricoDBTableView1"));
-    g->addWidget(grdHistorico, 2, 0, 1, 4);
+    g->addWidget(grdHistorico, linha + 1, 0, 1, 4);
     g->setRowStretch(99, 0);
-    g->setRowStretch(2, 1);
+    g->setRowStretch(linha + 1, 1);
     g->setColumnStretch(3, 1);
     ui::GridBase& v = *grdHistorico->View();
     struct C {
@@ -281,7 +283,7 @@ void TF_ProdutosDetalhe::MontaFilhas() {
         int largura;
         bool visivel;
     };
-    for (const C& c : {C{"DATA_ALTERACAO", "Data", 130, true}, C{"USUARIO", "Usuário", 100, true},
+    for (const C& c : {C{"DATA_ALTERACAO", "Data", 150, true}, C{"USUARIO", "Usuário", 100, true},
                        C{"NOME_TABELA", "Tabela", 90, true}, C{"CHAVE_TABELA", "Código", 70, false},
                        C{"NOME_CAMPO", "Campo", 180, true}, C{"VALOR_ANTERIOR", "Valor Anterior", 180, true},
                        C{"VALOR_ATUAL", "Valor Novo", 180, true}}) {
