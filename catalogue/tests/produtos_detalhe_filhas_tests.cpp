@@ -172,6 +172,42 @@ private slots:
         QVERIFY(emEdicao);
     }
 
+    // A new, never-saved product: an operation that saves it first with the child-table check
+    // off commits it although it has no language row yet, and leaves it in edit; the product's
+    // own save afterwards still demands the language row.
+    void novoProdutoGravadoAntes() {
+        Janela<TF_Produtos> lista(Lista());
+        QString mensagens, depois;
+        bool rodou = false, emEdicao = false, gravouDepois = true;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            db::Query& q = *e.MainTable;
+            Completa(q);
+            for (const char* v : {"DIAS_VALIDADE=30", "CODIGO_UNIDADE_MEDIDA=KG"})
+                q.FieldByName(QString::fromLatin1(v).section('=', 0, 0)).SetAsString(QString::fromLatin1(v).section('=', 1));
+            Digita(e.DBEdit8, "produto novo");
+            Operacao op{"b", "", GravaProduto::AntesSemValidarFilhas, [&] { rodou = true; }};
+            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            mensagens = Mostradas();
+            emEdicao = q.State() == db::DataSetState::Edit;
+            lista->ValidarTabelasFilhasProduto = true;
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("DEPOIS"));
+            gravouDepois = app::Guard([&] { e.Grava(); });
+            depois = script.LastText();
+            script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+        script.answers.clear();
+        QVERIFY2(rodou, qPrintable(mensagens));
+        QCOMPARE(mensagens, QString());
+        QVERIFY(emEdicao);
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto <> 101"),
+                 QString("PRODUTO NOVO"));
+        QVERIFY(!gravouDepois);
+        QCOMPARE(depois, QString("É obrigatório informar ao menos um Idioma para o Produto!"));
+    }
+
     // A product save that fails starts no child operation and leaves the product in edit.
     void gravacaoFalhaNaoExecuta() {
         Janela<TF_Produtos> lista(Lista());
