@@ -4,8 +4,9 @@
 //
 // How a page adds its child list (in a source of its own, e.g. ProdutosDetalheComposicao.cpp):
 //  1. Declare the list's query (and UpdateSQL, DataSource) as members of TF_ProdutosDetalhe
-//     in a block of its own, give them their SQL in a routine of the page (Monta<Page>) that the
-//     editor's constructor calls, and register the query with RegistraConsulta: the editor's
+//     in a block of its own, give them their SQL in a routine of the page (Monta<Page>, called
+//     with one line from TF_ProdutosDetalhe::MontaFilhas, which the editor's constructor runs
+//     last), and register the query with RegistraConsulta: the editor's
 //     show opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO) or for its
 //     material (Chave::Material, CODIGO_MATERIAL). New keys: ProximaSequencia in AfterInsert.
 //  2. Describe the list as a ListaFilha and build it with MontaLista: the button panel that the
