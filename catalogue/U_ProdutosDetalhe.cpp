@@ -428,13 +428,17 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_EAN13, "Q_EAN13", SQL_EAN13);
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
+    MontaFilhas();
 
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
     MontaRegrasCampos();
 }
 
-TF_ProdutosDetalhe::~TF_ProdutosDetalhe() { Q_Bloqueio.AfterOpen = nullptr; }
+TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
+    Q_Bloqueio.AfterOpen = nullptr;
+    produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
+}
 
 void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
 
@@ -464,6 +468,7 @@ void TF_ProdutosDetalhe::FormShow() {
         if (q == &Q_Bloqueio) q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
         q->Open();
     }
+    produto::filhas::AbreConsultas(*this);
     if (Lista.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();
@@ -554,6 +559,7 @@ void TF_ProdutosDetalhe::FormShow() {
     lblNomeDocumento->setText(documento.trimmed().isEmpty()
                                   ? QStringLiteral("Nenhum")
                                   : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
+    if (CondicaoPD()) controlaComposicaoSimilares();
     OrganizaToolBar(ToolBar1);
     for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         pc->SetActivePageIndex(0);

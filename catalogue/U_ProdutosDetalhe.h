@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "C_DetailGrid2.h"
+#include "catalogue/ProdutosDetalheFilhas.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -35,6 +36,7 @@ class TProdutoDocumento;
 namespace produto::movimentacao {
 struct Controles;
 }
+class TF_ProdutosDetalheComposicaoProduto;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -386,6 +388,54 @@ public:
     void B_GravaClick() override;
     virtual void B_ImprimirFichaTecnicaClick();
     void Q_BloqueioAfterOpen(db::DataSet& ds);
+
+    // ---- Child-table pages (catalogue/ProdutosDetalheFilhas.h): the child queries the show
+    // opens, and the change history.
+    std::vector<produto::filhas::ConsultaFilha> ConsultasFilhas;
+    std::vector<QPointer<ui::Form>> JanelasFilhas;
+    db::Query Q_Historico;
+    db::DataSource DS_Historico{&Q_Historico};
+    ui::SpeedButton* b_executa = nullptr;
+    ui::GridView* grdHistorico = nullptr;
+    virtual void b_executaClick();
+    // Builds the child lists of the pages (called at the end of the constructor).
+    void MontaFilhas();
+
+    // ---- Composition and product links (catalogue/ProdutosDetalheComposicao.h).
+    db::Query Q_Composicao, Q_Grupo_Produto, Q_ComposicaoRastreabilidade, Q_Similar_Pallet;
+    db::UpdateSQL Upd_Composicao, Upd_Grupo_Produto, Upd_ComposicaoRastreabilidade;
+    db::DataSource DS_Composicao{&Q_Composicao}, DS_Grupo_Produto{&Q_Grupo_Produto},
+        DS_ComposicaoRastreabilidade{&Q_ComposicaoRastreabilidade}, DS_Similar_Pallet{&Q_Similar_Pallet};
+    TF_ProdutosDetalheComposicaoProduto* F_ProdutosDetalheComposicaoProduto = nullptr;
+    ui::SpeedButton *b_add_composicao = nullptr, *b_modifica_composicao = nullptr, *b_exclui_composicao = nullptr;
+    ui::SpeedButton *btnAddComposicaoRast = nullptr, *btnExcluiComposicaoRast = nullptr;
+    ui::SpeedButton *b_add_grupo = nullptr, *b_exclui_grupo = nullptr;
+    ui::SpeedButton *btnAddSimilaresPallet = nullptr, *btnExcluiSimilaresPallet = nullptr;
+    ui::GridView *grdComposicao = nullptr, *grdComposicaoRastreabilidade = nullptr, *grdSimilares = nullptr,
+                 *grdSimilaresPallet = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr, *PopupMenu3 = nullptr, *PopupMenu11 = nullptr;
+    void MontaComposicao();
+    void controlaComposicaoSimilares();
+    double SequencialProduto() const;
+    virtual void b_add_composicao_Click();
+    virtual void b_modifica_composicao_Click();
+    virtual void b_exclui_composicao_Click();
+    virtual void b_add_grupo_Click();
+    virtual void b_exclui_grupo_Click();
+    virtual void cxGridDBColumn5PropertiesButtonClick();
+    virtual void btnAddComposicaoRastClick();
+    virtual void btnExcluiComposicaoRastClick();
+    virtual void btnAddSimilaresPalletClick();
+    virtual void btnExcluiSimilaresPalletClick();
+    void Q_ComposicaoAfterInsert(db::DataSet& ds);
+    void Q_ComposicaoAfterOpen(db::DataSet& ds);
+    void Q_ComposicaoBeforePost(db::DataSet& ds);
+    void Q_ComposicaoAfterPost(db::DataSet& ds);
+    void Q_ComposicaoAfterDelete(db::DataSet& ds);
+    void Q_Grupo_ProdutoAfterInsert(db::DataSet& ds);
+    void Q_Grupo_ProdutoBeforePost(db::DataSet& ds);
+    void Q_Grupo_ProdutoAfterPost(db::DataSet& ds);
+    void Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds);
 
 private:
     bool CondicaoPD() const;

@@ -38,36 +38,43 @@ CREATE INDEX produto_ean_produto ON orvex_ven.produto_ean (sequencial_produto);
 CREATE INDEX produto_ean_codigo ON orvex_ven.produto_ean (codigo_ean, codigo_empresa);
 
 -- ---------------------------------------------------------------- composition and product links
--- The products a product is made of (per warehouse, with its financial and weight shares), the
--- similar products that may replace it, the products traced into it and the products that may
--- share a pallet with it.
 
 CREATE SEQUENCE orvex_ven.sq_composicao;
 CREATE SEQUENCE orvex_ven.sq_grupo_produto;
 CREATE SEQUENCE orvex_ven.sq_composicao_rastreabilidade;
 CREATE SEQUENCE orvex_ven.sq_produto_similar_pallet;
 
+-- The material's default warehouse (the composition's warehouses are this one or one with a
+-- stock row of the material).
+ALTER TABLE orvex_mat.material
+  ADD COLUMN IF NOT EXISTS codigo_almoxarifado numeric;
+
+-- The products a product is made of, per warehouse: quantity, stock take-down and bonus (1 or
+-- 0), financial and weight shares in percent. A product is never a component of itself.
 CREATE TABLE orvex_ven.composicao (
-  sequencial_composicao    numeric    NOT NULL,
-  sequencial_produto       numeric    NOT NULL,
-  sequencial_produto_filho numeric    NOT NULL,
-  codigo_almoxarifado      numeric,
+  sequencial_composicao    numeric       NOT NULL,
+  sequencial_produto       numeric       NOT NULL,
+  sequencial_produto_filho numeric       NOT NULL,
+  codigo_almoxarifado      numeric       NOT NULL,
   quantidade               numeric,
-  baixa_estoque            numeric(1) DEFAULT 0,
-  bonificado               numeric(1) DEFAULT 0,
+  baixa_estoque            numeric(1)    DEFAULT 0,
+  bonificado               numeric(1)    DEFAULT 0,
   percentual_financeiro    numeric,
-  percentual_peso          numeric    DEFAULT 0,
+  percentual_peso          numeric       DEFAULT 0,
   CONSTRAINT composicao_pk PRIMARY KEY (sequencial_composicao),
   CONSTRAINT composicao_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT composicao_filho_fk FOREIGN KEY (sequencial_produto_filho)
     REFERENCES orvex_ven.produto (sequencial_produto),
   CONSTRAINT composicao_almoxarifado_fk FOREIGN KEY (codigo_almoxarifado)
-    REFERENCES orvex_mat.almoxarifado (codigo_almoxarifado)
+    REFERENCES orvex_mat.almoxarifado (codigo_almoxarifado),
+  CONSTRAINT composicao_nao_propria CHECK (sequencial_produto_filho <> sequencial_produto)
 );
 CREATE INDEX composicao_produto ON orvex_ven.composicao (sequencial_produto);
 CREATE INDEX composicao_filho ON orvex_ven.composicao (sequencial_produto_filho);
 
+-- The group of similar products that may replace a product (produto_substituido: the similar
+-- product's sequencial_produto).
 CREATE TABLE orvex_ven.grupo_produto (
   id_grupo_produto    numeric NOT NULL,
   sequencial_produto  numeric NOT NULL,
@@ -76,10 +83,13 @@ CREATE TABLE orvex_ven.grupo_produto (
   CONSTRAINT grupo_produto_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT grupo_produto_substituido_fk FOREIGN KEY (produto_substituido)
-    REFERENCES orvex_ven.produto (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT grupo_produto_nao_proprio CHECK (produto_substituido <> sequencial_produto)
 );
 CREATE INDEX grupo_produto_produto ON orvex_ven.grupo_produto (sequencial_produto);
+CREATE INDEX grupo_produto_substituido ON orvex_ven.grupo_produto (produto_substituido);
 
+-- The products that go into a product, for traceability.
 CREATE TABLE orvex_ven.composicao_rastreabilidade (
   id_composicao_rastreabilidade numeric NOT NULL,
   sequencial_produto            numeric NOT NULL,
@@ -88,10 +98,12 @@ CREATE TABLE orvex_ven.composicao_rastreabilidade (
   CONSTRAINT composicao_rastreabilidade_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT composicao_rastreabilidade_filho_fk FOREIGN KEY (sequencial_produto_filho)
-    REFERENCES orvex_ven.produto (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT composicao_rastreabilidade_nao_propria CHECK (sequencial_produto_filho <> sequencial_produto)
 );
 CREATE INDEX composicao_rastreabilidade_produto ON orvex_ven.composicao_rastreabilidade (sequencial_produto);
 
+-- The products that may share a pallet with a product.
 CREATE TABLE orvex_ven.produto_similar_pallet (
   id_produto_similar_pallet numeric NOT NULL,
   sequencial_produto        numeric NOT NULL,
@@ -100,9 +112,39 @@ CREATE TABLE orvex_ven.produto_similar_pallet (
   CONSTRAINT produto_similar_pallet_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT produto_similar_pallet_filho_fk FOREIGN KEY (sequencial_produto_filho)
-    REFERENCES orvex_ven.produto (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
 CREATE INDEX produto_similar_pallet_produto ON orvex_ven.produto_similar_pallet (sequencial_produto);
+
+-- ---------------------------------------------------------------- field-change log
+
+-- One changed field of a row: the table (owner.table), the row's key, the field, the value
+-- before and after, when and by whom. The product editor's history page reads the product's.
+CREATE TABLE orvex.parametro_log (
+  data_alteracao timestamp(0)  NOT NULL DEFAULT LOCALTIMESTAMP(0),
+  usuario        varchar(30)   DEFAULT session_user,
+  nome_tabela    varchar(61)   NOT NULL,
+  chave_tabela   numeric       NOT NULL,
+  nome_campo     varchar(30)   NOT NULL,
+  valor_anterior varchar(4000),
+  valor_atual    varchar(4000)
+);
+CREATE INDEX parametro_log_chave ON orvex.parametro_log (nome_tabela, chave_tabela, data_alteracao);
+
+-- ---------------------------------------------------------------- rounding
+
+-- A value rounded to `casas` decimals with halves to the even neighbour (40.005 -> 40.00,
+-- 40.015 -> 40.02), in exact decimals: the composition's weight shares are checked with it.
+CREATE FUNCTION orvex.arredonda_valor(valor numeric, casas integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE
+           WHEN abs(valor * power(10::numeric, casas) - trunc(valor * power(10::numeric, casas))) = 0.5
+           THEN round((trunc(valor * power(10::numeric, casas))
+                       + CASE WHEN mod(trunc(valor * power(10::numeric, casas)), 2) = 0 THEN 0 ELSE sign(valor) END)
+                      / power(10::numeric, casas), casas)
+           ELSE round(valor, casas)
+         END
+$$;
 
 -- ---------------------------------------------------------------- certificate, nutrition, quality patterns, photos
 -- The composition printed on the sanitary certificate and transit guide (percentages of one

@@ -1,0 +1,184 @@
+#pragma once
+// The child lists of the product editor's pages (composition, similar products, languages,
+// GTIN, warehouses ...): what they all share, and the change-history page.
+//
+// How a page adds its child list (in a source of its own, e.g. ProdutosDetalheComposicao.cpp):
+//  1. Declare the list's query (and UpdateSQL, DataSource) as members of TF_ProdutosDetalhe
+//     in a block of its own, give them their SQL in a routine of the page (Monta<Page>, called
+//     with one line from TF_ProdutosDetalhe::MontaFilhas, which the editor's constructor runs
+//     last), and register the query with RegistraConsulta: the editor's
+//     show opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO) or for its
+//     material (Chave::Material, CODIGO_MATERIAL). New keys: ProximaSequencia in AfterInsert.
+//  2. Describe the list as a ListaFilha and build it with MontaLista: the button panel that the
+//     rights table already names (its placeholder buttons are replaced), the grid and its
+//     columns, each button with its Operacao and whether the product is saved first
+//     (GravaProduto), the context menu with its shortcuts, the double click.
+//  3. Edit the rows one of three ways: a record window derived from TF_ProdutosDetalheFilha,
+//     bound to the editor's data source and opened with NovoRegistro / AlteraRegistro /
+//     ExcluiRegistro on the child query (its save is a transaction of its own; make it once in
+//     the Monta routine with CriaJanelaFilha, which the editor frees when it goes); in the grid
+//     (ListaFilha::editavelNaGrade, each post or delete written at once with EscreveNaHora /
+//     ExcluiNaHora); or direct statements (ExecutaComando, then Reabre).
+//
+// Rules every list follows: an operation whose button is disabled does nothing (also from its
+// menu item or the double click, which click the button); the product row, when in insert or
+// edit state, is saved first (the editor's Grava: its own transaction, push included) and put
+// back into edit, so that a child row never refers to an unsaved product; a failed product
+// save raises and the child operation does not start.
+#include <QDate>
+#include <QKeySequence>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "C_DetailGrid2.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "ui/DBControls.h"
+#include "ui/Grid.h"
+#include "ui/Menus.h"
+#include "ui/Widgets.h"
+
+class TF_ProdutosDetalhe;
+
+namespace produto::filhas {
+
+// Whether an operation saves the product first.
+enum class GravaProduto {
+    Nao,                    // no (deletes, opening a photo)
+    Antes,                  // yes, before the operation starts
+    AntesSemValidarFilhas,  // yes, with the list's ValidarTabelasFilhasProduto false meanwhile
+    NaOperacao,             // the operation calls GravaProdutoPrimeiro itself (after a search)
+};
+
+// Which key of the product row a child query is opened with.
+enum class Chave { Produto, Material };
+
+// One button of a list: its component name and hint, the product-save rule, what it does.
+struct Operacao {
+    const char* botao;
+    const char* dica;
+    GravaProduto grava;
+    std::function<void()> executa;
+};
+
+// A context-menu item: it clicks the button of `operacao` (index into ListaFilha::operacoes;
+// -1: none); `habilitado` false or `visivel` false as the form has them.
+struct ItemMenu {
+    const char* nome;
+    const char* legenda;
+    QKeySequence atalho;
+    int operacao = -1;
+    bool visivel = true;
+    bool habilitado = true;
+    bool separador = false;
+};
+
+struct Coluna {
+    const char* campo;
+    const char* legenda;
+    int largura = 80;
+    bool visivel = true;
+    bool somenteLeitura = true;
+    const char* formato = "";
+};
+
+struct ListaFilha {
+    ui::Panel* painel;  // the button panel (a container of the rights table)
+    const char* grade;
+    const char* visao;
+    db::DataSource* fonte;
+    std::vector<Coluna> colunas;
+    std::vector<Operacao> operacoes;
+    const char* menu = nullptr;  // no context menu when null
+    std::vector<ItemMenu> itens;
+    int duploClique = -1;            // the operation a double click runs (-1: none)
+    bool duploCliqueSempre = false;  // also while its button is disabled
+    bool editavelNaGrade = false;
+    const char* titulo = nullptr;  // a caption above the grid
+};
+
+// The controls MontaLista made.
+struct ListaMontada {
+    std::vector<ui::SpeedButton*> botoes;  // in the order of the operations
+    ui::GridView* grade = nullptr;
+    ui::GridBase* visao = nullptr;
+    ui::PopupMenu* menu = nullptr;
+    std::vector<ui::MenuItem*> itens;
+};
+
+// Builds the list on its page, below its button panel.
+ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& lista);
+
+// Runs an operation by the rules above (the button's click handler).
+void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op);
+
+// Saves a product row in insert or edit state and puts it back into edit; with `validarFilhas`
+// false, the product's check skips the language and GTIN rows during that save.
+void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas = true);
+
+// A record window of a child list, made once for the editor's life (freed by LiberaJanelasFilhas
+// from the editor's destructor).
+template <class T, class... A>
+T* CriaJanelaFilha(std::vector<QPointer<ui::Form>>& janelas, A&&... args) {
+    T* j = ui::Form::Create<T>(std::forward<A>(args)...);
+    janelas.emplace_back(j);
+    return j;
+}
+void LiberaJanelasFilhas(std::vector<QPointer<ui::Form>>& janelas);
+
+// The child queries the editor's show opens, in registration order.
+struct ConsultaFilha {
+    db::Query* consulta;
+    Chave chave;
+};
+void RegistraConsulta(TF_ProdutosDetalhe& editor, db::Query& consulta, Chave chave);
+void AbreConsultas(TF_ProdutosDetalhe& editor);
+// Closes and opens a child query with its key from the product row.
+void Reabre(TF_ProdutosDetalhe& editor, db::Query& consulta, Chave chave = Chave::Produto);
+
+// Writes a grid list's pending changes at once, in a transaction of their own; on failure the
+// transaction is rolled back and the failure raised (the changes stay in the cache).
+void EscreveNaHora(db::Query& consulta);
+// Deletes the current row and writes the deletion at once; `gancho` runs inside the
+// transaction. On failure: rollback, the pending deletion cancelled, the failure raised.
+void ExcluiNaHora(db::Query& consulta, const std::function<void()>& gancho = {});
+// A direct statement on the shared database, committed on its own.
+void ExecutaComando(const QString& sql, const db::NamedValues& valores);
+
+// A look-up edit of a record window: F3 in the edit clicks the button; the button focuses the
+// edit and runs `pesquisa` (null: cancelled); a chosen value goes into `campo` of the row and
+// the edit's exit handler `saida` runs at once. `saida` is also the edit's exit handler.
+void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, db::DataSource* fonte, const QString& campo,
+               const std::function<QVariant()>& pesquisa, const std::function<void(QObject*)>& saida);
+
+// The change-history search: the message that refuses the period, or empty. `vazio*` when the
+// edit shows its empty mask.
+QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, const QDate& final);
+// The text a date edit shows when it holds no date.
+inline const QString& MascaraVazia() {
+    static const QString m = QStringLiteral("  /  /    ");
+    return m;
+}
+
+}  // namespace produto::filhas
+
+// A small record window of a child list: no data of its own, every control bound to the
+// editor's data source of the child query, so that it edits the row the editor's grid shows.
+// A derived window builds its fields in Campos (montagem::Linha) and names its first field;
+// its save is the base's (the child row in a transaction of its own, with a hook that does
+// nothing).
+class TF_ProdutosDetalheFilha : public TF_DetailGrid2 {
+public:
+    TF_ProdutosDetalheFilha(QWidget* owner, const QString& name, const QString& caption, db::DataSource& fonte);
+
+    db::DataSource& Fonte;
+    ui::Panel* Campos;
+
+    void FormShow() override;
+
+protected:
+    // The field that gets the focus when the window is shown.
+    virtual QWidget* PrimeiroCampo() = 0;
+};
