@@ -66,7 +66,9 @@ private slots:
         banco.Workflow(false);
         banco.Inicio();
         banco.Direitos(true, true);
-        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade"), QStringLiteral("30"));
+        // The reader as expedition form already, which the editor's show would otherwise set.
+        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade, forma_expedicao_padrao"),
+                      QStringLiteral("30, 'L'"));
     }
     void cleanup() { banco.Fim(); }
 
