@@ -130,3 +130,74 @@ CREATE TABLE orvex.parametro_log (
   valor_atual    varchar(4000)
 );
 CREATE INDEX parametro_log_chave ON orvex.parametro_log (nome_tabela, chave_tabela, data_alteracao);
+
+-- ---------------------------------------------------------------- material: unit conversions and supplier codes
+
+-- The purchase units of a material and their factors to the stock unit; at most one default
+-- unit per material (unidade_default 1). Null factor and default are stored as 0.
+CREATE TABLE orvex_mat.conversao_unidade (
+  codigo_material          numeric    NOT NULL,
+  unidade_medida_conversao varchar(6) NOT NULL,
+  fator_conversao          numeric    NOT NULL DEFAULT 0,
+  unidade_default          numeric(1) NOT NULL DEFAULT 0,
+  CONSTRAINT conversao_unidade_pk PRIMARY KEY (codigo_material, unidade_medida_conversao),
+  CONSTRAINT conversao_unidade_material_fk FOREIGN KEY (codigo_material)
+    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE,
+  CONSTRAINT conversao_unidade_unidade_fk FOREIGN KEY (unidade_medida_conversao)
+    REFERENCES orvex_mat.unidade_medida (codigo_unidade_medida)
+);
+
+-- The conversions with the unit's description (unidade_medida).
+CREATE VIEW orvex_mat.v_conversao_unidade AS
+SELECT c.codigo_material,
+       c.unidade_medida_conversao,
+       c.fator_conversao,
+       c.unidade_default,
+       u.descricao unidade_medida
+  FROM orvex_mat.conversao_unidade c
+  LEFT JOIN orvex_mat.unidade_medida u ON u.codigo_unidade_medida = c.unidade_medida_conversao;
+
+-- The supplier's names as the supplier search shows them.
+ALTER TABLE orvex_mat.fornecedor
+  ADD COLUMN IF NOT EXISTS razao_social  varchar(100),
+  ADD COLUMN IF NOT EXISTS cgc           varchar(20),
+  ADD COLUMN IF NOT EXISTS nome_fantasia varchar(60);
+
+CREATE SEQUENCE orvex_mat.sq_material_fornecedor;
+
+-- A supplier's own code, description, unit and classification of a material. A supplier may
+-- hold the material under several codes, but not twice under one code.
+CREATE TABLE orvex_mat.material_fornecedor (
+  sequencial_material_fornecedor numeric      NOT NULL,
+  codigo_fornecedor              numeric      NOT NULL,
+  codigo_material                numeric      NOT NULL,
+  descricao                      varchar(120),
+  codigo_unidade_medida          varchar(6),
+  codigo_material_fornecedor     varchar(60),
+  categoria                      varchar(60),
+  subcategoria                   varchar(60),
+  grupo                          varchar(60),
+  subgrupo                       varchar(60),
+  CONSTRAINT material_fornecedor_pk PRIMARY KEY (sequencial_material_fornecedor),
+  CONSTRAINT material_fornecedor_fornecedor_fk FOREIGN KEY (codigo_fornecedor)
+    REFERENCES orvex_mat.fornecedor (codigo_fornecedor),
+  CONSTRAINT material_fornecedor_material_fk FOREIGN KEY (codigo_material)
+    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE
+);
+CREATE INDEX material_fornecedor_material ON orvex_mat.material_fornecedor (codigo_material);
+
+-- The supplier codes with the supplier's name.
+CREATE VIEW orvex_mat.v_material_fornecedor AS
+SELECT m.sequencial_material_fornecedor,
+       m.codigo_fornecedor,
+       m.codigo_material,
+       m.descricao,
+       m.codigo_unidade_medida,
+       m.codigo_material_fornecedor,
+       m.categoria,
+       m.subcategoria,
+       m.grupo,
+       m.subgrupo,
+       f.razao_social razao_social_fornecedor
+  FROM orvex_mat.material_fornecedor m
+  LEFT JOIN orvex_mat.fornecedor f ON f.codigo_fornecedor = m.codigo_fornecedor;
