@@ -515,6 +515,7 @@ void TF_ProdutosDetalhe::FormShow() {
         cxGridBloqueioDBBTV->SetBandVisible(1, false);
     }
     carregaSituacaoAprovacao();
+    Q_EnderecamentoAfterScroll(Q_Enderecamento);  // the stock row's company over the page's rights
     DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
 
     // A product's classification type and invoice-print unit are chosen when it is created.

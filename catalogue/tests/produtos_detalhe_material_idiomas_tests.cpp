@@ -195,6 +195,21 @@ private slots:
         QCOMPARE(vistos, (QStringList{"1:11", "3:00"}));
     }
 
+    // The rule holds from the show on: a list whose current row is of another company opens
+    // with change and delete off, whatever the page's rights enabled.
+    void estoqueDeOutraEmpresaAoMostrar() {
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.estoque (codigo_almoxarifado, codigo_material, "
+                                  "codigo_unidade_medida) VALUES (3, 101, 'KG')"));
+        QString visto;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            visto = QStringLiteral("%1%2%3")
+                        .arg(e.ListaEnderecamento.botoes[0]->isEnabled())
+                        .arg(e.ListaEnderecamento.botoes[1]->isEnabled())
+                        .arg(e.ListaEnderecamento.botoes[2]->isEnabled());
+        });
+        QCOMPARE(visto, QStringLiteral("100"));
+    }
+
     // A new stock record: its defaults, the warehouse check and the addressing on save.
     void novoEstoque_data() {
         QTest::addColumn<int>("almoxarifado");
