@@ -251,6 +251,51 @@ private slots:
                  gravado);
     }
 
+    // Leaving the addressing: one of another warehouse is cleared with its message, an active
+    // one of the row's warehouse sets the key. The addressing search without a warehouse asks
+    // for it and opens nothing.
+    void saidaEndereco_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("campos");  // ENDERECAMENTO / ID_ENDERECO_ALMOXARIFADO
+        QTest::newRow("de outro almoxarifado") << "RUA B" << "Endereçamento não cadastrado no Sistema!" << "/";
+        QTest::newRow("do almoxarifado") << "RUA A" << QString() << "RUA A/1";
+    }
+    void saidaEndereco() {
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, campos);
+        QString vistos, mostrada;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
+                Valor(ds, "CODIGO_ALMOXARIFADO", 1);
+                Valor(ds, "ENDERECAMENTO", texto);
+                app::Guard([&] { j.DBEdit2Exit(j.DBEdit2); });
+                vistos = ds.FieldByName(QStringLiteral("ENDERECAMENTO")).AsString() + u'/' +
+                         ds.FieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).AsString();
+                mostrada = script.LastText();
+            });
+        });
+        QCOMPARE(mostrada, mensagem);
+        QCOMPARE(vistos, campos);
+    }
+    void pesquisaEnderecoPedeAlmoxarifado() {
+        bool pesquisou = false;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet&) {
+                ui::Form::OnNextModal([&](ui::Form& p) {
+                    pesquisou = true;
+                    p.Close();
+                });
+                Clica(j.b_enderecamento);
+                ui::Form::ClearModalHooks();
+            });
+        });
+        QVERIFY(!pesquisou);
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
+                 QStringLiteral("Informe o almoxarifado antes do endereçamento!"));
+    }
+
     // After a save the list is read again: the new row shows with its warehouse's names.
     void estoqueReabertoAposGravar() {
         QString nome;
