@@ -429,6 +429,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     MontaFilhas();
+    MontaMaterialIdiomas();
 
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
@@ -484,6 +485,7 @@ void TF_ProdutosDetalhe::FormShow() {
         cxGridBloqueioDBBTV->SetBandVisible(1, false);
     }
     carregaSituacaoAprovacao();
+    Q_EnderecamentoAfterScroll(Q_Enderecamento);  // the stock row's company over the page's rights
     DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
 
     // A product's classification type and invoice-print unit are chosen when it is created.

@@ -37,6 +37,11 @@ namespace produto::movimentacao {
 struct Controles;
 }
 class TF_ProdutosDetalheComposicaoProduto;
+class TF_ProdutosDetalheEnderecamento;
+class TF_ProdutosDetalheConversaoUnidade;
+class TF_ProdutosDetalheFornecimento;
+class TF_ProdutosDetalheDescricao;
+class TF_ProdutosDetalheGuiaEan13;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -436,6 +441,50 @@ public:
     void Q_Grupo_ProdutoBeforePost(db::DataSet& ds);
     void Q_Grupo_ProdutoAfterPost(db::DataSet& ds);
     void Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds);
+    // ---- The material's stock records, unit conversions and supplier codes; the product's
+    // descriptions per language and GTIN codes (catalogue/ProdutosDetalheMaterialIdiomas.cpp;
+    // Q_Descricao and Q_EAN13 are declared above).
+    db::Query Q_Enderecamento, Q_Conversao_Unidade, Q_Fornecimento;
+    db::UpdateSQL U_Enderecamento, U_Conversao_Unidade, U_Fornecimento, U_Descricao, U_EAN13;
+    db::DataSource DS_Enderecamento{&Q_Enderecamento}, DS_Conversao_Unidade{&Q_Conversao_Unidade},
+        DS_Fornecimento{&Q_Fornecimento};
+    produto::filhas::ListaMontada ListaEnderecamento, ListaConversao, ListaFornecimento, ListaIdiomas, ListaGtin;
+    TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
+    TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
+    TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
+    TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
+    TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
+    // Builds the five lists (called once from the constructor).
+    void MontaMaterialIdiomas();
+    virtual void btnAdicionaAlmoxarifadoClick();
+    virtual void btnModificaAlmoxarifadoClick();
+    virtual void btnExcluiAlmoxarifadoClick();
+    virtual void btnAdicionaConversaoUnidadesClick();
+    virtual void btnModificaConversaoUnidadesClick();
+    virtual void btnExcluiConversaoUnidadesClick();
+    virtual void btnAdicionaMaterialFornecedorClick();
+    virtual void btnAlterarMaterialFornecedorClick();
+    virtual void btnExcluirMaterialFornecedorClick();
+    virtual void B_AdicionaDescricao_Click();
+    virtual void B_ModificaDescricaoClick();
+    virtual void B_ExcluiDescricaoClick();
+    virtual void btnAddGtinClick();
+    virtual void btnAlteraGtinClick();
+    virtual void btnExcluiGtinClick();
+    void Q_EnderecamentoAfterInsert(db::DataSet& ds);
+    void Q_EnderecamentoAfterOpen(db::DataSet& ds);
+    void Q_EnderecamentoAfterScroll(db::DataSet& ds);
+    void Q_EnderecamentoBeforePost(db::DataSet& ds);
+    void Q_Conversao_UnidadeAfterInsert(db::DataSet& ds);
+    void Q_Conversao_UnidadeAfterOpen(db::DataSet& ds);
+    void Q_Conversao_UnidadeBeforePost(db::DataSet& ds);
+    void Q_FornecimentoAfterInsert(db::DataSet& ds);
+    void Q_FornecimentoBeforePost(db::DataSet& ds);
+    void Q_DescricaoAfterInsert(db::DataSet& ds);
+    void Q_DescricaoBeforePost(db::DataSet& ds);
+    void Q_EAN13AfterInsert(db::DataSet& ds);
+    void Q_EAN13BeforePost(db::DataSet& ds);
+    static bool somenteNumeros(const QString& texto);
 
 private:
     bool CondicaoPD() const;

@@ -183,71 +183,6 @@ CREATE TABLE orvex_ven.tabela_nutricional (
 );
 CREATE INDEX tabela_nutricional_produto ON orvex_ven.tabela_nutricional (sequencial_produto);
 
--- ---------------------------------------------------------------- sales quotas
--- The sales quotas a product takes part in.
-
-CREATE SEQUENCE orvex_ven.sq_cota_venda_produto;
-
-CREATE TABLE orvex_ven.cota_venda_produto (
-  id_cota_venda_produto numeric NOT NULL,
-  id_cota_venda         numeric NOT NULL,
-  sequencial_produto    numeric NOT NULL,
-  CONSTRAINT cota_venda_produto_pk PRIMARY KEY (id_cota_venda_produto),
-  CONSTRAINT cota_venda_produto_produto_fk FOREIGN KEY (sequencial_produto)
-    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
-);
-CREATE INDEX cota_venda_produto_produto ON orvex_ven.cota_venda_produto (sequencial_produto);
-
--- ---------------------------------------------------------------- the material: suppliers and units
--- The suppliers of the product's material with their own code, description, unit and
--- classification of it, and the purchase units of the material with their conversion factor
--- (unidade_default 1: the default unit). Both hang from the material, not from the product.
-
-CREATE SEQUENCE orvex_mat.sq_material_fornecedor;
-
-CREATE TABLE orvex_mat.material_fornecedor (
-  sequencial_material_fornecedor numeric      NOT NULL,
-  codigo_fornecedor              numeric,
-  codigo_material                numeric      NOT NULL,
-  descricao                      varchar(200),
-  codigo_unidade_medida          varchar(6),
-  codigo_material_fornecedor     varchar(60),
-  categoria                      varchar(100),
-  subcategoria                   varchar(100),
-  grupo                          varchar(100),
-  subgrupo                       varchar(100),
-  CONSTRAINT material_fornecedor_pk PRIMARY KEY (sequencial_material_fornecedor),
-  CONSTRAINT material_fornecedor_material_fk FOREIGN KEY (codigo_material)
-    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE
-);
-CREATE INDEX material_fornecedor_material ON orvex_mat.material_fornecedor (codigo_material);
-
-CREATE TABLE orvex_mat.conversao_unidade (
-  codigo_material          numeric    NOT NULL,
-  unidade_medida_conversao varchar(6) NOT NULL,
-  fator_conversao          numeric    DEFAULT 0,
-  unidade_default          numeric(1) DEFAULT 0,
-  CONSTRAINT conversao_unidade_pk PRIMARY KEY (codigo_material, unidade_medida_conversao),
-  CONSTRAINT conversao_unidade_material_fk FOREIGN KEY (codigo_material)
-    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE,
-  CONSTRAINT conversao_unidade_unidade_fk FOREIGN KEY (unidade_medida_conversao)
-    REFERENCES orvex_mat.unidade_medida (codigo_unidade_medida)
-);
-
--- ---------------------------------------------------------------- yield composition
--- The products a yield parameter composes ("Rendimento Composto"); the yield parameters that
--- own these rows are kept by production planning.
-CREATE SEQUENCE IF NOT EXISTS orvex_pcp.sq_familia_composicao_produto;
-CREATE TABLE IF NOT EXISTS orvex_pcp.familia_composicao_produto (
-  id_familia_composicao_produto numeric NOT NULL,
-  sequencial_produto            numeric NOT NULL,
-  CONSTRAINT familia_composicao_produto_pk PRIMARY KEY (id_familia_composicao_produto),
-  CONSTRAINT familia_composicao_produto_produto_fk FOREIGN KEY (sequencial_produto)
-    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
-);
-CREATE INDEX IF NOT EXISTS familia_composicao_produto_produto
-  ON orvex_pcp.familia_composicao_produto (sequencial_produto);
-
 -- Quality patterns: tipo_padrao 'M' microbiological standard, 'Q' quality characteristic.
 CREATE TABLE orvex_pcp.padrao_produto (
   id_padrao_produto  numeric      NOT NULL,
@@ -277,3 +212,103 @@ CREATE TABLE orvex_pcp.imagens_ficha_tecnica (
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
 CREATE INDEX imagens_ficha_tecnica_produto ON orvex_pcp.imagens_ficha_tecnica (sequencial_produto, tipo_imagem);
+
+-- ---------------------------------------------------------------- sales quotas
+-- The sales quotas a product takes part in.
+
+CREATE SEQUENCE orvex_ven.sq_cota_venda_produto;
+
+CREATE TABLE orvex_ven.cota_venda_produto (
+  id_cota_venda_produto numeric NOT NULL,
+  id_cota_venda         numeric NOT NULL,
+  sequencial_produto    numeric NOT NULL,
+  CONSTRAINT cota_venda_produto_pk PRIMARY KEY (id_cota_venda_produto),
+  CONSTRAINT cota_venda_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX cota_venda_produto_produto ON orvex_ven.cota_venda_produto (sequencial_produto);
+
+-- ---------------------------------------------------------------- material: unit conversions and supplier codes
+
+-- The purchase units of a material and their factors to the stock unit; at most one default
+-- unit per material (unidade_default 1). Null factor and default are stored as 0.
+CREATE TABLE orvex_mat.conversao_unidade (
+  codigo_material          numeric    NOT NULL,
+  unidade_medida_conversao varchar(6) NOT NULL,
+  fator_conversao          numeric    NOT NULL DEFAULT 0,
+  unidade_default          numeric(1) NOT NULL DEFAULT 0,
+  CONSTRAINT conversao_unidade_pk PRIMARY KEY (codigo_material, unidade_medida_conversao),
+  CONSTRAINT conversao_unidade_material_fk FOREIGN KEY (codigo_material)
+    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE,
+  CONSTRAINT conversao_unidade_unidade_fk FOREIGN KEY (unidade_medida_conversao)
+    REFERENCES orvex_mat.unidade_medida (codigo_unidade_medida)
+);
+
+-- The conversions with the unit's description (unidade_medida).
+CREATE VIEW orvex_mat.v_conversao_unidade AS
+SELECT c.codigo_material,
+       c.unidade_medida_conversao,
+       c.fator_conversao,
+       c.unidade_default,
+       u.descricao unidade_medida
+  FROM orvex_mat.conversao_unidade c
+  LEFT JOIN orvex_mat.unidade_medida u ON u.codigo_unidade_medida = c.unidade_medida_conversao;
+
+-- The supplier's names as the supplier search shows them.
+ALTER TABLE orvex_mat.fornecedor
+  ADD COLUMN IF NOT EXISTS razao_social  varchar(100),
+  ADD COLUMN IF NOT EXISTS cgc           varchar(20),
+  ADD COLUMN IF NOT EXISTS nome_fantasia varchar(60);
+
+CREATE SEQUENCE orvex_mat.sq_material_fornecedor;
+
+-- A supplier's own code, description, unit and classification of a material. A supplier may
+-- hold the material under several codes, but not twice under one code.
+CREATE TABLE orvex_mat.material_fornecedor (
+  sequencial_material_fornecedor numeric      NOT NULL,
+  codigo_fornecedor              numeric      NOT NULL,
+  codigo_material                numeric      NOT NULL,
+  descricao                      varchar(120),
+  codigo_unidade_medida          varchar(6),
+  codigo_material_fornecedor     varchar(60),
+  categoria                      varchar(60),
+  subcategoria                   varchar(60),
+  grupo                          varchar(60),
+  subgrupo                       varchar(60),
+  CONSTRAINT material_fornecedor_pk PRIMARY KEY (sequencial_material_fornecedor),
+  CONSTRAINT material_fornecedor_fornecedor_fk FOREIGN KEY (codigo_fornecedor)
+    REFERENCES orvex_mat.fornecedor (codigo_fornecedor),
+  CONSTRAINT material_fornecedor_material_fk FOREIGN KEY (codigo_material)
+    REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE
+);
+CREATE INDEX material_fornecedor_material ON orvex_mat.material_fornecedor (codigo_material);
+
+-- The supplier codes with the supplier's name.
+CREATE VIEW orvex_mat.v_material_fornecedor AS
+SELECT m.sequencial_material_fornecedor,
+       m.codigo_fornecedor,
+       m.codigo_material,
+       m.descricao,
+       m.codigo_unidade_medida,
+       m.codigo_material_fornecedor,
+       m.categoria,
+       m.subcategoria,
+       m.grupo,
+       m.subgrupo,
+       f.razao_social razao_social_fornecedor
+  FROM orvex_mat.material_fornecedor m
+  LEFT JOIN orvex_mat.fornecedor f ON f.codigo_fornecedor = m.codigo_fornecedor;
+
+-- ---------------------------------------------------------------- yield composition
+-- The products a yield parameter composes ("Rendimento Composto"); the yield parameters that
+-- own these rows are kept by production planning.
+CREATE SEQUENCE IF NOT EXISTS orvex_pcp.sq_familia_composicao_produto;
+CREATE TABLE IF NOT EXISTS orvex_pcp.familia_composicao_produto (
+  id_familia_composicao_produto numeric NOT NULL,
+  sequencial_produto            numeric NOT NULL,
+  CONSTRAINT familia_composicao_produto_pk PRIMARY KEY (id_familia_composicao_produto),
+  CONSTRAINT familia_composicao_produto_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS familia_composicao_produto_produto
+  ON orvex_pcp.familia_composicao_produto (sequencial_produto);

@@ -13,6 +13,7 @@
 #include "Telas.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
+#include "catalogue/U_ProdutosDetalheDescricao.h"
 
 
 int main(int argc, char** argv) {
@@ -61,6 +62,30 @@ int main(int argc, char** argv) {
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_movimentacao.png"));
         e.pgFichaTecnica->SetActivePage(e.tabInsumos);
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_insumos_documento.png"));
+        // The lists of the material and of the product, one picture per page; the description
+        // window on the Russian row (stored as hexadecimal, shown as typed).
+        const struct {
+            ui::TabSheet* pagina;
+            ui::PageControl* controle;
+            ui::TabSheet* sub;
+            const char* nome;
+        } filhas[] = {{e.TabInformacoesBasica, e.pgEstoque, e.tabEstoque, "estoque_almoxarifados"},
+                      {e.TabInformacoesBasica, e.pgEstoque, e.tabConversaoUnidades, "estoque_conversao_unidades"},
+                      {e.TabInformacoesBasica, e.pgEstoque, e.tabCompra, "estoque_compra_fornecedores"},
+                      {e.TabFichaTecnica, e.pgFichaTecnica, e.TabIdiomas, "ficha_tecnica_idiomas"},
+                      {e.TabComercial, e.pgProdutosComercial, e.tabGtin, "comercial_gtin"}};
+        for (const auto& f : filhas) {
+            e.PageControl2->SetActivePage(f.pagina);
+            f.controle->SetActivePage(f.sub);
+            ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_%1.png").arg(QLatin1String(f.nome)));
+        }
+        if (e.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4)) {
+            ui::Form::OnNextModal([&](ui::Form& d) {
+                ok &= SalvaJanela(d, pasta + QStringLiteral("/product_description_window.png"));
+                static_cast<TF_ProdutosDetalheDescricao&>(d).B_Sair->Click();
+            });
+            e.B_ModificaDescricaoClick();
+        }
         e.B_Sair->Click();
     });
     lista->grdMaterialDBTableView1->setFocus();

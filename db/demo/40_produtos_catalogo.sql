@@ -250,7 +250,7 @@ INSERT INTO orvex_ven.produto_pcp (id_produto_pcp, id_idioma, sequencial_produto
 SELECT nextval('orvex_ven.sq_produto_pcp'), d.idioma, p.sequencial_produto, d.descricao, d.ministerio
   FROM (VALUES (104, 1, 'FILÉ MIGNON BOVINO RESFRIADO', 'CARNE BOVINA - FILÉ MIGNON'),
                (104, 2, 'CHILLED BEEF TENDERLOIN', 'BEEF TENDERLOIN'),
-               (104, 4, '0413044304350441', '0413044304350441'),
+               (104, 4, '1304430435044104', '1304430435044104'),
                (111, 1, 'PICANHA BOVINA MATURADA', 'CARNE BOVINA - PICANHA'),
                (111, 3, 'PICAÑA DE RES MADURADA', 'CARNE DE RES - PICAÑA'),
                (401, 1, 'FRANGO INTEIRO CONGELADO', 'FRANGO CONGELADO'),
