@@ -48,6 +48,8 @@ INSERT INTO orvex_ven.tabela_nutricional VALUES (nextval('orvex_ven.sq_tabela_nu
   (nextval('orvex_ven.sq_tabela_nutricional'), 900500, 2, 'SODIO', 0.6, 25);
 INSERT INTO orvex_ven.produto_similar_pallet VALUES (nextval('orvex_ven.sq_produto_similar_pallet'), 900500, 900503);
 INSERT INTO orvex_ven.cota_venda_produto VALUES (nextval('orvex_ven.sq_cota_venda_produto'), 31, 900500);
+INSERT INTO orvex_mat.fornecedor (codigo_fornecedor, razao_social) VALUES (77, 'FRIGORIFICO TESTE')
+  ON CONFLICT (codigo_fornecedor) DO NOTHING;
 INSERT INTO orvex_mat.material_fornecedor VALUES (nextval('orvex_mat.sq_material_fornecedor'), 77, 500, 'LING TOSC', 'CX',
   'F-500', 'EMBUTIDOS', 'FRESCOS', 'SUINOS', 'LINGUICAS');
 INSERT INTO orvex_mat.estoque (codigo_almoxarifado, codigo_material, id_endereco_almoxarifado, ativo, codigo_unidade_medida,
