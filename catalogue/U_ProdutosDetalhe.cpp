@@ -461,6 +461,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     MontaFilhas();
+    MontaFichaFilhas();
 
     SetActiveControl(DBEdit1);
 }
@@ -499,6 +500,7 @@ void TF_ProdutosDetalhe::FormShow() {
         q->Open();
     }
     produto::filhas::AbreConsultas(*this);
+    controlaMultiplasEtiquetas();
     if (Lista.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();
