@@ -1,7 +1,8 @@
 // The editor's certificate, nutrition, label-registration and photo lists on a test database,
 // driven through their buttons and record windows: the certificate's 100 % limit, the
 // nutrition line numbers, the label registration's refusals and the revision renewal, the
-// photo's kind read from its bytes and the stored picture.
+// pattern and nutrition copies, the label language, the photo's kind read from its bytes and
+// the stored picture.
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -251,6 +252,115 @@ private slots:
             Clica(e.pbtNovoRotulo);
         });
         QCOMPARE(oferecidas, QStringList{"2"});
+    }
+
+    // The microbiological copy: the search offers only the other products with patterns of the
+    // type, the question names the chosen product; Yes appends its rows, No copies nothing; the
+    // list is read again either way.
+    void copiaPadrao_data() {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QString>("linhas");
+        QTest::newRow("yes") << int(app::mrYes) << "E. COLI, LISTERIA, SALMONELLA";
+        QTest::newRow("no") << int(app::mrNo) << "SALMONELLA";
+    }
+    void copiaPadrao() {
+        QFETCH(int, resposta);
+        QFETCH(QString, linhas);
+        const double outro = banco.Produto(102, QStringLiteral("OUTRO"));
+        const double soQualidade = banco.Produto(103, QStringLiteral("SO QUALIDADE"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.padrao_produto VALUES "
+                                  "(nextval('orvex_pcp.sq_padrao_produto'), %1, 'M', 'SALMONELLA', 'AUSENCIA'), "
+                                  "(nextval('orvex_pcp.sq_padrao_produto'), %2, 'M', 'E. COLI', '10'), "
+                                  "(nextval('orvex_pcp.sq_padrao_produto'), %2, 'M', 'LISTERIA', 'AUSENCIA'), "
+                                  "(nextval('orvex_pcp.sq_padrao_produto'), %2, 'Q', 'PH', '5,8'), "
+                                  "(nextval('orvex_pcp.sq_padrao_produto'), %3, 'Q', 'COR', 'VERMELHA')")
+                       .arg(qint64(produto))
+                       .arg(qint64(outro))
+                       .arg(qint64(soQualidade)));
+        if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+        QStringList oferecidos, lista;
+        Janela<TF_Produtos> produtos(Lista());
+        Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
+            e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
+            ui::Form::OnNextModal([&](ui::Form&) {
+                db::Query& q = *F_PesquisaGlobal2->Query;
+                for (q.First(); !q.Eof(); q.Next()) oferecidos << q.FieldAt(0).AsString();
+                q.First();
+                QTest::mouseClick(F_PesquisaGlobal2->B_OK, Qt::LeftButton);
+            });
+            script.Answer(resposta);
+            Clica(e.btnCopiaMicrobiologico);
+            db::Query& p = e.Q_PadraoProduto;
+            for (p.First(); !p.Eof(); p.Next()) lista << p.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+        });
+        QCOMPARE(oferecidos, QStringList{"102"});
+        QVERIFY(!script.shown.empty());
+        QCOMPARE(script.shown.front().text, QString("Confirma a cópia do Padrão Microbiológico do 102 - OUTRO ?"));
+        QCOMPARE(script.shown.front().type, app::MsgType::Warning);
+        lista.sort();
+        QCOMPARE(lista.join(QStringLiteral(", ")), linhas);
+        QCOMPARE(Committed("SELECT string_agg(descricao, ', ' ORDER BY descricao) FROM orvex_pcp.padrao_produto "
+                           "WHERE sequencial_produto = %1"),
+                 linhas);
+    }
+
+    // Copying the nutrition table twice from the same product doubles its lines, numbers kept.
+    void copiaNutricaoDuasVezes() {
+        const double outro = banco.Produto(102, QStringLiteral("OUTRO"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.tabela_nutricional VALUES "
+                                  "(nextval('orvex_ven.sq_tabela_nutricional'), %1, 1, 'CALORIAS', '100 kcal', '5'), "
+                                  "(nextval('orvex_ven.sq_tabela_nutricional'), %1, 2, 'SODIO', '50 mg', '2')")
+                       .arg(qint64(outro)));
+        if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+        int linhas = 0;
+        Janela<TF_Produtos> produtos(Lista());
+        Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
+            for (int i = 0; i < 2; ++i) {
+                ui::Form::OnNextModal([&](ui::Form&) {
+                    F_PesquisaGlobal2->Query->First();
+                    QTest::mouseClick(F_PesquisaGlobal2->B_OK, Qt::LeftButton);
+                });
+                Clica(e.b_copiar);
+            }
+            linhas = e.Q_Tabela_Nutricional.RecordCount();
+        });
+        QVERIFY2(script.shown.empty() || script.shown.front().text == "Dados alterados. Deseja gravar o registro?",
+                 qPrintable(Mostradas()));
+        QCOMPARE(linhas, 4);
+        QCOMPARE(Committed("SELECT string_agg(codigo || ' ' || descricao, ', ' ORDER BY codigo, id_tabela_nutricional) "
+                           "FROM orvex_ven.tabela_nutricional WHERE sequencial_produto = %1"),
+                 QString("1 CALORIAS, 1 CALORIAS, 2 SODIO, 2 SODIO"));
+    }
+
+    // The label language: a code that names no language is refused on leaving the edit; a known
+    // one shows its name; 0 clears it.
+    void idiomaEtiqueta_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("descricao");
+        QTest::newRow("known") << "1" << "" << "PORTUGUES";
+        QTest::newRow("unknown") << "99" << "Idioma não cadastrado no Sistema!" << "ANTES";
+        QTest::newRow("zero") << "0" << "" << "";
+    }
+    void idiomaEtiqueta() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, descricao);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma (id_idioma, descricao, unicode) VALUES (1, 'PORTUGUES', 0) "
+                                  "ON CONFLICT (id_idioma) DO UPDATE SET descricao = EXCLUDED.descricao"));
+        QString vista;
+        Janela<TF_Produtos> produtos(Lista());
+        Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
+            db::Query& p = *e.MainTable;
+            p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).SetValue(QStringLiteral("ANTES"));
+            p.FieldByName(QStringLiteral("ID_IDIOMA_ETIQUETA")).SetValue(codigo);
+            app::Guard([&] { e.edtIdiomaExit(e.edtIdioma); });
+            vista = p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).AsString();
+        });
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
+                 mensagem.isEmpty() ? QString("Dados alterados. Deseja gravar o registro?") : mensagem);
+        if (!mensagem.isEmpty()) QCOMPARE(script.shown.front().type, app::MsgType::Warning);
+        QCOMPARE(vista, descricao);
     }
 
     // A photo row on the product page: the file chosen through the cell button, the row posted.
