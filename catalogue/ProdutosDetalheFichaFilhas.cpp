@@ -200,7 +200,7 @@ void Prepara(db::Query& q, db::UpdateSQL& u, const char* nome, const char* sql, 
     u.DeleteSQL.SetText(QString::fromUtf8(exclui));
 }
 
-// A panel's container to hold a grid when the page has none to put it after.
+// Puts a control first on its page (the fields above the list).
 void MoveParaOTopo(QWidget* pagina, QWidget* w) {
     auto* v = qobject_cast<QBoxLayout*>(pagina->layout());
     if (!v) return;
