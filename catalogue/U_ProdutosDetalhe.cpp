@@ -430,6 +430,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     MontaFilhas();
     MontaMaterialIdiomas();
+    MontaFichaFilhas();
 
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
@@ -470,6 +471,7 @@ void TF_ProdutosDetalhe::FormShow() {
         q->Open();
     }
     produto::filhas::AbreConsultas(*this);
+    controlaMultiplasEtiquetas();
     if (Lista.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();

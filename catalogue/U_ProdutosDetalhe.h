@@ -31,6 +31,8 @@
 #include "ui/Widgets.h"
 
 class TF_Produtos;
+class TF_ProdutosDetalheComposicaoCertificado;
+class TF_ProdutosDetalheTabelaNutricional;
 class TFichaTecnicaInsumos;
 class TProdutoDocumento;
 namespace produto::movimentacao {
@@ -485,6 +487,79 @@ public:
     void Q_EAN13AfterInsert(db::DataSet& ds);
     void Q_EAN13BeforePost(db::DataSet& ds);
     static bool somenteNumeros(const QString& texto);
+    // ---- Certificate composition, nutrition table, label registrations and label settings,
+    // quality patterns and photos (catalogue/ProdutosDetalheFichaFilhas.cpp).
+    db::Query Q_Composicao_Certificado, Q_Tabela_Nutricional, Q_RegistroRotulo, Q_PadraoProduto, Q_ImagemFichaTecnica;
+    db::UpdateSQL Upd_Composicao_Certificado, Upd_Tabela_Nutricional, Upd_RegistroRotulo, Upd_PadraoProduto,
+        Upd_ImagemFichaTecnica;
+    db::DataSource DS_Composicao_Certificado{&Q_Composicao_Certificado}, DS_Tabela_Nutricional{&Q_Tabela_Nutricional},
+        DS_RegistroRotulo{&Q_RegistroRotulo}, DS_PadraoProduto{&Q_PadraoProduto},
+        DS_ImagemFichaTecnica{&Q_ImagemFichaTecnica};
+    TF_ProdutosDetalheComposicaoCertificado* F_ProdutosDetalheComposicaoCertificado = nullptr;
+    TF_ProdutosDetalheTabelaNutricional* F_ProdutosDetalheTabelaNutricional = nullptr;
+    produto::filhas::ListaMontada lstCertificado, lstTabelaNutricional, lstRegistroRotulo, lstPadraoMicrobiologico,
+        lstCaracteristicasQualidade, lstFotos, lstEmbalagensFoto, lstEmbalagemSecundaria;
+    ui::GridView* cxGridCertificado = nullptr;
+    ui::SpeedButton *btnAddCertificado = nullptr, *btnAlteraCertificado = nullptr, *btnExcluiCertificado = nullptr;
+    ui::SpeedButton *b_adiciona_tabela = nullptr, *b_Modifica_tabela = nullptr, *b_Exclui_tabela = nullptr,
+                    *b_copiar = nullptr;
+    ui::SpeedButton *pbtNovoRotulo = nullptr, *sbtnAlteraRotulo = nullptr, *sbtnExcluiRotulo = nullptr;
+    ui::SpeedButton *btnAddMicrobiologico = nullptr, *btnCopiaMicrobiologico = nullptr,
+                    *btnCopiaCaracteristicasQualidade = nullptr;
+    ui::SpeedButton *btnAdicionarFotoProduto = nullptr, *btnAlterarFotoProduto = nullptr,
+                    *btnExcluirFotoProduto = nullptr;
+    ui::GridView *grdPadraoMicrobiologico = nullptr, *grdCaracteristicasQualidade = nullptr;
+    ui::DBEdit* edtIdioma = nullptr;
+    ui::SpeedButton* btnIdioma = nullptr;
+    ui::DBText* txtIdioma = nullptr;
+    ui::DBCheckBox *chkMultiplasEtiquetas = nullptr, *chkMultiplasEtiquetasImrprime = nullptr;
+    void MontaFichaFilhas();
+    // Certificate composition.
+    virtual void btnAddCertificadoClick();
+    virtual void btnAlteraCertificadoClick();
+    virtual void btnExcluiCertificadoClick();
+    void Q_Composicao_CertificadoAfterOpen(db::DataSet& ds);
+    void Q_Composicao_CertificadoAfterInsert(db::DataSet& ds);
+    void Q_Composicao_CertificadoBeforePost(db::DataSet& ds);
+    // Nutrition table.
+    virtual void b_adiciona_tabela_Click();
+    virtual void b_Modifica_tabela_Click();
+    virtual void b_Exclui_tabela_Click();
+    virtual void b_copiar_Click();
+    void Q_Tabela_NutricionalAfterInsert(db::DataSet& ds);
+    // Label registrations, label language, multiple labels.
+    virtual void pbtNovoRotuloClick();
+    virtual void sbtnAlteraRotuloClick();
+    virtual void sbtnExcluiRotuloClick();
+    void Q_RegistroRotuloBeforeOpen(db::DataSet& ds);
+    void Q_RegistroRotuloAfterInsert(db::DataSet& ds);
+    virtual void btnIdiomaClick();
+    virtual void edtIdiomaExit(QObject* sender);
+    virtual void chkMultiplasEtiquetasClick();
+    void controlaMultiplasEtiquetas();
+    // Quality patterns.
+    virtual void btnAddMicrobiologicoClick();
+    virtual void btnAlteraMicrobiologicoClick();
+    virtual void btnExcluiMicrobiologicoClick();
+    virtual void btnCopiaMicrobiologicoClick();
+    void Q_PadraoProdutoAfterInsert(db::DataSet& ds);
+    void Q_PadraoProdutoAfterPost(db::DataSet& ds);
+    // Photos.
+    virtual void btnAdicionarFotoProdutoClick();
+    virtual void btnAlterarFotoProdutoClick();
+    virtual void btnExcluirFotoProdutoClick();
+    virtual void btnAbrirFotoProdutoClick();
+    virtual void cxGridDBColumn23PropertiesButtonClick();
+    void Q_ImagemFichaTecnicaAfterInsert(db::DataSet& ds);
+    void Q_ImagemFichaTecnicaBeforePost(db::DataSet& ds);
+    void Q_ImagemFichaTecnicaAfterPost(db::DataSet& ds);
+    void focaGradeFotos();
+    QString identificaTipoImagem(const QString& caminho);
+    // How the photo's file is chosen and how a stored photo is opened; tests replace them.
+    // Empty: the open dialog, and the desktop's program for the file's kind.
+    static std::function<QString(QWidget* pai, const QString& filtro)>& EscolheArquivoImagem();
+    // The quality-pattern or photo page shown: its list opened for the product and the page's type.
+    void AbreListaDaPagina();
 
 private:
     bool CondicaoPD() const;

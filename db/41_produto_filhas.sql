@@ -146,19 +146,17 @@ LANGUAGE sql IMMUTABLE AS $$
          END
 $$;
 
--- ---------------------------------------------------------------- certificate, nutrition, quality patterns, photos
--- The composition printed on the sanitary certificate and transit guide (percentages of one
--- product add up to 100 at most), the nutrition table (lines numbered from 1 within the
--- product), the quality patterns and the photos the technical sheet prints.
+-- ---------------------------------------------------------------- certificate composition and nutrition table
 
 CREATE SEQUENCE orvex_ven.sq_composicao_certificado;
 CREATE SEQUENCE orvex_ven.sq_tabela_nutricional;
-CREATE SEQUENCE orvex_pcp.sq_padrao_produto;
-CREATE SEQUENCE orvex_pcp.sq_imagens_ficha_tecnica;
 
+-- The components printed on the product's sanitary certificate and transit guide: description
+-- (capitals), quantity and share in percent (the shares of a product add up to 100 at most,
+-- checked by the editor when a row is saved).
 CREATE TABLE orvex_ven.composicao_certificado (
-  id_composicao_certificado numeric      NOT NULL,
-  sequencial_produto        numeric      NOT NULL,
+  id_composicao_certificado numeric       NOT NULL,
+  sequencial_produto        numeric       NOT NULL,
   descricao                 varchar(200),
   quantidade                numeric,
   percentual                numeric,
@@ -168,11 +166,12 @@ CREATE TABLE orvex_ven.composicao_certificado (
 );
 CREATE INDEX composicao_certificado_produto ON orvex_ven.composicao_certificado (sequencial_produto);
 
--- The nutrition table: numbered lines (codigo from 1 within the product) with the quantity per
--- portion and the percentage of the daily value, both as printed.
+-- The product's nutrition table: numbered lines (codigo from 1 within the product; a copy from
+-- another product keeps that product's numbers, so they may repeat), the nutrient, its
+-- quantity per portion and its share of the daily value.
 CREATE TABLE orvex_ven.tabela_nutricional (
-  id_tabela_nutricional numeric      NOT NULL,
-  sequencial_produto    numeric      NOT NULL,
+  id_tabela_nutricional numeric       NOT NULL,
+  sequencial_produto    numeric       NOT NULL,
   codigo                numeric,
   descricao             varchar(200),
   quantidade            varchar(60),
@@ -181,33 +180,58 @@ CREATE TABLE orvex_ven.tabela_nutricional (
   CONSTRAINT tabela_nutricional_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
-CREATE INDEX tabela_nutricional_produto ON orvex_ven.tabela_nutricional (sequencial_produto);
+CREATE INDEX tabela_nutricional_produto ON orvex_ven.tabela_nutricional (sequencial_produto, codigo);
 
--- Quality patterns: tipo_padrao 'M' microbiological standard, 'Q' quality characteristic.
-CREATE TABLE orvex_pcp.padrao_produto (
-  id_padrao_produto  numeric      NOT NULL,
+-- ---------------------------------------------------------------- label registrations
+
+CREATE SEQUENCE orvex_ven.sq_registro_rotulo;
+
+-- The registration of the product's label with the inspection service, per packing company:
+-- one row per company and product, the registration text required.
+CREATE TABLE orvex_ven.produto_registro_rotulo (
+  id_registro_rotulo numeric      NOT NULL,
   sequencial_produto numeric      NOT NULL,
-  tipo_padrao        varchar(1)   NOT NULL,
-  descricao          varchar(200),
-  referencia         varchar(200),
+  codigo_empresa     numeric      NOT NULL,
+  registro_rotulo    varchar(60)  NOT NULL,
+  CONSTRAINT produto_registro_rotulo_pk PRIMARY KEY (id_registro_rotulo),
+  CONSTRAINT produto_registro_rotulo_empresa_uk UNIQUE (sequencial_produto, codigo_empresa),
+  CONSTRAINT produto_registro_rotulo_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT produto_registro_rotulo_empresa_fk FOREIGN KEY (codigo_empresa)
+    REFERENCES orvex_fis.empresa (codigo_empresa)
+);
+
+-- ---------------------------------------------------------------- quality patterns and photos
+
+CREATE SEQUENCE orvex_pcp.sq_padrao_produto;
+CREATE SEQUENCE orvex_pcp.sq_imagens_ficha_tecnica;
+
+-- The product's microbiological standard (tipo_padrao 'M') and quality characteristics ('Q'):
+-- a parameter and its reference value or limit.
+CREATE TABLE orvex_pcp.padrao_produto (
+  id_padrao_produto  numeric        NOT NULL,
+  sequencial_produto numeric        NOT NULL,
+  tipo_padrao        varchar(1)     NOT NULL,
+  descricao          varchar(400),
+  referencia         varchar(400),
   CONSTRAINT padrao_produto_pk PRIMARY KEY (id_padrao_produto),
-  CONSTRAINT padrao_produto_tipo CHECK (tipo_padrao IN ('M', 'Q')),
+  CONSTRAINT padrao_produto_tipo_ck CHECK (tipo_padrao IN ('M', 'Q')),
   CONSTRAINT padrao_produto_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
 CREATE INDEX padrao_produto_produto ON orvex_pcp.padrao_produto (sequencial_produto, tipo_padrao);
 
--- Photos of the product ('PR'), its primary ('EP') and secondary ('ES') packaging: the picture
--- file's bytes as they were read, and its name without folder.
+-- The technical sheet's photos of the product ('PR'), of its primary ('EP') and secondary ('ES')
+-- packaging: description, the picture's file name (without folder) and its bytes as read.
 CREATE TABLE orvex_pcp.imagens_ficha_tecnica (
-  id_imagens_ficha_tecnica numeric      NOT NULL,
-  sequencial_produto       numeric      NOT NULL,
-  tipo_imagem              varchar(2)   NOT NULL,
-  descricao                varchar(200) NOT NULL,
-  nome_arquivo             varchar(255) NOT NULL,
+  id_imagens_ficha_tecnica numeric       NOT NULL,
+  sequencial_produto       numeric       NOT NULL,
+  tipo_imagem              varchar(2)    NOT NULL,
+  descricao                varchar(200)  NOT NULL,
+  nome_arquivo             varchar(255)  NOT NULL,
   arquivo                  bytea,
   CONSTRAINT imagens_ficha_tecnica_pk PRIMARY KEY (id_imagens_ficha_tecnica),
-  CONSTRAINT imagens_ficha_tecnica_tipo CHECK (tipo_imagem IN ('PR', 'EP', 'ES')),
+  CONSTRAINT imagens_ficha_tecnica_tipo_ck CHECK (tipo_imagem IN ('PR', 'EP', 'ES')),
   CONSTRAINT imagens_ficha_tecnica_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );

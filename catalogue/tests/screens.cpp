@@ -86,6 +86,27 @@ int main(int argc, char** argv) {
             });
             e.B_ModificaDescricaoClick();
         }
+        // The technical-sheet lists with their demo rows: certificate, nutrition, label
+        // registrations, microbiological standard, quality characteristics, product photos.
+        struct Sub {
+            QWidget* topo;
+            std::vector<std::pair<ui::PageControl*, QWidget*>> paginas;
+            const char* arquivo;
+        };
+        for (const Sub& s : {Sub{e.tabFiscal, {{e.PageControl1, e.tabCertificado}}, "certificate_composition"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.TabSheet19}}, "nutrition_table"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.TabGeral}, {e.pgMovimentacao, e.tbsRotulo}},
+                                 "label_registrations"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.tabPadraoMicrobiologico}},
+                                 "microbiological_standard"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.tabCaracteristicasQualidade}},
+                                 "quality_characteristics"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.tabCaracteristicasProduto}}, "product_photos"}}) {
+            e.PageControl2->SetActivePage(s.topo);
+            for (const auto& [pc, pagina] : s.paginas) pc->SetActivePage(pagina);
+            QApplication::processEvents();
+            ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_%1.png").arg(QLatin1String(s.arquivo)));
+        }
         e.B_Sair->Click();
     });
     lista->grdMaterialDBTableView1->setFocus();
