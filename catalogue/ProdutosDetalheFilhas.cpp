@@ -90,11 +90,23 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
         m.botoes.push_back(b);
     }
     h->addStretch(1);
-    // The buttons are drawn by picture; they carry the icons of their kind.
+    // The buttons are drawn by picture; they carry the icons of their kind: the kind their name
+    // says (add, delete, open, copy), else the kind of their place (add, change, delete, more).
     static const QStyle::StandardPixmap icones[] = {QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView,
                                                     QStyle::SP_TrashIcon, QStyle::SP_DialogOpenButton};
+    auto icone = [](const QString& nome, size_t posicao) {
+        const QString n = nome.toLower();
+        if (n.contains(QLatin1String("exclu"))) return QStyle::SP_TrashIcon;
+        if (n.contains(QLatin1String("abrir")) || n.contains(QLatin1String("copia")) || n.contains(QLatin1String("copiar")))
+            return QStyle::SP_DialogOpenButton;
+        if (n.contains(QLatin1String("add")) || n.contains(QLatin1String("adiciona")) || n.contains(QLatin1String("novo")))
+            return QStyle::SP_FileDialogNewFolder;
+        if (n.contains(QLatin1String("alter")) || n.contains(QLatin1String("modifica")))
+            return QStyle::SP_FileDialogDetailedView;
+        return icones[std::min<size_t>(posicao, 3)];
+    };
     for (size_t i = 0; i < m.botoes.size(); ++i) {
-        m.botoes[i]->setIcon(m.botoes[i]->style()->standardIcon(icones[std::min<size_t>(i, 3)]));
+        m.botoes[i]->setIcon(m.botoes[i]->style()->standardIcon(icone(m.botoes[i]->objectName(), i)));
         ui::SpeedButton* b = m.botoes[i];
         const Operacao op = d.operacoes[i];
         b->OnClick = [&editor, b, op](QObject*) { ExecutaOperacao(editor, b, op); };
