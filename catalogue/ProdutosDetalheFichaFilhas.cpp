@@ -253,6 +253,12 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
                    {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 2}};
         lstCertificado = MontaLista(*this, tabCertificado, d);
         MoveParaOTopo(tabCertificado, Panel4);
+        // The product's own certificate description, above its composition (the panel shows
+        // only for a fiscal classification with certificate).
+        mmoDescricaoCertificado = new ui::DBMemo(Panel4, QStringLiteral("mmoDescricaoCertificado"));
+        mmoDescricaoCertificado->Bind(&Lista.DSQ_Produto, QStringLiteral("DESCRICAO_CERTIFICADO"));
+        mmoDescricaoCertificado->setFixedHeight(60);
+        Linha(Panel4, "Label81", "Descrição Certificado", mmoDescricaoCertificado, 600);
         cxGridCertificado = lstCertificado.grade;
         btnAddCertificado = lstCertificado.botoes[0];
         btnAlteraCertificado = lstCertificado.botoes[1];
@@ -292,6 +298,12 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         b_Modifica_tabela = lstTabelaNutricional.botoes[1];
         b_Exclui_tabela = lstTabelaNutricional.botoes[2];
         b_copiar = lstTabelaNutricional.botoes[3];
+        // The product's ingredients, beside its nutrition lines.
+        auto* ingredientes = Grupo(TabSheet19, "GroupBoxIngredientes", "Ingredientes");
+        mmoIngredientes = new ui::DBMemo(ingredientes, QStringLiteral("mmoIngredientes"));
+        mmoIngredientes->Bind(&Lista.DSQ_Produto, QStringLiteral("INGREDIENTES"));
+        mmoIngredientes->setFixedHeight(70);
+        ingredientes->layout()->addWidget(mmoIngredientes);
         F_ProdutosDetalheTabelaNutricional =
             CriaJanelaFilha<TF_ProdutosDetalheTabelaNutricional>(JanelasFilhas, nullptr, DS_Tabela_Nutricional);
     }

@@ -489,6 +489,8 @@ public:
     static bool somenteNumeros(const QString& texto);
     // ---- Certificate composition, nutrition table, label registrations and label settings,
     // quality patterns and photos (catalogue/ProdutosDetalheFichaFilhas.cpp).
+    ui::DBMemo* mmoDescricaoCertificado = nullptr;  // DESCRICAO_CERTIFICADO, on Panel4
+    ui::DBMemo* mmoIngredientes = nullptr;          // INGREDIENTES, beside the nutrition table
     db::Query Q_Composicao_Certificado, Q_Tabela_Nutricional, Q_RegistroRotulo, Q_PadraoProduto, Q_ImagemFichaTecnica;
     db::UpdateSQL Upd_Composicao_Certificado, Upd_Tabela_Nutricional, Upd_RegistroRotulo, Upd_PadraoProduto,
         Upd_ImagemFichaTecnica;
