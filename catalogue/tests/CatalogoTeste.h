@@ -31,6 +31,7 @@
 #include "C_PesquisaGlobal.h"
 #include "TestBanco.h"
 #include "app/Application.h"
+#include "catalogue/U_Produtos.h"
 #include "ui/Form.h"
 #include "ui/Widgets.h"
 
@@ -233,6 +234,21 @@ inline void FichasTecnicas(TestBanco& banco) {
         "(40, 4, NULL, 'C', NULL, NULL, 2, 'KG', 1, 1, 'F', 'F', NULL)"));
     banco.Exec(QStringLiteral("SELECT setval('orvex_pcp.sq_ficha_tecnica_item', 1000)"));
     banco.Exec(QStringLiteral("SELECT setval('orvex_pcp.sq_ficha_tecnica', 100)"));
+}
+
+// The product list, created and shown (hold it in a Janela).
+inline TF_Produtos* ListaProdutos() {
+    auto* w = ui::Form::Create<TF_Produtos>();
+    w->Show();
+    QApplication::processEvents();
+    return w;
+}
+
+// The texts of the messages shown so far, in order, joined by " | ".
+inline QString Mostradas(const app::DialogScript& script) {
+    QStringList t;
+    for (const auto& m : script.shown) t << m.text;
+    return t.join(QStringLiteral(" | "));
 }
 
 // A click on a button as the user's click runs it (through the event guard).

@@ -86,12 +86,6 @@ class ProdutosCamposTest : public QObject {
         }
     };
 
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     // Opens the editor through a button of the list and runs `f` while it is up.
     static void Abre(TF_Produtos& lista, ui::SpeedButton* botao, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
@@ -313,7 +307,7 @@ private slots:
         QFETCH(QString, esperado);
         // The existing product starts in family 41, so that leaving 40 changes the name.
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET codigo_familia = 41"));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString obtido;
         Abre(*lista.get(), novo ? lista->B_Novo : lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
             script.Answer(app::mrOk);  // the question that equals the two units
@@ -342,7 +336,7 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(bool, abre);
         banco.Direitos(pd, fiscal);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool abriu = false;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
             auto* campo = e.findChild<ui::DBEdit*>(edit);
@@ -378,7 +372,7 @@ private slots:
         QFETCH(QStringList, oferecidos);
         QFETCH(QString, escolha);
         QFETCH(QString, resultado);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QStringList listados;
         QString obtido;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
@@ -405,7 +399,7 @@ private slots:
     // A family that lacks one of its defaults opens in the family editor when it is left.
     void familiaIncompleta() {
         banco.Familia(42, QStringLiteral("MIUDOS"), QStringLiteral("especie_volume"));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString aberta;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
             ui::Form::OnNextModal([&](ui::Form& f) {
@@ -430,7 +424,7 @@ private slots:
         // Without manual orders the editor's show sets the reader as the expedition form: the
         // product has it already, so that only the classification's look-up is under test.
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET forma_expedicao_padrao = 'L'"));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool alterado = true;
         QString ncm;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
@@ -464,7 +458,7 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(QString, mensagem);
         QFETCH(int, tipo);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString foco;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
             auto* campo = e.findChild<ui::DBEdit*>(edit);
@@ -481,7 +475,7 @@ private slots:
 
     // The address search without a cold room says so and opens no search.
     void enderecoSemCamara() {
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool abriu = false;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
             ui::Form::OnNextModal([&](ui::Form& f) {
@@ -500,7 +494,7 @@ private slots:
     void camaraGravada() {
         // The cold room can be typed only with automatic addressing.
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET enderecar_automaticamente = 1"));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool gravou = false;
         QString descricao;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
@@ -536,7 +530,7 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(QString, barra);
         banco.Configuracao(1, 1);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString obtida, foco;
         Abre(*lista.get(), lista->B_Novo, [&](TF_ProdutosDetalhe& e) {
             Digita(e.DBEdit1, codigo);

@@ -42,22 +42,11 @@ class ProdutosDetalheComposicaoTest : public QObject {
     app::DialogScript& script = banco.script;
     double seq101 = 0;
 
-    QString Mostradas() const {
-        QStringList t;
-        for (const auto& m : script.shown) t << m.text;
-        return t.join(QStringLiteral(" | "));
-    }
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     // Opens product 101 in the editor and runs `f` while it is up. The product row gets the
     // columns its own check demands (the operations that save it first would be refused
     // otherwise), and the check leaves out the language and GTIN rows.
     void Abre(const std::function<void(TF_ProdutosDetalhe&)>& f) {
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         ui::Form::OnNextModal([&](ui::Form& e) {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
             db::Query& p = *editor.MainTable;
@@ -321,7 +310,7 @@ private slots:
             Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {202, 1, 30}); }, e.b_add_composicao);
             QCOMPARE(p.State(), db::DataSetState::Edit);
         });
-        QVERIFY2(script.shown.empty(), qPrintable(Mostradas()));
+        QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
         QCOMPARE(banco.Committed("SELECT observacao FROM orvex_ven.produto WHERE codigo_produto = 101"), QString("PENDENTE"));
         QCOMPARE(Composicoes(), QString("202@1=30x2"));
     }
@@ -363,7 +352,7 @@ private slots:
             gradeEditavel = !e.grdSimilares->View()->ReadOnly();
         });
         QVERIFY(!addGrupo);
-        QCOMPARE(Mostradas().section(QStringLiteral(" | "), 0, 1), QString("Atenção! Não é possivel cadastrar Produtos Similares para este produto pois o mesmo "
+        QCOMPARE(Mostradas(script).section(QStringLiteral(" | "), 0, 1), QString("Atenção! Não é possivel cadastrar Produtos Similares para este produto pois o mesmo "
                                       "é um produto composto. | Atneção! Ja existe composição cadastrada para este produto, "
                                       "não é possivel cadastrar produtos similares."));
         QVERIFY(!gradeEditavel);
@@ -390,7 +379,7 @@ private slots:
         });
         oferecidos.sort();
         QCOMPARE(oferecidos, (QStringList{"201", "202"}));
-        QVERIFY2(script.shown.size() == 1 && script.shown.front().text == "Deseja excluir registro?", qPrintable(Mostradas()));
+        QVERIFY2(script.shown.size() == 1 && script.shown.front().text == "Deseja excluir registro?", qPrintable(Mostradas(script)));
         QCOMPARE(banco.Committed("SELECT string_agg(p.codigo_produto::text, ' ' ORDER BY 1) FROM orvex_ven.grupo_produto g "
                                  "JOIN orvex_ven.produto p ON p.sequencial_produto = g.produto_substituido"),
                  QString("201 202"));
@@ -452,7 +441,7 @@ private slots:
             Clica(e.btnExcluiComposicaoRast);
         });
         banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_recurso; DELETE FROM orvex_mat.integracao_api"));
-        QVERIFY2(script.shown.size() == 1 && script.shown.front().text == "Deseja excluir registro?", qPrintable(Mostradas()));
+        QVERIFY2(script.shown.size() == 1 && script.shown.front().text == "Deseja excluir registro?", qPrintable(Mostradas(script)));
         QCOMPARE(depoisDaComposicao, 1);
         QCOMPARE(servidor.Pedidos().size(), 1);
         QVERIFY(servidor.Pedidos().front().corpo.contains("COMPOSTO NOVO"));

@@ -52,17 +52,6 @@ class ProdutosDetalheFichaFilhasTest : public QObject {
     app::DialogScript& script = banco.script;
     double produto = 0;
 
-    QString Mostradas() const {
-        QStringList t;
-        for (const auto& m : script.shown) t << m.text;
-        return t.join(QStringLiteral(" | "));
-    }
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     // Opens the list's product in the editor, ready to save, and runs `f` while it is up.
     void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
@@ -117,7 +106,7 @@ private slots:
                            .arg(p));
         const QString antes = Committed("SELECT string_agg(percentual::text, ',' ORDER BY id_composicao_certificado) "
                                         "FROM orvex_ven.composicao_certificado WHERE sequencial_produto = %1");
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool abertaNaRecusa = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.Q_Composicao_Certificado.First();
@@ -136,7 +125,7 @@ private slots:
                                          "FROM orvex_ven.composicao_certificado WHERE sequencial_produto = %1");
         if (aceito) {
             QVERIFY2(script.shown.empty() || script.shown.front().text != "Porcentagem não deve ultrapassar a 100% !",
-                     qPrintable(Mostradas()));
+                     qPrintable(Mostradas(script)));
             QVERIFY(depois != antes || (altera && gravados.front() == percentual));
         } else {
             QVERIFY(!script.shown.empty());
@@ -149,7 +138,7 @@ private slots:
 
     // Lines 1, 2, 3; line 2 deleted; the next line is 4.
     void nutricaoNumeracao() {
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             for (const char* n : {"CALORIAS", "PROTEINAS", "GORDURAS"}) {
                 ui::Form::OnNextModal([&](ui::Form& w) {
@@ -200,7 +189,7 @@ private slots:
         banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_registro_rotulo VALUES "
                                   "(nextval('orvex_ven.sq_registro_rotulo'), %1, 1, 'REG 1')")
                        .arg(qint64(produto)));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             ui::Form::OnNextModal([&](ui::Form& w) {
                 auto& r = static_cast<TF_ProdutosDetalhe_Rotulo&>(w);
@@ -236,7 +225,7 @@ private slots:
                        .arg(qint64(produto)));
         if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
         QStringList oferecidas;
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             ui::Form::OnNextModal([&](ui::Form& w) {
                 auto& r = static_cast<TF_ProdutosDetalhe_Rotulo&>(w);
@@ -279,7 +268,7 @@ private slots:
                        .arg(qint64(soQualidade)));
         if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
         QStringList oferecidos, lista;
-        Janela<TF_Produtos> produtos(Lista());
+        Janela<TF_Produtos> produtos(ListaProdutos());
         Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
             e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
             ui::Form::OnNextModal([&](ui::Form&) {
@@ -313,7 +302,7 @@ private slots:
                        .arg(qint64(outro)));
         if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
         int linhas = 0;
-        Janela<TF_Produtos> produtos(Lista());
+        Janela<TF_Produtos> produtos(ListaProdutos());
         Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
             for (int i = 0; i < 2; ++i) {
                 ui::Form::OnNextModal([&](ui::Form&) {
@@ -325,7 +314,7 @@ private slots:
             linhas = e.Q_Tabela_Nutricional.RecordCount();
         });
         QVERIFY2(script.shown.empty() || script.shown.front().text == "Dados alterados. Deseja gravar o registro?",
-                 qPrintable(Mostradas()));
+                 qPrintable(Mostradas(script)));
         QCOMPARE(linhas, 4);
         QCOMPARE(Committed("SELECT string_agg(codigo || ' ' || descricao, ', ' ORDER BY codigo, id_tabela_nutricional) "
                            "FROM orvex_ven.tabela_nutricional WHERE sequencial_produto = %1"),
@@ -349,7 +338,7 @@ private slots:
         banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma (id_idioma, descricao, unicode) VALUES (1, 'PORTUGUES', 0) "
                                   "ON CONFLICT (id_idioma) DO UPDATE SET descricao = EXCLUDED.descricao"));
         QString vista;
-        Janela<TF_Produtos> produtos(Lista());
+        Janela<TF_Produtos> produtos(ListaProdutos());
         Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
             db::Query& p = *e.MainTable;
             p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).SetValue(QStringLiteral("ANTES"));
@@ -398,7 +387,7 @@ private slots:
         f.write(bytes);
         f.close();
         TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
             e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
@@ -434,7 +423,7 @@ private slots:
             if (f.open(QIODevice::ReadOnly) && f.readAll() == png) abertos << QFileInfo(caminho).fileName();
             return true;
         });
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QStringList esperados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
@@ -448,7 +437,7 @@ private slots:
             }
         });
         TF_Print_Form5::SetAbridorArquivo(nullptr);
-        QVERIFY2(script.shown.empty(), qPrintable(Mostradas()));
+        QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
         QCOMPARE(abertos, esperados);
         QCOMPARE(Committed("SELECT string_agg(descricao || ' ' || length(arquivo), ', ' ORDER BY id_imagens_ficha_tecnica) "
                            "FROM orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = %1"),

@@ -31,18 +31,7 @@ class ProdutosDetalheFilhasTest : public QObject {
     CatalogoTeste banco;
     app::DialogScript& script = banco.script;
 
-    QString Mostradas() const {
-        QStringList t;
-        for (const auto& m : script.shown) t << m.text;
-        return t.join(QStringLiteral(" | "));
-    }
 
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     // Opens the list's first product in the editor and runs `f` while it is up.
     void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
@@ -92,7 +81,7 @@ private slots:
         QFETCH(bool, habilitado);
         QFETCH(bool, sempre);
         QFETCH(int, vezes);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         int adiciona = 0, modifica = 0;
         bool gravou = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -141,7 +130,7 @@ private slots:
         QFETCH(int, regra);
         QFETCH(QString, gravado);
         QFETCH(bool, validarNaGravacao);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString visto;
         bool validar = !validarNaGravacao, validarDepois = false, emEdicao = false, rodou = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -167,7 +156,7 @@ private slots:
             validarDepois = lista->ValidarTabelasFilhasProduto;
             emEdicao = q.State() == db::DataSetState::Edit;
         });
-        QVERIFY2(rodou, qPrintable(Mostradas()));
+        QVERIFY2(rodou, qPrintable(Mostradas(script)));
         QCOMPARE(visto, gravado);
         if (regra != int(GravaProduto::Nao)) QCOMPARE(validar, validarNaGravacao);
         QVERIFY(validarDepois);
@@ -178,7 +167,7 @@ private slots:
     // off commits it although it has no language row yet, and leaves it in edit; the product's
     // own save afterwards still demands the language row.
     void novoProdutoGravadoAntes() {
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString mensagens, depois;
         bool rodou = false, emEdicao = false, gravouDepois = true;
         ui::Form::OnNextModal([&](ui::Form& f) {
@@ -190,7 +179,7 @@ private slots:
             Digita(e.DBEdit8, "produto novo");
             Operacao op{"b", "", GravaProduto::AntesSemValidarFilhas, [&] { rodou = true; }};
             app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
-            mensagens = Mostradas();
+            mensagens = Mostradas(script);
             emEdicao = q.State() == db::DataSetState::Edit;
             lista->ValidarTabelasFilhasProduto = true;
             q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("DEPOIS"));
@@ -212,7 +201,7 @@ private slots:
 
     // A product save that fails starts no child operation and leaves the product in edit.
     void gravacaoFalhaNaoExecuta() {
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool rodou = false, emEdicao = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             Completa(*e.MainTable);
@@ -225,7 +214,7 @@ private slots:
         QVERIFY(!rodou);
         QVERIFY(emEdicao);
         QVERIFY2(!script.shown.empty() && script.shown.front().text == QString("Integração recusou o produto."),
-                 qPrintable(Mostradas()));
+                 qPrintable(Mostradas(script)));
         QVERIFY(!banco.banco.InTransaction());
     }
 
@@ -257,7 +246,7 @@ private slots:
             "(LOCALTIMESTAMP(0) - interval '40 days', 'VOLUME')) v(d, c) WHERE p.codigo_produto = 101 "
             "UNION ALL SELECT LOCALTIMESTAMP(0), 'ana', 'ORVEX_VEN.PRODUTO', p.sequencial_produto, 'OUTRO', 'a', 'b' "
             "FROM orvex_ven.produto p WHERE p.codigo_produto = 102"));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QStringList vistos;
         QDate presetInicial, presetFinal;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {

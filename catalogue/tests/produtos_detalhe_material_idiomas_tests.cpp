@@ -23,11 +23,6 @@ class ProdutosDetalheMaterialIdiomasTest : public QObject {
     app::DialogScript& script = banco.script;
     double seq = 0;
 
-    QString Mostradas() const {
-        QStringList t;
-        for (const auto& m : script.shown) t << m.text;
-        return t.join(QStringLiteral(" | "));
-    }
 
     // Opens the product in the editor (the product itself left unchanged, so that the
     // operations do not save it first) and runs `f` while it is up.
@@ -61,7 +56,7 @@ class ProdutosDetalheMaterialIdiomasTest : public QObject {
             }
         });
         Clica(botao);
-        QVERIFY2(abriu, qPrintable(Mostradas()));
+        QVERIFY2(abriu, qPrintable(Mostradas(script)));
     }
     static void Valor(db::DataSet& ds, const char* campo, const QVariant& v) {
         ds.FieldByName(QLatin1String(campo)).SetValue(v);
@@ -366,7 +361,7 @@ private slots:
             });
         });
         QVERIFY(travado);
-        QVERIFY2(script.shown.empty(), qPrintable(Mostradas()));
+        QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
         QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_mat.conversao_unidade WHERE unidade_default = 1")),
                  QStringLiteral("1"));
     }
@@ -440,7 +435,7 @@ private slots:
                 ministerio = j.TntEdit2->text();
             });
         });
-        QVERIFY2(script.shown.empty(), qPrintable(Mostradas()));
+        QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
         QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao FROM orvex_ven.produto_pcp")), guardado);
         QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao_ministerio FROM orvex_ven.produto_pcp")),
                  guardado.left(idioma == 1 ? 1 : 4));

@@ -29,16 +29,10 @@ class ProdutosDetalheRegrasTest : public QObject {
     app::DialogScript& script = banco.script;
     double seq = 0;
 
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     // Opens the list's first product in the editor and runs `f` while it is up; `f` runs inside
     // the event guard, as a handler would.
     void Abre(const std::function<void(TF_ProdutosDetalhe&)>& f) {
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool aberto = false;
         ui::Form::OnNextModal([&](ui::Form& e) {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);

@@ -25,12 +25,6 @@ class ProdutosDetalheTest : public QObject {
     CatalogoTeste banco;
     app::DialogScript& script = banco.script;
 
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     // Opens the list's first product in the editor and runs `f` while it is up.
     static void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
@@ -89,7 +83,7 @@ private slots:
             banco.Historico(101, QStringLiteral("D"), QStringLiteral("A"));
             banco.Historico(101, QStringLiteral("B"), QStringLiteral("P"));
         }
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         if (pendente) lista->TabControl->setCurrentIndex(1);
         QStringList errados;
         bool aberto = false;
@@ -116,7 +110,7 @@ private slots:
         banco.Direitos(true, true);
         banco.Workflow(true);
         banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         lista->TabControl->setCurrentIndex(1);
         QString painel, situacao;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -133,7 +127,7 @@ private slots:
     // An existing product keeps its classification type and invoice-print unit.
     void camposDeCriacao() {
         banco.Direitos(true, true);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool tipo = true, unidade = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             tipo = e.DBRGTipoClassificacao->isEnabled();
@@ -146,7 +140,7 @@ private slots:
     // Cancel on the close question keeps the window open and both push flags at N.
     void fechaCancelar() {
         banco.Direitos(true, true);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool aberta = false;
         QString tipo, envia;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -172,7 +166,7 @@ private slots:
     // other way is refused at the save; nothing reaches the database.
     void semDireitoNadaGrava() {
         banco.Direitos(false, false);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString digitado, erro;
         bool gravou = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -196,7 +190,7 @@ private slots:
     // A save that is refused opens no window.
     void imprimirFichaTecnica() {
         banco.Direitos(true, true);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         QString titulo, gravado, recusa;
         double sequencial = 0;
         int janelas = 0;
@@ -240,7 +234,7 @@ private slots:
     // A commit hook that raises leaves the product as it was in the database.
     void ganchoFalha() {
         banco.Direitos(true, true);
-        Janela<TF_Produtos> lista(Lista());
+        Janela<TF_Produtos> lista(ListaProdutos());
         bool gravou = true;
         QString erro;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {

@@ -22,12 +22,6 @@ class ProdutosTest : public QObject {
         return c;
     }
     // The list window, shown (not modal) and loaded.
-    static TF_Produtos* Lista() {
-        auto* w = ui::Form::Create<TF_Produtos>();
-        w->Show();
-        QApplication::processEvents();
-        return w;
-    }
     static void Pesquisa(TF_Produtos& w, const QString& campo, const QString& operador, const QString& texto) {
         w.ComboBox1->setCurrentText(campo);
         w.ComboBox2->setCurrentText(operador);
@@ -73,7 +67,7 @@ private slots:
         banco.Produto(102, QStringLiteral("carne abc minúscula"));
         banco.Produto(103, QStringLiteral("ABC DA LINGUIÇA"));
         banco.Produto(104, QStringLiteral("COSTELA"));
-        Janela<TF_Produtos> w(Lista());
+        Janela<TF_Produtos> w(ListaProdutos());
         Pesquisa(*w.get(), campo, operador, texto);
         QCOMPARE(Codigos(*w.get()), codigos);
         QVERIFY(script.shown.empty());
@@ -88,12 +82,12 @@ private slots:
         banco.Produto(103, QStringLiteral("REPROVADO"));
         banco.Historico(103, QStringLiteral("D"), QStringLiteral("R"));
         {
-            Janela<TF_Produtos> w(Lista());
+            Janela<TF_Produtos> w(ListaProdutos());
             QCOMPARE(w->TabControl->Tabs(), QStringList());
             QCOMPARE(Codigos(*w.get()), (QList<int>{101, 102, 103}));
         }
         banco.Workflow(true);
-        Janela<TF_Produtos> w(Lista());
+        Janela<TF_Produtos> w(ListaProdutos());
         QCOMPARE(w->TabControl->Tabs(), (QStringList{"Aprovados", "Aguardando Aprovação", "Reprovados"}));
         QCOMPARE(Codigos(*w.get()), QList<int>{101});
         QVERIFY(!w->grdMaterialDBTableView1->ColumnByField("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible);
@@ -110,7 +104,7 @@ private slots:
         banco.Exec(QStringLiteral(
             "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
             "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
-        Janela<TF_Produtos> w(Lista());
+        Janela<TF_Produtos> w(ListaProdutos());
         QVERIFY(!w->Q_Produto.AllFetched());
         QVERIFY(w->Q_Produto.FetchedCount() < 250);
         w->ckbFiltrosDinamicos->setChecked(true);
@@ -136,7 +130,7 @@ private slots:
         QFETCH(QString, acao);
         banco.Produto(101, QStringLiteral("PRODUTO"));
         banco.Direitos(false, true);
-        Janela<TF_Produtos> w(Lista());
+        Janela<TF_Produtos> w(ListaProdutos());
         bool abriu = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             abriu = true;
@@ -162,7 +156,7 @@ private slots:
         QFETCH(bool, workflow);
         banco.Workflow(workflow);
         banco.Produto(101, QStringLiteral("EXISTENTE"));
-        Janela<TF_Produtos> w(Lista());
+        Janela<TF_Produtos> w(ListaProdutos());
         QStringList avisos;
         bool primeira = true, segunda = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
@@ -211,7 +205,7 @@ private slots:
     // A click on a button while the list loads starts nothing.
     void cliqueDuranteCarga() {
         banco.Produto(101, QStringLiteral("PRODUTO"));
-        Janela<TF_Produtos> w(Lista());
+        Janela<TF_Produtos> w(ListaProdutos());
         bool abriu = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             abriu = true;
