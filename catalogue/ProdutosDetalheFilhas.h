@@ -85,6 +85,8 @@ struct Coluna {
 };
 
 struct ListaFilha {
+    ListaFilha(ui::Panel* painel_, const char* grade_, const char* visao_, db::DataSource* fonte_)
+        : painel(painel_), grade(grade_), visao(visao_), fonte(fonte_) {}
     ui::Panel* painel;  // the button panel (a container of the rights table)
     const char* grade;
     const char* visao;
