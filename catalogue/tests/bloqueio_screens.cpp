@@ -15,19 +15,11 @@
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: orvex_bloqueio_screens <folder>\n");
-        return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_bloqueio_screens");
+    if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
-    if (!banco.TestBanco::Abre()) {
-        std::printf("bloqueio_screens: ORVEX_PGHOST is not set, nothing rendered\n");
-        return 0;
-    }
-    if (!ExecutaPasta(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"))) return 1;
-    banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
+    if (!banco.TestBanco::Abre()) return SemBancoDeTeste("bloqueio_screens");
+    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(true);
     app::DialogScript script;

@@ -18,17 +18,10 @@
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_copia_screens");
+    if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
-    if (!banco.Abre()) {
-        std::printf("copia_screens: ORVEX_PGHOST is not set, nothing rendered\n");
-        return 0;
-    }
+    if (!banco.Abre()) return SemBancoDeTeste("copia_screens");
     app::SetDialogScript(&banco.script);
     FichasTecnicas(banco);
     banco.Exec("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "

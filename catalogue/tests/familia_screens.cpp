@@ -17,17 +17,11 @@
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: orvex_familia_screens <folder>\n");
-        return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_familia_screens");
+    if (pasta.isEmpty()) return 2;
     CatalogoTeste t;
-    if (!t.TestBanco::Abre()) {  // the demo rows bring their own companies and settings
-        std::printf("familia_screens: ORVEX_PGHOST is not set, nothing rendered\n");
-        return 0;
-    }
+    // The demo rows bring their own companies and settings.
+    if (!t.TestBanco::Abre()) return SemBancoDeTeste("familia_screens");
     t.CriaPesquisas();
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/40_produtos_catalogo.sql",
                                  "/db/demo/43_familias.sql"}) {

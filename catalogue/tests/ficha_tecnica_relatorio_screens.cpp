@@ -15,19 +15,11 @@
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_ficha_tecnica_relatorio_screens");
+    if (pasta.isEmpty()) return 2;
     TestBanco banco;
-    if (!banco.Abre()) {
-        std::printf("ficha_tecnica_relatorio_screens: ORVEX_PGHOST is not set, nothing rendered\n");
-        return 0;
-    }
-    if (!ExecutaPasta(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"))) return 1;
-    banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
+    if (!banco.Abre()) return SemBancoDeTeste("ficha_tecnica_relatorio_screens");
+    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
     const double toscana =
         banco.Committed(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201")).toDouble();
     bool ok = true;

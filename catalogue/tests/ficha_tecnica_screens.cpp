@@ -15,17 +15,10 @@
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_ficha_tecnica_screens");
+    if (pasta.isEmpty()) return 2;
     TestBanco banco;
-    if (!banco.Abre()) {
-        std::printf("ficha_tecnica_screens: ORVEX_PGHOST is not set, nothing rendered\n");
-        return 0;
-    }
+    if (!banco.Abre()) return SemBancoDeTeste("ficha_tecnica_screens");
     app::DialogScript script;
     app::SetDialogScript(&script);
     FichasTecnicas(banco);

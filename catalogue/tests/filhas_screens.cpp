@@ -16,19 +16,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: orvex_filhas_screens <folder>\n");
-        return 2;
-    }
-    const QString pasta = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(pasta);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_filhas_screens");
+    if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
-    if (!banco.TestBanco::Abre()) {
-        std::printf("screens: ORVEX_PGHOST is not set, nothing rendered\n");
-        return 0;
-    }
-    if (!ExecutaPasta(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"))) return 1;
-    banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
+    if (!banco.TestBanco::Abre()) return SemBancoDeTeste("filhas_screens");
+    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(false);
     banco.CriaPesquisas();

@@ -82,3 +82,27 @@ inline bool ExecutaPasta(PGconn* c, const QString& pasta) {
         if (!ExecutaArquivo(c, d.filePath(nome))) return false;
     return true;
 }
+
+// The folder of a screens program's pictures, from its one argument (made when missing); empty,
+// with the usage told, without it.
+inline QString PastaDasTelas(int argc, char** argv, const char* programa) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", programa);
+        return {};
+    }
+    const QString pasta = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+// What a screens program says and returns without a test database (ORVEX_PGHOST unset).
+inline int SemBancoDeTeste(const char* programa) {
+    std::printf("%s: ORVEX_PGHOST is not set, nothing rendered\n", programa);
+    return 0;
+}
+
+// The demo rows of a source folder's db/demo, the session working as company 1.
+inline bool CarregaDemo(PGconn* c, const QString& fontes) {
+    if (!ExecutaPasta(c, fontes + QStringLiteral("/db/demo"))) return false;
+    return ExecutaScript(c, "SELECT set_config('orvex.empresa', '1', false)");
+}
