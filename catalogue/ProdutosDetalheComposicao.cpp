@@ -409,31 +409,21 @@ void TF_ProdutosDetalhe::MontaComposicao() {
         q.Name = QLatin1String(nome);
         q.SQL.SetText(QString::fromUtf8(sql));
     };
-    prepara(Q_Composicao, "Q_Composicao", SQL_COMPOSICAO);
-    Upd_Composicao.InsertSQL.SetText(QString::fromUtf8(SQL_COMPOSICAO_INSERE));
-    Upd_Composicao.ModifySQL.SetText(QString::fromUtf8(SQL_COMPOSICAO_ALTERA));
-    Upd_Composicao.DeleteSQL.SetText(QString::fromUtf8(SQL_COMPOSICAO_EXCLUI));
-    Q_Composicao.CachedUpdates = true;
-    Q_Composicao.UpdateObj = &Upd_Composicao;
+    PreparaConsulta(Q_Composicao, Upd_Composicao, "Q_Composicao", SQL_COMPOSICAO, SQL_COMPOSICAO_INSERE,
+                    SQL_COMPOSICAO_ALTERA, SQL_COMPOSICAO_EXCLUI);
     Q_Composicao.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoAfterInsert(ds); };
     Q_Composicao.AfterOpen = [this](db::DataSet& ds) { Q_ComposicaoAfterOpen(ds); };
     Q_Composicao.BeforePost = [this](db::DataSet& ds) { Q_ComposicaoBeforePost(ds); };
     Q_Composicao.AfterPost = [this](db::DataSet& ds) { Q_ComposicaoAfterPost(ds); };
 
-    prepara(Q_Grupo_Produto, "Q_Grupo_Produto", SQL_GRUPO_PRODUTO);
-    Upd_Grupo_Produto.InsertSQL.SetText(QString::fromUtf8(SQL_GRUPO_PRODUTO_INSERE));
-    Upd_Grupo_Produto.DeleteSQL.SetText(QString::fromUtf8(SQL_GRUPO_PRODUTO_EXCLUI));
-    Q_Grupo_Produto.CachedUpdates = true;
-    Q_Grupo_Produto.UpdateObj = &Upd_Grupo_Produto;
+    PreparaConsulta(Q_Grupo_Produto, Upd_Grupo_Produto, "Q_Grupo_Produto", SQL_GRUPO_PRODUTO, SQL_GRUPO_PRODUTO_INSERE,
+                    nullptr, SQL_GRUPO_PRODUTO_EXCLUI);
     Q_Grupo_Produto.AfterInsert = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterInsert(ds); };
     Q_Grupo_Produto.BeforePost = [this](db::DataSet& ds) { Q_Grupo_ProdutoBeforePost(ds); };
     Q_Grupo_Produto.AfterPost = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterPost(ds); };
 
-    prepara(Q_ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade", SQL_RASTREABILIDADE);
-    Upd_ComposicaoRastreabilidade.InsertSQL.SetText(QString::fromUtf8(SQL_RASTREABILIDADE_INSERE));
-    Upd_ComposicaoRastreabilidade.DeleteSQL.SetText(QString::fromUtf8(SQL_RASTREABILIDADE_EXCLUI));
-    Q_ComposicaoRastreabilidade.CachedUpdates = true;
-    Q_ComposicaoRastreabilidade.UpdateObj = &Upd_ComposicaoRastreabilidade;
+    PreparaConsulta(Q_ComposicaoRastreabilidade, Upd_ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade",
+                    SQL_RASTREABILIDADE, SQL_RASTREABILIDADE_INSERE, nullptr, SQL_RASTREABILIDADE_EXCLUI);
     Q_ComposicaoRastreabilidade.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoRastreabilidadeAfterInsert(ds); };
 
     prepara(Q_Similar_Pallet, "Q_Similar_Pallet", SQL_SIMILAR_PALLET);

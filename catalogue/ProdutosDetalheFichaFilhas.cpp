@@ -189,17 +189,6 @@ bool EmEdicao(const db::DataSet& q) {
     return q.State() == db::DataSetState::Insert || q.State() == db::DataSetState::Edit;
 }
 
-void Prepara(db::Query& q, db::UpdateSQL& u, const char* nome, const char* sql, const char* insere, const char* altera,
-             const char* exclui) {
-    q.Name = QLatin1String(nome);
-    q.SQL.SetText(QString::fromUtf8(sql));
-    q.CachedUpdates = true;
-    q.UpdateObj = &u;
-    u.InsertSQL.SetText(QString::fromUtf8(insere));
-    u.ModifySQL.SetText(QString::fromUtf8(altera));
-    u.DeleteSQL.SetText(QString::fromUtf8(exclui));
-}
-
 // Puts a control first on its page (the fields above the list).
 void MoveParaOTopo(QWidget* pagina, QWidget* w) {
     auto* v = qobject_cast<QBoxLayout*>(pagina->layout());
@@ -234,7 +223,7 @@ std::function<QString(QWidget*, const QString&)>& TF_ProdutosDetalhe::EscolheArq
 
 void TF_ProdutosDetalhe::MontaFichaFilhas() {
     // ---- certificate composition
-    Prepara(Q_Composicao_Certificado, Upd_Composicao_Certificado, "Q_Composicao_Certificado", SQL_COMPOSICAO_CERTIFICADO,
+    PreparaConsulta(Q_Composicao_Certificado, Upd_Composicao_Certificado, "Q_Composicao_Certificado", SQL_COMPOSICAO_CERTIFICADO,
             SQL_COMPOSICAO_CERTIFICADO_INSERE, SQL_COMPOSICAO_CERTIFICADO_ALTERA, SQL_COMPOSICAO_CERTIFICADO_EXCLUI);
     Q_Composicao_Certificado.AfterOpen = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterOpen(ds); };
     Q_Composicao_Certificado.AfterInsert = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterInsert(ds); };
@@ -268,7 +257,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     }
 
     // ---- nutrition table
-    Prepara(Q_Tabela_Nutricional, Upd_Tabela_Nutricional, "Q_Tabela_Nutricional", SQL_TABELA_NUTRICIONAL,
+    PreparaConsulta(Q_Tabela_Nutricional, Upd_Tabela_Nutricional, "Q_Tabela_Nutricional", SQL_TABELA_NUTRICIONAL,
             SQL_TABELA_NUTRICIONAL_INSERE, SQL_TABELA_NUTRICIONAL_ALTERA, SQL_TABELA_NUTRICIONAL_EXCLUI);
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
     RegistraConsulta(*this, Q_Tabela_Nutricional, Chave::Produto);
@@ -309,7 +298,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     }
 
     // ---- label registrations (the query's parameter is set before it opens)
-    Prepara(Q_RegistroRotulo, Upd_RegistroRotulo, "Q_RegistroRotulo", SQL_REGISTRO_ROTULO, SQL_REGISTRO_ROTULO_INSERE,
+    PreparaConsulta(Q_RegistroRotulo, Upd_RegistroRotulo, "Q_RegistroRotulo", SQL_REGISTRO_ROTULO, SQL_REGISTRO_ROTULO_INSERE,
             SQL_REGISTRO_ROTULO_ALTERA, SQL_REGISTRO_ROTULO_EXCLUI);
     Q_RegistroRotulo.BeforeOpen = [this](db::DataSet& ds) { Q_RegistroRotuloBeforeOpen(ds); };
     Q_RegistroRotulo.AfterInsert = [this](db::DataSet& ds) { Q_RegistroRotuloAfterInsert(ds); };
@@ -362,7 +351,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     }
 
     // ---- quality patterns (opened when their page is chosen)
-    Prepara(Q_PadraoProduto, Upd_PadraoProduto, "Q_PadraoProduto", SQL_PADRAO_PRODUTO, SQL_PADRAO_PRODUTO_INSERE,
+    PreparaConsulta(Q_PadraoProduto, Upd_PadraoProduto, "Q_PadraoProduto", SQL_PADRAO_PRODUTO, SQL_PADRAO_PRODUTO_INSERE,
             SQL_PADRAO_PRODUTO_ALTERA, SQL_PADRAO_PRODUTO_EXCLUI);
     Q_PadraoProduto.AfterInsert = [this](db::DataSet& ds) { Q_PadraoProdutoAfterInsert(ds); };
     Q_PadraoProduto.AfterPost = [this](db::DataSet& ds) { Q_PadraoProdutoAfterPost(ds); };
@@ -403,7 +392,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         };
 
     // ---- photos (opened when their page is chosen)
-    Prepara(Q_ImagemFichaTecnica, Upd_ImagemFichaTecnica, "Q_ImagemFichaTecnica", SQL_IMAGEM, SQL_IMAGEM_INSERE,
+    PreparaConsulta(Q_ImagemFichaTecnica, Upd_ImagemFichaTecnica, "Q_ImagemFichaTecnica", SQL_IMAGEM, SQL_IMAGEM_INSERE,
             SQL_IMAGEM_ALTERA, SQL_IMAGEM_EXCLUI);
     Q_ImagemFichaTecnica.AfterInsert = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterInsert(ds); };
     Q_ImagemFichaTecnica.BeforePost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaBeforePost(ds); };

@@ -75,6 +75,17 @@ void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const O
     if (op.executa) op.executa();
 }
 
+void PreparaConsulta(db::Query& q, db::UpdateSQL& u, const char* nome, const char* sql, const char* insere,
+                     const char* altera, const char* exclui) {
+    q.Name = QLatin1String(nome);
+    if (sql) q.SQL.SetText(QString::fromUtf8(sql));
+    q.CachedUpdates = true;
+    q.UpdateObj = &u;
+    if (insere) u.InsertSQL.SetText(QString::fromUtf8(insere));
+    if (altera) u.ModifySQL.SetText(QString::fromUtf8(altera));
+    if (exclui) u.DeleteSQL.SetText(QString::fromUtf8(exclui));
+}
+
 ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& d) {
     ListaMontada m;
     // The panel's placeholder buttons give way to the list's own.

@@ -110,6 +110,11 @@ struct ListaMontada {
     std::vector<ui::MenuItem*> itens;
 };
 
+// Gives a child query its name and SQL (kept when `sql` is null) and makes it write through its
+// update statements with cached updates; a null statement is left unset.
+void PreparaConsulta(db::Query& q, db::UpdateSQL& u, const char* nome, const char* sql, const char* insere,
+                     const char* altera, const char* exclui);
+
 // Builds the list on its page, below its button panel.
 ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& lista);
 

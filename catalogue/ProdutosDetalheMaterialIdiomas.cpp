@@ -145,17 +145,6 @@ const char* const MOD_EAN13 = R"(UPDATE /*PRG# 1737*/ ORVEX_VEN.PRODUTO_EAN
 const char* const DEL_EAN13 = R"(DELETE /*PRG# 1737*/ FROM ORVEX_VEN.PRODUTO_EAN
  WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN)";
 
-void Prepara(db::Query& q, db::UpdateSQL& u, const char* nome, const char* sql, const char* ins, const char* mod,
-             const char* del) {
-    q.Name = QLatin1String(nome);
-    if (sql) q.SQL.SetText(QString::fromUtf8(sql));
-    q.CachedUpdates = true;
-    u.InsertSQL.SetText(QString::fromUtf8(ins));
-    u.ModifySQL.SetText(QString::fromUtf8(mod));
-    u.DeleteSQL.SetText(QString::fromUtf8(del));
-    q.UpdateObj = &u;
-}
-
 db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
 
 [[noreturn]] void Recusa(const QString& mensagem) {
@@ -174,7 +163,7 @@ using namespace produto::filhas;
 namespace regras = produto::filhas::regras;
 
 void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
-    Prepara(Q_Enderecamento, U_Enderecamento, "Q_Enderecamento", SQL_ENDERECAMENTO, INS_ENDERECAMENTO, MOD_ENDERECAMENTO,
+    PreparaConsulta(Q_Enderecamento, U_Enderecamento, "Q_Enderecamento", SQL_ENDERECAMENTO, INS_ENDERECAMENTO, MOD_ENDERECAMENTO,
             DEL_ENDERECAMENTO);
     Q_Enderecamento.AfterInsert = [this](db::DataSet& ds) { Q_EnderecamentoAfterInsert(ds); };
     Q_Enderecamento.AfterOpen = [this](db::DataSet& ds) { Q_EnderecamentoAfterOpen(ds); };
@@ -182,24 +171,24 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     Q_Enderecamento.BeforePost = [this](db::DataSet& ds) { Q_EnderecamentoBeforePost(ds); };
     RegistraConsulta(*this, Q_Enderecamento, Chave::Material);
 
-    Prepara(Q_Conversao_Unidade, U_Conversao_Unidade, "Q_Conversao_Unidade", SQL_CONVERSAO, INS_CONVERSAO,
+    PreparaConsulta(Q_Conversao_Unidade, U_Conversao_Unidade, "Q_Conversao_Unidade", SQL_CONVERSAO, INS_CONVERSAO,
             MOD_CONVERSAO, DEL_CONVERSAO);
     Q_Conversao_Unidade.AfterInsert = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterInsert(ds); };
     Q_Conversao_Unidade.AfterOpen = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterOpen(ds); };
     Q_Conversao_Unidade.BeforePost = [this](db::DataSet& ds) { Q_Conversao_UnidadeBeforePost(ds); };
     RegistraConsulta(*this, Q_Conversao_Unidade, Chave::Material);
 
-    Prepara(Q_Fornecimento, U_Fornecimento, "Q_Fornecimento", SQL_FORNECIMENTO, INS_FORNECIMENTO, MOD_FORNECIMENTO,
+    PreparaConsulta(Q_Fornecimento, U_Fornecimento, "Q_Fornecimento", SQL_FORNECIMENTO, INS_FORNECIMENTO, MOD_FORNECIMENTO,
             DEL_FORNECIMENTO);
     Q_Fornecimento.AfterInsert = [this](db::DataSet& ds) { Q_FornecimentoAfterInsert(ds); };
     Q_Fornecimento.BeforePost = [this](db::DataSet& ds) { Q_FornecimentoBeforePost(ds); };
     RegistraConsulta(*this, Q_Fornecimento, Chave::Material);
 
     // The product's two lists are opened by the editor's show with the other product queries.
-    Prepara(Q_Descricao, U_Descricao, "Q_Descricao", nullptr, INS_DESCRICAO, MOD_DESCRICAO, DEL_DESCRICAO);
+    PreparaConsulta(Q_Descricao, U_Descricao, "Q_Descricao", nullptr, INS_DESCRICAO, MOD_DESCRICAO, DEL_DESCRICAO);
     Q_Descricao.AfterInsert = [this](db::DataSet& ds) { Q_DescricaoAfterInsert(ds); };
     Q_Descricao.BeforePost = [this](db::DataSet& ds) { Q_DescricaoBeforePost(ds); };
-    Prepara(Q_EAN13, U_EAN13, "Q_EAN13", nullptr, INS_EAN13, MOD_EAN13, DEL_EAN13);
+    PreparaConsulta(Q_EAN13, U_EAN13, "Q_EAN13", nullptr, INS_EAN13, MOD_EAN13, DEL_EAN13);
     Q_EAN13.AfterInsert = [this](db::DataSet& ds) { Q_EAN13AfterInsert(ds); };
     Q_EAN13.BeforePost = [this](db::DataSet& ds) { Q_EAN13BeforePost(ds); };
 
