@@ -334,7 +334,6 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         txtIdioma->setMinimumWidth(200);
         auto* g = qobject_cast<QGridLayout*>(tabEtiquetas->layout());
         g->addWidget(txtIdioma, g->rowCount() - 1, 2);
-        g->setRowStretch(99, 1);
         LigaBusca(
             edtIdioma, btnIdioma, fonte, QStringLiteral("ID_IDIOMA_ETIQUETA"),
             [] { return F_PesquisaGlobal2->Open(QString::fromUtf8(SQL_IDIOMAS), 1, 2, 1, pgWordSearch); },
