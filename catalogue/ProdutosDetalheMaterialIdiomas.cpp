@@ -152,11 +152,6 @@ db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1
     orvex::Abort();
 }
 
-// The grid a page's constructor made for a list that MontaLista now builds.
-void TiraGrade(QWidget* pagina, const char* nome) {
-    if (auto* g = pagina->findChild<ui::GridView*>(QLatin1String(nome))) delete g;
-}
-
 }  // namespace
 
 using namespace produto::filhas;
@@ -249,7 +244,6 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     ListaFornecimento = MontaLista(*this, tabCompra, compra);
 
     // "Ficha Técnica" > "Idiomas": the list takes the place of the page's grid.
-    TiraGrade(TabIdiomas, "cxGridIdiomas");
     ListaFilha idiomas{pnlBotaoIdiomas, "cxGridIdiomas", "cxGridDBTableViewIdiomas", &DS_Descricao};
     idiomas.colunas = {{"ID_IDIOMA", "Código", 60},
                        {"IDIOMA", "Idioma", 140},
@@ -267,7 +261,6 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     cxGridDBTableViewIdiomas = ListaIdiomas.visao;
 
     // "Comercial" > "GTIN".
-    TiraGrade(tabGtin, "cxGridGtin");
     ListaFilha gtin{pnlBotaoGTIN, "cxGridGtin", "cxGridDBTableViewGtin", &DS_EAN13};
     gtin.colunas = {{"CODIGO_EMPRESA", "Código Empresa", 100},
                     {"CODIGO_EAN", "Código Barras", 140},
