@@ -262,7 +262,6 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
     RegistraConsulta(*this, Q_Tabela_Nutricional, Chave::Produto);
     {
-        delete cxGridTabelaNutricional;
         ListaFilha d{pnlBotaoTabelaNutricional, "cxGridTabelaNutricional", "cxGridDBTableViewTabelaNutricional",
                      &DS_Tabela_Nutricional};
         d.colunas = {{"CODIGO", "Código", 60},
@@ -304,7 +303,6 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     Q_RegistroRotulo.AfterInsert = [this](db::DataSet& ds) { Q_RegistroRotuloAfterInsert(ds); };
     RegistraConsulta(*this, Q_RegistroRotulo, Chave::Produto);
     {
-        delete cxgRegistroRotulo;
         ListaFilha d{Panel19, "cxgRegistroRotulo", "cxgRegistroRotuloDBTableView1", &DS_RegistroRotulo};
         d.colunas = {{"CODIGO_EMPRESA", "Empresa", 70}, {"RAZAO_SOCIAL", "Razão Social", 280},
                      {"REGISTRO_ROTULO", "Registro Rótulo", 200}};

@@ -245,7 +245,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Panel19 = PainelBotoes(tbsRotulo, "Panel19");
     Panel1 = Painel(tbsRotulo, "Panel1");
     DBEdit4 = Linha(Panel1, "Label44", "Registro Rótulo", Edita(Panel1, "DBEdit4", fonte, "REGISTRO_ROTULO"), 200);
-    cxgRegistroRotulo = Grade(tbsRotulo, "cxgRegistroRotulo", "cxgRegistroRotuloDBTableView1");
     TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
 
     tabInsumos = Pagina(pgFichaTecnica, "tabInsumos", "Insumos");
@@ -267,8 +266,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     TabSheet19 = Pagina(pgFichaTecnica, "TabSheet19", "Tabela Nutricional");
     Vertical(TabSheet19);
     pnlBotaoTabelaNutricional = PainelBotoes(TabSheet19, "pnlBotaoTabelaNutricional");
-    cxGridTabelaNutricional = Grade(TabSheet19, "cxGridTabelaNutricional", "cxGridDBTableViewTabelaNutricional");
-    cxGridDBTableViewTabelaNutricional = cxGridTabelaNutricional->View();
     tabCaracteristicasProduto = Pagina(pgFichaTecnica, "tabCaracteristicasProduto", "Características Produto");
     Vertical(tabCaracteristicasProduto);
     GroupBox1 = Grupo(tabCaracteristicasProduto, "GroupBox1", "Descritivo");
