@@ -305,16 +305,10 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     // The line's code goes into the edit; its exit runs when the edit is left.
     liga(edtLinha, b_linha, "CODIGO_LINHA", fixa(SQL_PESQUISA_LINHA), nullptr);
     edtLinha->OnExit = [this](QObject* s) { edtLinhaExit(s); };
+    // After a sales unit chosen by the search, the invoice-print unit; a cancelled search
+    // leaves the focus where it was.
     liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", fixa(SQL_PESQUISA_UNIDADE),
-         &TF_ProdutosDetalhe::edtUnidadeVendaExit, false);
-    {
-        // After the sales unit, the invoice-print unit.
-        auto clique = b_und->OnClick;
-        b_und->OnClick = [this, clique](QObject* s) {
-            clique(s);
-            if (ui::CanFocus(DBEdit3)) FocaControle(DBEdit3);
-        };
-    }
+         &TF_ProdutosDetalhe::edtUnidadeVendaEscolhida, false);
     liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", fixa(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
     liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", fixa(SQL_PESQUISA_ALMOXARIFADO, Valor::Dialogo, true),
          &TF_ProdutosDetalhe::edtAlmoxarifadoExit, true,
@@ -333,6 +327,16 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     LinhaPesquisa(Panel15, sif, "lblGrupoSIF", "Grupo SIF", DBEdit25, btnGrupoSIF, fonte, "DESCRICAO_CERTIFICADO_INSPECAO");
     LinhaPesquisa(Panel15, sif + 1, "Label22", "Categoria SIF", edtCategoriaSIF, btnCategoriaSIF, fonte,
                   "DESCRICAO_CATEGORIA_SIF");
+    // Below the SIF, the animal's sex (a letter).
+    AbreLinhas(Panel15, sif + 2, 1);
+    edtSexo = edita(Panel15, "edtSexo", "SEXO");
+    edtSexo->setMaxLength(1);
+    edtSexo->setFixedWidth(40);
+    {
+        auto* g = qobject_cast<QGridLayout*>(Panel15->layout());
+        g->addWidget(ui::MakeLabel(Panel15, QStringLiteral("Label28"), QStringLiteral("Sexo"), edtSexo), sif + 2, 0);
+        g->addWidget(edtSexo, sif + 2, 1, Qt::AlignLeft);
+    }
     liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", porCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
          &TF_ProdutosDetalhe::DBEdit25Exit, false);
     liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", porCampo(SQL_PESQUISA_CATEGORIA_SIF, Valor::Numero),
@@ -520,6 +524,11 @@ void TF_ProdutosDetalhe::edtUnidadeVendaExit(QObject* s) {
         app::MessageDlg(QStringLiteral("Igualar \"Unidade Venda\" e \"Unidade Impressão Nota\" ?"),
                         app::MsgType::Confirmation, app::mbOKCancel) == app::mrOk)
         p.FieldByName(QStringLiteral("CODIGO_UNIDADE_PESO")).SetValue(p.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).Value());
+}
+
+void TF_ProdutosDetalhe::edtUnidadeVendaEscolhida(QObject* s) {
+    edtUnidadeVendaExit(s);
+    if (s == b_und && ui::CanFocus(DBEdit3)) FocaControle(DBEdit3);
 }
 
 void TF_ProdutosDetalhe::DBEdit3Exit(QObject* s) { Aplica(*this, campos::BuscaUnidadePeso(*MainTable), DBEdit3, s); }

@@ -116,23 +116,30 @@ private slots:
 
     // An operation that saves the product first: a pending change is committed before the
     // operation runs and the product is in edit again; one that does not leaves it pending.
-    // With the child-table check off, the save runs with ValidarTabelasFilhasProduto false and
-    // the flag is back afterwards.
+    // With the child-table check off (languages, GTIN), the save runs with
+    // ValidarTabelasFilhasProduto false and the flag is on afterwards, whatever it was before.
     void gravaProdutoAntes_data() {
         QTest::addColumn<int>("regra");
+        QTest::addColumn<bool>("validarAntes");
         QTest::addColumn<QString>("gravado");
         QTest::addColumn<bool>("validarNaGravacao");
-        QTest::newRow("não grava") << int(GravaProduto::Nao) << "<vazio>" << true;
-        QTest::newRow("grava antes") << int(GravaProduto::Antes) << "NOVA" << true;
-        QTest::newRow("grava sem validar filhas") << int(GravaProduto::AntesSemValidarFilhas) << "NOVA" << false;
+        QTest::addColumn<bool>("validarDepois");
+        QTest::newRow("não grava") << int(GravaProduto::Nao) << true << "<vazio>" << true << true;
+        QTest::newRow("grava antes") << int(GravaProduto::Antes) << true << "NOVA" << true << true;
+        QTest::newRow("grava sem validar filhas") << int(GravaProduto::AntesSemValidarFilhas) << true << "NOVA" << false
+                                                  << true;
+        QTest::newRow("grava sem validar filhas, verificação desligada antes")
+            << int(GravaProduto::AntesSemValidarFilhas) << false << "NOVA" << false << true;
     }
     void gravaProdutoAntes() {
         QFETCH(int, regra);
+        QFETCH(bool, validarAntes);
         QFETCH(QString, gravado);
         QFETCH(bool, validarNaGravacao);
+        QFETCH(bool, validarDepois);
         Janela<TF_Produtos> lista(ListaProdutos());
         QString visto;
-        bool validar = !validarNaGravacao, validarDepois = false, emEdicao = false, rodou = false;
+        bool validar = !validarNaGravacao, depois = !validarDepois, emEdicao = false, rodou = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             db::Query& q = *e.MainTable;
             Completa(q);
@@ -146,20 +153,20 @@ private slots:
             banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_ean) "
                                       "VALUES (1, %1, '7890000000017')").arg(seq));
             e.OnCommit = [&](bool) { validar = lista->ValidarTabelasFilhasProduto; };
-            lista->ValidarTabelasFilhasProduto = true;
+            lista->ValidarTabelasFilhasProduto = validarAntes;
             Operacao op{"b", "", GravaProduto(regra), [&] {
                             rodou = true;
                             visto = banco.Committed(
                                 "SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto");
                         }};
             app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
-            validarDepois = lista->ValidarTabelasFilhasProduto;
+            depois = lista->ValidarTabelasFilhasProduto;
             emEdicao = q.State() == db::DataSetState::Edit;
         });
         QVERIFY2(rodou, qPrintable(Mostradas(script)));
         QCOMPARE(visto, gravado);
         if (regra != int(GravaProduto::Nao)) QCOMPARE(validar, validarNaGravacao);
-        QVERIFY(validarDepois);
+        QCOMPARE(depois, validarDepois);
         QVERIFY(emEdicao);
     }
 
