@@ -77,6 +77,22 @@ private slots:
         ui::Form::ClearModalHooks();
     }
 
+    // Every title of the tree's header fits its column (none is cut short).
+    void treeTitlesFitTheirColumns() {
+        QStringList cortados;
+        Edita([&](TF_FichaTecnicaDetalhe& e) {
+            ui::TreeList& t = *e.TreeList1;
+            const int margem = 2 * t.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t.header());
+            for (int c = 0; c < t.columnCount(); ++c) {
+                const QString titulo = t.headerItem()->text(c);
+                const int icone = t.headerItem()->icon(c).isNull() ? 0 : t.iconSize().width() + 4;
+                if (t.columnWidth(c) < t.header()->fontMetrics().horizontalAdvance(titulo) + margem + icone)
+                    cortados << titulo;
+            }
+        });
+        QCOMPARE(cortados, QStringList());
+    }
+
     // The document's name opens it as the product editor does: a private copy of a local file
     // goes to the opener; another scheme, a missing file and a *.pdf without the PDF header are
     // refused with their message and nothing is opened.
