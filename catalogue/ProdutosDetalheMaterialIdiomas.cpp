@@ -247,7 +247,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                        {"DESCRICAO", "Descrição", 300},
                        {"DESCRICAO_MINISTERIO", "Descrição Ministério", 300}};
     idiomas.operacoes = {
-        {"B_AdicionaDescricao_", "Adiciona Descrição", GravaProduto::AntesSemValidarFilhas,
+        {"B_AdicionaDescricao", "Adiciona Descrição", GravaProduto::AntesSemValidarFilhas,
          [this] { B_AdicionaDescricao_Click(); }},
         {"B_ModificaDescricao", "Modifica Descrição", GravaProduto::AntesSemValidarFilhas,
          [this] { B_ModificaDescricaoClick(); }},

@@ -10,6 +10,7 @@
 #include "catalogue/ProdutosDetalheFilhas.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
+#include "ui/Menus.h"
 
 using namespace produto::filhas;
 
@@ -112,6 +113,122 @@ private slots:
         QCOMPARE(modifica, vezes);
         QCOMPARE(adiciona, 0);
         QVERIFY(gravou);
+    }
+
+    // The editor's own lists: each grid's context menu (none where the list has none) with its
+    // items as "caption|shortcut|button the item clicks", hidden and disabled items marked, and
+    // whether a double click on the grid starts an operation.
+    void menusDasListas_data() {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("itens");
+        QTest::addColumn<bool>("duploClique");
+        const auto crud = [](const char* add, const char* altera, const char* exclui, const char* atalhoExclui) {
+            return QStringList{QStringLiteral("Adiciona|Ins|%1").arg(QLatin1String(add)),
+                               QStringLiteral("Modifica|Return|%1").arg(QLatin1String(altera)),
+                               QStringLiteral("Exclui|%1|%2").arg(QLatin1String(atalhoExclui), QLatin1String(exclui))};
+        };
+        QTest::newRow("almoxarifados") << "cxGrid1" << "" << QStringList() << false;
+        QTest::newRow("conversão de unidades") << "grdUnidadeMedida" << "" << QStringList() << false;
+        QTest::newRow("fornecedores") << "grdMaterialFornecedor" << "" << QStringList() << false;
+        QTest::newRow("registro rótulo") << "cxgRegistroRotulo" << "" << QStringList() << true;
+        QTest::newRow("idiomas") << "grdIdiomas" << "PopupMenu5"
+                                 << crud("B_AdicionaDescricao", "B_ModificaDescricao", "B_ExcluiDescricao", "Ctrl+Del")
+                                 << true;
+        QTest::newRow("GTIN") << "grdGTIN" << "PopupMenu9" << crud("btnAddGtin", "btnAlteraGtin", "btnExcluiGtin", "Ctrl+D")
+                              << false;
+        QTest::newRow("composição") << "grdComposicao" << "PopupMenu4"
+                                    << crud("b_add_composicao", "b_modifica_composicao", "b_exclui_composicao", "Ctrl+Del")
+                                    << true;
+        QTest::newRow("similares") << "grdSimilares" << "PopupMenu3"
+                                   << QStringList{"Adiciona|Ins|b_add_grupo", "Exclui|Ctrl+Del|b_exclui_grupo"} << false;
+        QTest::newRow("composição rastreabilidade")
+            << "grdComposicaoRastreabilidade" << "PopupMenu2"
+            << QStringList{"&Adiciona|Ins|btnAddComposicaoRast", "&Modifica||(oculto)", "&Exclui|Ctrl+Del|btnExcluiComposicaoRast"}
+            << false;
+        QTest::newRow("similares pallet")
+            << "grdSimilaresPallet" << "PopupMenu11"
+            << QStringList{"Adiciona|Ins|btnAddSimilaresPallet", "Modifica|Return|(desabilitado)",
+                           "Exclui|Ctrl+D|btnExcluiSimilaresPallet"}
+            << false;
+        QTest::newRow("certificado") << "cxGridCertificado" << "PopupMenu7"
+                                     << crud("btnAddCertificado", "btnAlteraCertificado", "btnExcluiCertificado", "Ctrl+Del")
+                                     << false;
+        QTest::newRow("tabela nutricional")
+            << "cxGridTabelaNutricional" << "PopupMenu8"
+            << QStringList{"Adiciona|Ins|b_adiciona_tabela", "Modifica|Return|b_Modifica_tabela",
+                           "Excluir|Ctrl+Del|b_Exclui_tabela", "-", "Copiar|Ctrl+C|b_copiar"}
+            << true;
+        QTest::newRow("padrão microbiológico")
+            << "grdPadraoMicrobiologico" << "PopupMenu10"
+            << crud("btnAddMicrobiologico", "btnAlteraMicrobiologico", "btnExcluiMicrobiologico", "Ctrl+Del")
+                   + QStringList{"Copiar|Ctrl+C|btnCopiaMicrobiologico"}
+            << false;
+        QTest::newRow("características qualidade")
+            << "grdCaracteristicasQualidade" << "PopupMenu10"
+            << crud("btnAddCaracteristicasQualidade", "btnAlteraCaracteristicasQualidade",
+                    "btnExcluiCaracteristicasQualidade", "Ctrl+Del")
+                   + QStringList{"Copiar|Ctrl+C|btnCopiaCaracteristicasQualidade"}
+            << false;
+        QTest::newRow("fotos do produto")
+            << "grdFotos" << "PopupMenu6"
+            << crud("btnAdicionarFotoProduto", "btnAlterarFotoProduto", "btnExcluirFotoProduto", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoProduto"}
+            << false;
+        QTest::newRow("fotos da embalagem primária")
+            << "grdEmbalensFoto" << "PopupMenu6"
+            << crud("btnAddEmbalagensFoto", "btnAlteraEmbalagensFoto", "btnExcluiEmbalagensFoto", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoEmbalagemPrimaria"}
+            << false;
+        QTest::newRow("fotos da embalagem secundária")
+            << "cxGridEmbalagemSecundaria" << "PopupMenu6"
+            << crud("SpeedButton6", "SpeedButton7", "SpeedButton9", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoEmbalagemSecundaria"}
+            << false;
+        QTest::newRow("histórico") << "grdHistorico" << "" << QStringList() << false;
+    }
+    void menusDasListas() {
+        QFETCH(QString, grade);
+        QFETCH(QString, menu);
+        QFETCH(QStringList, itens);
+        QFETCH(bool, duploClique);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString achado = QStringLiteral("?");
+        QStringList vistos;
+        bool temDuploClique = !duploClique;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* g = e.findChild<ui::GridView*>(grade);
+            if (!g) return;
+            ui::GridBase* v = g->View();
+            temDuploClique = static_cast<bool>(v->OnDblClick);
+            ui::PopupMenu* m = ui::PopupMenu::Of(v);
+            achado = m ? m->objectName() : QString();
+            if (!m) return;
+            // Each button records its click instead of running its operation.
+            QString clicado;
+            std::vector<std::pair<ui::SpeedButton*, ui::NotifyEvent>> originais;
+            for (ui::SpeedButton* b : e.findChildren<ui::SpeedButton*>()) {
+                originais.emplace_back(b, b->OnClick);
+                b->OnClick = [&clicado, b](QObject*) { clicado = b->objectName(); };
+            }
+            for (ui::MenuItem* it : m->Items()) {
+                if (it->IsSeparator()) {
+                    vistos << QStringLiteral("-");
+                    continue;
+                }
+                clicado.clear();
+                it->Click();
+                QString botao = clicado;
+                if (!it->Visible()) botao = QStringLiteral("(oculto)");
+                else if (!it->Enabled()) botao = QStringLiteral("(desabilitado)");
+                vistos << QStringLiteral("%1|%2|%3").arg(it->Caption(), it->ShortCut().toString(QKeySequence::PortableText),
+                                                         botao);
+            }
+            for (auto& [b, h] : originais) b->OnClick = h;
+        });
+        QCOMPARE(achado, menu);
+        QCOMPARE(vistos, itens);
+        QCOMPARE(temDuploClique, duploClique);
     }
 
     // An operation that saves the product first: a pending change is committed before the
