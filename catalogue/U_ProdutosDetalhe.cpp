@@ -163,6 +163,13 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Vertical(TabInformacoesBasica);
     Panel3 = Painel(TabInformacoesBasica, "Panel3");
     ui::Panel* basico = Panel3;
+    // Below the look-ups (added above them when they are built): packaging, nature, observation.
+    edtEmbalagem = Linha(basico, "Label3", "Embalagem", Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM"), 260);
+    edtEmbalagem->setMaxLength(60);
+    edtNatureza = Linha(basico, "Label4", "Natureza", Edita(basico, "edtNatureza", fonte, "NATUREZA"), 40);
+    edtNatureza->setMaxLength(1);
+    edtObservacao = Linha(basico, "Label11", "Observação", Edita(basico, "edtObservacao", fonte, "OBSERVACAO"), 400);
+    edtObservacao->setMaxLength(4000);
     dbPesoBrt = Linha(basico, "Label5", "Peso Bruto", Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO"), 90);
     dbPesoLiq = Linha(basico, "Label6", "Peso Líquido", Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO"), 90);
     dbEspecie = Linha(basico, "Label7", "Espécie Volume", Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME"), 160);

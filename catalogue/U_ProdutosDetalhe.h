@@ -326,6 +326,7 @@ public:
     ui::DBEdit* edtGrupoSeparacao;
     ui::SpeedButton* b_GrupoSeparacao;
     ui::DBEdit* DBEdit25;
+    ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
     ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
     ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
     ui::SpeedButton* btnGrupoSIF;

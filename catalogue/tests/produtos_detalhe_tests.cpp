@@ -106,8 +106,9 @@ private slots:
         QCOMPARE(errados, QStringList());
     }
 
-    // The controls of the upper panels and of the tares page show their columns and follow the
-    // research-and-development right: the sex and the revision on "Geral", the secondary
+    // The controls of the pages' panels show their columns and follow the research-and-development
+    // right: packaging, nature and observation on "Informações Básicas", the sex and the revision
+    // on "Geral", the secondary
     // quantity on "Comercial", the hook's tare and box in the group "Tara Terciária"; the
     // revision is only shown. The tool bar's "Novo" is there, disabled; the open-photo
     // buttons are picture buttons.
@@ -120,7 +121,8 @@ private slots:
         QFETCH(bool, pd);
         banco.Direitos(pd, true);
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET sexo = 'M', numero_revisao = 7, "
-                                  "epdv_quantidade_secundaria = 3, tara_gancheira = 1.5"));
+                                  "epdv_quantidade_secundaria = 3, tara_gancheira = 1.5, embalagem = 'CAIXA 20KG', "
+                                  "natureza = 'P', observacao = 'Mantido congelado'"));
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList vistos, errados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -130,13 +132,16 @@ private slots:
                 errados << QStringLiteral("faltam controles");
                 return;
             }
-            vistos << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
+            vistos << e.edtEmbalagem->text() << e.edtNatureza->text() << e.edtObservacao->text() << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
                    << e.dbTaraGancheira->text();
             if (!e.Panel15->isAncestorOf(e.edtSexo) || !e.Panel15->isAncestorOf(e.lblNumeroRevisao))
                 errados << QStringLiteral("fora de Panel15");
             if (!terciaria->isAncestorOf(e.dbTaraGancheira) || !terciaria->isAncestorOf(e.dbCkGancheira))
                 errados << QStringLiteral("fora do grupo");
-            for (QWidget* c : std::initializer_list<QWidget*>{e.edtSexo, secundaria})
+            for (ui::DBEdit* c : {e.edtEmbalagem, e.edtNatureza, e.edtObservacao})
+                if (!e.Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
+            for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
+                                                              secundaria})
                 if (Editavel(c) != pd) errados << c->objectName();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
@@ -145,7 +150,7 @@ private slots:
                     errados << b->objectName();
         });
         QCOMPARE(errados, QStringList());
-        QCOMPARE(vistos, QStringList({"M", "007", "3", "Tara Terciária", "1,500"}));
+        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,500"}));
     }
 
     // A product whose newest block event awaits approval: the warning, the yellow panel.
