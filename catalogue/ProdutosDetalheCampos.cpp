@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -469,6 +470,61 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     // ---- the product code
     DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
     DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
+
+    MontaCamposFiscais();
+}
+
+void TF_ProdutosDetalhe::MontaCamposFiscais() {
+    db::DataSource* fonte = &Lista.DSQ_Produto;
+    // A row right after the control `apos` (the pages end with a stretch row).
+    auto depois = [](QWidget* c, QWidget* apos, const char* rotulo, const char* legenda, QWidget* controle, int largura) {
+        const int linha = Apos(c, apos);
+        AbreLinhas(c, linha, 1);
+        QGridLayout* g = Grade(c);
+        if (legenda) g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), controle), linha, 0);
+        g->addWidget(controle, linha, 1, Qt::AlignLeft);
+        if (largura > 0) controle->setFixedWidth(largura);
+        return linha;
+    };
+    // The fiscal upper panel: the immune paper and the RECOPI number.
+    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
+    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
+    edtNumeroRecopi->setMaxLength(20);
+    // "Faturamento": after the billing description.
+    QWidget* faturamento = tabFaturamento->findChild<ui::DBEdit*>(QStringLiteral("DBEdit9"));
+    edtNBM = Edita(tabFaturamento, "edtNBM", fonte, "NBM");
+    edtNBM->setMaxLength(10);
+    depois(tabFaturamento, faturamento, "Label77", "NBM", edtNBM, 120);
+    edtCreditoPresumido = Edita(tabFaturamento, "edtCreditoPresumido", fonte, "CREDITO_PRESUMIDO");
+    depois(tabFaturamento, edtNBM, "Label78", "Crédito Presumido", edtCreditoPresumido, 120);
+    chkPagamentoIcms = Marca(tabFaturamento, "chkPagamentoIcms", "Utiliza Pagamento de Imposto à Vista", fonte,
+                             "UTILIZA_PAGAMENTO_ICMS");
+    depois(tabFaturamento, edtCreditoPresumido, "Label79", nullptr, chkPagamentoIcms, 0);
+    // "EFD": after the classification.
+    edtCodigoEx = Edita(tabEFD, "edtCodigoEx", fonte, "CODIGO_EX_IPI");
+    edtCodigoEx->setMaxLength(3);
+    const int ex = Apos(tabEFD, tabEFD->findChild<QLabel*>(QStringLiteral("lblEFDClassificacao")));
+    AbreLinhas(tabEFD, ex, 3);
+    QGridLayout* efd = Grade(tabEFD);
+    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label80"), QStringLiteral("Código EX"), edtCodigoEx), ex, 0);
+    efd->addWidget(edtCodigoEx, ex, 1, Qt::AlignLeft);
+    edtCodigoEx->setFixedWidth(60);
+    edtCodigoServico = Edita(tabEFD, "edtCodigoServico", fonte, "CODIGO_LST");
+    edtCodigoServico->setMaxLength(5);
+    edtCodigoServico->setFixedWidth(80);
+    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label81"), QStringLiteral("Código do Serviço"), edtCodigoServico), ex + 1, 0);
+    efd->addWidget(edtCodigoServico, ex + 1, 1, Qt::AlignLeft);
+    edtAliquotaIcms = Edita(tabEFD, "edtAliquotaIcms", fonte, "ALIQUOTA_ICMS_INTERNO");
+    edtAliquotaIcms->setFixedWidth(80);
+    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label82"), QStringLiteral("Alíquota ICMS"), edtAliquotaIcms), ex + 2, 0);
+    efd->addWidget(edtAliquotaIcms, ex + 2, 1, Qt::AlignLeft);
+    // "Combustível": after the ANP code.
+    QWidget* anp = tabCombustivel->findChild<ui::DBEdit*>(QStringLiteral("DBEdit14"));
+    edtDescricaoAnp = Edita(tabCombustivel, "edtDescricaoAnp", fonte, "DESCRICAO_PRODUTO_ANP");
+    edtDescricaoAnp->setMaxLength(100);
+    depois(tabCombustivel, anp, "Label83", "Descrição ANP", edtDescricaoAnp, 400);
+    edtPercentualGas = Edita(tabCombustivel, "edtPercentualGas", fonte, "ANP_PERCENTUAL_MIXGN");
+    depois(tabCombustivel, edtDescricaoAnp, "Label84", "Percentual de Gás Natural p/ GLP", edtPercentualGas, 90);
 }
 
 // ---------------------------------------------------------------- exit handlers

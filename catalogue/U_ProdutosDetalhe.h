@@ -327,6 +327,12 @@ public:
     ui::SpeedButton* b_GrupoSeparacao;
     ui::DBEdit* DBEdit25;
     ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
+    // The fiscal columns of "Fiscal" (upper panel, "Faturamento", "EFD", "Combustível").
+    ui::DBCheckBox *chkPapelImune = nullptr, *chkPagamentoIcms = nullptr;
+    ui::DBEdit *edtNumeroRecopi = nullptr, *edtNBM = nullptr, *edtCreditoPresumido = nullptr, *edtCodigoEx = nullptr,
+               *edtCodigoServico = nullptr, *edtAliquotaIcms = nullptr, *edtDescricaoAnp = nullptr,
+               *edtPercentualGas = nullptr;
+    void MontaCamposFiscais();
     ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
     ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
     ui::SpeedButton* btnGrupoSIF;

@@ -114,13 +114,13 @@ private slots:
     // buttons are picture buttons.
     void controlesDasPaginas_data() {
         QTest::addColumn<bool>("pd");
-        QTest::newRow("com P&D") << true;
-        QTest::newRow("sem P&D") << false;
+        QTest::newRow("só P&D") << true;
+        QTest::newRow("só fiscal") << false;
     }
     void controlesDasPaginas() {
         QFETCH(bool, pd);
-        banco.Direitos(pd, true);
-        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET sexo = 'M', numero_revisao = 7, "
+        banco.Direitos(pd, !pd);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET numero_recopi = 'R-77', sexo = 'M', numero_revisao = 7, "
                                   "epdv_quantidade_secundaria = 3, tara_gancheira = 1.5, embalagem = 'CAIXA 20KG', "
                                   "natureza = 'P', observacao = 'Mantido congelado'"));
         Janela<TF_Produtos> lista(ListaProdutos());
@@ -143,6 +143,13 @@ private slots:
             for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
                                                               secundaria})
                 if (Editavel(c) != pd) errados << c->objectName();
+            // The fiscal columns of the fiscal pages follow the fiscal right.
+            for (QWidget* c : std::initializer_list<QWidget*>{e.chkPapelImune, e.edtNumeroRecopi, e.edtNBM,
+                                                              e.edtCreditoPresumido, e.chkPagamentoIcms, e.edtCodigoEx,
+                                                              e.edtCodigoServico, e.edtAliquotaIcms, e.edtDescricaoAnp,
+                                                              e.edtPercentualGas})
+                if (!c || Editavel(c) == pd) errados << (c ? c->objectName() : QStringLiteral("fiscal ausente"));
+            vistos << e.edtNumeroRecopi->text();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
                  {e.btnAbrirFotoProduto, e.btnAbrirFotoEmbalagemPrimaria, e.btnAbrirFotoEmbalagemSecundaria})
@@ -150,7 +157,7 @@ private slots:
                     errados << b->objectName();
         });
         QCOMPARE(errados, QStringList());
-        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,500"}));
+        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,500", "R-77"}));
     }
 
     // A product whose newest block event awaits approval: the warning, the yellow panel.
