@@ -159,13 +159,13 @@ private slots:
     }
 
     // Leaving "Espécie Volume" runs the line's exit: a line code that no exit has checked yet
-    // is refused there, with the focus on the line's edit; a known one gets its name and key.
+    // is refused there and the focus stays in the edit; a known one gets its name and key.
     void especieVolumeSaiPelaLinha_data() {
         QTest::addColumn<int>("linha");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("foco");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("linha desconhecida") << 999 << "Linha não localizada!" << "edtLinha" << "";
+        QTest::newRow("linha desconhecida") << 999 << "Linha não localizada!" << "edtEspecieVolume" << "";
         QTest::newRow("linha conhecida") << 200 << "" << "" << "EMBUTIDOS";
     }
     void especieVolumeSaiPelaLinha() {

@@ -422,7 +422,7 @@ private slots:
             QTest::keyClick(e.edtUnidadeVenda, Qt::Key_F3);
             ui::Form::ClearModalHooks();
             script.answers.clear();
-            focado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            focado = e.focusWidget() ? e.focusWidget()->objectName() : QString();
         });
         QCOMPARE(focado, foco);
     }

@@ -2,6 +2,7 @@
 // disabled button does nothing from its button, its menu item or the double click; the product
 // is saved first (and stays in edit) where the operation says so, with the child-table check
 // off where it says so, and a failed save starts nothing; the change-history search.
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -144,7 +145,9 @@ private slots:
                                    << QStringList{"Adiciona|Ins|b_add_grupo", "Exclui|Ctrl+Del|b_exclui_grupo"} << false;
         QTest::newRow("composição rastreabilidade")
             << "grdComposicaoRastreabilidade" << "PopupMenu2"
-            << QStringList{"&Adiciona|Ins|btnAddComposicaoRast", "&Modifica||(oculto)", "&Exclui|Ctrl+Del|btnExcluiComposicaoRast"}
+            // The record base's own menu: its change item (with the base's shortcut) hidden.
+            << QStringList{"&Adiciona|Ins|btnAddComposicaoRast", "&Modifica|Alt+Return|(oculto)",
+                           "&Exclui|Ctrl+Del|btnExcluiComposicaoRast"}
             << false;
         QTest::newRow("similares pallet")
             << "grdSimilaresPallet" << "PopupMenu11"
@@ -207,7 +210,9 @@ private slots:
             // Each button records its click instead of running its operation.
             QString clicado;
             std::vector<std::pair<ui::SpeedButton*, ui::NotifyEvent>> originais;
-            for (ui::SpeedButton* b : e.findChildren<ui::SpeedButton*>()) {
+            for (QToolButton* t : e.findChildren<QToolButton*>()) {
+                auto* b = dynamic_cast<ui::SpeedButton*>(t);
+                if (!b) continue;
                 originais.emplace_back(b, b->OnClick);
                 b->OnClick = [&clicado, b](QObject*) { clicado = b->objectName(); };
             }

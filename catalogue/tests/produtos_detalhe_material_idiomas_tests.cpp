@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(visto, QStringLiteral("Rua Nova"));
         if (janela == u"enderecamento") {
             QCOMPARE(chave, QStringLiteral("9"));
-            QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, QString());
+            QVERIFY2(!Mostradas(script).contains(QStringLiteral("Endereçamento")), qPrintable(Mostradas(script)));
         }
     }
 

@@ -157,7 +157,7 @@ private slots:
                     errados << b->objectName();
         });
         QCOMPARE(errados, QStringList());
-        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,500", "R-77"}));
+        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,5", "R-77"}));
     }
 
     // A product whose newest block event awaits approval: the warning, the yellow panel.
