@@ -486,10 +486,6 @@ void TF_ProdutosDetalhe::MontaCamposFiscais() {
         if (largura > 0) controle->setFixedWidth(largura);
         return linha;
     };
-    // The fiscal upper panel: the immune paper and the RECOPI number.
-    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
-    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
-    edtNumeroRecopi->setMaxLength(20);
     // "Faturamento": after the billing description.
     QWidget* faturamento = tabFaturamento->findChild<ui::DBEdit*>(QStringLiteral("DBEdit9"));
     edtNBM = Edita(tabFaturamento, "edtNBM", fonte, "NBM");

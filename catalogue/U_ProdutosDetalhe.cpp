@@ -436,7 +436,12 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     // numbers (shown, never typed).
     lblNumeroRevisao = new ui::DBText(Panel15, QStringLiteral("lblNumeroRevisao"));
     lblNumeroRevisao->Bind(fonte, QStringLiteral("NUMERO_REVISAO"));
+    lblNumeroRevisao->setFrameShape(QFrame::StyledPanel);
     Linha(Panel15, "Label29", "Revisão", lblNumeroRevisao, 90);
+    // The fiscal upper panel ends with the immune paper and the RECOPI number.
+    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
+    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
+    edtNumeroRecopi->setMaxLength(20);
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
