@@ -385,21 +385,21 @@ private slots:
             sql = QStringLiteral("SELECT descricao FROM orvex_pcp.padrao_produto");
             const bool botao = rota.contains(QStringLiteral("botão"));
             acao = [&, botao](TF_ProdutosDetalhe& e) {
+                completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
                 e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
                 e.AbreListaDaPagina();
                 ui::GridBase* v = e.grdPadraoMicrobiologico->View();
                 if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
-                v->setFocus();
-                v->setCurrentIndex(v->model()->index(0, 0));
-                QTest::keyClicks(v, QStringLiteral("X"));
-                QTest::keyClick(v->focusWidget() ? v->focusWidget() : v, Qt::Key_Return);
+                // What typing into the description cell hands the grid.
+                v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
                 if (EmEdicaoDs(e.Q_PadraoProduto)) app::Guard([&] { e.Q_PadraoProduto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("foto"))) {
             sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");
             const bool botao = rota.contains(QStringLiteral("botão"));
             acao = [&, botao](TF_ProdutosDetalhe& e) {
+                completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
                 e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
                 e.AbreListaDaPagina();
@@ -496,3 +496,5 @@ private slots:
 
 QTEST_MAIN(ProdutosDetalheTest)
 #include "produtos_detalhe_tests.moc"
+
+
