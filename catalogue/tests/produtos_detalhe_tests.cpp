@@ -223,7 +223,9 @@ private slots:
             // The pattern grid writes only a row its change button opened.
             {"padrão: digitar na grade", [](bool, bool) { return false; }},
             {"padrão: botão alterar e digitar", [](bool pd, bool) { return pd; }},
-            // The photo's file cell: never on a selecting click; on the row the change button opened.
+            {"similares: digitar na grade", [](bool, bool) { return false; }},
+            // The photo's file cell: never on a selecting click nor F2 in a row no button opened;
+            // on the row the change button opened.
             {"foto: clique na célula", [](bool, bool) { return false; }},
             {"foto: botão alterar e célula", [](bool pd, bool) { return pd; }},
             // A product awaiting approval: nothing in the containers.
@@ -245,6 +247,8 @@ private slots:
                                   "DELETE FROM orvex_mat.familia WHERE codigo_familia = 40"));
         banco.Familia(40, QStringLiteral("BOVINOS"));
         const QString seq = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 101");
+        const double similar = banco.Produto(102, QStringLiteral("SIMILAR"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto VALUES (1, %1, %2)").arg(seq).arg(similar));
         // A language and a GTIN row: the save's child-table check passes.
         banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma VALUES (1, 'PORTUGUES', 0) ON CONFLICT DO NOTHING; "
                                   "INSERT INTO orvex_ven.produto_pcp (id_produto_pcp, id_idioma, sequencial_produto, "
@@ -395,6 +399,17 @@ private slots:
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
                 if (EmEdicaoDs(e.Q_PadraoProduto)) app::Guard([&] { e.Q_PadraoProduto.Post(); });
             };
+        } else if (rota.startsWith(QStringLiteral("similares"))) {
+            sql = QStringLiteral("SELECT count(*) || '/' || max(p.codigo_produto) FROM orvex_ven.grupo_produto g "
+                                 "JOIN orvex_ven.produto p ON p.sequencial_produto = g.produto_substituido");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabComercial);
+                e.pgProdutosComercial->SetActivePage(e.tabSimilares);
+                ui::GridBase* v = e.grdSimilares->View();
+                v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
+                if (EmEdicaoDs(e.Q_Grupo_Produto)) app::Guard([&] { e.Q_Grupo_Produto.Post(); });
+            };
         } else if (rota.startsWith(QStringLiteral("foto"))) {
             sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");
             const bool botao = rota.contains(QStringLiteral("botão"));
@@ -407,6 +422,7 @@ private slots:
                 if (botao) QTest::mouseClick(e.btnAlterarFotoProduto, Qt::LeftButton);
                 const QRect celula = v->visualRect(v->model()->index(0, 1));
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // selects the cell
+                if (!botao) QTest::keyClick(v, Qt::Key_F2);
                 if (botao) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // its button
                 if (EmEdicaoDs(e.Q_ImagemFichaTecnica)) app::Guard([&] { e.Q_ImagemFichaTecnica.Post(); });
             };
