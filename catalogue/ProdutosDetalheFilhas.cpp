@@ -71,7 +71,9 @@ void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas) {
 void AjustaGradesPelosBotoes(TF_ProdutosDetalhe& editor) {
     for (const GradePelosBotoes& g : editor.GradesPelosBotoes) {
         const db::DataSet* ds = g.fonte->GetDataSet();
-        g.visao->SetReadOnly(!(ds && EmEdicao(*ds) && editor.Direitos.PodeAlterar(g.painel)));
+        bool botoes = false;  // a button of the list that may open a row
+        for (const ui::SpeedButton* b : g.painel->findChildren<ui::SpeedButton*>()) botoes |= b->isEnabled();
+        g.visao->SetReadOnly(!(ds && EmEdicao(*ds) && botoes && editor.Direitos.PodeAlterar(g.painel)));
     }
 }
 

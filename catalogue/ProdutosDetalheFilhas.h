@@ -120,8 +120,8 @@ void PreparaConsulta(db::Query& q, db::UpdateSQL& u, const char* nome, const cha
 ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& lista);
 
 // A list edited in the grid: the grid edits only a row that the list's buttons put into insert
-// or edit state (a click or typing never starts an edit), and only while the user may change
-// what the button panel guards.
+// or edit state (a click or typing never starts an edit), and only while one of the list's
+// buttons is enabled and the user may change what the button panel guards.
 struct GradePelosBotoes {
     ui::GridBase* visao;
     db::DataSource* fonte;

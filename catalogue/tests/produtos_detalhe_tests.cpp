@@ -247,8 +247,10 @@ private slots:
                                   "DELETE FROM orvex_mat.familia WHERE codigo_familia = 40"));
         banco.Familia(40, QStringLiteral("BOVINOS"));
         const QString seq = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 101");
-        const double similar = banco.Produto(102, QStringLiteral("SIMILAR"));
-        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto VALUES (1, %1, %2)").arg(seq).arg(similar));
+        if (rota.startsWith(QStringLiteral("similares"))) {
+            const double similar = banco.Produto(102, QStringLiteral("SIMILAR"));
+            banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto VALUES (1, %1, %2)").arg(seq).arg(similar));
+        }
         // A language and a GTIN row: the save's child-table check passes.
         banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma VALUES (1, 'PORTUGUES', 0) ON CONFLICT DO NOTHING; "
                                   "INSERT INTO orvex_ven.produto_pcp (id_produto_pcp, id_idioma, sequencial_produto, "
@@ -282,6 +284,7 @@ private slots:
             script.Answer(app::mrOk);  // the pending-approval warning
         }
         Janela<TF_Produtos> lista(ListaProdutos());
+        if (aprovacao) lista->TabControl->setCurrentIndex(1);  // the products awaiting approval
         lista->ValidarTabelasFilhasProduto = false;
         auto fechaComSim = [&](TF_ProdutosDetalhe& e) {
             script.Answer(app::mrYes);
@@ -428,7 +431,9 @@ private slots:
             };
         }
         antes = le(sql);
+        QVERIFY(lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 101));
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            QCOMPARE(e.MainTable->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger(), 101);
             QCOMPARE(e.cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.tabFaturamento));
             acao(e);
         });
