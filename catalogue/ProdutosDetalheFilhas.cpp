@@ -74,6 +74,15 @@ void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas) {
     p.Edit();
 }
 
+void AjustaGradesPelosBotoes(TF_ProdutosDetalhe& editor) {
+    for (const GradePelosBotoes& g : editor.GradesPelosBotoes) {
+        const db::DataSet* ds = g.fonte->GetDataSet();
+        bool botoes = false;  // a button of the list that may open a row
+        for (const ui::SpeedButton* b : g.painel->findChildren<ui::SpeedButton*>()) botoes |= b->isEnabled();
+        g.visao->SetReadOnly(!(ds && EmEdicao(*ds) && botoes && editor.Direitos.PodeAlterar(g.painel)));
+    }
+}
+
 void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op) {
     if (botao && !botao->isEnabled()) return;
     if (op.grava == GravaProduto::Antes) GravaProdutoPrimeiro(editor, true);
@@ -149,9 +158,17 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
         col.DisplayFormat = QString::fromLatin1(c.formato);
     }
     m.visao->ColumnsChanged();
-    m.visao->SetReadOnly(!d.editavelNaGrade);
+    m.visao->SetReadOnly(true);
     m.visao->SetRowSelect(!d.editavelNaGrade);
     m.visao->SetDataSource(d.fonte);
+    if (d.editavelNaGrade) {
+        editor.GradesPelosBotoes.push_back({m.visao, d.fonte, d.painel});
+        const std::function<void(db::DataSource&)> antes = d.fonte->OnStateChange;
+        d.fonte->OnStateChange = [&editor, antes](db::DataSource& s) {
+            if (antes) antes(s);
+            AjustaGradesPelosBotoes(editor);
+        };
+    }
 
     if (d.menu) {
         m.menu = new ui::PopupMenu(&editor, QLatin1String(d.menu));

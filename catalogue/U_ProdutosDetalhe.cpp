@@ -22,6 +22,7 @@
 #include "catalogue/U_RFichaTecnica.h"
 #include "catalogue/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
+#include "ui/ControlWrite.h"
 
 namespace {
 
@@ -212,8 +213,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     cxDBSpinEdit1->setRange(0, 99999);
     cxDBSpinEdit1->Bind(fonte, QStringLiteral("DIAS_VALIDADE"));
     Linha(Panel15, "Label21", "Dias Validade", cxDBSpinEdit1, 90);
-    cmbTipoPeca = Linha(Panel15, "Label23", "Tipo Peça",
-                        Combo(Panel15, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
     DBLookupComboBoxmoviment =
         Linha(Panel15, "Label24", "Movimentação Produção",
               Combo(Panel15, "DBLookupComboBoxmoviment", fonte, "MOVIMENTACAO_PRODUCAO", &DS_movimentacao,
@@ -362,6 +361,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     tabFiscal->layout()->addWidget(PageControl1);
     tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
     Linha(tabFaturamento, "Label65", "Descrição Faturamento", Edita(tabFaturamento, "DBEdit9", fonte, "DESCRICAO_FATURAMENTO"), 400);
+    cmbTipoPeca = Linha(tabFaturamento, "Label23", "Tipo Peça",
+                        Combo(tabFaturamento, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
     qobject_cast<QGridLayout*>(tabFaturamento->layout())->setRowStretch(99, 1);
     tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
     tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
@@ -442,9 +443,17 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
     edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
     edtNumeroRecopi->setMaxLength(20);
+
+    for (const ContainerDireito& c : ContainersDireitos())
+        Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);
+    // What the user enters in the product row, for the save's rights check.
+    observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
+        if (fonte == &Lista.DSQ_Produto) Direitos.EscritaDoUsuario(controle, f.FieldName());
+    });
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
+    ui::RemoveControlWriteObserver(observadorEscritas_);
     Q_Bloqueio.AfterOpen = nullptr;
     produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
 }
@@ -453,7 +462,7 @@ void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
 
 void TF_ProdutosDetalhe::FormDestroy() {}
 
-bool TF_ProdutosDetalhe::CondicaoPD() const { return Lista.vPermissaoProdutoPD && vSituacaoAprovacao != u"P"; }
+bool TF_ProdutosDetalhe::CondicaoPD() const { return Direitos.Permite(produto::Direito::PesquisaDesenvolvimento); }
 
 // ---------------------------------------------------------------- showing
 
@@ -626,25 +635,37 @@ void TF_ProdutosDetalhe::HabilitaContainer(QWidget* container, bool editavel) {
 }
 
 void TF_ProdutosDetalhe::aplicaPermissoes() {
-    for (const ContainerDireito& c : ContainersDireitos())
-        HabilitaContainer(c.container, c.fiscal ? Lista.vPermissaoProdutoFISCAL : Lista.vPermissaoProdutoPD);
-    for (ui::GridBase* g : {cxGridDBTableViewFotos, cxGridDBTableViewEmbalagensFoto, cxGridEmbalagemSecundariaDBTV,
-                            cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional})
-        g->SetReadOnly(!Lista.vPermissaoProdutoPD);
-    cxgRegistroRotulo->setEnabled(Lista.vPermissaoProdutoPD);
-    DBEdit4->setEnabled(Lista.vPermissaoProdutoPD);
+    for (const produto::DireitosProduto::Container& c : Direitos.Containers())
+        HabilitaContainer(c.container, Direitos.Permite(c.direito));
+    const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
+    for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
+    produto::filhas::AjustaGradesPelosBotoes(*this);  // editable only on a row their buttons opened
+    cxgRegistroRotulo->setEnabled(pd);
+    DBEdit4->setEnabled(pd);
     for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
         b->setEnabled(true);
+}
+
+void TF_ProdutosDetalhe::AplicaForaDosContainers() {
+    const bool livre = Direitos.Permite(produto::Direito::Livre);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* d = dynamic_cast<ui::DataControl*>(w);
+        if (!d || d->DataSource() != &Lista.DSQ_Produto || Direitos.DireitoDe(w) != produto::Direito::Livre) continue;
+        auto it = somenteLeituraProprio_.find(w);
+        if (it == somenteLeituraProprio_.end()) it = somenteLeituraProprio_.insert(w, d->ReadOnly());
+        d->SetReadOnly(it.value() || !livre);
+    }
 }
 
 void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     vSituacaoAprovacao =
         Lista.retornaSituacaoAprovacao(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt());
-    if (vSituacaoAprovacao == u"P") {
-        for (const ContainerDireito& c : ContainersDireitos()) HabilitaContainer(c.container, false);
-        for (ui::GridBase* g : {cxGridDBTableViewFotos, cxGridDBTableViewEmbalagensFoto, cxGridEmbalagemSecundariaDBTV,
-                                cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional})
-            g->SetReadOnly(true);
+    Direitos.Define(Lista.vPermissaoProdutoPD, Lista.vPermissaoProdutoFISCAL, vSituacaoAprovacao == u"P");
+    Direitos.EsqueceEscritas();
+    if (Direitos.AguardandoAprovacao()) {
+        for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
+        for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
+        produto::filhas::AjustaGradesPelosBotoes(*this);
         cxgRegistroRotulo->setEnabled(false);
         DBEdit4->setEnabled(false);
         for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
@@ -652,12 +673,9 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     } else {
         aplicaPermissoes();
     }
-    // Outside the containers: nothing changes without the research-and-development right,
-    // and nothing is saved without any right.
-    if (!Lista.vPermissaoProdutoPD) HabilitaContainer(TabMovimentacao, false);
-    const bool grava = Lista.vPermissaoProdutoPD || Lista.vPermissaoProdutoFISCAL;
-    B_Grava->setEnabled(grava);
-    Grava1->SetEnabled(grava);
+    AplicaForaDosContainers();
+    B_Grava->setEnabled(Direitos.PodeGravar());
+    Grava1->SetEnabled(Direitos.PodeGravar());
 }
 
 void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::DataSet&) {
@@ -713,6 +731,7 @@ void TF_ProdutosDetalhe::B_NovoClick() {}
 void TF_ProdutosDetalhe::Novo1Click() {}
 
 void TF_ProdutosDetalhe::B_GravaClick() {
+    if (!B_Grava->isEnabled()) return;
     Lista.ValidarTabelasFilhasProduto = true;
     TF_DetailGrid2::B_GravaClick();
 }
@@ -758,6 +777,11 @@ void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
         }
     }
     if (!MainTable->CachedUpdates || !(naoEscrito || MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    // No save offered where the save button is disabled: nothing of the row is kept.
+    if (!B_Grava->isEnabled()) {
+        Cancela();
+        return;
+    }
     const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
     if (r == app::mrYes) {
         Grava();
