@@ -31,6 +31,9 @@ public:
 
     // Runs a statement on the session (outside the module's layer).
     void Exec(const QString& sql) { tdb_->connection().exec(sql.toStdString()); }
+    // Set-up the session's ordinary login may not do (a table of the test's own, TRUNCATE), on
+    // the superuser's separate connection; committed at once.
+    void Admin(const QString& sql) { tdb_->superuser().exec(sql.toStdString()); }
     // A value as another session sees it (only what is committed).
     QString Committed(const QString& sql) const {
         const auto v = outra_->scalar(sql.toStdString());

@@ -86,11 +86,12 @@ class ListTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
-        banco.Exec("CREATE TABLE t_lista (codigo numeric(6) PRIMARY KEY, nome varchar(60), criado date, "
-                   "preco numeric(10,2), ativo varchar(1))");
-        banco.Exec("CREATE TABLE t_escrita (x int)");
-        banco.Exec("CREATE FUNCTION t_escreve() RETURNS int LANGUAGE plpgsql AS "
-                   "$$ BEGIN INSERT INTO t_escrita VALUES (1); RETURN 1; END $$");
+        banco.Admin("CREATE TABLE t_lista (codigo numeric(6) PRIMARY KEY, nome varchar(60), criado date, "
+                    "preco numeric(10,2), ativo varchar(1))");
+        banco.Admin("CREATE TABLE t_escrita (x int)");
+        banco.Admin("CREATE FUNCTION t_escreve() RETURNS int LANGUAGE plpgsql AS "
+                    "$$ BEGIN INSERT INTO t_escrita VALUES (1); RETURN 1; END $$");
+        banco.Admin("GRANT SELECT, INSERT, UPDATE, DELETE ON t_lista, t_escrita TO orvex_user");
     }
     void init() {
         banco.Exec("DELETE FROM t_lista");

@@ -105,10 +105,10 @@ TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) 
     a.exec("INSERT INTO orvex.clausula_in (chave, caracter) VALUES (1, 'segredo')");
 
     const std::string login = "orvex_t_intruso_" + std::to_string(a.backend_pid());
-    db().connection().exec("DROP ROLE IF EXISTS " + login);
-    db().connection().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
-    db().connection().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
-                           login);
+    db().superuser().exec("DROP ROLE IF EXISTS " + login);
+    db().superuser().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
+    db().superuser().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
+                          login);
     std::vector<std::string> notices;
     {
         Connection intruso(PQconnectdb((db().conninfo() + " user=" + login).c_str()));
@@ -136,8 +136,8 @@ TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) 
             EXPECT_EQ(affected(intruso.exec(sql)), 0);
         }
     }
-    db().connection().exec("DROP OWNED BY " + login);
-    db().connection().exec("DROP ROLE " + login);
+    db().superuser().exec("DROP OWNED BY " + login);
+    db().superuser().exec("DROP ROLE " + login);
     for (const std::string& n : notices) EXPECT_EQ(n.find("segredo"), std::string::npos) << n;
     EXPECT_EQ(a.scalar("select c_value from orvex.orvex_session"), "segredo");
     EXPECT_EQ(a.scalar("select caracter from orvex.clausula_in"), "segredo");
