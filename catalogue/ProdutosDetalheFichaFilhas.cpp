@@ -449,7 +449,12 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         p.visao = p.lista.visao;
         // The page's open button stands beside the list's buttons; its menu item clicks it.
         ui::SpeedButton* abrir = p.abrir;
-        abrir->setToolTip(QStringLiteral("Abrir Imagem"));
+        // A picture button like the list's own.
+        abrir->SetCaption(QString());
+        abrir->SetHint(QStringLiteral("Abrir Imagem"));
+        abrir->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        abrir->setIcon(abrir->style()->standardIcon(QStyle::SP_DialogOpenButton));
+        abrir->setFixedSize(28, 26);
         if (auto* h = qobject_cast<QHBoxLayout*>(p.painel->layout())) {
             if (auto* v = qobject_cast<QBoxLayout*>(p.pagina->layout())) v->removeWidget(abrir);
             abrir->setParent(p.painel);

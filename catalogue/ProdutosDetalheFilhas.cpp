@@ -60,10 +60,16 @@ using namespace produto::montagem;
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas) {
     db::Query& p = *editor.MainTable;
     if (!EmEdicao(p)) return;
+    if (validarFilhas) {
+        editor.Grava();
+        p.Edit();
+        return;
+    }
+    // The language and GTIN operations: the save skips the check of those rows, and the check
+    // is on afterwards, however the save ended.
     bool& validar = editor.Lista.ValidarTabelasFilhasProduto;
-    const bool antes = validar;
-    if (!validarFilhas) validar = false;
-    orvex::ScopeExit volta([&validar, antes] { validar = antes; });
+    validar = false;
+    orvex::ScopeExit liga([&validar] { validar = true; });
     editor.Grava();
     p.Edit();
 }

@@ -122,7 +122,8 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
 void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op);
 
 // Saves a product row in insert or edit state and puts it back into edit; with `validarFilhas`
-// false, the product's check skips the language and GTIN rows during that save.
+// false, the product's check skips the language and GTIN rows during that save and the list's
+// ValidarTabelasFilhasProduto is true afterwards.
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas = true);
 
 // A record window of a child list, made once for the editor's life (freed by LiberaJanelasFilhas

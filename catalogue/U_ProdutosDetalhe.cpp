@@ -128,7 +128,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     B_ImprimirFichaTecnica->setFont(negrito);
     ui::SetFontColor(B_ImprimirFichaTecnica, ui::colors::Navy);
     ui::SetTag(B_Novo, 0);
-    B_Novo->setVisible(false);
     ui::SetTag(B_Grava, 1);
     ui::SetTag(B_Sair, 2);
     ui::SetTag(B_ImprimirFichaTecnica, 3);
@@ -164,6 +163,13 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Vertical(TabInformacoesBasica);
     Panel3 = Painel(TabInformacoesBasica, "Panel3");
     ui::Panel* basico = Panel3;
+    // Below the look-ups (added above them when they are built): packaging, nature, observation.
+    edtEmbalagem = Linha(basico, "Label3", "Embalagem", Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM"), 260);
+    edtEmbalagem->setMaxLength(60);
+    edtNatureza = Linha(basico, "Label4", "Natureza", Edita(basico, "edtNatureza", fonte, "NATUREZA"), 40);
+    edtNatureza->setMaxLength(1);
+    edtObservacao = Linha(basico, "Label11", "Observação", Edita(basico, "edtObservacao", fonte, "OBSERVACAO"), 400);
+    edtObservacao->setMaxLength(4000);
     dbPesoBrt = Linha(basico, "Label5", "Peso Bruto", Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO"), 90);
     dbPesoLiq = Linha(basico, "Label6", "Peso Líquido", Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO"), 90);
     dbEspecie = Linha(basico, "Label7", "Espécie Volume", Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME"), 160);
@@ -222,8 +228,16 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     DBEdit12 = Linha(tabTaras, "Label30", "Embalagem Individual", Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL"), 90);
     DBEdit13 = Linha(tabTaras, "Label31", "Embalagem Coletiva", Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA"), 90);
     DBEdit38 = Linha(tabTaras, "Label33", "Tara Carretilha", Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA"), 90);
-    dbTaraGancheira = Linha(tabTaras, "Label34", "Tara Gancheira", Edita(tabTaras, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
-    dbCkGancheira = Linha(tabTaras, "Label35", nullptr, Marca(tabTaras, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
+    {
+        // The hook: its tare and whether it is used.
+        QGroupBox* terciaria = Grupo(tabTaras, "grpTaraTerciaria", "Tara Terciária");
+        auto* g = qobject_cast<QGridLayout*>(tabTaras->layout());
+        g->addWidget(terciaria, g->rowCount(), 0, 1, 2, Qt::AlignLeft);
+        dbTaraGancheira = Linha(terciaria, "Label34", "Tara Gancheira",
+                                Edita(terciaria, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
+        dbCkGancheira = Linha(terciaria, "Label35", nullptr,
+                              Marca(terciaria, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
+    }
     edtTaraVara = Linha(tabTaras, "Label36", "Tara Vara", Edita(tabTaras, "edtTaraVara", fonte, "TARA_VARA"), 90);
     edtBalancim = Linha(tabTaras, "Label37", "Tara Balancim", Edita(tabTaras, "edtBalancim", fonte, "TARA_BALANCIM"), 90);
     chkUtilizaRecipienteIndustrial = Linha(tabTaras, "Label38", nullptr,
@@ -295,6 +309,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Vertical(TabComercial);
     Panel11 = Painel(TabComercial, "Panel11");
     Linha(Panel11, "Label50", "Descrição Exportação", Edita(Panel11, "DBEdit5", fonte, "DESCRICAO_EXPORTACAO"), 400);
+    Linha(Panel11, "Label51", "Quantidade Secundária",
+          Edita(Panel11, "DBEdit52", fonte, "EPDV_QUANTIDADE_SECUNDARIA"), 90);
     pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
     TabComercial->layout()->addWidget(pgProdutosComercial);
     tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
@@ -416,6 +432,16 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
     MontaRegrasCampos();
+    // The upper panel of "Geral" ends with the technical sheet's revision, which the database
+    // numbers (shown, never typed).
+    lblNumeroRevisao = new ui::DBText(Panel15, QStringLiteral("lblNumeroRevisao"));
+    lblNumeroRevisao->Bind(fonte, QStringLiteral("NUMERO_REVISAO"));
+    lblNumeroRevisao->setFrameShape(QFrame::StyledPanel);
+    Linha(Panel15, "Label29", "Revisão", lblNumeroRevisao, 90);
+    // The fiscal upper panel ends with the immune paper and the RECOPI number.
+    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
+    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
+    edtNumeroRecopi->setMaxLength(20);
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -669,7 +695,7 @@ bool TF_ProdutosDetalhe::existePedidoExpedido(double sequencialProduto, double c
     q.ParamByName(QStringLiteral("codigo_empresa")).Value = codigoEmpresa;
     q.Open();
     if (q.FieldByName(QStringLiteral("PRODUTO_EXPEDIDO")).AsFloat() == 0) return false;
-    app::MessageBox(QStringLiteral("Atenção! A Composição não pode ser excluída!\rExistem Pedidos Expedidos com o Produto ") +
+    app::MessageBox(QStringLiteral("Atenção! A Composição não pode ser excluída!\nExistem Pedidos Expedidos com o Produto ") +
                         Lista.Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString() + QStringLiteral("."),
                     QStringLiteral("Atenção"), app::MB_ICONWARNING);
     return true;

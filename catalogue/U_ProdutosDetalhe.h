@@ -326,6 +326,15 @@ public:
     ui::DBEdit* edtGrupoSeparacao;
     ui::SpeedButton* b_GrupoSeparacao;
     ui::DBEdit* DBEdit25;
+    ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
+    // The fiscal columns of "Fiscal" (upper panel, "Faturamento", "EFD", "Combustível").
+    ui::DBCheckBox *chkPapelImune = nullptr, *chkPagamentoIcms = nullptr;
+    ui::DBEdit *edtNumeroRecopi = nullptr, *edtNBM = nullptr, *edtCreditoPresumido = nullptr, *edtCodigoEx = nullptr,
+               *edtCodigoServico = nullptr, *edtAliquotaIcms = nullptr, *edtDescricaoAnp = nullptr,
+               *edtPercentualGas = nullptr;
+    void MontaCamposFiscais();
+    ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
+    ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
     ui::SpeedButton* btnGrupoSIF;
     ui::SpeedButton* btnCategoriaSIF;
     ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA;
@@ -362,6 +371,7 @@ public:
     virtual void edtMarcaExit(QObject* sender);
     virtual void edtLinhaExit(QObject* sender);
     virtual void edtUnidadeVendaExit(QObject* sender);
+    void edtUnidadeVendaEscolhida(QObject* sender);  // the search's choice: exit, then the print unit
     virtual void DBEdit3Exit(QObject* sender);
     virtual void edtAlmoxarifadoExit(QObject* sender);
     virtual void edtGrupoSeparacaoExit(QObject* sender);
@@ -458,6 +468,9 @@ public:
     TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
     // Builds the five lists (called once from the constructor).
     void MontaMaterialIdiomas();
+    ui::PopupMenu *PopupMenu5 = nullptr, *PopupMenu9 = nullptr;
+    // The stock pages: the page brought forward reads its list again.
+    virtual void pgEstoqueChange();
     virtual void btnAdicionaAlmoxarifadoClick();
     virtual void btnModificaAlmoxarifadoClick();
     virtual void btnExcluiAlmoxarifadoClick();

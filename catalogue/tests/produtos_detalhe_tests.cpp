@@ -2,6 +2,7 @@
 // each right and the approval state leave editable, the product awaiting approval, the
 // creation-only fields, the close question's Cancel, a user without rights, a failing
 // commit hook.
+#include <QGroupBox>
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
@@ -103,6 +104,60 @@ private slots:
         });
         QVERIFY(aberto);
         QCOMPARE(errados, QStringList());
+    }
+
+    // The controls of the pages' panels show their columns and follow the research-and-development
+    // right: packaging, nature and observation on "Informações Básicas", the sex and the revision
+    // on "Geral", the secondary
+    // quantity on "Comercial", the hook's tare and box in the group "Tara Terciária"; the
+    // revision is only shown. The tool bar's "Novo" is there, disabled; the open-photo
+    // buttons are picture buttons.
+    void controlesDasPaginas_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::newRow("só P&D") << true;
+        QTest::newRow("só fiscal") << false;
+    }
+    void controlesDasPaginas() {
+        QFETCH(bool, pd);
+        banco.Direitos(pd, !pd);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET numero_recopi = 'R-77', sexo = 'M', numero_revisao = 7, "
+                                  "epdv_quantidade_secundaria = 3, tara_gancheira = 1.5, embalagem = 'CAIXA 20KG', "
+                                  "natureza = 'P', observacao = 'Mantido congelado'"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList vistos, errados;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* secundaria = e.Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
+            auto* terciaria = e.tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
+            if (!secundaria || !terciaria || !e.edtSexo || !e.lblNumeroRevisao) {
+                errados << QStringLiteral("faltam controles");
+                return;
+            }
+            vistos << e.edtEmbalagem->text() << e.edtNatureza->text() << e.edtObservacao->text() << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
+                   << e.dbTaraGancheira->text();
+            if (!e.Panel15->isAncestorOf(e.edtSexo) || !e.Panel15->isAncestorOf(e.lblNumeroRevisao))
+                errados << QStringLiteral("fora de Panel15");
+            if (!terciaria->isAncestorOf(e.dbTaraGancheira) || !terciaria->isAncestorOf(e.dbCkGancheira))
+                errados << QStringLiteral("fora do grupo");
+            for (ui::DBEdit* c : {e.edtEmbalagem, e.edtNatureza, e.edtObservacao})
+                if (!e.Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
+            for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
+                                                              secundaria})
+                if (Editavel(c) != pd) errados << c->objectName();
+            // The fiscal columns of the fiscal pages follow the fiscal right.
+            for (QWidget* c : std::initializer_list<QWidget*>{e.chkPapelImune, e.edtNumeroRecopi, e.edtNBM,
+                                                              e.edtCreditoPresumido, e.chkPagamentoIcms, e.edtCodigoEx,
+                                                              e.edtCodigoServico, e.edtAliquotaIcms, e.edtDescricaoAnp,
+                                                              e.edtPercentualGas})
+                if (!c || Editavel(c) == pd) errados << (c ? c->objectName() : QStringLiteral("fiscal ausente"));
+            vistos << e.edtNumeroRecopi->text();
+            if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
+            for (ui::SpeedButton* b :
+                 {e.btnAbrirFotoProduto, e.btnAbrirFotoEmbalagemPrimaria, e.btnAbrirFotoEmbalagemSecundaria})
+                if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
+                    errados << b->objectName();
+        });
+        QCOMPARE(errados, QStringList());
+        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,5", "R-77"}));
     }
 
     // A product whose newest block event awaits approval: the warning, the yellow panel.
