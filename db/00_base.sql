@@ -22,6 +22,40 @@ CREATE EXTENSION IF NOT EXISTS dblink;
 
 SET search_path = public, oracle;
 
+-- What a session of the application may not do, whatever it runs (a user's free filter condition
+-- can call any routine): open connections of its own through dblink (the module's own routines
+-- that need one run as their owner), send to other sessions or reach server files through
+-- orafce's pipes, alerts and files (dbms_pipe, dbms_alert, utl_file: none of them undone by a
+-- rollback), take session-level advisory locks, which outlive the statement and its transaction
+-- (transaction-level ones stay: they end with the transaction), or cancel and end other
+-- sessions. Function rights belong to the database, so every database of the module gets them
+-- from this file.
+DO $$
+DECLARE
+  f regprocedure;
+BEGIN
+  FOR f IN SELECT p.oid::regprocedure
+             FROM pg_catalog.pg_proc p
+             JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid
+                                        AND d.deptype = 'e'
+             JOIN pg_catalog.pg_extension e ON e.oid = d.refobjid AND e.extname = 'dblink'
+           UNION ALL
+           SELECT p.oid::regprocedure
+             FROM pg_catalog.pg_proc p
+            WHERE p.pronamespace IN ('dbms_pipe'::regnamespace, 'dbms_alert'::regnamespace,
+                                     'utl_file'::regnamespace)
+           UNION ALL
+           SELECT p.oid::regprocedure
+             FROM pg_catalog.pg_proc p
+            WHERE p.pronamespace = 'pg_catalog'::regnamespace
+              AND p.proname IN ('pg_advisory_lock', 'pg_advisory_lock_shared', 'pg_try_advisory_lock',
+                                'pg_try_advisory_lock_shared', 'pg_cancel_backend', 'pg_terminate_backend')
+  LOOP
+    EXECUTE pg_catalog.format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
+  END LOOP;
+END
+$$;
+
 -- The application role that the module enables after connecting; cluster-wide, created once.
 DO $$
 BEGIN

@@ -76,6 +76,9 @@ TF_DetailGridBase::TF_DetailGridBase(QWidget* owner, const QString& name, const 
     N1 = PopupMenu1->AddSeparator(QStringLiteral("N1"));
     Sair1 = PopupMenu1->Add(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
                             [this](QObject*) { Sair1Click(); });
+    Novo1->SetButton(B_Novo);
+    Grava1->SetButton(B_Grava);
+    Sair1->SetButton(B_Sair);
     SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));

@@ -43,7 +43,9 @@ BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
 
     b.PopupMenu1 = new ui::PopupMenu(&janela, QStringLiteral("PopupMenu1"));
     auto item = [&](const char* nome, const QString& texto, const QKeySequence& atalho, ui::SpeedButton* alvo) {
-        return b.PopupMenu1->Add(QLatin1String(nome), texto, atalho, [alvo](QObject*) { alvo->Click(); });
+        ui::MenuItem* i = b.PopupMenu1->Add(QLatin1String(nome), texto, atalho, [alvo](QObject*) { alvo->Click(); });
+        i->SetButton(alvo);
+        return i;
     };
     b.Novo1 = item("Novo1", QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), b.B_Novo);
     b.Altera1 = item("Altera1", QStringLiteral("&Altera"), QKeySequence(Qt::AltModifier | Qt::Key_Return), b.B_Altera);

@@ -171,6 +171,8 @@ BarraPesquisa MontaBarraPesquisa(ui::Form& janela, const OpcoesBarraPesquisa& op
                               [ok = b.B_OK](QObject*) { ok->Click(); });
     b.Cancela1 = b.PopupMenu1->Add(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
                                    [cancela = b.B_Cancela](QObject*) { cancela->Click(); });
+    b.OK1->SetButton(b.B_OK);
+    b.Cancela1->SetButton(b.B_Cancela);
     janela.SetPopupMenu(b.PopupMenu1);
     b.PopupMenu2 = new ui::PopupMenu(&janela, QStringLiteral("PopupMenu2"));
     const auto localiza = opcoes.localizaEFocaGrade;

@@ -8,11 +8,16 @@
 namespace {
 // Session commands go out as they are: the statement guard's own savepoint would undo a
 // SET TRANSACTION on its release.
-void Comando(db::Database& banco, const char* sql) {
+void Comando(db::Database& banco, const QByteArray& sql) {
     const bool antes = banco.StatementSavepoints;
     banco.StatementSavepoints = false;
     orvex::ScopeExit volta([&banco, antes] { banco.StatementSavepoints = antes; });
     banco.Execute(sql);
+}
+// Read-only, and within the time limit of the session's read-only statements.
+void Limita(db::Database& banco) {
+    Comando(banco, "SET TRANSACTION READ ONLY");
+    Comando(banco, banco.ReadOnlyLimitSql());
 }
 }  // namespace
 
@@ -20,9 +25,9 @@ void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool)>&
     if (!banco.InTransaction()) {
         banco.StartTransaction();
         try {
-            Comando(banco, "SET TRANSACTION READ ONLY");
+            Limita(banco);
             acao(true);
-            banco.Commit();
+            banco.Rollback();
         } catch (...) {
             if (banco.InTransaction()) {
                 try {
@@ -40,7 +45,7 @@ void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool)>&
         Comando(banco, "RELEASE SAVEPOINT orvex_somente_leitura");
     };
     try {
-        Comando(banco, "SET TRANSACTION READ ONLY");
+        Limita(banco);
         acao(false);
     } catch (...) {
         try {

@@ -22,11 +22,12 @@ struct ParametroFiltro {
 // The parameters of a query with their values.
 std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta);
 
-// Runs `acao` with the session unable to write. Outside a transaction: in a read-only
-// transaction of its own, committed at the end, so that a cursor held open over the result
-// survives (it is read to the end inside the read-only transaction). Inside the caller's
-// transaction: under a savepoint in read-only mode that is rolled back at the end, leaving
-// the caller's transaction as it was; a cursor opened meanwhile does not survive, so
+// Runs `acao` with the session unable to write, for the time limit of the session's read-only
+// statements (db::Database::ReadOnlyTimeoutMs), and undoes whatever it did to the session (a
+// setting changed, a transaction-level lock taken) afterwards. Outside a transaction: in a
+// read-only transaction of its own, rolled back at the end (`acao` is told, true, that it may
+// read through a cursor while it runs). Inside the caller's transaction: under a savepoint in
+// read-only mode that is rolled back at the end, leaving the caller's transaction as it was;
 // `acao` is told (false) to read its rows at once. A failure rolls back and propagates.
 void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool cursoresSobrevivem)>& acao);
 

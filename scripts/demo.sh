@@ -12,6 +12,8 @@ scripts/pgcluster.sh start
 trap 'scripts/pgcluster.sh stop >/dev/null 2>&1 || true' EXIT
 eval "$(scripts/pgcluster.sh env)"
 scripts/dbload.sh orvex_demo --demo
+# Loading needed the superuser; the host logs in as an ordinary demo login (pd, fiscal, consulta).
+export PGUSER=${ORVEX_DEMO_LOGIN:-pd}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen

@@ -103,7 +103,7 @@ public:
                  .arg(tipo, situacao));
     }
     void LimpaProdutos() {
-        Exec(QStringLiteral("TRUNCATE orvex_mat.historico_bloqueio_material, orvex_ven.produto, orvex_mat.material, "
+        Admin(QStringLiteral("TRUNCATE orvex_mat.historico_bloqueio_material, orvex_ven.produto, orvex_mat.material, "
                             "orvex_pcp.etiqueta CASCADE"));
     }
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
     if (!banco.TestBanco::Abre()) return SemBancoDeTeste("bloqueio_screens");
-    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(true);
     app::DialogScript script;

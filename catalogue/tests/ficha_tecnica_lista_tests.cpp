@@ -67,7 +67,7 @@ private slots:
     }
     void init() {
         banco.Inicio();
-        banco.Exec(QStringLiteral("TRUNCATE orvex_ven.produto, orvex_mat.material CASCADE"));
+        banco.Admin(QStringLiteral("TRUNCATE orvex_ven.produto, orvex_mat.material CASCADE"));
         FichasTecnicas(banco);
         banco.Exec(QStringLiteral("SELECT setval('orvex_pcp.sq_ficha_tecnica_cor', 100), "
                                   "setval('orvex_pcp.sq_ficha_tecnica_unidade', 100)"));

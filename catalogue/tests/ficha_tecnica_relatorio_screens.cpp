@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     TestBanco banco;
     if (!banco.Abre()) return SemBancoDeTeste("ficha_tecnica_relatorio_screens");
-    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
     const double toscana =
         banco.Committed(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201")).toDouble();
     bool ok = true;

@@ -83,7 +83,7 @@ class FichaTecnicaRelatorioTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("needs the private cluster (ORVEX_PGHOST)");
-        QVERIFY(ExecutaPasta(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo")));
+        QVERIFY(ExecutaPasta(banco.Superusuario(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo")));
         banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
         toscana = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201").toDouble();
         picanha = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 101").toDouble();

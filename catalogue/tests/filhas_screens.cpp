@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
     if (!banco.TestBanco::Abre()) return SemBancoDeTeste("filhas_screens");
-    if (!CarregaDemo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(false);
     banco.CriaPesquisas();

@@ -136,7 +136,7 @@ private slots:
     void init() {
         banco.Inicio();
         banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
-        banco.Exec(QStringLiteral("TRUNCATE orvex_ven.produto, orvex_mat.material CASCADE"));
+        banco.Admin(QStringLiteral("TRUNCATE orvex_ven.produto, orvex_mat.material CASCADE"));
         banco.Exec(QString::fromUtf8(Origem));
     }
     void cleanup() { banco.Fim(); }

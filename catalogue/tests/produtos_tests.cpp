@@ -1,12 +1,14 @@
 // The product list driven as a user would, on a test database: the search (upper-cased
 // text, blank and empty texts, numbers), the approval tabs, grid mode, the three rights
 // messages, a new product saved and found again, a click while the list loads.
+#include <QApplication>
 #include <QTimer>
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
+#include "C_FiltroGlobal.h"
 
 class ProdutosTest : public QObject {
     Q_OBJECT
@@ -223,6 +225,54 @@ private slots:
         QVERIFY(!abriu);
         QVERIFY(!w->Carregando());
         QCOMPARE(Codigos(*w.get()), QList<int>{101});
+    }
+
+    // The list works whatever search_path the host's session has (orafce's functions are not
+    // on it), and the session keeps its own.
+    void caminhoDaSessao_data() {
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("public") << "public";
+        QTest::newRow("$user") << "\"$user\"";
+        QTest::newRow("pg_catalog") << "pg_catalog";
+    }
+    void caminhoDaSessao() {
+        QFETCH(QString, caminho);
+        banco.Produto(101, QStringLiteral("CARNE ABC"));
+        banco.Produto(102, QStringLiteral("COSTELA"));
+        banco.Exec(QStringLiteral("SET search_path = ") + caminho);
+        auto caminhoAtual = [&] {
+            PGresult* r = PQexec(banco.Sessao(), "SHOW search_path");
+            const QString v = QString::fromUtf8(PQgetvalue(r, 0, 0));
+            PQclear(r);
+            return v;
+        };
+        const QString antes = caminhoAtual();
+        {
+            Janela<TF_Produtos> w(ListaProdutos());
+            QCOMPARE(Codigos(*w.get()), (QList<int>{101, 102}));
+            Pesquisa(*w.get(), "Produto", "Contendo", "abc");
+            QCOMPARE(Codigos(*w.get()), QList<int>{101});
+            QVERIFY2(script.shown.empty(), qPrintable(script.LastText()));
+            QCOMPARE(caminhoAtual(), antes);
+        }
+        banco.Exec(QStringLiteral("RESET search_path"));
+    }
+
+    // The filter button is hidden on this list: Ctrl+F opens no filter either.
+    void atalhoDoFiltroOculto() {
+        banco.Produto(101, QStringLiteral("PRODUTO"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        QVERIFY(w->B_Filtro->isHidden());
+        bool abriu = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            abriu = true;
+            f.Close();
+        });
+        w->grdMaterial->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_F,
+                        Qt::ControlModifier);
+        QVERIFY(!abriu);
+        QVERIFY(!F_FiltroGlobal);
     }
 };
 

@@ -83,7 +83,7 @@ VALUES (1, 0, 1);
 
 -- Who may work in which company.
 INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa)
-VALUES ('orvex', 1), ('orvex', 2), ('orvex', 3), ('consulta', 1);
+VALUES ('orvex', 1), ('orvex', 2), ('orvex', 3), ('pd', 1), ('fiscal', 1), ('consulta', 1);
 
 -- Insert, update and delete restrictions (1 = forbidden): orvex may do everything, consulta may
 -- only look, except that it may add technical sheets.

@@ -101,8 +101,9 @@ inline int SemBancoDeTeste(const char* programa) {
     return 0;
 }
 
-// The demo rows of a source folder's db/demo, the session working as company 1.
-inline bool CarregaDemo(PGconn* c, const QString& fontes) {
-    if (!ExecutaPasta(c, fontes + QStringLiteral("/db/demo"))) return false;
-    return ExecutaScript(c, "SELECT set_config('orvex.empresa', '1', false)");
+// The demo rows of a source folder's db/demo, loaded as loading db/ is (`carga`, the superuser's
+// connection), the session working as company 1.
+inline bool CarregaDemo(PGconn* carga, PGconn* sessao, const QString& fontes) {
+    if (!ExecutaPasta(carga, fontes + QStringLiteral("/db/demo"))) return false;
+    return ExecutaScript(sessao, "SELECT set_config('orvex.empresa', '1', false)");
 }

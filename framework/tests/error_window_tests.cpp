@@ -69,8 +69,9 @@ class ErrorWindowTest : public QObject {
         return m;
     }
     int Pendentes() {
-        return banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_sessao.inconsistencia_pendente")).toInt() +
-               banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_sessao.inconsistencia_contabilizacao")).toInt();
+        // The base tables, which the application's logins reach only through their views.
+        return banco.Superusuario(QStringLiteral("SELECT count(*) FROM orvex_sessao.inconsistencia_pendente")).toInt() +
+               banco.Superusuario(QStringLiteral("SELECT count(*) FROM orvex_sessao.inconsistencia_contabilizacao")).toInt();
     }
 
 private slots:

@@ -3,6 +3,7 @@
 // that tries to write, the list's parameters across a filter, permissions on the buttons,
 // title-click ordering, the single-row refresh and the listing print.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -14,6 +15,7 @@
 #include "C_Ordenacao.h"
 #include "TestBanco.h"
 #include "app/Application.h"
+#include "core/ScopeExit.h"
 #include "report/Report.h"
 #include "ui/Grid.h"
 
@@ -86,13 +88,15 @@ class ListTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
-        banco.Exec("CREATE TABLE t_lista (codigo numeric(6) PRIMARY KEY, nome varchar(60), criado date, "
-                   "preco numeric(10,2), ativo varchar(1))");
-        banco.Exec("CREATE TABLE t_escrita (x int)");
-        banco.Exec("CREATE FUNCTION t_escreve() RETURNS int LANGUAGE plpgsql AS "
-                   "$$ BEGIN INSERT INTO t_escrita VALUES (1); RETURN 1; END $$");
+        banco.Admin("CREATE TABLE t_lista (codigo numeric(6) PRIMARY KEY, nome varchar(60), criado date, "
+                    "preco numeric(10,2), ativo varchar(1))");
+        banco.Admin("CREATE TABLE t_escrita (x int)");
+        banco.Admin("CREATE FUNCTION t_escreve() RETURNS int LANGUAGE plpgsql AS "
+                    "$$ BEGIN INSERT INTO t_escrita VALUES (1); RETURN 1; END $$");
+        banco.Admin("GRANT SELECT, INSERT, UPDATE, DELETE ON t_lista, t_escrita TO orvex_user");
     }
     void init() {
+        banco.Exec("RESET statement_timeout; RESET ROLE; SELECT pg_advisory_unlock_all()");
         banco.Exec("DELETE FROM t_lista");
         banco.Exec("DELETE FROM t_escrita");
         banco.Exec("INSERT INTO t_lista VALUES (1, 'Carne Bovina', '2024-02-01', 12.50, 'S'), "
@@ -263,6 +267,107 @@ private slots:
         }
         QCOMPARE(banco.Committed("SELECT count(*) FROM t_lista"), QString("5"));
         lista->Free();
+    }
+
+    // Hostile free conditions, run as the ordinary login of the application role that the
+    // session is: the condition may read the rows it filters and do nothing else. Whether the
+    // database refuses it or it runs, nothing is written (here or through another
+    // connection), no server file or program is reached, the session keeps its settings, its
+    // role and its locks, the run ends within the time limit, and the list shows its rows.
+    void hostileConditionsLeaveNoTrace_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<bool>("recusado");
+        QString conexao = QString::fromStdString(banco.Conninfo());
+        conexao.replace("'", "''");
+        QTest::newRow("dblink_exec") << "public.dblink_exec('" + conexao + "', 'INSERT INTO t_escrita VALUES (9)') IS NOT NULL" << true;
+        QTest::newRow("dblink_connect") << "public.dblink_connect('orvex_x', '" + conexao + "') IS NOT NULL" << true;
+        QTest::newRow("COPY TO PROGRAM") << "public.dblink_exec('" + conexao + "', 'COPY (SELECT 1) TO PROGRAM ''true''') IS NOT NULL" << true;
+        QTest::newRow("dbms_pipe") << QString("dbms_pipe.send_message('orvex_x') = 0") << true;
+        QTest::newRow("pg_read_file") << QString("pg_read_file('postgresql.conf') IS NOT NULL") << true;
+        QTest::newRow("lo_import") << QString("lo_import('/etc/hostname') > 0") << true;
+        QTest::newRow("pg_sleep") << QString("pg_sleep(5) IS NOT NULL") << true;
+        QTest::newRow("nextval") << QString("nextval('orvex_mat.sq_historico_bloqueio_material') > 0") << true;
+        QTest::newRow("volatile function that writes") << QString("t_escreve() = 1") << true;
+        QTest::newRow("pg_advisory_lock") << QString("pg_advisory_lock(4711) IS NOT NULL") << true;
+        QTest::newRow("pg_advisory_xact_lock") << QString("pg_advisory_xact_lock(4711) IS NOT NULL") << false;
+        QTest::newRow("set_config statement_timeout")
+            << QString("pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL") << false;
+        QTest::newRow("set_config role") << QString("pg_catalog.set_config('role', 'orvex_user', false) IS NOT NULL") << false;
+        QTest::newRow("set_config orvex.empresa")
+            << QString("pg_catalog.set_config('orvex.empresa', '2', false) IS NOT NULL") << false;
+    }
+    void hostileConditionsLeaveNoTrace() {
+        QFETCH(QString, criterio);
+        QFETCH(bool, recusado);
+        auto sessao = [&](const char* sql) {
+            const db::ResultPtr r = banco.banco.ExecSQL(QString::fromLatin1(sql));
+            return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        };
+        const QString pid = QString::number(PQbackendPID(banco.Sessao()));
+        const QString travas = "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = " + pid;
+        const QString sequencia = "SELECT last_value FROM orvex_mat.sq_historico_bloqueio_material";
+        banco.Exec("SELECT pg_catalog.set_config('orvex.empresa', '1', false)");
+        const QString usuario = sessao("SELECT current_user");
+        const QString limite = sessao("SHOW statement_timeout");
+        const QString valorSequencia = banco.Committed(sequencia);
+        QCOMPARE(sessao("SELECT rolsuper::text FROM pg_roles WHERE rolname = session_user"), QString("false"));
+
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->show();
+        const int limiteAntes = banco.banco.ReadOnlyTimeoutMs;
+        banco.banco.ReadOnlyTimeoutMs = 500;
+        orvex::ScopeExit volta([&] { banco.banco.ReadOnlyTimeoutMs = limiteAntes; });
+        lista->ULTIMO_CRITERIO_Filtro = criterio;
+        QElapsedTimer relogio;
+        relogio.start();
+        bool falhou = false;
+        try {
+            lista->AplicaFiltro("");
+        } catch (const db::DatabaseError&) {
+            falhou = true;
+        }
+        QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(falhou, recusado);
+
+        QCOMPARE(Escritas(), 0);
+        QCOMPARE(banco.Committed("SELECT count(*) FROM t_lista"), QString("5"));
+        QCOMPARE(banco.Committed(sequencia), valorSequencia);
+        QCOMPARE(banco.Committed(travas), QString("0"));
+        QVERIFY(!banco.banco.InTransaction());
+        QCOMPARE(sessao("SHOW statement_timeout"), limite);
+        QCOMPARE(sessao("SELECT current_user"), usuario);
+        QCOMPARE(sessao("SELECT current_setting('orvex.empresa')"), QString("1"));
+        QVERIFY(lista->Q_Lista.Active());
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+    }
+
+    // A shortcut does what its button does, and nothing while the button is hidden or
+    // disabled: Ctrl+F opens the filter dialog only when B_Filtro can be clicked.
+    void shortcutFollowsItsButton_data() {
+        QTest::addColumn<bool>("visivel");
+        QTest::addColumn<bool>("habilitado");
+        QTest::newRow("shown") << true << true;
+        QTest::newRow("hidden") << false << true;
+        QTest::newRow("disabled") << true << false;
+    }
+    void shortcutFollowsItsButton() {
+        QFETCH(bool, visivel);
+        QFETCH(bool, habilitado);
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->show();
+        lista->B_Filtro->setVisible(visivel);
+        lista->B_Filtro->setEnabled(habilitado);
+        bool aberto = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            aberto = true;
+            QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
+        });
+        lista->grade->setFocus();
+        QTest::keyClick(lista->grade, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(aberto, visivel && habilitado);
+        QCOMPARE(lista->Filtro1->Available(), visivel && habilitado);
     }
 
     // A free condition that writes only when the session is writable passes the dialog's

@@ -48,8 +48,9 @@ class SearchTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
-        banco.Exec(QStringLiteral("CREATE TABLE t_pesquisa (codigo numeric(6) PRIMARY KEY, nome varchar(60), "
-                                  "preco numeric(10,2), criado date, ativo numeric(1))"));
+        banco.Admin(QStringLiteral("CREATE TABLE t_pesquisa (codigo numeric(6) PRIMARY KEY, nome varchar(60), "
+                                   "preco numeric(10,2), criado date, ativo numeric(1))"));
+        banco.Admin(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON t_pesquisa TO orvex_user"));
         banco.Exec(QStringLiteral(
             "INSERT INTO t_pesquisa VALUES (1, 'Carne Bovina', 12.50, '2024-02-01', 1), "
             "(2, 'D''Ávila Embutidos', 7.00, '2024-02-15', 1), (3, 'Frango D''Ouro', 9.90, '2024-03-01', 0), "
@@ -436,8 +437,8 @@ private slots:
     }
     void largeResultReadInPortions() {
         QFETCH(int, dialogo);
-        banco.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS t_pesquisa_grande AS SELECT g codigo, 'Item ' || g nome "
-                                  "FROM generate_series(1, 350) g"));
+        banco.Admin(QStringLiteral("CREATE TABLE IF NOT EXISTS t_pesquisa_grande AS SELECT g codigo, 'Item ' || g nome "
+                                   "FROM generate_series(1, 350) g; GRANT SELECT ON t_pesquisa_grande TO orvex_user"));
         const QString sql = QStringLiteral("select codigo, nome from t_pesquisa_grande order by codigo");
         db::Query* q = nullptr;
         int lidasAoAbrir = 0;

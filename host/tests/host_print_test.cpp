@@ -18,7 +18,7 @@ protected:
         for (const QString& name : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
             QFile f(demo.filePath(name));
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + name.toStdString());
-            db().connection().exec(f.readAll().toStdString());
+            db().superuser().exec(f.readAll().toStdString());
         }
     }
     using TestDatabase = orvex::testdb::TestDatabase;
@@ -29,7 +29,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("PGHOST"), env.value(QStringLiteral("ORVEX_PGHOST")));
-        if (!env.contains(QStringLiteral("PGUSER"))) env.insert(QStringLiteral("PGUSER"), QStringLiteral("orvex"));
+        // The host logs in as a site's would: an ordinary login of the application role.
+        env.insert(QStringLiteral("PGUSER"), QString::fromStdString(db().login()));
         host.setProcessEnvironment(env);
         host.start(QStringLiteral(ORVEX_HOST),
                    QStringList{QStringLiteral("--database"), QString::fromStdString(db().name())} + args);

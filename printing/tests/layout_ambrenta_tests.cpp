@@ -362,9 +362,9 @@ TEST_F(LayoutsAmbrenta, MissingHeaderRowIsToldAndPrintsNothing) {
 TEST_F(LayoutsAmbrenta, FailuresLeaveNoOpenJobAndNoMark) {
     // A database error after the job was opened: the items query fails.
     const double seq = NovaNota(1, 3);
-    db().connection().exec("ALTER TABLE orvex_fis.classificacao_fiscal RENAME TO classificacao_fiscal_x");
+    db().superuser().exec("ALTER TABLE orvex_fis.classificacao_fiscal RENAME TO classificacao_fiscal_x");
     EXPECT_THROW(Imprime(seq), db::DatabaseError);
-    db().connection().exec("ALTER TABLE orvex_fis.classificacao_fiscal_x RENAME TO classificacao_fiscal");
+    db().superuser().exec("ALTER TABLE orvex_fis.classificacao_fiscal_x RENAME TO classificacao_fiscal");
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_EQ(Marca(seq), "-");
 

@@ -157,9 +157,9 @@ TEST_F(LayoutCalverim, AFailureDropsTheJob) {
     TNova n;
     n.servicos = 2;
     const double seq = NovaNota(n);
-    Exec("ALTER TABLE orvex_mat.tributacao_entrada RENAME TO tributacao_entrada_x");
+    db().superuser().exec("ALTER TABLE orvex_mat.tributacao_entrada RENAME TO tributacao_entrada_x");
     EXPECT_THROW(Imprime(seq), db::DatabaseError);
-    Exec("ALTER TABLE orvex_mat.tributacao_entrada_x RENAME TO tributacao_entrada");
+    db().superuser().exec("ALTER TABLE orvex_mat.tributacao_entrada_x RENAME TO tributacao_entrada");
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_EQ(previews_, 0);
     EXPECT_EQ(Marca(seq), "-");

@@ -208,9 +208,9 @@ TEST_F(LayoutsContinuos, AFailureDropsTheJobAndLeavesTheInvoiceUnmarked) {
     TNova n;
     n.mercadorias = 3;
     const double seq = NovaNota(n);
-    Exec("ALTER TABLE orvex_fis.classificacao_fiscal RENAME TO classificacao_fiscal_x");
+    db().superuser().exec("ALTER TABLE orvex_fis.classificacao_fiscal RENAME TO classificacao_fiscal_x");
     EXPECT_THROW(Imprime(seq), db::DatabaseError);
-    Exec("ALTER TABLE orvex_fis.classificacao_fiscal_x RENAME TO classificacao_fiscal");
+    db().superuser().exec("ALTER TABLE orvex_fis.classificacao_fiscal_x RENAME TO classificacao_fiscal");
     EXPECT_FALSE(rd_.Aberto());
     EXPECT_FALSE(rd_.UltimoTrabalho());
     EXPECT_EQ(setups_, 0);

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         orvex::TRDprint impressora;
         impressora.OnSetup = [](orvex::TRDprint&) { return true; };
         try {
-            base.ExecSQL(QStringLiteral("SELECT pg_advisory_lock_shared(4242)"));
-            base.ExecSQL(QStringLiteral("SELECT pg_advisory_unlock_shared(4242)"));
+            // Waits for the lock and lets it go with its statement.
+            base.ExecSQL(QStringLiteral("SELECT pg_advisory_xact_lock_shared(4242)"));
             for (int i = 3; i < argc; ++i) {
                 const double sequencial = std::atof(argv[i]);
                 orvex::teste::TJanelaTeste janela(sequencial);

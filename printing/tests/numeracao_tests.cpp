@@ -149,7 +149,7 @@ TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
 
 TEST_F(Numeracao, FailureLeavesNothingChangedAndTheWindowWithoutTheNumber) {
     DefineSequencia(81, "4711");
-    db().connection().exec(
+    db().superuser().exec(
         "CREATE FUNCTION public.t_recusa() RETURNS trigger LANGUAGE plpgsql AS"
         " $$ BEGIN RAISE EXCEPTION 'Período de estoque fechado.'; END $$");
     struct Caso { const char* onde; const char* tabela; bool post; };
@@ -159,8 +159,8 @@ TEST_F(Numeracao, FailureLeavesNothingChangedAndTheWindowWithoutTheNumber) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.onde);
         if (c.tabela)
-            db().connection().exec(std::string("CREATE TRIGGER t_recusa BEFORE UPDATE ON orvex_mat.") + c.tabela +
-                                   " FOR EACH ROW EXECUTE FUNCTION public.t_recusa()");
+            db().superuser().exec(std::string("CREATE TRIGGER t_recusa BEFORE UPDATE ON orvex_mat.") + c.tabela +
+                                  " FOR EACH ROW EXECUTE FUNCTION public.t_recusa()");
         const double seq = NovaNota({.itens = 3});
         TJanelaTeste janela(seq);
         janela.falhaNoPost = c.post;
@@ -183,7 +183,7 @@ TEST_F(Numeracao, FailureLeavesNothingChangedAndTheWindowWithoutTheNumber) {
         EXPECT_EQ(janela.confirmacoes, 0);
         EXPECT_FALSE(base_->InTransaction());
         EXPECT_FALSE(rd_.Aberto());  // the job opened before is dropped
-        if (c.tabela) db().connection().exec(std::string("DROP TRIGGER t_recusa ON orvex_mat.") + c.tabela);
+        if (c.tabela) db().superuser().exec(std::string("DROP TRIGGER t_recusa ON orvex_mat.") + c.tabela);
 
         // nothing is left locked or half-done: the next print numbers the invoice
         TJanelaTeste denovo(seq);
@@ -208,7 +208,7 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
     EXPECT_EQ(NumeroEMarca(seq), "4712/I");
 
     // failure: it is rolled back with the numbering
-    db().connection().exec(
+    db().superuser().exec(
         "CREATE FUNCTION public.t_recusa2() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'x'; END $$;"
         " CREATE TRIGGER t_recusa2 BEFORE UPDATE ON orvex_mat.conta_corrente_estoque FOR EACH ROW EXECUTE FUNCTION"
         " public.t_recusa2()");
@@ -221,7 +221,7 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
     EXPECT_FALSE(base_->InTransaction());
     EXPECT_EQ(Observacoes(outra, outraPendente), "-");
     EXPECT_EQ(NumeroEMarca(falha), "-/-");
-    db().connection().exec("DROP TRIGGER t_recusa2 ON orvex_mat.conta_corrente_estoque");
+    db().superuser().exec("DROP TRIGGER t_recusa2 ON orvex_mat.conta_corrente_estoque");
 }
 
 TEST_F(Numeracao, CompanyWithoutSequenceIsRefusedAndNothingChanges) {
@@ -358,7 +358,7 @@ TEST_F(Numeracao, TwoSessionsNumberingAtOnceGetDistinctConsecutiveNumbers) {
     for (int rodada = 0; rodada < kRodadas; ++rodada) {
         SCOPED_TRACE(rodada);
         // The sessions wait for the word to go: a lock the test holds until both wait for it.
-        db().connection().exec("SELECT pg_advisory_lock(4242)");
+        db().superuser().exec("SELECT pg_advisory_lock(4242)");
         QProcess sessoes[2];
         for (int s = 0; s < 2; ++s) {
             QStringList args{QString::fromStdString(db().conninfo()),
@@ -377,7 +377,7 @@ TEST_F(Numeracao, TwoSessionsNumberingAtOnceGetDistinctConsecutiveNumbers) {
             ASSERT_LT(espera, 500) << "the sessions did not come to the start";
             QThread::msleep(10);
         }
-        db().connection().exec("SELECT pg_advisory_unlock(4242)");
+        db().superuser().exec("SELECT pg_advisory_unlock(4242)");
         for (QProcess& p : sessoes) {
             ASSERT_TRUE(p.waitForFinished(60000));
             EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -97,9 +97,9 @@ TEST_F(HandOver, OwnConnectionRunsAfterConnectWithTheDefaultCompany) {
 TEST_F(HandOver, FailingReadKeepsParametersAndLanguage) {
     DataModule_Library->Database1.Params.Assign({QStringLiteral("USER NAME=antes")});
     DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(2);
-    db().connection().exec("alter view orvex.orvex_session rename to orvex_session_off");
+    db().superuser().exec("alter view orvex.orvex_session rename to orvex_session_off");
     EXPECT_THROW(shell::SincronizaSessao(conn()), db::DatabaseError);
-    db().connection().exec("alter view orvex.orvex_session_off rename to orvex_session");
+    db().superuser().exec("alter view orvex.orvex_session_off rename to orvex_session");
     EXPECT_EQ(Params(), QStringList{"USER NAME=antes"});
     EXPECT_EQ(Language(), 2);
     EXPECT_EQ(DataModule_Library->Database1.Handle(), conn());
@@ -135,7 +135,8 @@ TEST_F(HandOver, NullOrBrokenHandleIsRefusedAndChangesNothing) {
 // Rows of sessions that ended go when the module takes over a session or opens its own.
 TEST_F(HandOver, RowsOfEndedSessionsAreRemovedAtHandOverAndOwnConnection) {
     auto restantes = [this] {
-        return db().connection().scalar(
+        // The base table: the application's logins reach it only through the view.
+        return db().superuser().scalar(
             "select count(*) from orvex_sessao.orvex_session s where not exists (select 1 from pg_stat_activity a"
             " where a.pid = s.sessao_pid and a.backend_start = s.sessao_inicio)");
     };

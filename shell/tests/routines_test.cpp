@@ -95,7 +95,7 @@ TEST_F(Routines, BuscaCampoAndBuscaCampos) {
 }
 
 TEST_F(Routines, SequencesConfigurationAndServerClock) {
-    db().connection().exec("create sequence orvex.sq_teste_rotina");
+    db().superuser().exec("create sequence orvex.sq_teste_rotina");
     const double a = ProximaSequencia("  orvex.sq_teste_rotina ");
     EXPECT_EQ(ProximaSequencia("orvex.sq_teste_rotina"), a + 1);
     try {
@@ -137,7 +137,8 @@ TEST_F(Routines, ClausulaInByValueKind) {
 }
 
 TEST_F(Routines, RegistroAlterado) {
-    db().connection().exec("create table t_reg (id int primary key, nome varchar(10), foto bytea)");
+    db().superuser().exec("create table t_reg (id int primary key, nome varchar(10), foto bytea); "
+                          "grant select, insert, update, delete on t_reg to orvex_user");
     db().connection().exec("insert into t_reg values (1, 'a', null)");
     db::Query q;
     q.SQL.Assign({"select * from t_reg"});

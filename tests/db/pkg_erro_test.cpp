@@ -14,11 +14,12 @@ protected:
 
 TEST_F(PkgErro, ServerErrorsBecomePortugueseMessages) {
     Connection c = db().connect();
-    c.exec("create table public.erro_teste ("
+    db().superuser().exec("create table public.erro_teste ("
            " id numeric constraint erro_teste_pk primary key,"
            " nome varchar(5) not null,"
            " valor numeric(3,0) constraint erro_teste_valor_ck check (valor > 0),"
-           " ref numeric constraint erro_teste_ref_fk references public.erro_teste (id))");
+           " ref numeric constraint erro_teste_ref_fk references public.erro_teste (id));"
+           " grant select, insert, update, delete on public.erro_teste to orvex_user");
     c.exec("insert into public.erro_teste values (1, 'um', 1, null), (2, 'dois', 2, 1)");
 
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -65,7 +66,7 @@ TEST_F(PkgErro, ServerErrorsBecomePortugueseMessages) {
     c.exec("insert into orvex.mensagem_restricao values ('ERRO_TESTE_PK', 'Código já usado por outro registro.')");
     EXPECT_EQ(mensagem(c, c.error_of("insert into public.erro_teste values (2, 'x', 1, null)")),
               "Código já usado por outro registro.");
-    c.exec("drop table public.erro_teste");
+    db().superuser().exec("drop table public.erro_teste");
     c.exec("delete from orvex.mensagem_restricao");
 }
 

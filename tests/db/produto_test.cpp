@@ -149,7 +149,7 @@ TEST_F(Produto, SheetCopyTakesTheWholeSheetWithItsTree) {
            "codigo_unidade_medida, fator, caminho_documento, id_cor) values "
            "(901, 10, 'P', 'FT ORIGEM', 'KG', 1, 'doc.pdf', 1), (902, 11, 'C', 'TEMPERO', 'KG', 1, null, null)");
     // A column added later is copied too.
-    c.exec("alter table orvex_pcp.ficha_tecnica_item add column observacao varchar(100)");
+    db().superuser().exec("alter table orvex_pcp.ficha_tecnica_item add column observacao varchar(100)");
     c.exec("insert into orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, "
            "tipo, descricao, codigo_material, id_ficha_tecnica_componente, quantidade, observacao) values "
            "(911, 901, null, 'G', 'CARNES', null, null, null, null), "

@@ -105,10 +105,10 @@ TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) 
     a.exec("INSERT INTO orvex.clausula_in (chave, caracter) VALUES (1, 'segredo')");
 
     const std::string login = "orvex_t_intruso_" + std::to_string(a.backend_pid());
-    db().connection().exec("DROP ROLE IF EXISTS " + login);
-    db().connection().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
-    db().connection().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
-                           login);
+    db().superuser().exec("DROP ROLE IF EXISTS " + login);
+    db().superuser().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
+    db().superuser().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
+                          login);
     std::vector<std::string> notices;
     {
         Connection intruso(PQconnectdb((db().conninfo() + " user=" + login).c_str()));
@@ -136,8 +136,8 @@ TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) 
             EXPECT_EQ(affected(intruso.exec(sql)), 0);
         }
     }
-    db().connection().exec("DROP OWNED BY " + login);
-    db().connection().exec("DROP ROLE " + login);
+    db().superuser().exec("DROP OWNED BY " + login);
+    db().superuser().exec("DROP ROLE " + login);
     for (const std::string& n : notices) EXPECT_EQ(n.find("segredo"), std::string::npos) << n;
     EXPECT_EQ(a.scalar("select c_value from orvex.orvex_session"), "segredo");
     EXPECT_EQ(a.scalar("select caracter from orvex.clausula_in"), "segredo");
@@ -147,21 +147,24 @@ TEST_F(SessionRows, ADeadSessionsRowsUnderARecycledPidStayHiddenAndAreRemoved) {
     Connection a = db().connect();
     // Rows left by an earlier session that had the same process id (written with the triggers
     // off, as if before this session began).
-    a.exec("SET session_replication_role = replica");
-    a.exec("INSERT INTO orvex_sessao.orvex_session (sessao_pid, sessao_inicio, name, c_value, n_value) "
-           "VALUES (pg_backend_pid(), now() - interval '1 day', '*BDE*PASSWORD', 'old', 1)");
-    a.exec("INSERT INTO orvex_sessao.clausula_in (sessao_pid, sessao_inicio, chave, numero) "
-           "VALUES (pg_backend_pid(), now() - interval '1 day', 1, 42)");
-    a.exec("RESET session_replication_role");
+    // (The base tables and the setting are the superuser's.)
+    Connection& s = db().superuser();
+    const std::string apid = std::to_string(a.backend_pid());
+    s.exec("SET session_replication_role = replica");
+    s.exec("INSERT INTO orvex_sessao.orvex_session (sessao_pid, sessao_inicio, name, c_value, n_value) "
+           "VALUES (" + apid + ", now() - interval '1 day', '*BDE*PASSWORD', 'old', 1)");
+    s.exec("INSERT INTO orvex_sessao.clausula_in (sessao_pid, sessao_inicio, chave, numero) "
+           "VALUES (" + apid + ", now() - interval '1 day', 1, 42)");
+    s.exec("RESET session_replication_role");
     EXPECT_EQ(a.scalar("select count(*) from orvex.clausula_in"), "0");
     EXPECT_EQ(a.scalar("select count(*) from orvex.orvex_session"), "0");
     EXPECT_EQ(affected(a.exec("delete from orvex.orvex_session where name like '*BDE*%'")), 0);
-    EXPECT_EQ(a.scalar("select count(*) from orvex_sessao.orvex_session where c_value = 'old'"), "1");
+    EXPECT_EQ(db().superuser().scalar("select count(*) from orvex_sessao.orvex_session where c_value = 'old'"), "1");
 
     // The session's first insert clears what the dead session left under its process id.
     a.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'new', 1)");
-    EXPECT_EQ(a.scalar("select count(*) from orvex_sessao.orvex_session where c_value = 'old'"), "0");
-    EXPECT_EQ(a.scalar("select count(*) from orvex_sessao.clausula_in where numero = 42"), "0");
+    EXPECT_EQ(db().superuser().scalar("select count(*) from orvex_sessao.orvex_session where c_value = 'old'"), "0");
+    EXPECT_EQ(db().superuser().scalar("select count(*) from orvex_sessao.clausula_in where numero = 42"), "0");
     EXPECT_EQ(column(a.exec("select c_value from orvex.orvex_session")), std::vector<std::string>{"new"});
 }
 
@@ -181,7 +184,7 @@ TEST_F(SessionRows, HousekeepingRemovesTheRowsOfEndedSessions) {
     EXPECT_GE(std::stol(*a.scalar("select orvex_sessao.limpa_sessoes_encerradas()")), 2);
     const std::string left = "select (select count(*) from orvex_sessao.orvex_session where sessao_pid = $1) + "
                              "(select count(*) from orvex_sessao.clausula_in where sessao_pid = $1)";
-    EXPECT_EQ(a.scalar(left, {std::to_string(pid)}), "0");
+    EXPECT_EQ(db().superuser().scalar(left, {std::to_string(pid)}), "0");
     EXPECT_EQ(a.scalar("select count(*) from orvex.orvex_session"), "1");  // a live session keeps its rows
 }
 

@@ -58,6 +58,7 @@ std::optional<ClusterSettings> ClusterSettings::from_environment() {
     s.host = host;
     s.port = env_or("PGPORT", "");
     s.user = env_or("PGUSER", "orvex");
+    s.login = env_or("ORVEX_TEST_LOGIN", "orvex_teste");
     s.template_name = env_or("ORVEX_TEMPLATE_DB", "orvex_template");
     return s;
 }
@@ -132,7 +133,8 @@ TestDatabase::TestDatabase() : TestDatabase([] {
 }()) {}
 
 TestDatabase::TestDatabase(ClusterSettings settings) : settings_(std::move(settings)) {
-    Connection admin = connect_to("postgres");
+    Connection admin = connect_to("postgres", settings_.user);
+    ensure_login(admin);
 
     // Databases left behind by test processes that died before dropping them.
     std::call_once(stale_swept, [&] {
@@ -154,11 +156,14 @@ TestDatabase::TestDatabase(ClusterSettings settings) : settings_(std::move(setti
     admin.exec("CREATE DATABASE " + quote_ident(name_) + " TEMPLATE " + quote_ident(settings_.template_name) +
                " STRATEGY FILE_COPY");
     try {
-        main_.emplace(connect_to(name_));
-        // A clone does not inherit the template's database settings.
-        main_->exec("CALL orvex.configura_banco()");
+        super_.emplace(connect_to(name_, settings_.user));
+        // A clone does not inherit the template's database settings; the sessions opened
+        // afterwards start with them.
+        super_->exec("CALL orvex.configura_banco()");
+        main_.emplace(connect_to(name_, settings_.login));
     } catch (...) {
         main_.reset();
+        super_.reset();
         admin.exec("DROP DATABASE IF EXISTS " + quote_ident(name_) + " WITH (FORCE)");
         throw;
     }
@@ -166,8 +171,9 @@ TestDatabase::TestDatabase(ClusterSettings settings) : settings_(std::move(setti
 
 TestDatabase::~TestDatabase() {
     main_.reset();
+    super_.reset();
     try {
-        Connection admin = connect_to("postgres");
+        Connection admin = connect_to("postgres", settings_.user);
         admin.exec("DROP DATABASE IF EXISTS " + quote_ident(name_) + " WITH (FORCE)");
     } catch (const std::exception& e) {
         std::cerr << "orvex_testdb: could not drop " << name_ << ": " << e.what() << '\n';
@@ -177,15 +183,33 @@ TestDatabase::~TestDatabase() {
 std::string TestDatabase::conninfo() const {
     std::string s = "host=" + quote_conn_value(settings_.host);
     if (!settings_.port.empty()) s += " port=" + quote_conn_value(settings_.port);
-    s += " user=" + quote_conn_value(settings_.user) + " dbname=" + quote_conn_value(name_);
+    s += " user=" + quote_conn_value(settings_.login) + " dbname=" + quote_conn_value(name_);
     return s;
 }
 
-Connection TestDatabase::connect() const { return connect_to(name_); }
+Connection TestDatabase::connect() const { return connect_to(name_, settings_.login); }
 
-Connection TestDatabase::connect_to(const std::string& dbname) const {
+// The ordinary login: a member of the application role and nothing more. Test processes start
+// side by side, so the check and the creation run under a lock of the whole cluster.
+void TestDatabase::ensure_login(Connection& admin) const {
+    if (settings_.login == settings_.user) throw Error("ORVEX_TEST_LOGIN must not be the superuser " + settings_.user);
+    const std::string exists = "SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname = $1";
+    if (admin.scalar(exists, {settings_.login}) == "1") return;
+    admin.exec("SELECT pg_catalog.pg_advisory_lock(20271)");
+    try {
+        if (admin.scalar(exists, {settings_.login}) != "1")
+            admin.exec("CREATE ROLE " + quote_ident(settings_.login) +
+                       " LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE IN ROLE orvex_user");
+    } catch (...) {
+        admin.exec("SELECT pg_catalog.pg_advisory_unlock(20271)");
+        throw;
+    }
+    admin.exec("SELECT pg_catalog.pg_advisory_unlock(20271)");
+}
+
+Connection TestDatabase::connect_to(const std::string& dbname, const std::string& user) const {
     std::vector<const char*> keys{"host", "user", "dbname", "application_name"};
-    std::vector<const char*> values{settings_.host.c_str(), settings_.user.c_str(), dbname.c_str(),
+    std::vector<const char*> values{settings_.host.c_str(), user.c_str(), dbname.c_str(),
                                     "orvex_tests"};
     if (!settings_.port.empty()) {
         keys.push_back("port");

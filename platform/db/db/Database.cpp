@@ -253,14 +253,32 @@ ResultPtr Database::Execute(const QByteArray& sql, const std::vector<BoundValue>
     return ExecPlain(sql, params);
 }
 
+int Database::DefaultReadOnlyTimeoutMs() {
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue("ORVEX_READONLY_TIMEOUT_MS", &ok);
+    return ok && v > 0 ? v : 60000;
+}
+
+QByteArray Database::ReadOnlyLimitSql() const {
+    // The session's own limit, when it has a shorter one, stays.
+    const QByteArray ms = QByteArray::number(ReadOnlyTimeoutMs > 0 ? ReadOnlyTimeoutMs : DefaultReadOnlyTimeoutMs());
+    return "SELECT pg_catalog.set_config('statement_timeout', CASE WHEN s.setting::bigint > 0 AND s.setting::bigint < " +
+           ms + " THEN s.setting ELSE '" + ms +
+           "' END, true) FROM pg_catalog.pg_settings s WHERE s.name = 'statement_timeout'";
+}
+
 ResultPtr Database::ExecuteReadOnly(const QByteArray& sql, const std::vector<BoundValue>& params) {
     EnsureConnected();
     const bool own = !InTransaction();
+    // Rolled back either way: a read-only statement has nothing to keep.
     const char* undo = own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT orvex_somente_leitura; RELEASE SAVEPOINT orvex_somente_leitura";
-    ExecSimple(own ? "BEGIN READ ONLY" : "SAVEPOINT orvex_somente_leitura; SET TRANSACTION READ ONLY");
+    const QByteArray begin =
+        QByteArray(own ? "BEGIN READ ONLY; " : "SAVEPOINT orvex_somente_leitura; SET TRANSACTION READ ONLY; ") +
+        ReadOnlyLimitSql();
+    ExecSimple(begin.constData());
     try {
         ResultPtr res = ExecPlain(sql, params);
-        ExecSimple(own ? "COMMIT" : undo);
+        ExecSimple(undo);
         return res;
     } catch (...) {
         try {
@@ -283,27 +301,61 @@ ResultPtr Database::ExecSQL(const QString& sql, const NamedValues& params, bool 
     return readOnly ? ExecuteReadOnly(parsed.text, values) : Execute(parsed.text, values);
 }
 
+namespace {
+// Around each statement of the module: the session's search_path is kept aside, the module's
+// is set, and the session's comes back after the statement. They go out with the statement
+// in one pipeline: a statement that fails leaves the restoring undone, but its transaction
+// (the pipeline's own, or the savepoint around it) is then rolled back, which restores the
+// setting as well.
+constexpr const char* kGuardaCaminho =
+    "SELECT pg_catalog.set_config('orvex.search_path_sessao', pg_catalog.current_setting('search_path'), false)";
+constexpr const char* kPoeCaminho = "SELECT pg_catalog.set_config('search_path', $1, false)";
+constexpr const char* kVoltaCaminho =
+    "SELECT pg_catalog.set_config('search_path', pg_catalog.current_setting('orvex.search_path_sessao'), false)";
+}  // namespace
+
 ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params) {
+    // A failed transaction takes nothing but its rollback, which needs no names.
+    if (!SearchPath.isEmpty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) return ExecPipelined(sql, params, false);
     const ParamArrays a(params);
     return CheckResult(conn_, PQexecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
                                            a.values.data(), a.lengths.data(), a.formats.data(), 0),
                        sql);
 }
 
-// Inside a transaction a statement runs under a savepoint, so that its failure undoes
-// only itself. The savepoint, the statement and the release go out in one pipeline:
-// one round trip in the common case, one more when the statement fails.
 ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params) {
+    return ExecPipelined(sql, params, true);
+}
+
+// Inside a transaction a statement runs under a savepoint, so that its failure undoes
+// only itself. The savepoint, the search_path steps, the statement and the release go out in
+// one pipeline: one round trip in the common case, one more when the statement fails.
+ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint) {
     PGconn* c = conn_;
     const ParamArrays a(params);
+    const QByteArray caminho = SearchPath.toUtf8();
+    const char* valorCaminho[] = {caminho.constData()};
+    const bool comCaminho = !caminho.isEmpty();
     if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
-    bool sent = PQsendQueryParams(c, "SAVEPOINT orvex_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                PQsendQueryParams(c, sql.constData(), int(params.size()), a.types.data(), a.values.data(),
-                                  a.lengths.data(), a.formats.data(), 0) == 1 &&
-                PQsendQueryParams(c, "RELEASE SAVEPOINT orvex_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0) ==
-                    1 &&
-                PQpipelineSync(c) == 1;
-    PGresult* results[3] = {nullptr, nullptr, nullptr};
+    bool sent = true;
+    int count = 0;
+    auto simples = [&](const char* s) {
+        sent = sent && PQsendQueryParams(c, s, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        ++count;
+    };
+    if (savepoint) simples("SAVEPOINT orvex_stmt");
+    if (comCaminho) {
+        simples(kGuardaCaminho);
+        sent = sent && PQsendQueryParams(c, kPoeCaminho, 1, nullptr, valorCaminho, nullptr, nullptr, 0) == 1;
+        ++count;
+    }
+    const int principal = count++;
+    sent = sent && PQsendQueryParams(c, sql.constData(), int(params.size()), a.types.data(), a.values.data(),
+                                     a.lengths.data(), a.formats.data(), 0) == 1;
+    if (comCaminho) simples(kVoltaCaminho);
+    if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt");
+    sent = sent && PQpipelineSync(c) == 1;
+    std::vector<PGresult*> results(size_t(count), nullptr);
     auto clearAll = [&] {
         for (PGresult*& r : results)
             if (r) PQclear(r), r = nullptr;
@@ -336,26 +388,35 @@ ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundVa
         }
     if (PGresult* s = PQgetResult(c)) PQclear(s);
     PQexitPipelineMode(c);
-    if (!results[0] || PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
-        // The savepoint itself failed: report why, nothing else ran.
-        const QString msg = ErrorText(c, results[0]);
-        const QString state = SqlStateOf(results[0]);
-        clearAll();
-        throw DatabaseError(msg, state, QString::fromUtf8(sql));
-    }
-    PGresult* stmt = results[1];
-    const ExecStatusType st = stmt ? PQresultStatus(stmt) : PGRES_FATAL_ERROR;
-    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) {
-        results[1] = nullptr;
+    auto ok = [](const PGresult* r) {
+        const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
+    };
+    // Undo the statement alone; the transaction goes on.
+    auto desfaz = [&] {
+        if (!savepoint) return;
+        PGresult* undo = PQexec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
+        if (undo) PQclear(undo);
+    };
+    for (int i = 0; i < principal; ++i)
+        if (!ok(results[size_t(i)])) {
+            // A step before the statement failed: report why, the statement did not run.
+            const QString msg = ErrorText(c, results[size_t(i)]);
+            const QString state = SqlStateOf(results[size_t(i)]);
+            clearAll();
+            if (i > 0) desfaz();
+            throw DatabaseError(msg, state, QString::fromUtf8(sql));
+        }
+    PGresult* stmt = results[size_t(principal)];
+    if (ok(stmt)) {
+        results[size_t(principal)] = nullptr;
         clearAll();
         return ResultPtr(stmt, PQclear);
     }
     const QString msg = ErrorText(c, stmt);
     const QString state = SqlStateOf(stmt);
     clearAll();
-    // Undo the statement alone; the transaction goes on.
-    PGresult* undo = PQexec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
-    if (undo) PQclear(undo);
+    desfaz();
     throw DatabaseError(msg, state, QString::fromUtf8(sql));
 }
 

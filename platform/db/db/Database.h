@@ -104,12 +104,26 @@ public:
 
     // Runs one statement with the session unable to write, for a text that may hold a
     // user's own condition (which can call any routine): outside a transaction in a
-    // read-only transaction of its own, inside one under a read-only savepoint that is rolled
-    // back afterwards, leaving the caller's transaction as it was. The rows are all read.
+    // read-only transaction of its own, inside one under a read-only savepoint; either is
+    // rolled back afterwards, so that nothing the statement did to the session (a setting it
+    // changed, a transaction-level lock it took) outlives it, and the caller's transaction is
+    // left as it was. The statement runs for ReadOnlyTimeoutMs at most. The rows are all read.
     ResultPtr ExecuteReadOnly(const QByteArray& sql, const std::vector<BoundValue>& params = {});
+    // Limit of a statement run by ExecuteReadOnly, in milliseconds (a shorter statement_timeout
+    // of the session wins). From the setting ORVEX_READONLY_TIMEOUT_MS; 60 s when unset.
+    int ReadOnlyTimeoutMs = DefaultReadOnlyTimeoutMs();
+    static int DefaultReadOnlyTimeoutMs();
+    // The statement that limits the rest of the current transaction (or savepoint) to
+    // ReadOnlyTimeoutMs, for statements of the caller's own run read-only.
+    QByteArray ReadOnlyLimitSql() const;
 
     // Whether the statement guard uses savepoints inside transactions (on by default).
     bool StatementSavepoints = true;
+
+    // The search_path each statement runs with, whatever the session's own is, which stays as
+    // it was: the module's SQL names orafce's functions (schema oracle) without their schema.
+    // Empty: the statements run with the session's search_path.
+    QString SearchPath = QStringLiteral("public, oracle");
 
     void RegisterDataSet(DataSet* ds);
     void UnregisterDataSet(DataSet* ds);
@@ -121,6 +135,7 @@ private:
     friend class TransactionGuard;
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
+    ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
     void ExecSimple(const char* sql);
     void EnsureConnected();
 

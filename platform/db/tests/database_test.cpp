@@ -15,6 +15,8 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFailure()) return;
+        // The layer's own tables, made by the suite's ordinary login in its throw-away database.
+        db().superuser().exec("GRANT CREATE ON SCHEMA public TO \"" + db().login() + "\"");
         database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
         database->SetHandle(conn());
         database->ExecSQL(QStringLiteral("set client_min_messages = warning"));

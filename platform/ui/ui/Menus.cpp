@@ -55,8 +55,14 @@ void MenuItem::SetChecked(bool c) {
     action_->setChecked(c);
 }
 
+bool MenuItem::Available() const {
+    if (!enabled_ || separator_) return false;
+    if (!button_) return true;
+    return button_->isEnabled() && button_->isVisibleTo(button_->window());
+}
+
 void MenuItem::Click() {
-    if (!enabled_ || separator_) return;
+    if (!Available()) return;
     if (OnClick) {
         const NotifyEvent h = OnClick;
         h(this);
@@ -65,7 +71,17 @@ void MenuItem::Click() {
 
 // ---------------------------------------------------------------- PopupMenu
 
-PopupMenu::PopupMenu(QWidget* owner, const QString& name) : QMenu(owner) { setObjectName(name); }
+PopupMenu::PopupMenu(QWidget* owner, const QString& name) : QMenu(owner) {
+    setObjectName(name);
+    // Items that stand for a button show that button's state.
+    QObject::connect(this, &QMenu::aboutToShow, this, [this] {
+        for (MenuItem* i : items_)
+            if (i->button_) {
+                i->action_->setEnabled(i->Available());
+                i->action_->setVisible(i->visible_ && i->button_->isVisibleTo(i->button_->window()));
+            }
+    });
+}
 
 MenuItem* PopupMenu::Add(const QString& name, const QString& caption, const QKeySequence& shortCut,
                          NotifyEvent onClick) {
@@ -92,7 +108,7 @@ MenuItem* PopupMenu::Find(const QString& name) const {
 
 MenuItem* PopupMenu::FindShortCut(const QKeySequence& key) const {
     for (MenuItem* i : items_)
-        if (!i->separator_ && i->enabled_ && !i->shortCut_.isEmpty() && i->shortCut_ == key) return i;
+        if (!i->shortCut_.isEmpty() && i->shortCut_ == key && i->Available()) return i;
     return nullptr;
 }
 

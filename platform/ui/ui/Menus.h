@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <vector>
 
@@ -34,8 +35,16 @@ public:
     void SetChecked(bool c);
     bool IsSeparator() const { return separator_; }
 
+    // The button the item stands for (its shortcut and its line in the menu do what the
+    // button does): while that button is hidden or disabled, the item does nothing and its
+    // shortcut is no shortcut. Nullptr: the item stands for itself.
+    void SetButton(QWidget* button) { button_ = button; }
+    QWidget* Button() const { return button_; }
+    // Enabled, no separator, and its button (if any) shown and enabled.
+    bool Available() const;
+
     NotifyEvent OnClick;
-    // Runs the click handler when the item is enabled (a failure propagates).
+    // Runs the click handler when the item is available (a failure propagates).
     void Click();
 
     QAction* Action() const { return action_; }
@@ -46,6 +55,7 @@ private:
     PopupMenu* menu_;
     QAction* action_;
     QKeySequence shortCut_;
+    QPointer<QWidget> button_;
     bool enabled_ = true;
     bool visible_ = true;
     bool separator_ = false;
@@ -60,7 +70,7 @@ public:
     MenuItem* AddSeparator(const QString& name = {});
     const std::vector<MenuItem*>& Items() const { return items_; }
     MenuItem* Find(const QString& name) const;
-    // The enabled item with that shortcut, else nullptr.
+    // The available item with that shortcut, else nullptr.
     MenuItem* FindShortCut(const QKeySequence& key) const;
 
     // The menu of a control: shown on a right click; its shortcuts work while the focus is

@@ -4,11 +4,18 @@
 //   ORVEX_PGHOST (else PGHOST)  the socket folder; without ORVEX_PGHOST there is no test database
 //   PGPORT                      optional
 //   PGUSER                      the cluster's superuser ("orvex" when unset)
+//   ORVEX_TEST_LOGIN            the ordinary login the suites work as ("orvex_teste" when unset)
 //   ORVEX_TEMPLATE_DB           the template to clone ("orvex_template" when unset)
 //
 // TestDatabase creates t_<pid>_<n> with CREATE DATABASE ... TEMPLATE, applies the database's
 // session settings (which a clone does not inherit) and opens a connection to it; its destructor
 // closes that connection and drops the database, ending any connection still open on it.
+//
+// The suites work as the module does at a site: logged in as an ordinary login (no superuser, no
+// owner of anything) that is a member of the application role orvex_user. The login is created
+// when missing. Set-up that needs more (tables of a test's own, renaming a table, truncating)
+// goes through superuser(), a separate connection of the cluster's superuser to the same
+// database: what it does outside a transaction is committed, and the suite's session sees it.
 #pragma once
 
 #include <libpq-fe.h>
@@ -31,7 +38,8 @@ public:
 struct ClusterSettings {
     std::string host;
     std::string port;  // empty: libpq's default
-    std::string user;
+    std::string user;   // the superuser: creates and drops the databases, set-up only
+    std::string login;  // the ordinary login of the application role the suites work as
     std::string template_name;
 
     // Null when ORVEX_PGHOST is not set.
@@ -93,19 +101,25 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const std::string& name() const { return name_; }
-    // keyword=value connection string for the database (values quoted).
+    // keyword=value connection string for the database (values quoted), as the ordinary login.
     std::string conninfo() const;
-    // The database's own connection, open for its whole life.
+    // The name of the ordinary login the connections below log in as.
+    const std::string& login() const { return settings_.login; }
+    // The database's own connection (the ordinary login), open for its whole life.
     PGconn* conn() const { return main_->get(); }
     Connection& connection() { return *main_; }
-    // A further connection to the database, the caller's own.
+    // A further connection to the database as the ordinary login, the caller's own.
     Connection connect() const;
+    // The superuser's connection to the database, for set-up only, open for its whole life.
+    Connection& superuser() { return *super_; }
 
 private:
-    Connection connect_to(const std::string& dbname) const;
+    Connection connect_to(const std::string& dbname, const std::string& user) const;
+    void ensure_login(Connection& admin) const;
 
     ClusterSettings settings_;
     std::string name_;
+    std::optional<Connection> super_;
     std::optional<Connection> main_;
 };
 
