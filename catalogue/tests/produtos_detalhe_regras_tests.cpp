@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
+#include "catalogue/FichaTecnicaInsumos.h"
 #include "catalogue/ProdutoDocumento.h"
 #include "core/Exceptions.h"
 #include "catalogue/U_Produtos.h"
@@ -359,6 +360,31 @@ private slots:
         QCOMPARE(banco.Committed("SELECT coalesce(caminho_documento, '<nulo>') FROM orvex_pcp.ficha_tecnica "
                                  "WHERE id_ficha_tecnica = 50"),
                  QString("<nulo>"));
+    }
+
+    // Attaching to a sheet code that names no sheet stores nothing, and says so: the name shows
+    // "Nenhum" and the product keeps no path.
+    void documentoSemFicha() {
+        banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 50"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, "
+                                  "descricao, codigo_unidade_medida, fator) VALUES (50, 50, 'P', 'FICHA', 'KG', 1)"));
+        QTemporaryFile arquivo;
+        QVERIFY(arquivo.open());
+        QString nome, caminho = QStringLiteral("x");
+        Abre([&](TF_ProdutosDetalhe& e) {
+            e.PageControl2->SetActivePage(e.TabFichaTecnica);
+            e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+            e.Insumos->edtFichaTecnica->setText(QStringLiteral("999"));
+            e.Documento->EscolheArquivo = [&] { return arquivo.fileName(); };
+            Clica(e.btnAdicDocumento);
+            nome = e.lblNomeDocumento->text();
+            caminho = e.MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
+        });
+        QCOMPARE(Mostradas(script), QString("Erro ao Anexar o Arquivo. Ficha técnica \"999\" não encontrada. Por favor verifique."));
+        QCOMPARE(nome, QString("Nenhum"));
+        QCOMPARE(caminho, QString());
+        QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_pcp.ficha_tecnica WHERE caminho_documento IS NOT NULL"),
+                 QString("0"));
     }
 };
 
