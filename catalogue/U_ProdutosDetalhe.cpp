@@ -420,6 +420,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
     Q_Bloqueio.AfterOpen = nullptr;
+    LembraApuracao(false);
     produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
 }
 
@@ -441,6 +442,7 @@ void TF_ProdutosDetalhe::FormShow() {
     dedtDataInicial->setDate(hoje.addDays(-30));
     dedtDataFinal->setDate(hoje);
     OnCommit = [this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); };
+    LembraApuracao(true);
 
     const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     const double material = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
