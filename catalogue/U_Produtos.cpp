@@ -355,7 +355,8 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
             // A tab or situation chosen while the list loaded is applied now.
             if (f->recarregaDepois_) {
                 f->recarregaDepois_ = false;
-                QTimer::singleShot(0, f, [f] { app::Guard([f] { f->carregaProdutos(true); }); });
+                TF_Produtos* lista = f;
+                QTimer::singleShot(0, lista, [lista] { app::Guard([lista] { lista->carregaProdutos(true); }); });
             }
         }
     };
