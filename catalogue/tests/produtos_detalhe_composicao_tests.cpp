@@ -394,9 +394,9 @@ private slots:
                        .arg(seq101));
         banco.Exec(QStringLiteral(
             "CREATE OR REPLACE FUNCTION orvex_ven.t_recusa_grupo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-            "RAISE EXCEPTION 'grupo recusado'; END $$; "
+            "IF NEW.produto_substituido = (SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201) "
+            "THEN RAISE EXCEPTION 'grupo recusado'; END IF; RETURN NEW; END $$; "
             "CREATE TRIGGER recusa_grupo BEFORE INSERT ON orvex_ven.grupo_produto FOR EACH ROW "
-            "WHEN (NEW.produto_substituido = (SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201)) "
             "EXECUTE FUNCTION orvex_ven.t_recusa_grupo()"));
         QString estado, codigo, depoisDoEsc;
         bool pendente = true;
