@@ -275,16 +275,15 @@ private slots:
         QCOMPARE(Ok(*d), QString());
         const double terceiro = d->edt_NovoCodigo->Value();
         QVERIFY(terceiro != primeiro && terceiro != 8801);
-        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT count(DISTINCT sequencial_produto) || ' ' || "
-                                                    "string_agg(codigo_produto::text, ',' ORDER BY codigo_produto) "
-                                                    "FROM orvex_ven.produto WHERE codigo_produto IN (%1, 8801, %2)")
-                                         .arg(qint64(primeiro))
-                                         .arg(qint64(terceiro))),
-                 QStringList{QStringLiteral("3 ") + [&] {
-                     QList<qint64> c{qint64(primeiro), 8801, qint64(terceiro)};
-                     std::sort(c.begin(), c.end());
-                     return QStringLiteral("%1,%2,%3").arg(c[0]).arg(c[1]).arg(c[2]);
-                 }()});
+        QList<qint64> codigos{qint64(primeiro), 8801, qint64(terceiro)};
+        std::sort(codigos.begin(), codigos.end());
+        const QString esperado = QStringLiteral("3 %1,%2,%3").arg(codigos[0]).arg(codigos[1]).arg(codigos[2]);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(DISTINCT sequencial_produto) || ' ' || "
+                                                "string_agg(codigo_produto::text, ',' ORDER BY codigo_produto) "
+                                                "FROM orvex_ven.produto WHERE codigo_produto IN (%1, 8801, %2)")
+                                     .arg(qint64(primeiro))
+                                     .arg(qint64(terceiro))),
+                 esperado);
     }
 
     // A key other than the product code that is taken is named as it is, not as a taken code.
