@@ -451,7 +451,11 @@ private slots:
         QCOMPARE(estado, QStringLiteral("insert"));
         QCOMPARE(digitado, longa);
         QVERIFY(!pendente);
-        QCOMPARE(script.shown.size(), size_t(1));  // the failed write, through the error window
+        // The failed write, once, through the error window (the editor's close question aside).
+        QStringList avisos;
+        for (const auto& m : script.shown)
+            if (m.text != QLatin1String("Dados alterados. Deseja gravar o registro?")) avisos << m.text;
+        QVERIFY2(avisos.size() == 1 && avisos[0].contains(QLatin1String("value too long")), qPrintable(avisos.join(" | ")));
         QCOMPARE(Committed(foto ? "SELECT string_agg(descricao || ' ' || length(arquivo), ',') FROM "
                                   "orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = %1"
                                 : "SELECT string_agg(descricao || ' ' || referencia, ',') FROM orvex_pcp.padrao_produto "

@@ -458,6 +458,7 @@ private slots:
                     if (peloBotao) {
                         Clica(j.B_Grava);
                     } else {
+                        script.answers.clear();  // an answer left by an earlier window's close
                         script.Answer(app::mrYes);
                         j.B_Sair->Click();
                     }
@@ -471,9 +472,10 @@ private slots:
                                                   [&](auto& j, db::DataSet&) { russo = j.TntEdit1->text(); });
         });
         QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT id_idioma || ' ' || descricao || ' ' || descricao_ministerio "
-                                                    "FROM orvex_ven.produto_pcp ORDER BY id_idioma")),
-                 (QStringList{"1 PICANHA PICANHA", "4 13041E0412042F04140418041D041004 13041E0412042F04140418041D041004",
-                              "5 5B728980 5B728980"}));
+                                                    "FROM orvex_ven.produto_pcp ORDER BY id_idioma"))
+                     .join(QStringLiteral(" / ")),
+                 QString("1 PICANHA PICANHA / 4 13041E0412042F04140418041D041004 13041E0412042F04140418041D041004 / "
+                         "5 5B728980 5B728980"));
         QCOMPARE(russo, QStringLiteral("ГОВЯДИНА"));
     }
 

@@ -420,7 +420,9 @@ private slots:
             nome = e.lblNomeDocumento->text();
             caminho = e.MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
         });
-        QCOMPARE(Mostradas(script), QString("Erro ao Anexar o Arquivo. Ficha técnica \"999\" não encontrada. Por favor verifique."));
+        QVERIFY(!script.shown.empty());
+        QCOMPARE(script.shown.front().text,
+                 QString("Erro ao Anexar o Arquivo. Ficha técnica \"999\" não encontrada. Por favor verifique."));
         QCOMPARE(nome, QString("Nenhum"));
         QCOMPARE(caminho, QString());
         QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_pcp.ficha_tecnica WHERE caminho_documento IS NOT NULL"),

@@ -275,17 +275,20 @@ private slots:
         banco.Produto(101, QStringLiteral("A"));
         banco.Produto(102, QStringLiteral("B"));
         banco.Produto(103, QStringLiteral("C"));
+        // The change stamp's trigger is off while the dates are set.
         banco.Exec(QStringLiteral(
+            "ALTER TABLE orvex_ven.produto DISABLE TRIGGER produto_carimba_alteracao; "
             "UPDATE orvex_ven.produto p SET data_criacao = d.c, data_alteracao = d.a FROM (VALUES "
             "(101, timestamp '2024-12-20 10:00', timestamp '2024-12-31 08:00'), "
             "(102, timestamp '2025-01-15 18:30', timestamp '2025-01-05 00:00'), "
             "(103, timestamp '2025-02-10 07:00', timestamp '2025-03-01 12:00')) d(codigo, c, a) "
-            "WHERE p.codigo_produto = d.codigo"));
+            "WHERE p.codigo_produto = d.codigo; "
+            "ALTER TABLE orvex_ven.produto ENABLE TRIGGER produto_carimba_alteracao"));
         Janela<TF_Produtos> w(ListaProdutos());
         Pesquisa(*w.get(), campo, operador, texto);
         QCOMPARE(Codigos(*w.get()), codigos);
-        const bool data = QDate::fromString(texto, QStringLiteral("d/M/yyyy")).isValid();
-        QCOMPARE(Mostradas(script), data ? QString() : QStringLiteral("Data inválida: informe a data como dd/mm/aaaa."));
+        const bool recusada = QString::fromUtf8(QTest::currentDataTag()) == QStringLiteral("não é data");
+        QCOMPARE(Mostradas(script), recusada ? QStringLiteral("Data inválida: informe a data como dd/mm/aaaa.") : QString());
     }
 
     // A tab or a situation chosen while the list loads is applied once the load ends: the list

@@ -585,8 +585,8 @@ private slots:
         auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
         const QString erro = Grava(*w);
         banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"), antes);
-        QVERIFY2(erro.startsWith(QLatin1String("Erro ao comunicar com o WebHooks Não foi possível abrir a conexão do "
-                                               "registro da integração com o banco de dados (detalhe: ")) &&
+        QVERIFY2(erro.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks Não foi possível abrir a conexão do "
+                                                "registro da integração com o banco de dados (detalhe: ")) &&
                      erro.contains(QLatin1String("banco_que_nao_existe")),
                  qPrintable(erro));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
