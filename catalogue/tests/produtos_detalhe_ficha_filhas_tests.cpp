@@ -444,8 +444,10 @@ private slots:
             estado = q.State() == db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("other");
             digitado = q.FieldByName(QStringLiteral("DESCRICAO")).AsString();
             pendente = q.UpdatesPending();
-            q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("FRENTE"));
-            app::Guard([&] { q.Post(); });
+            app::Guard([&] {
+                q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("FRENTE"));
+                q.Post();
+            });
         });
         TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr;
         QCOMPARE(estado, QStringLiteral("insert"));

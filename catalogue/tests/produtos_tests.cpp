@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <functional>
+#include <utility>
 
 #include "CatalogoTeste.h"
 #include "catalogue/U_Produtos.h"
@@ -299,21 +301,28 @@ private slots:
         banco.Historico(102, QStringLiteral("D"), QStringLiteral("P"));
         banco.Workflow(true);
         Janela<TF_Produtos> w(ListaProdutos());
-        QTimer::singleShot(0, w.get(), [&] {
+        // The change comes once the load has read the controls (right after the opening).
+        const db::DataSetEvent abertura = w->Q_Produto.AfterOpen;
+        std::function<void()> mudanca;
+        w->Q_Produto.AfterOpen = [&](db::DataSet& ds) {
+            abertura(ds);
+            if (!mudanca) return;
             QVERIFY(w->Carregando());
-            w->TabControl->setCurrentIndex(1);
-        });
+            std::exchange(mudanca, nullptr)();
+        };
+        mudanca = [&] { w->TabControl->setCurrentIndex(1); };
         w->carregaProdutos(false);
         QCOMPARE(w->TabControl->TabIndex(), 1);
         QTRY_COMPARE(Codigos(*w.get()), QList<int>{102});
 
-        QTimer::singleShot(0, w.get(), [&] {
+        mudanca = [&] {
             w->cmbSituacao->setCurrentIndex(1);  // blocked only
             w->cmbSituacaoPropertiesCloseUp();
-        });
+        };
         w->carregaProdutos(false);
         QTRY_VERIFY(!w->Carregando() && w->Q_Produto.Active() && w->Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value == QVariant(QStringLiteral("B")));
         QCOMPARE(Codigos(*w.get()), QList<int>{102});
+        w->Q_Produto.AfterOpen = abertura;
     }
 
     // The dynamic filters' full read failing after the first portion is shown, not dropped.
