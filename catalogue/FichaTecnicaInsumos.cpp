@@ -130,7 +130,8 @@ void TFichaTecnicaInsumos::MontaArvore() {
 
 void TFichaTecnicaInsumos::b_PesquisaFichaTecnicaClick() {
     edtFichaTecnica->setFocus(Qt::OtherFocusReason);
-    if (!F_PesquisaGlobal) return;
+    // Only a product being inserted or edited takes a sheet: a browsed one stays as it is.
+    if (!F_PesquisaGlobal || !EmEdicao(Produto())) return;
     F_PesquisaGlobal->Query->Close();
     F_PesquisaGlobal->Query->SQL.Assign(Linhas(kSqlPesquisaFicha));
     F_PesquisaGlobal->ResultField = 2;
@@ -138,7 +139,6 @@ void TFichaTecnicaInsumos::b_PesquisaFichaTecnicaClick() {
     const QVariant v = F_PesquisaGlobal->Open();
     if (!v.isValid() || v.isNull()) return;
     db::DataSet& p = Produto();
-    if (!EmEdicao(p)) p.Edit();
     p.FieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).SetValue(v);
     edtFichaTecnicaExit();
 }

@@ -128,8 +128,10 @@ std::optional<TRecusaItem> DerivaItem(db::DataSet& item) {
         if (q->IsEmpty()) return TRecusaItem{QStringLiteral("Cor inválida para esta ficha técnica !"), QString()};
     }
     if (S(item, "FORMA_CONSUMO") == QLatin1String("P")) F(item, "GERA_ITEM_SUB_OP").SetValue(0);
-    const QString porFator =
-        QStringLiteral("%1 %2").arg(F(item, "FATOR").AsString(), S(item, "DESC_UNIDADE_MEDIDA_FICHA_TEC"));
+    // In the form the item query gives it ("2.5 PC"), so that a node keeps its text at the next rebuild.
+    const QString porFator = QStringLiteral("%1 %2").arg(
+        F(item, "FATOR").IsNull() ? QString() : QString::number(F(item, "FATOR").AsFloat(), 'g', 15),
+        S(item, "DESC_UNIDADE_MEDIDA_FICHA_TEC"));
     const QString previsto = S(item, "TIPO_CONSUMO_PREVISTO");
     if (previsto == QLatin1String("F")) F(item, "DESC_CONSUMO_PREVISTO").SetValue(porFator);
     else if (previsto == QLatin1String("U")) F(item, "DESC_CONSUMO_PREVISTO").SetValue(QStringLiteral("1 KG"));

@@ -245,7 +245,9 @@ void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const 
     try {
         Executa(banco, Q_InsereProduto, c, sqOrigem, matOrigem);
     } catch (const db::DatabaseError& e) {
-        if (e.IsUniqueViolation()) throw orvex::Exception(QStringLiteral("Código digitado já existe."));
+        // Only the product code's own key means the code is taken; any other key names itself.
+        if (e.IsUniqueViolation() && e.Constraint() == QLatin1String("produto_codigo_produto_uk"))
+            throw orvex::Exception(QStringLiteral("Código digitado já existe."));
         throw;
     }
     for (const char* sql : {Q_InsereComposicao, Q_InsereComposicaoRastreabilidade, Q_InsereGrupoProdutos, Q_InsereProdutoPCP,

@@ -145,16 +145,26 @@ void TProdutoDocumento::Anexa() {
     }
     if (MostraNome) MostraNome(NomeDoDocumento(caminho));
     db::Field& campo = produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO"));
+    const QString ficha = codigoFicha_().trimmed();
+    int anexados = 0;
     try {
         db::Query q;
         q.SQL.SetText(QString::fromUtf8(SQL_ANEXA));
         q.ParamByName(QStringLiteral("CAMINHO_DOCUMENTO")).Value = caminho;
-        q.ParamByName(QStringLiteral("CODIGO_FICHA_TECNICA")).Value = codigoFicha_().trimmed();
+        q.ParamByName(QStringLiteral("CODIGO_FICHA_TECNICA")).Value = ficha;
         q.ExecSQL();
+        anexados = q.RowsAffected();
     } catch (const orvex::EAbort&) {
         throw;
     } catch (const std::exception& e) {
         Erro(QStringLiteral("Erro ao Anexar o Arquivo. Por favor verifique.") + QString::fromUtf8(e.what()));
+        if (MostraNome) MostraNome(QStringLiteral("Nenhum"));
+        if (Editando(produto_)) campo.Clear();
+        return;
+    }
+    // A code that names no sheet stores nothing: that is no attachment.
+    if (anexados == 0) {
+        Erro(QStringLiteral("Erro ao Anexar o Arquivo. Ficha técnica \"%1\" não encontrada. Por favor verifique.").arg(ficha));
         if (MostraNome) MostraNome(QStringLiteral("Nenhum"));
         if (Editando(produto_)) campo.Clear();
         return;

@@ -645,8 +645,16 @@ void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(db::DataSet& ds) {
     db::Field& codigo = ds.FieldByName(QStringLiteral("CODIGO_PRODUTO"));
     db::Field& descricao = ds.FieldByName(QStringLiteral("DESCRICAO_PRODUTO"));
     if (substituido.IsNull() && Vazio(codigo.Value())) orvex::Abort();
-    // A typed code names the similar product.
-    if (!Vazio(codigo.Value())) {
+    // The list has no statement that changes a stored row: its product stays as stored.
+    if (ds.State() == db::DataSetState::Edit &&
+        codigo.AsString().trimmed() != codigo.OldValue().toString().trimmed()) {
+        app::MessageDlg(QStringLiteral("Não é possível trocar o produto de um similar já gravado. Exclua o registro e "
+                                       "inclua o novo produto."),
+                        app::MsgType::Error, app::mbOK);
+        orvex::Abort();
+    }
+    // A code typed into a new row names the similar product (the search button clears it).
+    if (!Vazio(codigo.Value()) && (Vazio(descricao.Value()) || ds.State() == db::DataSetState::Insert)) {
         const QVariant seq = BuscaCampo(QStringLiteral("ORVEX_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
                                         QStringLiteral("CODIGO_PRODUTO"), QString(), codigo.AsString().trimmed());
         if (Vazio(seq)) {
@@ -673,16 +681,7 @@ void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(db::DataSet& ds) {
 }
 
 void TF_ProdutosDetalhe::Q_Grupo_ProdutoAfterPost(db::DataSet&) {
-    try {
-        EscreveNaHora(Q_Grupo_Produto);
-    } catch (...) {
-        // The row goes back to edit with what was typed.
-        try {
-            Q_Grupo_Produto.Edit();
-        } catch (...) {
-        }
-        throw;
-    }
+    EscreveDoPost(Q_Grupo_Produto);
     controlaComposicaoSimilares();
 }
 

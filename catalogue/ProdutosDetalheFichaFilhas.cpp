@@ -757,7 +757,7 @@ void TF_ProdutosDetalhe::Q_PadraoProdutoAfterInsert(db::DataSet& ds) {
     ds.FieldByName(QStringLiteral("TIPO_PADRAO")).SetValue(TipoPadrao(*this));
 }
 
-void TF_ProdutosDetalhe::Q_PadraoProdutoAfterPost(db::DataSet&) { EscreveNaHora(Q_PadraoProduto); }
+void TF_ProdutosDetalhe::Q_PadraoProdutoAfterPost(db::DataSet&) { EscreveDoPost(Q_PadraoProduto); }
 
 // ---------------------------------------------------------------- photos
 
@@ -853,7 +853,7 @@ void TF_ProdutosDetalhe::Q_ImagemFichaTecnicaBeforePost(db::DataSet& ds) {
 }
 
 void TF_ProdutosDetalhe::Q_ImagemFichaTecnicaAfterPost(db::DataSet& ds) {
-    EscreveNaHora(Q_ImagemFichaTecnica);
+    EscreveDoPost(Q_ImagemFichaTecnica);
     if (!alterouImagem) return;
     alterouImagem = false;
     // The bytes stored are the ones read now: they must still be a PNG.

@@ -230,6 +230,18 @@ void EscreveNaHora(db::Query& q) {
     q.CommitUpdates();
 }
 
+void EscreveDoPost(db::Query& q) {
+    try {
+        EscreveNaHora(q);
+    } catch (...) {
+        try {
+            q.ResumeEdit();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 void ExcluiNaHora(db::Query& q, const std::function<void()>& gancho) {
     try {
         db::TransactionGuard t(*q.GetDatabase());

@@ -160,6 +160,10 @@ void Reabre(TF_ProdutosDetalhe& editor, db::Query& consulta, Chave chave = Chave
 // Writes a grid list's pending changes at once, in a transaction of their own; on failure the
 // transaction is rolled back and the failure raised (the changes stay in the cache).
 void EscreveNaHora(db::Query& consulta);
+// The same for the row just posted in a grid: when the write fails the row goes back to
+// insert or edit with what was typed (nothing stays in the list as if stored), and the
+// failure is raised.
+void EscreveDoPost(db::Query& consulta);
 // Deletes the current row and writes the deletion at once; `gancho` runs inside the
 // transaction. On failure: rollback, the pending deletion cancelled, the failure raised.
 void ExcluiNaHora(db::Query& consulta, const std::function<void()>& gancho = {});

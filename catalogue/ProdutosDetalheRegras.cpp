@@ -431,13 +431,23 @@ void TF_ProdutosDetalhe::comboCodigoBarrasPropertiesInitPopup() {
     Q_PadraoCodBar.Open();
 }
 
+void TF_ProdutosDetalhe::LembraApuracao(bool liga) {
+    if (!MainTable) return;
+    db::Field* campo = MainTable->FindField(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA"));
+    if (!campo) return;
+    if (liga)
+        campo->OnValidate = [this](db::Field& f, const QVariant&) { apuracaoAntes_ = f.Value(); };
+    else
+        campo->OnValidate = nullptr;
+}
+
 void TF_ProdutosDetalhe::rgApuracaoExpedicaoClick() {
     db::Field& campo = MainTable->FieldByName(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA"));
     const std::optional<QString> recusa = mov::RecusaApuracao(
         MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(), campo.AsString());
     if (!recusa) return;
-    // The choice is not taken: the other option stays.
-    campo.SetAsString(QStringLiteral("1"));
+    // The choice is not taken: the option chosen before it (or none) stays.
+    campo.SetValue(apuracaoAntes_);
     throw orvex::Exception(*recusa);
 }
 

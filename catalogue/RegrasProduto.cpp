@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ const char* const SQL_ID_CAMARA = R"(SELECT C.ID_CAMARA
 
 const char* const SQL_CODIGO_PRODUTO_EXISTE = R"(select 1 from orvex_ven.produto
  where codigo_produto = :codigo_produto )";
+
+// A material that holds the code without a product (one typed by hand once) takes it too.
+const char* const SQL_CODIGO_MATERIAL_EXISTE = " SELECT 1 FROM ORVEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL ";
 
 const char* const SQL_CODIGO_BARRA_DUPLICADO = R"(SELECT 1
   FROM orvex_ven.produto
@@ -142,7 +146,13 @@ double ProximoCodigoProduto() {
         q.SQL.SetText(QString::fromUtf8(SQL_CODIGO_PRODUTO_EXISTE));
         q.ParamByName(QStringLiteral("codigo_produto")).Value = codigo;
         q.Open();
-        if (q.IsEmpty() && codigo > 0) return codigo;
+        if (!q.IsEmpty() || codigo <= 0) continue;
+        // The new product's material code is this code too: a material that holds it is passed over.
+        db::Query m;
+        m.SQL.SetText(QString::fromUtf8(SQL_CODIGO_MATERIAL_EXISTE));
+        m.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = codigo;
+        m.Open();
+        if (m.IsEmpty()) return codigo;
     }
 }
 
@@ -354,15 +364,19 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
                                      "Por favor Verifique "),
                       app::MsgType::Warning, QStringLiteral("DBEdit2")});
     }
-    // The state as the database has it now; a failure here changes nothing.
+    // The state as the database has it now; a failure here changes nothing, the save's
+    // transaction included (the read runs under a savepoint of its own).
     try {
         db::Query q;
+        db::TransactionGuard leitura(*q.GetDatabase());
         q.SQL.SetText(QString::fromUtf8(SQL_RELE_SITUACAO));
         q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = F(ds, "SEQUENCIAL_PRODUTO").AsFloat();
         q.Open();
         if (!q.IsEmpty())
             for (const char* n : {"CODIGO_MATERIAL", "ATIVO", "DESCRICAO_SITUACAO"})
                 F(ds, n).SetValue(q.FieldByName(QString::fromLatin1(n)).Value());
+        q.Close();
+        leitura.Commit();
     } catch (const orvex::EAbort&) {
         throw;
     } catch (const std::exception&) {

@@ -457,12 +457,12 @@ void TF_FichaTecnicaDetalhe::TreeList1Change() {
 
 void TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick() {
     DBEdit2->setFocus(Qt::OtherFocusReason);
-    if (!F_PesquisaGlobal5) return;
+    // Only a sheet being inserted or edited takes a unit: a browsed one stays as it is.
+    if (!F_PesquisaGlobal5 || !EmEdicao(dados_.MainTable)) return;
     const QVariant v = F_PesquisaGlobal5->Open(
         QStringLiteral("select /*PRG#7207*/ codigo_unidade_medida \"Código\", descricao \"Descrição\" from orvex_mat.unidade_medida"),
         1, 2, 3, pgWordSearch);
     if (!v.isValid() || v.isNull()) return;
-    if (!EmEdicao(dados_.MainTable)) dados_.MainTable.Edit();
     dados_.MainTable.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).SetValue(v);
 }
 

@@ -1,6 +1,7 @@
 #include "catalogue/U_Produtos.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QTimer>
@@ -33,6 +34,7 @@ const char* const ORDEM_PRODUTO = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
 struct CampoPesquisa {
     const char* legenda;
     const char* coluna;
+    bool data = false;  // a dd/mm/yyyy text: the order comparisons read it as a date
 };
 const CampoPesquisa kCamposPesquisa[] = {
     {"Código Produto", "codigo_produto"},
@@ -44,9 +46,9 @@ const CampoPesquisa kCamposPesquisa[] = {
     {"NCM", "codigo_ncm"},
     {"Código Barra Produto", "codigo_barra_produto"},
     {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
-    {"Data Criação", "data_criacao_produto"},
+    {"Data Criação", "data_criacao_produto", true},
     {"Usuário Criação", "usuario_criacao_produto"},
-    {"Data Alteração", "data_alteracao_produto"},
+    {"Data Alteração", "data_alteracao_produto", true},
     {"Usuário Alteração", "usuario_alteracao_produto"},
 };
 const CampoPesquisa& CampoDaLegenda(const QString& legenda) {
@@ -62,6 +64,10 @@ FormaOperador FormaDe(const QString& operador) {
     if (operador == u"Iniciado") return FormaOperador::Iniciado;
     if (operador == u"Finalizado") return FormaOperador::Finalizado;
     return FormaOperador::Comparacao;
+}
+// "<", "<=", ">", ">=" on a date column compare dates; the pattern forms, "=" and "<>" the text.
+bool ComparaComoData(const CampoPesquisa& campo, const QString& operador) {
+    return campo.data && (operador == u"<" || operador == u"<=" || operador == u">" || operador == u">=");
 }
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
@@ -328,6 +334,14 @@ bool TF_Produtos::filtrosDinamicosMarcados() const { return ckbFiltrosDinamicos-
 
 void TF_Produtos::carregaProdutos(bool recarregar) {
     if (carregando_) return;
+    if (!Word_Search->text().isEmpty() && ComparaComoData(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText())) {
+        const QString valor = Word_Search->text().trimmed();
+        if (!QDate::fromString(valor, QStringLiteral("d/M/yyyy")).isValid()) {
+            app::MessageDlg(QStringLiteral("Data inválida: informe a data como dd/mm/aaaa."), app::MsgType::Information,
+                            app::mbOK);
+            return;
+        }
+    }
     carregando_ = true;
     struct Fim {
         TF_Produtos* f;
@@ -338,6 +352,12 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
             f->pnlAguarde->setVisible(false);
             QApplication::restoreOverrideCursor();
             f->carregando_ = false;
+            // A tab or situation chosen while the list loaded is applied now.
+            if (f->recarregaDepois_) {
+                f->recarregaDepois_ = false;
+                TF_Produtos* lista = f;
+                QTimer::singleShot(0, lista, [lista] { app::Guard([lista] { lista->carregaProdutos(true); }); });
+            }
         }
     };
     QApplication::processEvents();
@@ -346,10 +366,14 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Fim fim{this};
+    // After a failed opening the rest still runs (its own failure would hide the first one);
+    // after a good one it runs at the end, and its failure is shown.
     struct Depois {
         TF_Produtos* f;
         bool recarregar;
+        bool abriu = false;
         ~Depois() {
+            if (abriu) return;
             try {
                 f->DepoisDeCarregar(recarregar);
             } catch (...) {
@@ -368,8 +392,13 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
         SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
         const CampoPesquisa& campo = CampoDaLegenda(ComboBox1->currentText());
         const QString operador = ComboBox2->currentText();
-        Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
-                          Predicado(operador));
+        if (ComparaComoData(campo, operador))
+            Q_Produto.SQL.Add(QStringLiteral(" AND TO_DATE(") + QString::fromLatin1(campo.coluna) +
+                              QStringLiteral(", 'DD/MM/YYYY') ") + operador +
+                              QStringLiteral(" TO_DATE(:VALOR_PESQUISA, 'DD/MM/YYYY')"));
+        else
+            Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
+                              Predicado(operador));
         Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
         db::Param& v = Q_Produto.ParamByName(QStringLiteral("VALOR_PESQUISA"));
         v.DataType = db::FieldType::String;
@@ -384,6 +413,8 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     ProgressBar1->setValue(15);
     Q_Produto.Open();
     Progresso(33);
+    depois.abriu = true;
+    DepoisDeCarregar(recarregar);
 }
 
 // What follows the opening, also when it failed.
@@ -637,12 +668,18 @@ void TF_Produtos::Word_SearchEnter() {
 }
 
 void TF_Produtos::TabControlChange() {
-    if (Ocupada()) return;
+    if (Ocupada()) {
+        recarregaDepois_ = true;
+        return;
+    }
     carregaProdutos(true);
 }
 
 void TF_Produtos::cmbSituacaoPropertiesCloseUp() {
-    if (Ocupada()) return;
+    if (Ocupada()) {
+        recarregaDepois_ = true;
+        return;
+    }
     carregaProdutos(true);
 }
 

@@ -137,6 +137,7 @@ private:
     QString SQLProduto;
     bool filtrosDinamicosAtivos = false;
     bool carregando_ = false;
+    bool recarregaDepois_ = false;  // a tab or situation changed while the list loaded
     bool criada_ = false;
     // The values the defaults gave the new row, for the rights check.
     QHash<QString, QVariant> valoresIniciais_;

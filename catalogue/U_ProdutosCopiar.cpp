@@ -135,6 +135,17 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     }
     // An origin typed and never confirmed has no code drawn yet.
     if (vSQ_Produto <= 0) edt_CodigoOrigemExit();
+    // A new code of 0 or below asks for one to be drawn, as does the code the last copy took;
+    // a code typed after a copy keeps its value but needs a fresh product sequence.
+    if (edt_NovoCodigo->Value() <= 0 || (geraNumero && edt_NovoCodigo->Value() == codigoCopiado)) {
+        SorteiaCodigo();
+        edt_NovoCodigo->SetValue(vCOD_Produto);
+        geraNumero = false;
+    } else if (geraNumero) {
+        vSQ_Produto = ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO"));
+        vCOD_Produto = edt_NovoCodigo->Value();
+        geraNumero = false;
+    }
     if (Existe(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value()))
         throw orvex::Exception(QStringLiteral("Código digitado já existe."));
     {
@@ -182,6 +193,7 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         return;
     }
     vCOD_Material = c.codMaterial;
+    codigoCopiado = c.codProduto;
     geraNumero = true;
     if (app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova "
                                        "cópia?"),

@@ -26,6 +26,7 @@ public:
     double vCOD_Produto = 0;
     double vCOD_Material = 0;
     bool geraNumero = false;
+    double codigoCopiado = 0;  // the product code the last copy in this dialog took
 
     TNumEdit* edt_CodigoOrigem;
     ui::SpeedButton* b_CodigoOrigem;

@@ -455,6 +455,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
     ui::RemoveControlWriteObserver(observadorEscritas_);
     Q_Bloqueio.AfterOpen = nullptr;
+    LembraApuracao(false);
     produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
 }
 
@@ -476,6 +477,7 @@ void TF_ProdutosDetalhe::FormShow() {
     dedtDataInicial->setDate(hoje.addDays(-30));
     dedtDataFinal->setDate(hoje);
     OnCommit = [this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); };
+    LembraApuracao(true);
 
     const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     const double material = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();

@@ -297,6 +297,10 @@ public:
     void pgMovimentacaoChange();
     void comboCodigoBarrasPropertiesInitPopup();
     void rgApuracaoExpedicaoClick();
+    // The counting option before its last change (kept by the field's validation hook, which
+    // LembraApuracao installs): a refused choice goes back to it.
+    QVariant apuracaoAntes_;
+    void LembraApuracao(bool liga);
     // Document.
     void btnAdicDocumentoClick();
     void btnExcDocumentoClick();

@@ -65,14 +65,16 @@ void TF_ProdutosDetalheDescricao::FormShow() {
                                                        ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value());
     TntEdit1->setText(t.descricao);
     TntEdit2->setText(t.ministerio);
-    // The texts are written in the save's transaction, after the row.
+    // The texts are written in the save's transaction, after the row, in the form the row's own
+    // language asks for (whichever way the save came: the save button, new, the close question).
     OnCommit = [this](bool excluindo) {
         if (excluindo) return;
         db::DataSet& d = *Fonte.GetDataSet();
-        regras::GravaTextos(*Editor.Q_Descricao.GetDatabase(), d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
-                            d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(),
-                            d.FieldByName(QStringLiteral("ID_IDIOMA")).Value(), unicode_,
-                            {TntEdit1->text(), TntEdit2->text()});
+        db::Database& banco = *Editor.Q_Descricao.GetDatabase();
+        const QVariant idioma = d.FieldByName(QStringLiteral("ID_IDIOMA")).Value();
+        regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
+                            d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
+                            regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()});
     };
 }
 

@@ -53,6 +53,13 @@ const QString SqlRecurso = QStringLiteral(R"(select r.*
    and upper(r.stored_procedure) like concat('%', upper(:stored_procedure), '%')
  limit 1)");
 
+// A resource without service path is pushed to its own name: its row, by the name alone.
+const QString SqlRecursoSemServico = QStringLiteral(R"(select r.*
+  from orvex_mat.integracao_recurso r
+ where upper(r.nome_recurso) = upper( :nome_recurso )
+   and r.stored_procedure is null
+ limit 1)");
+
 // Earlier unresolved rows of the same resource, operation and key count as resolved.
 const QString SqlResolveAnteriores = QStringLiteral(R"(update orvex_mat.integracao_log l
    set id_resolve_integracao = :id_integracao_log
@@ -206,9 +213,21 @@ Resposta Envia(const Pedido& p) {
                 r.falha = FalhaRede::Tls;
                 r.mensagem = QStringLiteral("Falha na conexão segura com o servidor da integração: %1").arg(detalhe);
                 break;
+            case CURLE_GOT_NOTHING:
+                r.falha = FalhaRede::Outra;
+                r.mensagem = QStringLiteral("O servidor da integração (%1) encerrou a conexão sem responder (detalhe: %2).")
+                                 .arg(HostDe(p.url), detalhe);
+                break;
+            case CURLE_SEND_ERROR:
+            case CURLE_RECV_ERROR:
+                r.falha = FalhaRede::Outra;
+                r.mensagem = QStringLiteral("A conexão com o servidor da integração (%1) foi interrompida (detalhe: %2).")
+                                 .arg(HostDe(p.url), detalhe);
+                break;
             default:
                 r.falha = FalhaRede::Outra;
-                r.mensagem = QStringLiteral("Falha na comunicação com o servidor da integração: %1").arg(detalhe);
+                r.mensagem = QStringLiteral("Falha na comunicação com o servidor da integração (%1) (detalhe: %2).")
+                                 .arg(HostDe(p.url), detalhe);
                 break;
         }
     }
@@ -316,7 +335,13 @@ TConexao::TConexao() {
         q.SQL.Assign({QStringLiteral("SET ROLE ORVEX_USER")});
         q.ExecSQL();
     };
-    conexao_.Open();
+    try {
+        conexao_.Open();
+    } catch (const db::DatabaseError& e) {
+        throw orvex::Exception(
+            QStringLiteral("Não foi possível abrir a conexão do registro da integração com o banco de dados (detalhe: %1).")
+                .arg(e.Message().trimmed()));
+    }
 }
 
 TConexao::~TConexao() = default;
@@ -484,6 +509,12 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     recurso.ParamByName(QStringLiteral("nome_recurso")).SetAsString(nomeRecurso);
     recurso.ParamByName(QStringLiteral("stored_procedure")).SetAsString(AServico);
     recurso.Open();
+    if (recurso.IsEmpty()) {
+        recurso.Close();
+        recurso.SQL.SetText(SqlRecursoSemServico);
+        recurso.ParamByName(QStringLiteral("nome_recurso")).SetAsString(nomeRecurso);
+        recurso.Open();
+    }
     if (recurso.IsEmpty()) return;
     const double idRecurso = recurso.FieldByName(QStringLiteral("id_integracao_recurso")).AsFloat();
 

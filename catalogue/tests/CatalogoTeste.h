@@ -278,6 +278,7 @@ public:
         int status = 200;
         QByteArray corpo;
         bool nunca = false;  // reads the request and never answers
+        bool fecha = false;  // reads the request and closes without a word
     };
 
     ServidorHttp() {
@@ -402,6 +403,7 @@ private:
                 r.corpo = R"({"status":"OK","message":"Recebido"})";
             }
         }
+        if (r.fecha) return;
         if (r.nunca) {
             // Holds the connection until the client gives up (or the server stops).
             pollfd p{c, POLLIN, 0};

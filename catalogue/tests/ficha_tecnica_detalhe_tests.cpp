@@ -8,6 +8,7 @@
 
 #include "CatalogoTeste.h"
 #include "app/Application.h"
+#include "C_PesquisaGlobal5.h"
 #include "catalogue/U_FichaTecnicaDetalhe.h"
 
 namespace {
@@ -64,6 +65,7 @@ class FichaTecnicaDetalheTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     }
     void init() {
         FichasTecnicas(banco);
@@ -325,6 +327,62 @@ private slots:
                                  "id_ficha_tecnica_item) FROM orvex_pcp.ficha_tecnica_item WHERE codigo_material IN (1001, 1002) "
                                  "AND id_ficha_tecnica = 1"),
                  QString("10 0.7, 0.1"));
+    }
+
+    // A sheet factor of 2.5: the per-unit text of a changed item's node is the one the tree
+    // gets when it is built again.
+    void perUnitTextKeepsItsFormAfterAnEdit() {
+        banco.Exec(QStringLiteral("UPDATE orvex_pcp.ficha_tecnica SET fator = 2.5 WHERE id_ficha_tecnica = 1"));
+        QString construido, alterado, reconstruido;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            construido = No(*w.TreeList1, "FARINHA")->Text();
+            w.TreeList1->SetSelected(No(*w.TreeList1, "FARINHA"));
+            ui::Form::OnNextModal([&](ui::Form&) {
+                w.Itens.Q_Item.FieldByName("QUANTIDADE").SetValue(0.7);
+                Clica(w.F_FichaTecnicaDetalheItem->B_Grava);
+            });
+            Clica(w.b_ModificaItem);
+            alterado = No(*w.TreeList1, "FARINHA")->Text();
+        });
+        Edita([&](TF_FichaTecnicaDetalhe& w) { reconstruido = No(*w.TreeList1, "FARINHA")->Text(); });
+        QCOMPARE(construido, QString("FARINHA;0,5;KG;2.5 KG;0,55;KG;2.5 KG"));
+        QCOMPARE(alterado, QString("FARINHA;0,7;KG;2.5 KG;0,55;KG;2.5 KG"));
+        QCOMPARE(reconstruido, alterado);
+    }
+
+    // The header's unit search changes a sheet in edit only: a browsed sheet is left as it
+    // is (no search, still browsed); in edit the chosen unit goes in.
+    void unitSearchOnlyInEdit() {
+        int pesquisas = 0;
+        QString navegando, editando;
+        bool continuouNavegando = false;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            db::Query& ficha = *w.MainTable;
+            auto escolhePC = [&](ui::Form&) {
+                ++pesquisas;
+                db::Query& q = *F_PesquisaGlobal5->Query;
+                q.FetchAll();
+                q.Locate(q.FieldAt(0).FieldName(), QStringLiteral("PC"));
+                QTest::mouseClick(F_PesquisaGlobal5->B_OK, Qt::LeftButton);
+            };
+            ficha.Cancel();
+            ui::Form::OnNextModal(escolhePC);
+            Clica(w.b_PesquisaUnidade);
+            ui::Form::ClearModalHooks();
+            continuouNavegando = ficha.State() == db::DataSetState::Browse;
+            navegando = ficha.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString();
+            ficha.Edit();
+            ui::Form::OnNextModal(escolhePC);
+            Clica(w.b_PesquisaUnidade);
+            editando = ficha.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString();
+            ficha.Cancel();
+        });
+        QVERIFY(continuouNavegando);
+        QCOMPARE(navegando, QString("KG"));
+        QCOMPARE(pesquisas, 1);
+        QCOMPARE(editando, QString("PC"));
+        QCOMPARE(banco.Committed("SELECT codigo_unidade_medida FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 1"),
+                 QString("KG"));
     }
 
     // A conversion row is written as soon as it is posted; one left without unit disappears

@@ -85,6 +85,7 @@ class FichaTecnicaInsumosTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        banco.CriaPesquisas();
     }
     void init() {
         banco.LimpaProdutos();
@@ -94,6 +95,34 @@ private slots:
         banco.Inicio();
     }
     void cleanup() { banco.Fim(); }
+
+    // The sheet search changes a product in edit only: a browsed product is left as it is; in
+    // edit the chosen sheet's code, id and description go in.
+    void sheetSearchOnlyInEdit() {
+        Editor e;
+        db::Query& p = e.dados.Q_Produto;
+        int pesquisas = 0;
+        auto escolhe = [&](ui::Form&) {
+            ++pesquisas;
+            db::Query& q = *F_PesquisaGlobal->Query;
+            q.FetchAll();
+            q.Locate(q.FieldAt(1).FieldName(), 1);
+            QTest::mouseClick(F_PesquisaGlobal->B_OK, Qt::LeftButton);
+        };
+        p.Cancel();
+        ui::Form::OnNextModal(escolhe);
+        app::Guard([&] { e.w->Insumos->b_PesquisaFichaTecnicaClick(); });
+        ui::Form::ClearModalHooks();
+        QCOMPARE(pesquisas, 0);
+        QCOMPARE(p.State(), db::DataSetState::Browse);
+        QVERIFY(p.FieldByName("ID_FICHA_TECNICA").IsNull());
+        p.Edit();
+        ui::Form::OnNextModal(escolhe);
+        app::Guard([&] { e.w->Insumos->b_PesquisaFichaTecnicaClick(); });
+        QCOMPARE(pesquisas, 1);
+        QCOMPARE(p.FieldByName("ID_FICHA_TECNICA").AsInteger(), 1);
+        QCOMPARE(p.FieldByName("DESCRICAO_FICHA_TECNICA").AsString(), QString("LINGUICA"));
+    }
 
     void showsTheProductsSheet() {
         banco.Exec("UPDATE orvex_ven.produto SET id_ficha_tecnica = 1");

@@ -238,6 +238,67 @@ private slots:
         QVERIFY(!banco.banco.InTransaction());
     }
 
+    // Typing 0 or a negative code asks for a drawn one: no product 0 or -5 appears.
+    void novoCodigoNaoPositivo_data() {
+        QTest::addColumn<int>("digitado");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -5;
+    }
+    void novoCodigoNaoPositivo() {
+        QFETCH(int, digitado);
+        auto d = Dialogo();
+        d->edt_NovoCodigo->SetValue(digitado);
+        d->edt_NovoCodigoExit();
+        banco.script.Answer(app::mrNo);
+        QCOMPARE(Ok(*d), QString());
+        const double novo = d->edt_NovoCodigo->Value();
+        QVERIFY(novo > 0);
+        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT codigo_produto FROM orvex_ven.produto WHERE codigo_produto "
+                                                    "NOT IN (500, 501, 502, 503)")),
+                 QStringList{QString::number(qint64(novo))});
+    }
+
+    // "Yes, another copy": a free code typed next, then OK with nothing touched; each copy
+    // gets its own product sequence and code.
+    void segundaCopiaNoMesmoDialogo() {
+        auto d = Dialogo();
+        banco.script.Answer(app::mrYes);
+        QCOMPARE(Ok(*d), QString());
+        const double primeiro = d->edt_NovoCodigo->Value();
+        d->edt_NovoCodigo->SetValue(8801);
+        d->edt_NovoCodigoExit();
+        banco.script.Answer(app::mrYes);
+        QCOMPARE(Ok(*d), QString());
+        QCOMPARE(banco.script.LastText(),
+                 QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?"));
+        banco.script.Answer(app::mrNo);
+        QCOMPARE(Ok(*d), QString());
+        const double terceiro = d->edt_NovoCodigo->Value();
+        QVERIFY(terceiro != primeiro && terceiro != 8801);
+        QList<qint64> codigos{qint64(primeiro), 8801, qint64(terceiro)};
+        std::sort(codigos.begin(), codigos.end());
+        const QString esperado = QStringLiteral("3 %1,%2,%3").arg(codigos[0]).arg(codigos[1]).arg(codigos[2]);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(DISTINCT sequencial_produto) || ' ' || "
+                                                "string_agg(codigo_produto::text, ',' ORDER BY codigo_produto) "
+                                                "FROM orvex_ven.produto WHERE codigo_produto IN (%1, 8801, %2)")
+                                     .arg(qint64(primeiro))
+                                     .arg(qint64(terceiro))),
+                 esperado);
+    }
+
+    // A key other than the product code that is taken is named as it is, not as a taken code.
+    void outraChaveUnicaNomeada() {
+        auto d = Dialogo();
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, "
+                                  "descricao, codigo_barra) VALUES (%1, 9701, 9701, 'OCUPA', 'X')")
+                       .arg(qint64(d->vSQ_Produto)));
+        QCOMPARE(Ok(*d), QString());
+        const QString caixa = banco.script.LastText();
+        QVERIFY2(caixa.startsWith(QStringLiteral("Problemas ao Copiar Produto\r")) && caixa.contains(QLatin1String("produto_pk")),
+                 qPrintable(caixa));
+        QCOMPARE(ProdutosNovos(), 1);  // only the row that held the sequence
+    }
+
     // The push before the commit: an answer "OK" commits the copy; an endpoint that does not
     // answer leaves nothing and the box tells the push error.
     void envio_data() {

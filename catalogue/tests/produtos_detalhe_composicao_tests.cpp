@@ -385,6 +385,55 @@ private slots:
                  QString("201 202"));
     }
 
+    // A stored similar row: typing another code is refused with a message and the row stays
+    // as stored (the list has no statement that changes it); a new row whose write fails goes
+    // back to insert with what was typed, and Esc drops it.
+    void similarGravadoEEscritaRecusada() {
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto SELECT 1, %1, p.sequencial_produto FROM "
+                                  "orvex_ven.produto p WHERE p.codigo_produto = 203")
+                       .arg(seq101));
+        banco.Exec(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION orvex_ven.t_recusa_grupo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.produto_substituido = (SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201) "
+            "THEN RAISE EXCEPTION 'grupo recusado'; END IF; RETURN NEW; END $$; "
+            "CREATE TRIGGER recusa_grupo BEFORE INSERT ON orvex_ven.grupo_produto FOR EACH ROW "
+            "EXECUTE FUNCTION orvex_ven.t_recusa_grupo()"));
+        QString estado, codigo, depoisDoEsc;
+        bool pendente = true;
+        Abre([&](TF_ProdutosDetalhe& e) {
+            db::Query& g = e.Q_Grupo_Produto;
+            QVERIFY(g.Locate(QStringLiteral("CODIGO_PRODUTO"), 203));
+            g.Edit();
+            g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("202"));
+            app::Guard([&] { g.Post(); });
+            QCOMPARE(g.State(), db::DataSetState::Edit);
+            g.Cancel();
+            QCOMPARE(g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), QStringLiteral("203"));
+
+            Clica(e.b_add_grupo);
+            g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("201"));
+            app::Guard([&] { g.Post(); });
+            estado = g.State() == db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("other");
+            codigo = g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+            g.Cancel();
+            pendente = g.UpdatesPending();
+            depoisDoEsc = QString::number(g.RecordCount());
+        });
+        banco.Exec(QStringLiteral("DROP TRIGGER recusa_grupo ON orvex_ven.grupo_produto"));
+        QStringList textos;
+        for (const app::ShownMessage& m : script.shown) textos << m.text;
+        QCOMPARE(textos.value(0), QStringLiteral("Não é possível trocar o produto de um similar já gravado. Exclua o "
+                                                 "registro e inclua o novo produto."));
+        QVERIFY2(textos.value(1).contains(QLatin1String("grupo recusado")), qPrintable(textos.join(" | ")));
+        QCOMPARE(estado, QStringLiteral("insert"));
+        QCOMPARE(codigo, QStringLiteral("201"));
+        QVERIFY(!pendente);
+        QCOMPARE(depoisDoEsc, QStringLiteral("1"));
+        QCOMPARE(banco.Committed("SELECT string_agg(p.codigo_produto::text, ' ' ORDER BY 1) FROM orvex_ven.grupo_produto g "
+                                 "JOIN orvex_ven.produto p ON p.sequencial_produto = g.produto_substituido"),
+                 QString("203"));
+    }
+
     // Traceability composition and similar pallets: a search (never offering the product
     // itself), the row written at once; the delete asks, writes at once and pushes nothing.
     void rastreabilidadeEPallets() {

@@ -411,6 +411,64 @@ private slots:
                  gravado);
     }
 
+    // A pattern or photo row whose write fails (a description too long for its column) goes
+    // back to insert with what was typed, nothing left as if stored; corrected and posted
+    // again, it is written once.
+    void escritaRecusadaVoltaAEdicao_data() {
+        QTest::addColumn<bool>("foto");
+        QTest::newRow("pattern") << false;
+        QTest::newRow("photo") << true;
+    }
+    void escritaRecusadaVoltaAEdicao() {
+        QFETCH(bool, foto);
+        QTemporaryDir pasta;
+        QFile f(pasta.filePath(QStringLiteral("foto.png")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(24, 'x'));
+        f.close();
+        TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
+        const QString longa(401, QLatin1Char('X'));
+        QString estado, digitado;
+        bool pendente = true;
+        Janela<TF_Produtos> lista(ListaProdutos());
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            e.PageControl2->SetActivePage(e.TabFichaTecnica);
+            db::Query& q = foto ? e.Q_ImagemFichaTecnica : e.Q_PadraoProduto;
+            if (foto) {
+                e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
+                Clica(e.btnAdicionarFotoProduto);
+                app::Guard([&] { e.cxGridDBColumn23PropertiesButtonClick(); });
+            } else {
+                e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
+                q.Append();
+                q.FieldByName(QStringLiteral("REFERENCIA")).SetValue(QStringLiteral("AUSENCIA"));
+            }
+            q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(longa);
+            app::Guard([&] { q.Post(); });
+            estado = q.State() == db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("other");
+            digitado = q.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+            pendente = q.UpdatesPending();
+            app::Guard([&] {
+                q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("FRENTE"));
+                q.Post();
+            });
+        });
+        TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr;
+        QCOMPARE(estado, QStringLiteral("insert"));
+        QCOMPARE(digitado, longa);
+        QVERIFY(!pendente);
+        // The failed write, once, through the error window (the editor's close question aside).
+        QStringList avisos;
+        for (const auto& m : script.shown)
+            if (m.text != QLatin1String("Dados alterados. Deseja gravar o registro?")) avisos << m.text;
+        QVERIFY2(avisos.size() == 1 && avisos[0].contains(QLatin1String("value too long")), qPrintable(avisos.join(" | ")));
+        QCOMPARE(Committed(foto ? "SELECT string_agg(descricao || ' ' || length(arquivo), ',') FROM "
+                                  "orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = %1"
+                                : "SELECT string_agg(descricao || ' ' || referencia, ',') FROM orvex_pcp.padrao_produto "
+                                  "WHERE sequencial_produto = %1"),
+                 foto ? QString("FRENTE 32") : QString("FRENTE AUSENCIA"));
+    }
+
     // Changing only the description keeps the stored picture; opening it writes the stored
     // bytes under a name of its row id, so photos of the same name do not replace each other.
     void fotoAlteraEAbre() {

@@ -527,6 +527,41 @@ private slots:
         QCOMPARE(ministerio, texto.left(1));
     }
 
+    // The close question's "Sim" stores the text in the form of the row's own language, also
+    // after the window (made once) saved another language with its save button: a Russian
+    // text first, then Chinese by the button, then Portuguese by the question.
+    void descricaoPelaPerguntaDeFechar() {
+        QString russo;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            auto novo = [&](int idioma, const QString& texto, bool peloBotao) {
+                NaJanela<TF_ProdutosDetalheDescricao>(e, e.ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
+                    Valor(ds, "ID_IDIOMA", idioma);
+                    j.TntEdit1->setText(texto);
+                    j.TntEdit2->setText(texto);
+                    if (peloBotao) {
+                        Clica(j.B_Grava);
+                    } else {
+                        script.answers.clear();  // an answer left by an earlier window's close
+                        script.Answer(app::mrYes);
+                        j.B_Sair->Click();
+                    }
+                });
+            };
+            novo(4, QStringLiteral("ГОВЯДИНА"), false);
+            novo(5, QStringLiteral("牛肉"), true);
+            novo(1, QStringLiteral("PICANHA"), false);
+            QVERIFY(e.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4));
+            NaJanela<TF_ProdutosDetalheDescricao>(e, e.ListaIdiomas.botoes[1],
+                                                  [&](auto& j, db::DataSet&) { russo = j.TntEdit1->text(); });
+        });
+        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT id_idioma || ' ' || descricao || ' ' || descricao_ministerio "
+                                                    "FROM orvex_ven.produto_pcp ORDER BY id_idioma"))
+                     .join(QStringLiteral(" / ")),
+                 QString("1 PICANHA PICANHA / 4 13041E0412042F04140418041D041004 13041E0412042F04140418041D041004 / "
+                         "5 5B728980 5B728980"));
+        QCOMPARE(russo, QStringLiteral("ГОВЯДИНА"));
+    }
+
     // Typed text turns into capitals.
     void descricaoEmMaiusculas() {
         QString visto;

@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
+#include "catalogue/FichaTecnicaInsumos.h"
 #include "catalogue/ProdutoDocumento.h"
 #include "core/Exceptions.h"
 #include "catalogue/U_Produtos.h"
@@ -359,6 +360,73 @@ private slots:
         QCOMPARE(banco.Committed("SELECT coalesce(caminho_documento, '<nulo>') FROM orvex_pcp.ficha_tecnica "
                                  "WHERE id_ficha_tecnica = 50"),
                  QString("<nulo>"));
+    }
+
+    // "Por Etiqueta" refused for a composed product: the option chosen before stays (none on a
+    // product without a choice, "Por Peças da Etiqueta" when it was chosen first), and closing
+    // the editor asks nothing when nothing else changed.
+    void apuracaoRecusadaVolta_data() {
+        QTest::addColumn<bool>("escolhePecasAntes");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("no choice yet") << false << "";
+        QTest::newRow("pieces first") << true << "1";
+    }
+    void apuracaoRecusadaVolta() {
+        QFETCH(bool, escolhePecasAntes);
+        QFETCH(QString, depois);
+        const double outro = banco.Produto(102, QStringLiteral("OUTRO"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.composicao (sequencial_composicao, sequencial_produto, "
+                                  "sequencial_produto_filho, codigo_almoxarifado, quantidade) VALUES (1, %1, %2, 3, 1)")
+                       .arg(seq)
+                       .arg(outro));
+        Coluna(QStringLiteral("apuracao_quantidade_expedida = NULL"));
+        QString valor = QStringLiteral("?");
+        int perguntas = -1;
+        Abre([&](TF_ProdutosDetalhe& e) {
+            e.MainTable->Cancel();  // nothing else changed
+            if (escolhePecasAntes) Escolhe(e.rgApuracaoExpedicao, 1);
+            Escolhe(e.rgApuracaoExpedicao, 0);
+            valor = e.MainTable->FieldByName(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA")).AsString();
+            const size_t antes = script.shown.size();
+            if (!escolhePecasAntes) {
+                e.B_Sair->Click();
+                perguntas = int(script.shown.size() - antes);
+            }
+        });
+        QCOMPARE(valor, depois);
+        QVERIFY2(script.shown.size() >= 1 && script.shown.front().text.startsWith(QLatin1String("Este Produto possui")),
+                 qPrintable(Mostradas(script)));
+        if (!escolhePecasAntes) QCOMPARE(perguntas, 0);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT coalesce(apuracao_quantidade_expedida::text, '') FROM "
+                                                "orvex_ven.produto WHERE codigo_produto = 101")),
+                 QString());
+    }
+
+    // Attaching to a sheet code that names no sheet stores nothing, and says so: the name shows
+    // "Nenhum" and the product keeps no path.
+    void documentoSemFicha() {
+        banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 50"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, "
+                                  "descricao, codigo_unidade_medida, fator) VALUES (50, 50, 'P', 'FICHA', 'KG', 1)"));
+        QTemporaryFile arquivo;
+        QVERIFY(arquivo.open());
+        QString nome, caminho = QStringLiteral("x");
+        Abre([&](TF_ProdutosDetalhe& e) {
+            e.PageControl2->SetActivePage(e.TabFichaTecnica);
+            e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+            e.Insumos->edtFichaTecnica->setText(QStringLiteral("999"));
+            e.Documento->EscolheArquivo = [&] { return arquivo.fileName(); };
+            Clica(e.btnAdicDocumento);
+            nome = e.lblNomeDocumento->text();
+            caminho = e.MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
+        });
+        QVERIFY(!script.shown.empty());
+        QCOMPARE(script.shown.front().text,
+                 QString("Erro ao Anexar o Arquivo. Ficha técnica \"999\" não encontrada. Por favor verifique."));
+        QCOMPARE(nome, QString("Nenhum"));
+        QCOMPARE(caminho, QString());
+        QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_pcp.ficha_tecnica WHERE caminho_documento IS NOT NULL"),
+                 QString("0"));
     }
 };
 

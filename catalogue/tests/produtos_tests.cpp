@@ -2,8 +2,11 @@
 // text, blank and empty texts, numbers), the approval tabs, grid mode, the three rights
 // messages, a new product saved and found again, a click while the list loads.
 #include <QApplication>
+#include <QDate>
 #include <QTimer>
 #include <QtTest/QtTest>
+#include <functional>
+#include <utility>
 
 #include "CatalogoTeste.h"
 #include "catalogue/U_Produtos.h"
@@ -189,6 +192,55 @@ private slots:
         }
     }
 
+    // A drawn code that a material without a product holds is passed over, and the new product
+    // saves with the next one; the state re-read in the save runs under its own savepoint, so
+    // its failure leaves the save's transaction whole.
+    void novoCodigoPulaMaterial_data() {
+        QTest::addColumn<bool>("releituraFalha");
+        QTest::newRow("re-read answers") << false;
+        QTest::newRow("re-read fails") << true;
+    }
+    void novoCodigoPulaMaterial() {
+        QFETCH(bool, releituraFalha);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.material VALUES (7001, 'SOBRA', 'KG')"));
+        banco.Exec(QStringLiteral("SELECT setval('orvex_mat.sq_codigo_material', 7000)"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        w->ValidarTabelasFilhasProduto = false;
+        double codigo = 0;
+        bool gravou = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            db::Query& q = w->Q_Produto;
+            codigo = q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat();
+            const QStringList valores{"CODIGO_FAMILIA=10", "CODIGO_GRUPO=1", "CODIGO_IDENTIFICACAO=1", "CODIGO_MARCA=1",
+                                      "CODIGO_LINHA=1", "ESPECIE_VOLUME=CAIXA", "ID_TIPO_CONSERVACAO=1",
+                                      "DIAS_VALIDADE=30", "CODIGO_BARRA=7890000000017", "PESO_BRUTO=1",
+                                      "PESO_LIQUIDO=1", "CODIGO_UNIDADE_MEDIDA=KG"};
+            for (const QString& v : valores) q.FieldByName(v.section('=', 0, 0)).SetAsString(v.section('=', 1));
+            Digita(e.DBEdit8, "novo produto");
+            // The re-read's view is renamed inside the save's transaction: the read fails there.
+            const db::DataSetEvent antes = q.BeforePost;
+            if (releituraFalha)
+                q.BeforePost = [&](db::DataSet& ds) {
+                    banco.banco.ExecSQL(QStringLiteral("ALTER VIEW orvex_ven.v_produto RENAME TO v_produto_fora"));
+                    antes(ds);
+                    banco.banco.ExecSQL(QStringLiteral("ALTER VIEW orvex_ven.v_produto_fora RENAME TO v_produto"));
+                };
+            // Without the session's own statement savepoints, the step must hold its own.
+            banco.banco.StatementSavepoints = !releituraFalha;
+            gravou = app::Guard([&] { e.Grava(); });
+            banco.banco.StatementSavepoints = true;
+            q.BeforePost = antes;
+            e.Close();
+        });
+        QTest::mouseClick(w->B_Novo, Qt::LeftButton);
+        QCOMPARE(codigo, 7002.0);
+        QVERIFY2(gravou, qPrintable(Mostradas(script)));
+        QCOMPARE(banco.CommittedRows("SELECT codigo_produto || ' ' || codigo_material || ' ' || descricao FROM "
+                                     "orvex_ven.produto"),
+                 QStringList{"7002 7002 NOVO PRODUTO"});
+    }
+
     // With the product registry switched off the list says so and closes without loading.
     void cadastroDesativado() {
         banco.Configuracao(0, 0);
@@ -202,6 +254,104 @@ private slots:
         QVERIFY(!w->Q_Produto.Active());
         QVERIFY(!F_ProdutosDetalhe);
         banco.Configuracao(1, 0);
+    }
+
+    // The creation and change dates: the order comparisons compare dates, the other operators
+    // the dd/mm/yyyy text; a value that is no date is refused with a message.
+    void pesquisaPorData_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::newRow("criação maior") << "Data Criação" << ">" << "01/02/2025" << QList<int>{103};
+        QTest::newRow("criação menor ou igual") << "Data Criação" << "<=" << "15/01/2025" << QList<int>{101, 102};
+        QTest::newRow("criação menor, sem zeros") << "Data Criação" << "<" << "1/2/2025" << QList<int>{101, 102};
+        QTest::newRow("criação igual") << "Data Criação" << "=" << "15/01/2025" << QList<int>{102};
+        QTest::newRow("criação contendo") << "Data Criação" << "Contendo" << "/2024" << QList<int>{101};
+        QTest::newRow("alteração maior ou igual") << "Data Alteração" << ">=" << "05/01/2025" << QList<int>{102, 103};
+        QTest::newRow("não é data") << "Data Criação" << ">" << "31/02/2025" << QList<int>{101, 102, 103};
+    }
+    void pesquisaPorData() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, codigos);
+        banco.Produto(101, QStringLiteral("A"));
+        banco.Produto(102, QStringLiteral("B"));
+        banco.Produto(103, QStringLiteral("C"));
+        // The change stamp's trigger is off while the dates are set.
+        banco.Exec(QStringLiteral(
+            "ALTER TABLE orvex_ven.produto DISABLE TRIGGER produto_carimba_alteracao; "
+            "UPDATE orvex_ven.produto p SET data_criacao = d.c, data_alteracao = d.a FROM (VALUES "
+            "(101, timestamp '2024-12-20 10:00', timestamp '2024-12-31 08:00'), "
+            "(102, timestamp '2025-01-15 18:30', timestamp '2025-01-05 00:00'), "
+            "(103, timestamp '2025-02-10 07:00', timestamp '2025-03-01 12:00')) d(codigo, c, a) "
+            "WHERE p.codigo_produto = d.codigo; "
+            "ALTER TABLE orvex_ven.produto ENABLE TRIGGER produto_carimba_alteracao"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        Pesquisa(*w.get(), campo, operador, texto);
+        QCOMPARE(Codigos(*w.get()), codigos);
+        const bool recusada = QString::fromUtf8(QTest::currentDataTag()) == QStringLiteral("não é data");
+        QCOMPARE(Mostradas(script), recusada ? QStringLiteral("Data inválida: informe a data como dd/mm/aaaa.") : QString());
+    }
+
+    // A tab or a situation chosen while the list loads is applied once the load ends: the list
+    // matches what the controls show.
+    void mudancaDuranteCarga() {
+        banco.Produto(101, QStringLiteral("APROVADO"));
+        banco.Produto(102, QStringLiteral("PENDENTE"));
+        banco.Historico(102, QStringLiteral("D"), QStringLiteral("P"));
+        banco.Workflow(true);
+        Janela<TF_Produtos> w(ListaProdutos());
+        // The change comes once the load has read the controls (right after the opening).
+        const db::DataSetEvent abertura = w->Q_Produto.AfterOpen;
+        std::function<void()> mudanca;
+        w->Q_Produto.AfterOpen = [&](db::DataSet& ds) {
+            abertura(ds);
+            if (!mudanca) return;
+            QVERIFY(w->Carregando());
+            std::exchange(mudanca, nullptr)();
+        };
+        mudanca = [&] { w->TabControl->setCurrentIndex(1); };
+        w->carregaProdutos(false);
+        QCOMPARE(w->TabControl->TabIndex(), 1);
+        QTRY_COMPARE(Codigos(*w.get()), QList<int>{102});
+
+        mudanca = [&] {
+            w->cmbSituacao->setCurrentIndex(1);  // blocked only
+            w->cmbSituacaoPropertiesCloseUp();
+        };
+        w->carregaProdutos(false);
+        QTRY_VERIFY(!w->Carregando() && w->Q_Produto.Active() && w->Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value == QVariant(QStringLiteral("B")));
+        QCOMPARE(Codigos(*w.get()), QList<int>{102});
+        w->Q_Produto.AfterOpen = abertura;
+    }
+
+    // The dynamic filters' full read failing after the first portion is shown, not dropped.
+    void falhaDepoisDaCargaMostrada() {
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+            "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        QVERIFY(!w->Q_Produto.AllFetched());
+        db::Database outro(QStringLiteral("Outro"));
+        outro.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(banco.Conninfo()));
+        outro.Open();
+        banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = '300ms'"));
+        const db::DataSetEvent abertura = w->Q_Produto.AfterOpen;
+        w->Q_Produto.AfterOpen = [&](db::DataSet& ds) {
+            abertura(ds);
+            // The first portion is in; another session now holds the table.
+            outro.StartTransaction();
+            outro.ExecSQL(QStringLiteral("LOCK TABLE orvex_ven.produto IN ACCESS EXCLUSIVE MODE"));
+        };
+        w->ckbFiltrosDinamicos->setChecked(true);
+        QTest::mouseClick(w->btnLocalizar, Qt::LeftButton);
+        w->Q_Produto.AfterOpen = abertura;
+        outro.Rollback();
+        banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = 0"));
+        QVERIFY2(!script.shown.empty(), "the failed read was not shown");
+        QVERIFY(!w->Carregando());
     }
 
     // A click on a button while the list loads starts nothing.

@@ -545,6 +545,34 @@ private slots:
                  QString("Integração Pendente (Cliente)"));
     }
 
+    // A resource without service path is pushed to its own name, and every exchange has its
+    // log row: the answer "OK", then a server that closes without a word, whose library text
+    // comes after a message of ours, in what the user sees and in the log.
+    void recursoSemServicoRegistrado() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        banco.Exec(QStringLiteral("UPDATE orvex_mat.integracao_recurso SET stored_procedure = NULL WHERE id_integracao_recurso = 1"));
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        servidor->Responde({0, QByteArray(), false, true});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        QCOMPARE(Grava(*w), QString());
+        dados.Q_Produto.Edit();
+        dados.Q_Produto.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetAsString(QStringLiteral("SEM RESPOSTA"));
+        w->EnviaWebHooks = QStringLiteral("S");
+        const QString erro = Grava(*w);
+        const QString esperado = QStringLiteral("O servidor da integração (127.0.0.1) encerrou a conexão sem responder "
+                                                "(detalhe: Empty reply from server).");
+        QCOMPARE(erro, QStringLiteral("Erro ao comunicar com o WebHooks ") + esperado);
+        QCOMPARE(Descricao(), QString("PRODUTO ALTERADO"));
+        const auto pedidos = servidor->Pedidos();
+        QCOMPARE(pedidos.size(), 2);
+        QCOMPARE(pedidos[0].caminho, QByteArray("/api/Produtos"));
+        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT situacao || ' | ' || mensagem_retorno FROM "
+                                                    "orvex_mat.integracao_log ORDER BY id_integracao_log")),
+                 (QStringList{QStringLiteral(R"(Integração Concluida | {"status":"OK","message":"Recebido"})"),
+                              QStringLiteral("Integração Pendente (Cliente) | ") + ErroJson(esperado)}));
+    }
+
     // The push's own connection cannot be opened: the save fails and rolls back, nothing is
     // sent, and there is nowhere to log.
     void segundaConexaoFalha() {
@@ -557,7 +585,8 @@ private slots:
         auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
         const QString erro = Grava(*w);
         banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"), antes);
-        QVERIFY2(erro.startsWith(QLatin1String("Erro ao comunicar com o WebHooks ")) &&
+        QVERIFY2(erro.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks Não foi possível abrir a conexão do "
+                                                "registro da integração com o banco de dados (detalhe: ")) &&
                      erro.contains(QLatin1String("banco_que_nao_existe")),
                  qPrintable(erro));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));

@@ -1094,6 +1094,25 @@ void DataSet::CommitUpdates() {
     deleted_.clear();
 }
 
+void DataSet::ResumeEdit() {
+    CheckActive();
+    if (state_ != DataSetState::Browse || cur_ < 0 || cur_ >= int(rows_.size())) return;
+    Row& r = rows_[cur_];
+    if (r.status == UpdateStatus::Unmodified || !r.buf) return;
+    const bool inserted = r.status == UpdateStatus::Inserted;
+    editBuf_ = r.buf->cur;
+    if (!inserted) r.buf->cur = r.buf->old;
+    r.buf->old.clear();
+    r.buf->hasOld = false;
+    r.status = UpdateStatus::Unmodified;
+    for (auto& f : fields_) f->modified_ = false;
+    insertedRow_ = inserted;
+    state_ = inserted ? DataSetState::Insert : DataSetState::Edit;
+    modified_ = true;
+    NotifyState();
+    NotifyDataChanged();
+}
+
 void DataSet::CancelUpdates() {
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
     for (int i = int(rows_.size()) - 1; i >= 0; --i) {

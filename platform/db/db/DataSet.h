@@ -242,6 +242,11 @@ public:
     void ApplyUpdates();
     void CommitUpdates();
     void CancelUpdates();
+    // Takes the current row's cached change back into the edit it came from, with the values
+    // posted: an inserted row is being inserted again (Cancel drops it), a changed row is being
+    // edited again (Cancel gives back its stored values). The cache no longer holds the change.
+    // For a change that could not be written.
+    void ResumeEdit();
     // The row that an update statement is being applied for, while ApplyUpdates runs.
     bool Applying() const { return applyingRow_ >= 0; }
 

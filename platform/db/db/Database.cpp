@@ -13,8 +13,11 @@
 
 namespace db {
 
-DatabaseError::DatabaseError(QString message, QString sqlState, QString statement)
-    : orvex::Exception(std::move(message)), sqlState_(std::move(sqlState)), statement_(std::move(statement)) {}
+DatabaseError::DatabaseError(QString message, QString sqlState, QString statement, QString constraint)
+    : orvex::Exception(std::move(message)),
+      sqlState_(std::move(sqlState)),
+      statement_(std::move(statement)),
+      constraint_(std::move(constraint)) {}
 DatabaseError::~DatabaseError() = default;
 
 namespace {
@@ -43,6 +46,11 @@ QString ErrorText(PGconn* conn, const PGresult* res) {
 QString SqlStateOf(const PGresult* res) {
     const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     return s ? QString::fromLatin1(s) : QString();
+}
+
+QString ConstraintOf(const PGresult* res) {
+    const char* s = res ? PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    return s ? QString::fromUtf8(s) : QString();
 }
 
 struct ParamArrays {
@@ -132,7 +140,7 @@ ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement) 
     if (!res) throw DatabaseError(ErrorText(conn, nullptr), {}, QString::fromUtf8(statement));
     const ExecStatusType st = PQresultStatus(res);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return owned;
-    throw DatabaseError(ErrorText(conn, res), SqlStateOf(res), QString::fromUtf8(statement));
+    throw DatabaseError(ErrorText(conn, res), SqlStateOf(res), QString::fromUtf8(statement), ConstraintOf(res));
 }
 
 Database::Database(QString databaseName) : DatabaseName(std::move(databaseName)) {
@@ -415,9 +423,10 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
     }
     const QString msg = ErrorText(c, stmt);
     const QString state = SqlStateOf(stmt);
+    const QString constraint = ConstraintOf(stmt);
     clearAll();
     desfaz();
-    throw DatabaseError(msg, state, QString::fromUtf8(sql));
+    throw DatabaseError(msg, state, QString::fromUtf8(sql), constraint);
 }
 
 }  // namespace db

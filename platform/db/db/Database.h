@@ -30,10 +30,12 @@ using NamedValues = std::vector<std::pair<QString, QVariant>>;
 // $n in place of the values, which are never kept here), for the technical copy of the error.
 class DatabaseError : public orvex::Exception {
 public:
-    DatabaseError(QString message, QString sqlState = {}, QString statement = {});
+    DatabaseError(QString message, QString sqlState = {}, QString statement = {}, QString constraint = {});
     ~DatabaseError() override;
     const QString& SqlState() const { return sqlState_; }
     const QString& Statement() const { return statement_; }
+    // The constraint a violation names (empty for other errors).
+    const QString& Constraint() const { return constraint_; }
 
     bool IsUniqueViolation() const { return sqlState_ == QLatin1String("23505"); }
     bool IsForeignKeyViolation() const { return sqlState_ == QLatin1String("23503"); }
@@ -50,6 +52,7 @@ public:
 private:
     QString sqlState_;
     QString statement_;
+    QString constraint_;
 };
 
 using ResultPtr = std::shared_ptr<PGresult>;

@@ -299,7 +299,17 @@ orvex::StringList& UpdateSQL::SQLFor(UpdateKind kind) {
 }
 
 void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
-    const ParsedSql parsed = ParseSql(SQLFor(kind).Text());
+    // A change with no statement of its kind is never taken as written.
+    const auto semInstrucao = [&] {
+        const char* tipo = kind == UpdateKind::Insert   ? "inclusão"
+                           : kind == UpdateKind::Delete ? "exclusão"
+                                                        : "alteração";
+        return DataSetError(QStringLiteral("%1: Nenhuma instrução de %2 definida; a alteração não foi gravada.")
+                                .arg(ds.Name.isEmpty() ? QStringLiteral("DataSet") : ds.Name, QString::fromUtf8(tipo)));
+    };
+    const QString text = SQLFor(kind).Text();
+    if (text.trimmed().isEmpty()) throw semInstrucao();
+    const ParsedSql parsed = ParseSql(text);
     std::vector<BoundValue> values;
     values.reserve(parsed.paramNames.size());
     for (const QString& n : parsed.paramNames) {
@@ -314,6 +324,7 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     Database* d = DatabaseObj ? DatabaseObj : Database::Find(DatabaseName);
     if (!d) throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(DatabaseName));
     ResultPtr res = d->Execute(parsed.text, values);
+    if (PQresultStatus(res.get()) == PGRES_EMPTY_QUERY) throw semInstrucao();
     // A change that reaches no row (or several) means the row is not what the window saw.
     const QByteArray tag(PQcmdStatus(res.get()));
     if ((tag.startsWith("INSERT") || tag.startsWith("UPDATE") || tag.startsWith("DELETE")) &&

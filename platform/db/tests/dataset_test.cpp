@@ -115,6 +115,66 @@ TEST_F(DataSetSuite, FailedApplyLeavesCacheIntactAndRetryWritesOnce) {
     EXPECT_EQ(Names(), QStringLiteral("1:aceito,2:dois,3:tres,9:nove"));
 }
 
+// A change whose kind has no statement (none, or only a comment) fails and stays pending.
+TEST_F(DataSetSuite, ChangeWithoutItsStatementIsAnErrorNotASave) {
+    struct Caso {
+        const char* nome;
+        orvex::StringList db::UpdateSQL::*lista;
+        QString texto;
+        std::function<void(db::Query&)> muda;
+    };
+    const std::vector<Caso> casos = {
+        {"alteração vazia", &db::UpdateSQL::ModifySQL, QString(),
+         [](db::Query& d) {
+             d.Edit();
+             d.FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("mudou"));
+             d.Post();
+         }},
+        {"inclusão só com comentário", &db::UpdateSQL::InsertSQL, QStringLiteral("/* nada */"),
+         [](db::Query& d) {
+             d.Append();
+             d.FieldByName(QStringLiteral("id")).SetAsInteger(7);
+             d.FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("sete"));
+             d.Post();
+         }},
+        {"exclusão em branco", &db::UpdateSQL::DeleteSQL, QStringLiteral("  "), [](db::Query& d) { d.Delete(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::UpdateSQL u;
+        u.DatabaseObj = database.get();
+        u.ModifySQL = upd.ModifySQL;
+        u.InsertSQL = upd.InsertSQL;
+        u.DeleteSQL = upd.DeleteSQL;
+        (u.*c.lista).Assign({c.texto});
+        q->Close();
+        q->UpdateObj = &u;
+        q->Open();
+        c.muda(*q);
+        database->StartTransaction();
+        EXPECT_THROW(q->ApplyUpdates(), db::DataSetError);
+        database->Rollback();
+        EXPECT_TRUE(q->UpdatesPending());
+        EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres"));
+        q->CancelUpdates();
+        q->UpdateObj = &upd;
+    }
+    // Written at once, the refused change leaves the row in edit.
+    db::UpdateSQL semAlteracao;
+    semAlteracao.DatabaseObj = database.get();
+    semAlteracao.InsertSQL = upd.InsertSQL;
+    q->Close();
+    q->CachedUpdates = false;
+    q->UpdateObj = &semAlteracao;
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("mudou"));
+    EXPECT_THROW(q->Post(), db::DataSetError);
+    EXPECT_EQ(q->State(), db::DataSetState::Edit);
+    EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres"));
+    q->Cancel();
+}
+
 TEST_F(DataSetSuite, CancelUpdatesRestoresRows) {
     q->Open();
     q->Edit();
