@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "C_DetailGridBase.h"
 #include "C_PesquisaGlobal5.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -316,6 +317,11 @@ void TF_FichaTecnicaManutencao::Seleciona(Selecao s) {
 }
 
 void TF_FichaTecnicaManutencao::Button1Click() {
+    TF_DetailGridBase::ExigeDireitos(false, true);
+    // The button takes no focus, so the edit the user typed in has not been left: its check
+    // runs here, and a material or component that does not exist stops the confirmation.
+    edtMaterialOrigemExit();
+    edtMaterialDestinoExit();
     if (app::MessageDlg(QStringLiteral("Deseja Alterar os Registros Selecionados?"), app::MsgType::Confirmation, app::mbYesNo) !=
         app::mrYes)
         return;
