@@ -8,6 +8,7 @@
 
 #include "C_DetailGridBase.h"
 #include "C_PesquisaGlobal5.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
@@ -370,7 +371,7 @@ void TF_FichaTecnicaManutencao::Button1Click() {
         throw;
     } catch (const std::exception& e) {
         Recusadas.clear();
-        app::MessageDlg(QStringLiteral("Erro:") + QString::fromUtf8(e.what()), app::MsgType::Error, app::mbOK);
+        app::MessageDlg(QStringLiteral("Erro:") + MensagemDoErro(e), app::MsgType::Error, app::mbOK);
         return;
     }
     btnLocalizarClick();
