@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
 #include <cstdio>
@@ -33,12 +34,35 @@ bool Editando(const db::DataSet& ds) {
 // A stored path written with either separator.
 QString Barras(QString caminho) { return caminho.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
-size_t GravaArquivo(char* dados, size_t tamanho, size_t n, void* arquivo) {
-    return std::fwrite(dados, tamanho, n, static_cast<FILE*>(arquivo)) * tamanho;
+struct Gravacao {
+    FILE* arquivo;
+    qint64 limite;
+    qint64 gravados = 0;
+    bool excedeu = false;
+};
+
+size_t GravaArquivo(char* dados, size_t tamanho, size_t n, void* destino) {
+    auto* g = static_cast<Gravacao*>(destino);
+    const qint64 bytes = qint64(tamanho * n);
+    if (g->gravados + bytes > g->limite) {
+        g->excedeu = true;
+        return 0;  // stops the transfer
+    }
+    g->gravados += bytes;
+    return std::fwrite(dados, tamanho, n, g->arquivo) * tamanho;
 }
 
-// Downloads an http/https address into a new file; the error, empty on success.
-QString Baixa(const QUrl& url, const QString& destino, long conexaoMs, long totalMs) {
+QString Excedeu(qint64 limite) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const bool mega = limite >= 1024 * 1024;
+    const double valor = double(limite) / (mega ? 1024 * 1024 : 1024);
+    return QStringLiteral("o documento passa do tamanho máximo de %1 %2")
+        .arg(br.toString(valor, 'g', 4), mega ? QStringLiteral("MB") : QStringLiteral("KB"));
+}
+
+// Downloads an http/https address into a new file, at most `limite` bytes; the error, empty on
+// success (the error texts of the HTTP client carry no password of the address).
+QString Baixa(const QUrl& url, const QString& destino, long conexaoMs, long totalMs, qint64 limite) {
     FILE* f = std::fopen(QFile::encodeName(destino).constData(), "wbx");
     if (!f) return QStringLiteral("não foi possível criar o arquivo temporário");
     CURL* c = curl_easy_init();
@@ -46,6 +70,7 @@ QString Baixa(const QUrl& url, const QString& destino, long conexaoMs, long tota
         std::fclose(f);
         return QStringLiteral("cliente HTTP indisponível");
     }
+    Gravacao g{f, limite};
     const QByteArray endereco = url.toEncoded();
     char erro[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, endereco.constData());
@@ -59,12 +84,15 @@ QString Baixa(const QUrl& url, const QString& destino, long conexaoMs, long tota
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, conexaoMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
+    // Refused before the body when the server says its size; counted while writing otherwise.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limite));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, GravaArquivo);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, f);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &g);
     const CURLcode r = curl_easy_perform(c);
     curl_easy_cleanup(c);
     const bool fechou = std::fclose(f) == 0;
+    if (g.excedeu || r == CURLE_FILESIZE_EXCEEDED) return Excedeu(limite);
     if (r != CURLE_OK) return QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(r));
     if (!fechou) return QStringLiteral("não foi possível gravar o arquivo temporário");
     return {};
@@ -93,6 +121,19 @@ QString NomeDoDocumento(const QString& caminho) {
     if (caminho.trimmed().isEmpty()) return QStringLiteral("Nenhum");
     const QString nome = QFileInfo(Barras(caminho.trimmed())).fileName();
     return nome.isEmpty() ? QStringLiteral("Nenhum") : nome;
+}
+
+QString SemSenha(const QString& caminho) {
+    QUrl url(caminho.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.password().isEmpty()) return caminho;
+    url.setPassword(QStringLiteral("****"));
+    return url.toString();
+}
+
+qint64 LimiteDownload() {
+    bool ok = false;
+    const double mb = QString::fromUtf8(qgetenv("ORVEX_DOCUMENT_MAX_MB")).trimmed().toDouble(&ok);
+    return qint64((ok && mb > 0 ? mb : 100.0) * 1024 * 1024);
 }
 
 bool CabecalhoPdf(const QByteArray& inicio) {
@@ -197,7 +238,7 @@ QString TAberturaDocumento::CopiaLocal(const QString& caminho, const QString& no
     const Tipo tipo = TipoDoCaminho(caminho);
     if (tipo == Tipo::Recusado) {
         Erro(QStringLiteral("O documento \"%1\" não é um arquivo nem um endereço http ou https e não será aberto.")
-                 .arg(caminho));
+                 .arg(SemSenha(caminho)));
         return {};
     }
     if (!pasta_) {
@@ -229,7 +270,7 @@ QString TAberturaDocumento::CopiaLocal(const QString& caminho, const QString& no
         if (!QFileInfo(origem).isFile()) falha = QStringLiteral("o arquivo não foi encontrado");
         else if (!QFile::copy(origem, destino)) falha = QStringLiteral("a cópia falhou");
     } else {
-        falha = Baixa(QUrl(caminho), destino, ConexaoMs, TotalMs);
+        falha = Baixa(QUrl(caminho), destino, ConexaoMs, TotalMs, LimiteBytes);
     }
     if (falha.isEmpty() && arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         QFile f(destino);
@@ -242,7 +283,7 @@ QString TAberturaDocumento::CopiaLocal(const QString& caminho, const QString& no
     }
     if (!falha.isEmpty()) {
         QDir(abertura.path()).removeRecursively();
-        Erro(QStringLiteral("Não foi possível copiar o documento \"%1\" para abri-lo: %2.").arg(caminho, falha));
+        Erro(QStringLiteral("Não foi possível copiar o documento \"%1\" para abri-lo: %2.").arg(SemSenha(caminho), falha));
         return {};
     }
     return destino;

@@ -31,6 +31,11 @@ enum class Tipo { Arquivo, Endereco, Recusado };
 Tipo TipoDoCaminho(const QString& caminho);
 // The name shown for a stored path or address: its file-name part, "Nenhum" when blank.
 QString NomeDoDocumento(const QString& caminho);
+// The path or address as messages show it: an address's password masked as "****".
+QString SemSenha(const QString& caminho);
+// The most a download may bring, in bytes: the setting ORVEX_DOCUMENT_MAX_MB (megabytes, 100
+// when unset or not a positive number).
+qint64 LimiteDownload();
 // Whether the bytes begin like a PDF document.
 bool CabecalhoPdf(const QByteArray& inicio);
 
@@ -48,6 +53,9 @@ public:
     // Limits of a download, in milliseconds.
     long ConexaoMs = 10000;
     long TotalMs = 120000;
+    // The most a download may bring, in bytes; a larger document is refused and nothing of it
+    // stays.
+    qint64 LimiteBytes = produto::documento::LimiteDownload();
 
     // Opens the document stored as `caminho` under the name `nome`; false after telling the
     // user why not.

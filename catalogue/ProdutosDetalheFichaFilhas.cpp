@@ -32,6 +32,8 @@
 #include "catalogue/U_ProdutosDetalheComposicaoCertificado.h"
 #include "catalogue/U_ProdutosDetalheTabelaNutricional.h"
 #include "catalogue/U_ProdutosDetalhe_Rotulo.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 
@@ -824,8 +826,11 @@ void TF_ProdutosDetalhe::cxGridDBColumn23PropertiesButtonClick() {
     caminhoFisicoImagem = caminho;
     alterouImagem = true;
     const QString tipo = identificaTipoImagem(caminho);
-    if (tipo != u"PNG") {
-        app::MessageDlg(produto::ficha::MensagemImagemNaoPng(tipo), app::MsgType::Confirmation, app::mbOK);
+    QByteArray bytes;
+    const std::optional<QString> recusa = tipo != u"PNG" ? produto::ficha::MensagemImagemNaoPng(tipo)
+                                                          : produto::ficha::LeImagemPng(caminho, bytes);
+    if (recusa) {
+        app::MessageDlg(*recusa, app::MsgType::Confirmation, app::mbOK);
         alterouImagem = false;
         return;
     }
@@ -850,26 +855,40 @@ void TF_ProdutosDetalhe::Q_ImagemFichaTecnicaBeforePost(db::DataSet& ds) {
         recusa("Atenção! É Obrigatório Informar a Descrição da Foto. Por favro verifique.");
     if (ds.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString().trimmed().isEmpty())
         recusa("Atenção! É Obrigatório Informar a Foto do Produto. Por favro verifique.");
+    // The picture is read and checked now, before anything is written: a file deleted or
+    // replaced since it was chosen keeps the row from being posted, and the row waits, as
+    // typed, for another file.
+    imagemLida.clear();
+    if (!alterouImagem) return;
+    if (const std::optional<QString> erro = produto::ficha::LeImagemPng(caminhoFisicoImagem, imagemLida)) {
+        imagemLida.clear();
+        app::MessageDlg(*erro, app::MsgType::Warning, app::mbOK);
+        orvex::Abort();
+    }
 }
 
 void TF_ProdutosDetalhe::Q_ImagemFichaTecnicaAfterPost(db::DataSet& ds) {
-    EscreveDoPost(Q_ImagemFichaTecnica);
-    if (!alterouImagem) return;
-    alterouImagem = false;
-    // The bytes stored are the ones read now: they must still be a PNG.
-    QFile f(caminhoFisicoImagem);
-    if (!f.open(QIODevice::ReadOnly))
-        throw orvex::Exception(QStringLiteral("Não foi possível ler a imagem \"%1\".").arg(caminhoFisicoImagem));
-    const QByteArray bytes = f.readAll();
-    const QString tipo = produto::ficha::TipoImagem(bytes.left(8), caminhoFisicoImagem);
-    if (tipo != u"PNG") {
-        app::MessageDlg(produto::ficha::MensagemImagemNaoPng(tipo), app::MsgType::Confirmation, app::mbOK);
-        orvex::Abort();
+    if (!alterouImagem) return EscreveDoPost(Q_ImagemFichaTecnica);
+    // The row and its picture are written together, or neither; a row whose write failed goes
+    // back to edit with what was typed.
+    try {
+        db::TransactionGuard t(*Q_ImagemFichaTecnica.GetDatabase());
+        Q_ImagemFichaTecnica.ApplyUpdates();
+        Q_ImagemFichaTecnica.GetDatabase()->ExecSQL(
+            QString::fromUtf8(SQL_IMAGEM_ARQUIVO),
+            {{QStringLiteral("ARQUIVO"), imagemLida},
+             {QStringLiteral("ID_IMAGENS_FICHA_TECNICA"), ds.FieldByName(QStringLiteral("ID_IMAGENS_FICHA_TECNICA")).AsFloat()}});
+        t.Commit();
+    } catch (...) {
+        try {
+            Q_ImagemFichaTecnica.ResumeEdit();
+        } catch (...) {
+        }
+        throw;
     }
-    ExecutaComando(QString::fromUtf8(SQL_IMAGEM_ARQUIVO),
-                   {{QStringLiteral("ARQUIVO"), bytes},
-                    {QStringLiteral("ID_IMAGENS_FICHA_TECNICA"),
-                     ds.FieldByName(QStringLiteral("ID_IMAGENS_FICHA_TECNICA")).AsFloat()}});
+    Q_ImagemFichaTecnica.CommitUpdates();
+    alterouImagem = false;
+    imagemLida.clear();
 }
 
 void TF_ProdutosDetalhe::btnAbrirFotoProdutoClick() {

@@ -1,7 +1,9 @@
 #include "catalogue/RegrasFichaFilhas.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <memory>
@@ -74,6 +76,9 @@ QString TipoImagem(const QByteArray& inicio, const QString& nomeArquivo) {
     if (inicio.startsWith(png)) return QStringLiteral("PNG");
     if (inicio.startsWith("\xFF\xD8")) return QStringLiteral("JPEG");
     if (inicio.startsWith("BM")) return QStringLiteral("BMP");
+    if (inicio.startsWith("GIF87a") || inicio.startsWith("GIF89a")) return QStringLiteral("GIF");
+    if (inicio.startsWith(QByteArray("II*\0", 4)) || inicio.startsWith(QByteArray("MM\0*", 4)))
+        return QStringLiteral("TIFF");
     // A name that claims a PNG which the bytes do not bear out names no kind.
     const QString extensao = QFileInfo(nomeArquivo).suffix().toUpper();
     return extensao == u"PNG" ? QString() : extensao;
@@ -86,8 +91,35 @@ QString TipoImagemArquivo(const QString& caminho) {
 }
 
 QString MensagemImagemNaoPng(const QString& tipo) {
-    return QStringLiteral("É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (.") + tipo +
-           QStringLiteral(").");
+    const QString inicio = QStringLiteral("É possível inserir somente imagens com extensão (.PNG). ");
+    // No kind to name: an empty file, or bytes of no known picture.
+    if (tipo.isEmpty()) return inicio + QStringLiteral("O arquivo selecionado não é uma imagem reconhecida.");
+    return inicio + QStringLiteral("A imagem selecionada é (.") + tipo + QStringLiteral(").");
+}
+
+bool PngLegivel(const QByteArray& bytes) {
+    QBuffer b;
+    b.setData(bytes);
+    b.open(QIODevice::ReadOnly);
+    QImageReader leitor(&b, "png");
+    leitor.setAutoTransform(false);
+    return !leitor.read().isNull();
+}
+
+QString MensagemImagemIlegivel() {
+    return QStringLiteral("A imagem selecionada está incompleta ou danificada e não pode ser inserida. Por favor verifique.");
+}
+
+std::optional<QString> LeImagemPng(const QString& caminho, QByteArray& bytes) {
+    bytes.clear();
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Não foi possível ler a imagem \"%1\". Por favor verifique.").arg(QFileInfo(caminho).fileName());
+    bytes = f.readAll();
+    const QString tipo = TipoImagem(bytes.left(8), caminho);
+    if (tipo != u"PNG") return MensagemImagemNaoPng(tipo);
+    if (!PngLegivel(bytes)) return MensagemImagemIlegivel();
+    return std::nullopt;
 }
 
 QString NomeArquivoTemporario(qint64 idImagem, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 // where a stored photo is written to be opened.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace produto::ficha {
 
@@ -18,14 +19,20 @@ bool PercentualUltrapassa(double soma, double anterior, double percentual);
 QString ArredondaDuasCasas(double valor);
 
 // The kind of picture given its first bytes: "PNG" (the full eight-byte signature), "JPEG"
-// (FF D8), "BMP" (42 4D); anything else the file's extension in capitals without the dot, except
+// (FF D8), "BMP" (42 4D), "GIF", "TIFF"; anything else the file's extension in capitals without the dot, except
 // ".png" (the bytes say otherwise), which gives an empty kind, as an empty file does.
 QString TipoImagem(const QByteArray& inicio, const QString& nomeArquivo);
 // The same, read from a file (its first eight bytes).
 QString TipoImagemArquivo(const QString& caminho);
 
-// The refusal of a picture that is not a PNG.
+// The refusal of a picture that is not a PNG (an empty kind: not a picture at all).
 QString MensagemImagemNaoPng(const QString& tipo);
+// Whether the bytes decode as a whole PNG picture (a truncated or damaged one does not).
+bool PngLegivel(const QByteArray& bytes);
+QString MensagemImagemIlegivel();
+// Reads a picture file for storing: its bytes into `bytes`, and the refusal when the file
+// cannot be read, is not a PNG or does not decode (nothing when it may be stored).
+std::optional<QString> LeImagemPng(const QString& caminho, QByteArray& bytes);
 
 // The name under which a stored photo is opened: made from its row id and the kind its bytes
 // hold ("imagem_42.png"), never from the stored file name.

@@ -7,6 +7,7 @@
 #include "U_ORVEX.h"
 #include "U_Preview.h"
 #include "app/Application.h"
+#include "C_DetailGridBase.h"
 #include "catalogue/U_FichaTecnicaCopiar.h"
 #include "catalogue/U_FichaTecnicaDetalhe.h"
 #include "catalogue/U_FichaTecnicaManutencao.h"
@@ -382,6 +383,7 @@ void TF_FichaTecnica::B_PrintClick() {
 }
 
 void TF_FichaTecnica::B_Pesquisa_PrincipalClick() {
+    TF_DetailGridBase::ExigeDireitos(true, false);
     std::unique_ptr<TF_FichaTecnicaCopiar, void (*)(TF_FichaTecnicaCopiar*)> copia(
         ui::Form::Create<TF_FichaTecnicaCopiar>(this), [](TF_FichaTecnicaCopiar* f) { f->Free(); });
     // The current sheet's code and description; an empty list gives empty ones.
@@ -395,6 +397,7 @@ void TF_FichaTecnica::B_Pesquisa_PrincipalClick() {
 }
 
 void TF_FichaTecnica::btnManutencaoClick() {
+    TF_DetailGridBase::ExigeDireitos(false, true);
     const auto reabre = orvex::ScopeExit([this] { app::Guard([this] { Reabre(); }); });
     std::unique_ptr<TF_FichaTecnicaManutencao, void (*)(TF_FichaTecnicaManutencao*)> janela(
         ui::Form::Create<TF_FichaTecnicaManutencao>(this), [](TF_FichaTecnicaManutencao* f) { f->Free(); });

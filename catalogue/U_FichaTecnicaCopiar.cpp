@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 
+#include "C_DetailGridBase.h"
 #include "C_PesquisaGlobal5.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -16,6 +17,8 @@ const char* const SqlPesquisa =
 const char* const SqlIdFicha = R"SQL(select /*PRG#7218*/ id_ficha_tecnica from orvex_pcp.ficha_tecnica 
  where codigo_ficha_tecnica = :codigo_ficha_tecnica )SQL";
 
+// The length of orvex_pcp.ficha_tecnica.descricao.
+constexpr int TamanhoDescricao = 200;
 
 }  // namespace
 
@@ -33,7 +36,6 @@ TF_FichaTecnicaCopiar::TF_FichaTecnicaCopiar(QWidget* owner) : TFilter5(owner, Q
     lbDescricaoFicha->setObjectName(QStringLiteral("lbDescricaoFicha"));
     lbDescricaoFicha->setMinimumWidth(260);
     EdDescricaoNovaFicha = new ui::Edit(Client(), QStringLiteral("EdDescricaoNovaFicha"));
-    EdDescricaoNovaFicha->setMaxLength(200);
     g->addWidget(ui::MakeLabel(Client(), QStringLiteral("lblOrigem"), QStringLiteral("Ficha Técnica Origem"), EdFichaOrigem), 0, 0);
     g->addWidget(EdFichaOrigem, 0, 1);
     g->addWidget(b_ficha, 0, 2);
@@ -79,6 +81,7 @@ void TF_FichaTecnicaCopiar::EdFichaOrigemExit() {
 }
 
 void TF_FichaTecnicaCopiar::SpeedButton2Click() {
+    TF_DetailGridBase::ExigeDireitos(true, false);
     EdFichaOrigemExit();
     if (app::MessageDlg(QStringLiteral("Deseja copiar a ficha técnica ") + lbDescricaoFicha->text() + QStringLiteral(" ?"),
                         app::MsgType::Confirmation, app::mbYesNo) != app::mrYes)
@@ -94,6 +97,16 @@ void TF_FichaTecnicaCopiar::SpeedButton2Click() {
     }
     if (EdDescricaoNovaFicha->text().trimmed().isEmpty()) {
         app::MessageDlg(QStringLiteral("Informe a descrição da nova ficha técnica !"), app::MsgType::Error, app::mbOK);
+        EdDescricaoNovaFicha->setFocus();
+        orvex::Abort();
+    }
+    // The description is stored whole or not at all.
+    if (EdDescricaoNovaFicha->text().size() > TamanhoDescricao) {
+        app::MessageDlg(QStringLiteral("A descrição da nova ficha técnica tem %1 caracteres; o máximo é %2. Por favor "
+                                       "verifique.")
+                            .arg(EdDescricaoNovaFicha->text().size())
+                            .arg(TamanhoDescricao),
+                        app::MsgType::Error, app::mbOK);
         EdDescricaoNovaFicha->setFocus();
         orvex::Abort();
     }

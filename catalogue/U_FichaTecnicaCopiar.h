@@ -2,7 +2,8 @@
 // TF_FichaTecnicaCopiar ("Copiar Ficha Técnica..."): copies a sheet into a new sheet with a new
 // description, on TFilter5. The copy is the database's (pkg_ficha_tecnica.copiar: a new id and
 // code, every row of the sheet) and takes effect at once; OK ends the dialog only when it
-// succeeded.
+// succeeded. It needs the insert right of the sheets (as the sheet window reads it), and a
+// description longer than the column's 200 characters is refused, never cut.
 #include <QLabel>
 
 #include "C_Filter5.h"

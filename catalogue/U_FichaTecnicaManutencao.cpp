@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "C_DetailGridBase.h"
 #include "C_PesquisaGlobal5.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
@@ -316,6 +318,11 @@ void TF_FichaTecnicaManutencao::Seleciona(Selecao s) {
 }
 
 void TF_FichaTecnicaManutencao::Button1Click() {
+    TF_DetailGridBase::ExigeDireitos(false, true);
+    // The button takes no focus, so the edit the user typed in has not been left: its check
+    // runs here, and a material or component that does not exist stops the confirmation.
+    edtMaterialOrigemExit();
+    edtMaterialDestinoExit();
     if (app::MessageDlg(QStringLiteral("Deseja Alterar os Registros Selecionados?"), app::MsgType::Confirmation, app::mbYesNo) !=
         app::mrYes)
         return;
@@ -364,7 +371,7 @@ void TF_FichaTecnicaManutencao::Button1Click() {
         throw;
     } catch (const std::exception& e) {
         Recusadas.clear();
-        app::MessageDlg(QStringLiteral("Erro:") + QString::fromUtf8(e.what()), app::MsgType::Error, app::mbOK);
+        app::MessageDlg(QStringLiteral("Erro:") + MensagemDoErro(e), app::MsgType::Error, app::mbOK);
         return;
     }
     btnLocalizarClick();

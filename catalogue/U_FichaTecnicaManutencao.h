@@ -7,6 +7,8 @@
 // once per item that uses it. A component replacement that would make a sheet reach itself
 // through its components is refused for that sheet alone: the others are replaced, and the
 // refused ones are listed after the commit. Any error rolls everything back and is shown.
+// Confirming needs the update right of the sheets (as the sheet window reads it) and checks the
+// origin and the destination again, since the button takes no focus from the edits.
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>

@@ -598,6 +598,8 @@ private:
     bool alterandoRendimentoComposicao = false;
     QString caminhoFisicoImagem;
     bool alterouImagem = false;
+    // The bytes of the chosen picture, read and checked before its row is posted.
+    QByteArray imagemLida;
     bool gravou = false;
     // The movement rules of the product row, applied to the page's controls after each rule.
     template <class F>

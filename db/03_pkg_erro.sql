@@ -10,10 +10,40 @@ CREATE TABLE orvex.mensagem_restricao (
 COMMENT ON TABLE orvex.mensagem_restricao IS
   'User message shown when the named constraint is violated';
 
+-- colunas_do_comando(comando, tipos, typmod): the columns, in capitals and separated by ", ",
+-- of the table an INSERT or UPDATE statement writes, whose type is one of `tipos` with that
+-- type modifier: those the statement names, else the only one of the table; null when the
+-- statement is missing, writes no table, or no column fits.
+CREATE FUNCTION pkg_erro.colunas_do_comando(p_comando text, p_tipos text[], p_typmod integer)
+RETURNS text
+LANGUAGE sql STABLE
+SET search_path = pg_catalog
+AS $$
+  WITH c AS (
+    SELECT upper(a.attname) AS nome, a.attnum, p_comando ~* ('\m' || a.attname || '\M') AS citada
+      FROM pg_attribute a
+      JOIN pg_type t ON t.oid = a.atttypid
+     WHERE a.attrelid = to_regclass(lower((regexp_match(p_comando,
+             '^\s*(?:/\*.*?\*/\s*)*(?:insert\s+into|update)\s+((?:[a-z_][a-z0-9_$]*\.)?[a-z_][a-z0-9_$]*)', 'i'))[1]))
+       AND a.attnum > 0
+       AND NOT a.attisdropped
+       AND t.typname = ANY (p_tipos)
+       AND a.atttypmod = p_typmod)
+  SELECT CASE
+           WHEN count(*) FILTER (WHERE citada) > 0 THEN string_agg(nome, ', ' ORDER BY attnum) FILTER (WHERE citada)
+           WHEN count(*) = 1 THEN max(nome)
+         END
+    FROM c
+$$;
+
 -- mensagem_erro(texto): the user message for a raw error text.
--- * A server error ("ERROR:  ..." with optional DETAIL/HINT/CONTEXT lines) is reduced to its
---   primary message; the common kinds (unique key, foreign key, not null, check, length, number,
---   date, lock, permission, connection) get a Portuguese message, a listed constraint its own.
+-- * A server error ("ERROR:  ..." with optional DETAIL/HINT/CONTEXT lines, and a last
+--   "STATEMENT:  ..." line with the statement that failed) is reduced to its primary message; the
+--   common kinds (unique key, foreign key, not null, check, length, number, date, lock,
+--   permission, connection) get a Portuguese message, a listed constraint its own. A text or a
+--   number too long for its column names the column, found from the statement's table, and
+--   keeps the server's text on a line of its own after the message; so does any other message
+--   of the server itself (its messages begin with a small letter), after a Portuguese line.
 -- * "ORA-20nnn: text" (an application error) gives the text, without the call stack lines.
 -- * Any other text (the module's own messages) is returned whole, blanks and line breaks at both
 --   ends removed. Null or blank gives null.
@@ -32,6 +62,8 @@ DECLARE
   v_alvo     text;
   v_padrao   text;
   v_modelo   text;
+  v_sql      text;   -- the statement that failed, when the text carries it
+  v_campos   text;
 BEGIN
   IF v_texto IS NULL OR v_texto = '' THEN
     RETURN NULL;
@@ -61,6 +93,31 @@ BEGIN
   v_msg := btrim(m[2]);
   v_msg := regexp_replace(v_msg, '^ORA-[0-9]{5}: ?', '');
   v_detalhe := substring(v_texto FROM E'\n(?:DETAIL|DETALHE): +([^\n]*)');
+  v_sql := substring(v_texto FROM E'\n(?:STATEMENT|COMANDO): +(.*)$');
+
+  -- A text or a number too long for its column: the column named from the statement's table.
+  m := regexp_match(v_msg, '^value too long for type character(?: varying)?\(([0-9]+)\)');
+  IF m IS NOT NULL THEN
+    v_campos := pkg_erro.colunas_do_comando(v_sql, ARRAY['varchar', 'bpchar'], m[1]::integer + 4);
+    RETURN CASE
+             WHEN v_campos IS NULL THEN 'Texto maior que o tamanho permitido (' || m[1] || ' caracteres).'
+             WHEN strpos(v_campos, ',') > 0 THEN
+               'Um dos campos ' || v_campos || ' tem texto maior que o permitido (' || m[1] || ' caracteres).'
+             ELSE 'O campo ' || v_campos || ' aceita no máximo ' || m[1] || ' caracteres.'
+           END || E'\n' || v_msg;
+  END IF;
+  IF v_msg ~ '^numeric field overflow' THEN
+    m := regexp_match(COALESCE(v_detalhe, ''), 'precision ([0-9]+), scale (-?[0-9]+)');
+    IF m IS NOT NULL THEN
+      v_campos := pkg_erro.colunas_do_comando(v_sql, ARRAY['numeric'],
+                                              ((m[1]::integer << 16) | (m[2]::integer & 65535)) + 4);
+    END IF;
+    RETURN CASE
+             WHEN v_campos IS NULL THEN 'Número maior que o permitido para o campo.'
+             WHEN strpos(v_campos, ',') > 0 THEN 'Número maior que o permitido para um dos campos ' || v_campos || '.'
+             ELSE 'Número maior que o permitido para o campo ' || v_campos || '.'
+           END || E'\n' || v_msg || COALESCE(E'\n' || v_detalhe, '');
+  END IF;
 
   -- a violated constraint that has a message of its own
   m := regexp_match(v_msg, 'violates (?:unique|foreign key|check|exclusion) constraint "([^"]+)"');
@@ -110,13 +167,19 @@ BEGIN
       ('^permission denied.*$',
        'Usuário sem permissão para esta operação.'),
       ('^relation "([^"]+)" does not exist.*$',
-       'Tabela ou visão não encontrada no banco de dados: \1.')
+       'Tabela ou visão não encontrada no banco de dados: \1.'),
+      ('^(LIKE pattern must not end with escape character)\n.*$',
+       E'O texto de pesquisa não pode terminar com a barra invertida (\\\\).\n\\1')
   LOOP
     IF v_alvo ~ v_padrao THEN
       RETURN regexp_replace(v_alvo, v_padrao, v_modelo);
     END IF;
   END LOOP;
 
+  -- The server's own messages begin with a small letter; the module's, with a capital.
+  IF v_msg ~ '^[a-z]' THEN
+    RETURN 'O banco de dados recusou a operação.' || E'\n' || v_msg;
+  END IF;
   RETURN NULLIF(v_msg, '');
 END
 $$;

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "C_EntryGridComum.h"
 #include "C_Teclado.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -103,6 +104,16 @@ void TF_DetailGridBase::LePermissoes() {
     NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
     NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
     NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+}
+
+void TF_DetailGridBase::ExigeDireitos(bool inclui, bool altera) {
+    const PermissoesLista p = LePermissoesLista();
+    QString msg;
+    if (inclui && p.NO_Insert) msg = MensagemSemInclusao();
+    else if (altera && p.NO_Update) msg = MensagemSemAlteracao();
+    if (msg.isEmpty()) return;
+    app::MessageDlg(msg, app::MsgType::Error, app::mbOK);
+    orvex::Abort();
 }
 
 // ---------------------------------------------------------------- consult mode

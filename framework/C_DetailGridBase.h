@@ -104,6 +104,10 @@ public:
     static QString MensagemSemAlteracao();
     static QString MensagemSemExclusao();
     static QString MensagemConsulta();
+    // Refuses, with the messages above and the silent abort, work outside a record window
+    // that writes rows of its table (a copy, a change in bulk) when the user's rights, read
+    // now as a record window reads them, forbid inserting (`inclui`) or changing (`altera`).
+    static void ExigeDireitos(bool inclui, bool altera);
 
 protected:
     // How the two bases differ.

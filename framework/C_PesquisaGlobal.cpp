@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
@@ -130,7 +131,7 @@ void TF_PesquisaGlobal::OrdenaGridPorTitulo(ui::DBGrid* grid, const ui::GridColu
     } catch (const orvex::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        app::MessageDlg(QStringLiteral("Erro no filtro!") + QLatin1Char('\n') + app::Describe(e).message,
+        app::MessageDlg(QStringLiteral("Erro no filtro!") + QLatin1Char('\n') + MensagemDoErro(e),
                         app::MsgType::Error, app::mbOK);
         reabre(antigo);
         orvex::Abort();

@@ -1,7 +1,10 @@
 #include "U_ORVEX.h"
 
+#include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
+#include "db/Database.h"
+#include "db/Query.h"
 #include "db/SqlText.h"
 
 namespace {
@@ -332,4 +335,34 @@ QString CarregaParametrosSessao() {
     QString text;
     for (const QString& l : lines) text += l + QLatin1Char('\n');
     return text;
+}
+
+QString TextoDoErroParaTraducao(const std::exception& e) {
+    const app::ErrorInfo info = app::Describe(e);
+    auto* d = dynamic_cast<const db::DatabaseError*>(&e);
+    if (!d || info.sqlState.isEmpty() || info.sqlState.startsWith(QLatin1String("08"))) return info.message;
+    const QStringList linhas = info.message.split(QLatin1Char('\n'));
+    QString texto = QStringLiteral("ERROR:  ") + linhas.value(0);
+    for (int i = 1; i < linhas.size(); ++i) texto += QStringLiteral("\nDETAIL:  ") + linhas[i];
+    if (!d->Statement().trimmed().isEmpty())
+        texto += QStringLiteral("\nSTATEMENT:  ") + QString(d->Statement()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto;
+}
+
+QString MensagemDoErro(const std::exception& e) {
+    const QString proprio = app::Describe(e).message;
+    QString mensagem;
+    try {
+        db::Query q;
+        q.Name = QStringLiteral("Q_Mensagem");
+        q.SQL.Add(QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q.ParamByName(QStringLiteral("1")).SetAsString(TextoDoErroParaTraducao(e));
+        q.Open();
+        mensagem = q.FieldByName(QStringLiteral("mensagem")).AsString();
+    } catch (const std::exception&) {
+        // The database cannot translate (unreachable, or the session is unusable): the
+        // user gets the error's own text rather than nothing.
+        mensagem.clear();
+    }
+    return mensagem.trimmed().isEmpty() ? proprio : mensagem;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 // The module's free-standing helper routines: look-ups and configuration reads on the
 // shared database "Data_Base", the next value of a sequence, the server's date and time,
 // the current company and database user, the IN-clause helper table, text helpers and the
@@ -38,6 +39,14 @@ std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& ca
                                         const QString& condicao, const QVariant& chave);
 QVariant ValorConfiguracao(const QString& coluna);
 QVariant EmpresaAtual();
+
+// An error's text as the database writes it, which its translation reads: a server error is
+// "ERROR:  <message>" with its detail lines and a last "STATEMENT:  <statement>" line (the
+// statement as sent, without its values); any other text as it stands.
+QString TextoDoErroParaTraducao(const std::exception& e);
+// The user message of an error: pkg_erro.mensagem_erro of that text; the error's own text when
+// the database cannot translate it. Every window that shows an error shows this.
+QString MensagemDoErro(const std::exception& e);
 double ProximaSequencia(const QString& sequencia);
 QDateTime DataHoraServidor();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);

@@ -63,18 +63,6 @@ QImage Icone(int s) {
     return img;
 }
 
-// The error's text as the database writes it, which is what its translation reads: a
-// server error is "ERROR:  <message>" with its detail lines, any other text as it stands.
-QString TextoParaTraducao(const std::exception& e) {
-    const app::ErrorInfo info = app::Describe(e);
-    auto* d = dynamic_cast<const db::DatabaseError*>(&e);
-    if (!d || info.sqlState.isEmpty() || info.sqlState.startsWith(QLatin1String("08"))) return info.message;
-    const QStringList linhas = info.message.split(QLatin1Char('\n'));
-    QString texto = QStringLiteral("ERROR:  ") + linhas.value(0);
-    for (int i = 1; i < linhas.size(); ++i) texto += QStringLiteral("\nDETAIL:  ") + linhas[i];
-    return texto;
-}
-
 // Runs a statement on the shared database with a query of its own.
 void Executa(const QString& sql) {
     db::Query q;
@@ -164,20 +152,7 @@ void TF_Erro::Translate(const std::exception& e) {
         return;
     }
     sMensagemTecnica = texto;
-    QString mensagem;
-    try {
-        db::Query q;
-        q.Name = QStringLiteral("Q_Mensagem");
-        q.SQL.Add(QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem from dual"));
-        q.ParamByName(QStringLiteral("1")).SetAsString(TextoParaTraducao(e));
-        q.Open();
-        mensagem = q.FieldByName(QStringLiteral("mensagem")).AsString();
-    } catch (const std::exception&) {
-        // The database cannot translate (unreachable, or the session is unusable): the
-        // user gets the error's own text rather than nothing.
-        mensagem.clear();
-    }
-    if (mensagem.trimmed().isEmpty()) mensagem = texto;
+    const QString mensagem = MensagemDoErro(e);
     Memo1->SetText(mensagem);
     // An error raised while the window is up shows in the same window.
     if (isVisible()) return;

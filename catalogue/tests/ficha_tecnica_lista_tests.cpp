@@ -187,6 +187,10 @@ private slots:
         QTest::newRow("unknown sheet") << "99" << "X" << int(app::mrYes) << "Ficha técnica inválida !" << 4;
         QTest::newRow("not a code") << "1; drop" << "X" << int(app::mrYes) << "Ficha técnica inválida !" << 4;
         QTest::newRow("blank description") << "1" << "   " << int(app::mrYes) << "Informe a descrição da nova ficha técnica !" << 4;
+        QTest::newRow("200 characters") << "1" << QString(200, u'D') << int(app::mrYes) << "" << 5;
+        QTest::newRow("201 characters, not cut")
+            << "1" << QString(201, u'D') << int(app::mrYes)
+            << "A descrição da nova ficha técnica tem 201 caracteres; o máximo é 200. Por favor verifique." << 4;
     }
     void copia() {
         QFETCH(QString, origem);
@@ -207,7 +211,7 @@ private slots:
                          "SELECT f.codigo_ficha_tecnica || ' ' || f.descricao || ' ' || (SELECT count(*) FROM orvex_pcp.ficha_tecnica_item i "
                          "WHERE i.id_ficha_tecnica = f.id_ficha_tecnica) FROM orvex_pcp.ficha_tecnica f "
                          "WHERE f.id_ficha_tecnica > 100")),
-                     QStringList{QStringLiteral("5 LINGUICA PICANTE 5")});
+                     QStringList{QStringLiteral("5 ") + descricao + QStringLiteral(" 5")});
     }
 
     // From the list: the dialog comes with the current sheet, and the list shows the copy.
@@ -307,6 +311,123 @@ private slots:
         QCOMPARE(Executa([&] { w->Button1Click(); }), QString());
         if (!mensagem.isEmpty()) QCOMPARE(banco.script.LastText(), mensagem);
         QCOMPARE(Itens(QStringLiteral("codigo_material IS NOT NULL AND id_ficha_tecnica_item <> 13")), itens);
+    }
+
+    // The destination typed and "&Confirmar" clicked with the mouse (the button takes no focus,
+    // so the edit is never left): the destination is checked all the same, and nothing changes.
+    void destinoConferidoAoConfirmar_data() {
+        QTest::addColumn<bool>("material");
+        QTest::addColumn<int>("origem");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("material") << true << 1004 << "Material não Encontrado!";
+        QTest::newRow("component") << false << 2 << "Componente não Encontrado!";
+    }
+    void destinoConferidoAoConfirmar() {
+        QFETCH(bool, material);
+        QFETCH(int, origem);
+        QFETCH(QString, mensagem);
+        const QString antes = Itens(QStringLiteral("true"));
+        auto l = Lista();
+        double destinoDepois = -1;
+        bool perguntou = true;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& w = static_cast<TF_FichaTecnicaManutencao&>(f);
+            if (material) QTest::mouseClick(w.rdgMaterial, Qt::LeftButton);
+            w.edtMaterialOrigem->SetValue(origem);
+            app::Guard([&] { w.edtMaterialOrigemExit(); });
+            QTest::mouseClick(w.b_SelecionarTodos, Qt::LeftButton);
+            w.edtMaterialDestino->setFocus();
+            w.edtMaterialDestino->selectAll();
+            QTest::keyClicks(w.edtMaterialDestino, QStringLiteral("99999"));
+            banco.script.Clear();
+            banco.script.Answer(app::mrYes);
+            QTest::mouseClick(w.Button1, Qt::LeftButton);
+            perguntou = !banco.script.shown.empty() &&
+                        banco.script.shown.front().text == u"Deseja Alterar os Registros Selecionados?";
+            destinoDepois = w.edtMaterialDestino->Value();
+            w.SetModalResult(app::mrCancel);
+        });
+        QCOMPARE(Executa([&] { l->btnManutencaoClick(); }), QString());
+        QVERIFY(!perguntou);
+        QCOMPARE(banco.script.LastText(), mensagem);
+        QCOMPARE(destinoDepois, 0.0);
+        QCOMPARE(Itens(QStringLiteral("true")), antes);
+    }
+
+    // The copy needs the insert right and the bulk replacement the update right of the sheets,
+    // read as the sheet window reads them: without it, the refusal and nothing written, from
+    // the list's buttons and from the dialogs themselves.
+    void direitos_data() {
+        QTest::addColumn<int>("semInclusao");
+        QTest::addColumn<int>("semAlteracao");
+        QTest::addColumn<bool>("copia");  // else the bulk replacement
+        QTest::addColumn<QString>("mensagem");
+        const QString inclui = "Usuário sem permissão para incluir registros nesta tela.";
+        const QString altera = "Usuário sem permissão para alterar registros nesta tela.";
+        QTest::newRow("look only: copy") << 1 << 1 << true << inclui;
+        QTest::newRow("look only: replace") << 1 << 1 << false << altera;
+        QTest::newRow("insert only: copy") << 0 << 1 << true << "";
+        QTest::newRow("insert only: replace") << 0 << 1 << false << altera;
+        QTest::newRow("update only: copy") << 1 << 0 << true << inclui;
+        QTest::newRow("update only: replace") << 1 << 0 << false << "";
+    }
+    void direitos() {
+        QFETCH(int, semInclusao);
+        QFETCH(int, semAlteracao);
+        QFETCH(bool, copia);
+        QFETCH(QString, mensagem);
+        const QString antes = Itens(QStringLiteral("true"));
+        banco.Permissoes(semInclusao, semAlteracao, 1);
+        auto l = Lista();
+        QVERIFY(l->MainTable.Locate(QStringLiteral("CODIGO_FICHA_TECNICA"), 1));
+        bool aberta = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            aberta = true;
+            if (copia) {
+                auto& d = static_cast<TF_FichaTecnicaCopiar&>(f);
+                d.EdDescricaoNovaFicha->setText(QStringLiteral("LINGUICA NOVA"));
+                banco.script.Answer(app::mrYes);
+                app::Guard([&] { d.SpeedButton2Click(); });
+            } else {
+                auto& w = static_cast<TF_FichaTecnicaManutencao&>(f);
+                w.rdgMaterial->setChecked(true);
+                w.edtMaterialOrigem->SetValue(1004);
+                app::Guard([&] { w.edtMaterialOrigemExit(); });
+                w.Seleciona(TF_FichaTecnicaManutencao::Selecao::Todos);
+                w.edtMaterialDestino->SetValue(1002);
+                banco.script.Answer(app::mrYes);
+                app::Guard([&] { w.Button1Click(); });
+            }
+            if (f.ModalResult() == app::mrNone) f.SetModalResult(app::mrCancel);
+        });
+        QCOMPARE(Executa([&] { copia ? l->B_Pesquisa_PrincipalClick() : l->btnManutencaoClick(); }), QString());
+        QCOMPARE(aberta, mensagem.isEmpty());
+        if (!mensagem.isEmpty()) QCOMPARE(banco.script.LastText(), mensagem);
+        const bool escreveu = copia ? banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_pcp.ficha_tecnica")) == u"5"
+                                    : Itens(QStringLiteral("true")) != antes;
+        QCOMPARE(escreveu, mensagem.isEmpty());
+        if (mensagem.isEmpty()) return;
+        // The dialogs refuse as well, whoever opens them.
+        banco.script.Clear();
+        banco.script.Answer(app::mrYes);
+        if (copia) {
+            auto d = CriaJanela<TF_FichaTecnicaCopiar>();
+            d->EdFichaOrigem->setText(QStringLiteral("1"));
+            d->EdDescricaoNovaFicha->setText(QStringLiteral("LINGUICA NOVA"));
+            QCOMPARE(Executa([&] { d->SpeedButton2Click(); }), QString());
+        } else {
+            auto w = CriaJanela<TF_FichaTecnicaManutencao>();
+            w->FormShow();
+            w->rdgMaterial->setChecked(true);
+            w->edtMaterialOrigem->SetValue(1004);
+            w->edtMaterialOrigemExit();
+            w->Seleciona(TF_FichaTecnicaManutencao::Selecao::Todos);
+            w->edtMaterialDestino->SetValue(1002);
+            QCOMPARE(Executa([&] { w->Button1Click(); }), QString());
+        }
+        QCOMPARE(banco.script.LastText(), mensagem);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_pcp.ficha_tecnica")), QString("4"));
+        QCOMPARE(Itens(QStringLiteral("true")), antes);
     }
 
     // An origin that is not there is told and cleared; a sheet of type P is accepted as origin.

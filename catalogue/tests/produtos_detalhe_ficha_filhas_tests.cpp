@@ -3,6 +3,8 @@
 // nutrition line numbers, the label registration's refusals and the revision renewal, the
 // pattern and nutrition copies, the label language, the photo's kind read from its bytes and
 // the stored picture.
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -16,6 +18,17 @@
 #include "catalogue/U_ProdutosDetalhe_Rotulo.h"
 
 namespace {
+
+// A small picture, as a PNG file holds it.
+QByteArray Png() {
+    QImage imagem(16, 16, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    imagem.save(&b, "PNG");
+    return bytes;
+}
 
 void Completa(db::Query& q) {
     for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
@@ -356,33 +369,48 @@ private slots:
         QCOMPARE(vista, descricao);
     }
 
-    // A photo row on the product page: the file chosen through the cell button, the row posted.
+    // A photo row on the product page: the file chosen through the cell button, then perhaps
+    // replaced or removed before the row is posted. The picture is read and checked before
+    // anything is written, so a row is stored with its picture or not at all.
     void foto_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("arquivo");
         QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("depois");  // what happens to the file after it was chosen
         QTest::addColumn<QStringList>("mensagens");
-        QTest::addColumn<QString>("gravado");  // name and size stored, empty: nothing
-        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(24, 'x');
+        QTest::addColumn<QString>("gravado");  // name and size stored, <null>: nothing
+        const QByteArray png = Png();
+        const QString tamanho = QString::number(png.size());
         const QString semFoto = "Atenção! É Obrigatório Informar a Foto do Produto. Por favro verifique.";
-        QTest::newRow("PNG") << png << "foto.png" << "FRENTE" << QStringList{} << "foto.png 32";
-        QTest::newRow("PNG named .jpg") << png << "foto.jpg" << "FRENTE" << QStringList{} << "foto.jpg 32";
+        const QString naoPng = "É possível inserir somente imagens com extensão (.PNG). ";
+        const QString ilegivel =
+            "A imagem selecionada está incompleta ou danificada e não pode ser inserida. Por favor verifique.";
+        QTest::newRow("PNG") << png << "foto.png" << "FRENTE" << "" << QStringList{} << "foto.png " + tamanho;
+        QTest::newRow("PNG named .jpg") << png << "foto.jpg" << "FRENTE" << "" << QStringList{} << "foto.jpg " + tamanho;
         QTest::newRow("JPEG named .png")
-            << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) << "foto.png" << "FRENTE"
-            << QStringList{"É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (.JPEG).", semFoto}
-            << "<null>";
-        QTest::newRow("empty file")
-            << QByteArray() << "vazia.png" << "FRENTE"
-            << QStringList{"É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (.).", semFoto}
-            << "<null>";
-        QTest::newRow("no description") << png << "foto.png" << ""
+            << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) << "foto.png" << "FRENTE" << ""
+            << QStringList{naoPng + "A imagem selecionada é (.JPEG).", semFoto} << "<null>";
+        QTest::newRow("GIF named .png") << QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14) << "foto.png" << "FRENTE" << ""
+                                        << QStringList{naoPng + "A imagem selecionada é (.GIF).", semFoto} << "<null>";
+        QTest::newRow("empty file") << QByteArray() << "vazia.png" << "FRENTE" << ""
+                                    << QStringList{naoPng + "O arquivo selecionado não é uma imagem reconhecida.", semFoto}
+                                    << "<null>";
+        QTest::newRow("truncated PNG") << png.left(png.size() / 2) << "meia.png" << "FRENTE" << ""
+                                       << QStringList{ilegivel, semFoto} << "<null>";
+        QTest::newRow("no description") << png << "foto.png" << "" << ""
                                         << QStringList{"Atenção! É Obrigatório Informar a Descrição da Foto. Por favro verifique."}
                                         << "<null>";
+        QTest::newRow("file removed before the post")
+            << png << "foto.png" << "FRENTE" << "apaga"
+            << QStringList{"Não foi possível ler a imagem \"foto.png\". Por favor verifique."} << "<null>";
+        QTest::newRow("file cut short before the post")
+            << png << "foto.png" << "FRENTE" << "trunca" << QStringList{ilegivel} << "<null>";
     }
     void foto() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, arquivo);
         QFETCH(QString, descricao);
+        QFETCH(QString, depois);
         QFETCH(QStringList, mensagens);
         QFETCH(QString, gravado);
         QTemporaryDir pasta;
@@ -391,6 +419,7 @@ private slots:
         f.write(bytes);
         f.close();
         TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
+        bool aindaEditando = false;
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
@@ -399,16 +428,23 @@ private slots:
             db::Query& q = e.Q_ImagemFichaTecnica;
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(descricao);
             app::Guard([&] { e.cxGridDBColumn23PropertiesButtonClick(); });
+            if (depois == u"apaga") QVERIFY(f.remove());
+            if (depois == u"trunca") QVERIFY(f.resize(bytes.size() - 20));
             app::Guard([&] { q.Post(); });
+            aindaEditando = q.State() == db::DataSetState::Insert;
             if (q.State() != db::DataSetState::Browse) q.Cancel();
         });
         TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr;
         QStringList vistas;
         for (const auto& m : script.shown) vistas << m.text;
         QCOMPARE(vistas, mensagens);
+        QCOMPARE(aindaEditando, gravado == u"<null>");
         QCOMPARE(Committed("SELECT nome_arquivo || ' ' || length(arquivo) FROM orvex_pcp.imagens_ficha_tecnica "
                            "WHERE sequencial_produto = %1 AND tipo_imagem = 'PR' AND descricao = 'FRENTE'"),
                  gravado);
+        QCOMPARE(Committed("SELECT count(*) FROM orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = %1 "
+                           "AND arquivo IS NULL"),
+                 QString("0"));
     }
 
     // A pattern or photo row whose write fails (a description too long for its column) goes

@@ -224,6 +224,51 @@ private slots:
         QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("PRODUTO TESTE"));
     }
 
+    // A weight typed with more digits than the value keeps is refused, naming the field, and
+    // nothing is stored; one that fits is stored exactly as typed.
+    void pesoAlemDoCampo_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("gravado");
+        const QString quarenta = "1234567890123456789012345678901234567890";
+        QTest::newRow("40 digits") << quarenta
+                                   << "O número " + quarenta +
+                                          " não cabe no campo PESO_BRUTO: são no máximo 15 dígitos significativos. Por "
+                                          "favor verifique."
+                                   << "1";
+        QTest::newRow("17 digits") << "0,12345678901234567"
+                                   << "O número 0,12345678901234567 não cabe no campo PESO_BRUTO: são no máximo 15 "
+                                      "dígitos significativos. Por favor verifique."
+                                   << "1";
+        QTest::newRow("15 digits") << "123.456.789.012,345" << "" << "123456789012.345";
+    }
+    void pesoAlemDoCampo() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, gravado);
+        banco.Direitos(true, true);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = 1"));
+        QStringList erros;
+
+        Janela<TF_Produtos> lista(ListaProdutos());
+        lista->ValidarTabelasFilhasProduto = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            q.Edit();
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            script.Clear();
+            Digita(e.dbPesoBrt, digitado);
+            app::Guard([&] { e.Grava(); });  // the save the button runs, without the child-list checks
+            for (const auto& m : script.shown) erros << m.text;  // the save's, not the close's
+        });
+        QCOMPARE(erros.join(" | "), mensagem);
+        QCOMPARE(banco.Committed("SELECT peso_bruto FROM orvex_ven.produto"), gravado);
+    }
+
     // A user with neither right: the description cannot be typed, and a value changed by any
     // other way is refused at the save; nothing reaches the database.
     void semDireitoNadaGrava() {

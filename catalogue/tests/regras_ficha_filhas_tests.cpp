@@ -64,6 +64,8 @@ private slots:
         QTest::newRow("BMP") << QByteArray("BM6\0\0\0", 6) << "foto.png" << "BMP";
         QTest::newRow("two PNG bytes only, named .png") << QByteArray("\x89P\0\0\0\0\0\0", 8) << "foto.png" << "";
         QTest::newRow("text named .gif") << QByteArray("GIF89a") << "foto.gif" << "GIF";
+        QTest::newRow("GIF named .png") << QByteArray("GIF89a\x01\0", 8) << "foto.png" << "GIF";
+        QTest::newRow("TIFF named .png") << QByteArray("II*\0\x08\0\0\0", 8) << "foto.png" << "TIFF";
         QTest::newRow("empty file") << QByteArray() << "foto.png" << "";
     }
     void tipoImagem() {
@@ -82,6 +84,10 @@ private slots:
     void mensagem() {
         QCOMPARE(MensagemImagemNaoPng(QStringLiteral("JPEG")),
                  QString("É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (.JPEG)."));
+        // Without a kind the message names none, rather than "(.)".
+        QCOMPARE(MensagemImagemNaoPng(QString()),
+                 QString("É possível inserir somente imagens com extensão (.PNG). O arquivo selecionado não é uma "
+                         "imagem reconhecida."));
     }
 
     // Two photos of the same stored name open under different names, in a folder only the

@@ -557,7 +557,8 @@ private slots:
     }
 
     // Opening refuses what it must not run or cannot trust, and never opens an older copy: a
-    // refused scheme, a missing file, a failed download, a "PDF" without the PDF header.
+    // refused scheme, a missing file, a failed download, a "PDF" without the PDF header, a
+    // download past the size limit. An address's password never shows in the message.
     void documentoNaoAberto_data() {
         QTest::addColumn<QString>("caminho");
         QTest::addColumn<QString>("mensagem");  // the start of the message
@@ -566,17 +567,27 @@ private slots:
         QTest::newRow("arquivo ausente") << "/nao/existe/ficha.pdf" << "Não foi possível copiar o documento";
         QTest::newRow("download falho") << "<servidor>/404/ficha.pdf" << "Não foi possível copiar o documento";
         QTest::newRow("não é PDF") << "<servidor>/ok/ficha.pdf" << "O documento \"ficha.pdf\" não é um arquivo PDF válido";
+        QTest::newRow("download com senha")
+            << "<senha>/404/ficha.pdf" << "Não foi possível copiar o documento \"http://usuario:****@127.0.0.1:";
+        QTest::newRow("esquema recusado com senha")
+            << "ftp://usuario:segredo@servidor/ficha.pdf"
+            << "O documento \"ftp://usuario:****@servidor/ficha.pdf\" não é um arquivo nem um endereço";
+        QTest::newRow("grande demais") << "<servidor>/grande/ficha.pdf" << "Não foi possível copiar o documento";
     }
     void documentoNaoAberto() {
         QFETCH(QString, caminho);
         QFETCH(QString, mensagem);
         ServidorHttp servidor;
         if (caminho.contains(QLatin1String("/404/"))) servidor.Responde({404, "nada"});
+        else if (caminho.contains(QLatin1String("/grande/"))) servidor.Responde({200, "%PDF-1.7 " + QByteArray(4096, 'x')});
         else servidor.Responde({200, "<html>nao e pdf</html>"});
         caminho.replace(QLatin1String("<servidor>"), servidor.Url());
+        caminho.replace(QLatin1String("<senha>"), QString(servidor.Url()).replace(QLatin1String("http://"),
+                                                                                    QLatin1String("http://usuario:segredo@")));
         Registro r;
         QStringList abertos;
         TProdutoDocumento d(r.Q(), [] { return QStringLiteral("50"); }, {});
+        d.LimiteBytes = 1024;
         d.AbreArquivo = [&](const QString& a) {
             abertos << a;
             return true;
@@ -597,6 +608,31 @@ private slots:
         app::Guard([&] { d.Abre(QStringLiteral("ficha.pdf")); });
         QCOMPARE(abertos.size(), 1);
         QVERIFY2(script.LastText().startsWith(mensagem), qPrintable(script.LastText()));
+        QVERIFY2(!script.LastText().contains(QLatin1String("segredo")), qPrintable(script.LastText()));
+        if (caminho.contains(QLatin1String("/grande/")))
+            QVERIFY2(script.LastText().endsWith(QStringLiteral("o documento passa do tamanho máximo de 1 KB.")),
+                     qPrintable(script.LastText()));
+    }
+
+    // The download limit is a setting, in megabytes, with a default for a missing or bad value.
+    void limiteDownload_data() {
+        QTest::addColumn<QByteArray>("valor");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("unset") << QByteArray() << qint64(100) * 1024 * 1024;
+        QTest::newRow("2.5 MB") << QByteArray("2.5") << qint64(2.5 * 1024 * 1024);
+        QTest::newRow("not a number") << QByteArray("muito") << qint64(100) * 1024 * 1024;
+        QTest::newRow("zero") << QByteArray("0") << qint64(100) * 1024 * 1024;
+    }
+    void limiteDownload() {
+        QFETCH(QByteArray, valor);
+        QFETCH(qint64, bytes);
+        const QByteArray antes = qgetenv("ORVEX_DOCUMENT_MAX_MB");
+        if (valor.isEmpty()) qunsetenv("ORVEX_DOCUMENT_MAX_MB");
+        else qputenv("ORVEX_DOCUMENT_MAX_MB", valor);
+        const qint64 lido = produto::documento::LimiteDownload();
+        if (antes.isEmpty()) qunsetenv("ORVEX_DOCUMENT_MAX_MB");
+        else qputenv("ORVEX_DOCUMENT_MAX_MB", antes);
+        QCOMPARE(lido, bytes);
     }
 
     // A download that succeeds is opened from the private copy.

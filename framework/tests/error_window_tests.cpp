@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QtTest/QtTest>
+#include <optional>
 #include <libpq-fe.h>
 
 #include "TestBanco.h"
@@ -101,6 +102,35 @@ private slots:
                               QStringLiteral("\n\n****** Mensagem Técnica ******\n") + e.Message() + QStringLiteral("\n"));
         QVERIFY(!F_Erro->isVisible());
         QVERIFY(script.shown.empty());
+    }
+
+    // The server's English texts do not reach the user alone: a Portuguese message that names
+    // the field (from the statement that failed) comes first, the server's text after it.
+    void serverTextsInPortuguese_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("text too long")
+            << "UPDATE orvex_fis.empresa SET razao_social = rpad('X', 130, 'X') WHERE codigo_empresa = 1"
+            << "O campo RAZAO_SOCIAL aceita no máximo 100 caracteres.\nvalue too long for type character varying(100)";
+        QTest::newRow("LIKE pattern") << "SELECT 1 FROM orvex_fis.empresa WHERE razao_social LIKE 'P\\'"
+                                      << "O texto de pesquisa não pode terminar com a barra invertida (\\).\n"
+                                         "LIKE pattern must not end with escape character";
+    }
+    void serverTextsInPortuguese() {
+        QFETCH(QString, sql);
+        QFETCH(QString, mensagem);
+        std::optional<db::DatabaseError> erro;
+        try {
+            db::Query q;
+            q.SQL.Add(sql);
+            q.Open();
+        } catch (const db::DatabaseError& e) {
+            erro = e;
+        }
+        QVERIFY(erro);
+        const Mostrado m = Trata(*erro);
+        QCOMPARE(m.memo, mensagem);
+        QCOMPARE(m.tecnica, erro->Message());
     }
 
     // Inside a transaction that a failed statement interrupted, the translation still runs

@@ -31,9 +31,19 @@ TEST_F(PkgErro, ServerErrorsBecomePortugueseMessages) {
         {"insert into public.erro_teste values (3, null, 1, null)", "O campo NOME deve ser preenchido."},
         {"insert into public.erro_teste values (3, 'x', -1, null)",
          "Valor inválido: a regra erro_teste_valor_ck não foi atendida."},
+        // Too long for its column: the column named, the server's text kept after the message.
         {"insert into public.erro_teste values (3, 'abcdef', 1, null)",
-         "Texto maior que o tamanho permitido (5 caracteres)."},
-        {"insert into public.erro_teste values (3, 'x', 1000, null)", "Número maior que o permitido para o campo."},
+         "O campo NOME aceita no máximo 5 caracteres.\nvalue too long for type character varying(5)"},
+        {"update public.erro_teste set nome = 'abcdef' where id = 1",
+         "O campo NOME aceita no máximo 5 caracteres.\nvalue too long for type character varying(5)"},
+        {"insert into public.erro_teste values (3, 'x', 1000, null)",
+         "Número maior que o permitido para o campo VALOR.\nnumeric field overflow\nA field with precision 3, scale 0 "
+         "must round to an absolute value less than 10^3."},
+        {"select 'ab' like 'a\\'", "O texto de pesquisa não pode terminar com a barra invertida (\\).\n"
+                                   "LIKE pattern must not end with escape character"},
+        // Any other message of the server's own: a Portuguese line, then the server's text.
+        {"select funcao_que_nao_existe(1)",
+         "O banco de dados recusou a operação.\nfunction funcao_que_nao_existe(integer) does not exist"},
         {"select 'abc'::numeric", "Número inválido: \"abc\"."},
         {"select '31/02/2026'::timestamp", "Data inválida: \"31/02/2026\"."},
         {"select 'ontem'::date", "Data inválida: \"ontem\"."},
@@ -43,7 +53,8 @@ TEST_F(PkgErro, ServerErrorsBecomePortugueseMessages) {
         {"CALL pkg_ficha_tecnica.copiar(-1, 'x')", "Ficha técnica de origem não encontrada (id -1)."},
     };
     for (const auto& [sql, expected] : cases) {
-        const std::string raw = c.error_of(sql);
+        // As the module passes it: the statement that failed on a last line.
+        const std::string raw = c.error_of(sql) + "\nSTATEMENT:  " + sql;
         EXPECT_EQ(mensagem(c, raw), expected) << raw;
     }
 

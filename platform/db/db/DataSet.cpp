@@ -6,6 +6,7 @@
 #include <QTime>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
@@ -181,6 +182,26 @@ bool ValuesMatch(FieldType type, const QVariant& stored, const QVariant& wanted,
     }
 }
 
+// Whether a number typed as `texto` is kept exactly by `valor`, the double it was read as:
+// the typed digits (without separators, leading zeros and the fraction's trailing zeros) are
+// those of the value written back with as many decimals. A text with an exponent is not checked.
+bool NumeroExato(const QString& texto, double valor) {
+    const QChar dec = orvex::Formats().DecimalSeparator;
+    QString inteiro, fracao;
+    bool naFracao = false;
+    for (QChar c : texto.trimmed()) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E')) return true;
+        if (c == dec) naFracao = true;
+        else if (c.isDigit()) (naFracao ? fracao : inteiro) += c;
+    }
+    while (fracao.endsWith(QLatin1Char('0'))) fracao.chop(1);
+    while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0'))) inteiro.remove(0, 1);
+    if (inteiro.isEmpty()) inteiro = QStringLiteral("0");
+    const QString digitado = fracao.isEmpty() ? inteiro : inteiro + QLatin1Char('.') + fracao;
+    QString escrito = QString::number(std::abs(valor), 'f', int(fracao.size()));
+    return escrito == digitado;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Field
@@ -330,6 +351,11 @@ void Field::SetAsString(const QString& s) {
             }
             auto d = orvex::StrToFloat(s);
             if (!d) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(s));
+            // A number with more digits than the value keeps would be stored changed.
+            if (!NumeroExato(s, *d))
+                throw orvex::EConvertError(QStringLiteral("O número %1 não cabe no campo %2: são no máximo 15 dígitos "
+                                                          "significativos. Por favor verifique.")
+                                               .arg(s.trimmed(), Label()));
             SetValue(*d);
             return;
         }

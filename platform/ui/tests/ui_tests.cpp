@@ -272,6 +272,39 @@ private slots:
         s->Free();
     }
 
+    // The application's quit asks every window to close: windows shown without a modal loop
+    // let it go on when their close sequence closes them, and stop it when it keeps one open.
+    void quitWithWindowsOpen_data() {
+        QTest::addColumn<bool>("refuses");  // the second window's close question keeps it open
+        QTest::newRow("two windows close") << false;
+        QTest::newRow("one keeps itself open") << true;
+    }
+    void quitWithWindowsOpen() {
+        QFETCH(bool, refuses);
+        struct Window : ui::Form {
+            bool refuses = false;
+            int asked = 0;
+            void FormCloseQuery(bool& canClose) override {
+                ++asked;
+                canClose = !refuses;
+            }
+        };
+        auto* a = ui::Form::Create<Window>();
+        auto* b = ui::Form::Create<Window>();
+        b->refuses = refuses;
+        a->show();
+        b->show();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(7); });  // the quit was stopped
+        const int rc = QCoreApplication::exec();
+        QCOMPARE(rc, refuses ? 7 : 0);
+        QCOMPARE(a->asked + b->asked >= 1, true);
+        QCOMPARE(b->isVisible(), refuses);
+        if (!refuses) QVERIFY(!a->isVisible());
+        a->Free();
+        b->Free();
+    }
+
     // The close sequence: FormClose can keep the window open; a modal result set by a
     // handler ends ShowModal with it.
     void closeSequence() {

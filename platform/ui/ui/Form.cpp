@@ -211,7 +211,14 @@ void Form::closeEvent(QCloseEvent* e) {
         return;
     }
     e->ignore();
-    Close();
+    if (inModal_) {
+        Close();  // the modal loop closes the window once its result is checked
+        return;
+    }
+    // A window without a modal loop answers at once: the request is accepted when the close
+    // sequence hid or freed the window, and refused when it kept the window open, so that
+    // closing every window (the application's quit) goes on or stops as the windows decide.
+    if (!isVisible() || (RunCloseSequence() && !isVisible())) e->accept();
 }
 
 void Form::Release() {
