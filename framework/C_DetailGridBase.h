@@ -104,6 +104,8 @@ public:
     static QString MensagemSemAlteracao();
     static QString MensagemSemExclusao();
     static QString MensagemConsulta();
+    static QString MensagemRegistroAlterado();
+    static QString MensagemRegistroExcluido();
 
 protected:
     // How the two bases differ.
@@ -131,6 +133,10 @@ protected:
 private:
     void RecusaSemDireito();
     void GravaNaTransacao(bool excluindo, const std::function<void()>& altera, const std::function<void()>& recupera);
+    // After a save refused because another session changed the row since it was read: says so
+    // and, when the user wants, puts the row as it now stands into the window. Ends with the
+    // silent abort.
+    [[noreturn]] void OfereceReleitura(bool excluindo);
 
     Variante v_;
     QString LogOrvex;
