@@ -304,8 +304,15 @@ orvex::StringList& UpdateSQL::SQLFor(UpdateKind kind) {
 namespace {
 bool IsOldName(const QString& n) { return n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive); }
 
+// The parameters of the second comparison below: the value of a field as it was read.
+const QString kLido = QStringLiteral("ORVEX_LIDO_");
+
 // The statement with the condition that the columns the modify statement writes from the row
-// still hold what they held when it was read; `checked` tells whether one was added.
+// still hold what they held when it was read; `checked` tells whether one was added. A column
+// is unchanged when it holds what its expression gives for the old values, or (an expression
+// of one field, as NVL(:F, 0)) the field's value as read: a row written by other means may
+// hold a null that the statement would store as 0. The second comparison takes a parameter of
+// its own, so that its type comes from the column alone.
 QString WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds, bool& checked) {
     checked = false;
     const auto target = SplitWriteStatement(statement);
@@ -323,7 +330,12 @@ QString WithUnchangedCheck(const QString& statement, const QString& modify, cons
         if (!fromRow) continue;
         const QString old = RenameParams(
             a.expression, [](const QString& n) { return IsOldName(n) ? n : QStringLiteral("OLD_") + n; });
-        checks << a.column + QStringLiteral(" IS NOT DISTINCT FROM (") + old + QStringLiteral(")");
+        QString check = a.column + QStringLiteral(" IS NOT DISTINCT FROM (") + old + QStringLiteral(")");
+        if (names.size() == 1 && a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) != 0)
+            check = QStringLiteral("(") + check + QStringLiteral(" OR ") + a.column + QStringLiteral(" IS NOT DISTINCT FROM :") +
+                    kLido + QString::number(checks.size()) + QLatin1Char('_') +
+                    (IsOldName(names[0]) ? names[0].mid(4) : names[0]) + QStringLiteral(")");
+        checks << check;
     }
     if (checks.isEmpty()) return statement;
     checked = true;
@@ -332,10 +344,17 @@ QString WithUnchangedCheck(const QString& statement, const QString& modify, cons
            checks.join(QStringLiteral("\n   AND "));
 }
 
+// The values of a statement's parameters from the row: ":FIELD" new, ":OLD_FIELD" old (or
+// current, for a read of the row as it is), the check's own read values.
 std::vector<BoundValue> RowValues(const ParsedSql& parsed, const DataSet& ds, bool oldAsCurrent = false) {
     std::vector<BoundValue> values;
     values.reserve(parsed.paramNames.size());
     for (const QString& n : parsed.paramNames) {
+        if (n.startsWith(kLido, Qt::CaseInsensitive)) {
+            const Field* f = ds.FindField(n.mid(kLido.size()).section(QLatin1Char('_'), 1, -1));
+            values.push_back(!f ? BoundValue{} : BindValue(f->OldValue()));
+            continue;
+        }
         const bool old = IsOldName(n);
         const Field* f = ds.FindField(old ? n.mid(4) : n);
         values.push_back(!f ? BoundValue{} : BindValue(old && !oldAsCurrent ? f->OldValue() : f->Value()));

@@ -184,18 +184,15 @@ TEST_F(DataSetSuite, SaveRefusesToOverwriteAnotherSessionsChange) {
 }
 
 // The modify statement's expressions are compared as they write: a null that the statement
-// stores as 0, a column kept when the field is null, a constant (not compared). The same row
-// saved twice in a session is no conflict with itself.
+// stores as 0 (row 3 holds a null written by other means: unchanged too), a column kept when
+// the field is null, a constant (not compared). The same row saved twice in a session is no
+// conflict with itself; a change by another session to such a column still is.
 TEST_F(DataSetSuite, UnchangedCheckFollowsTheStatementsExpressions) {
     upd.ModifySQL.Assign({QStringLiteral("update /*PRG# 1*/ t_ds set nome = nvl(:nome, nome), "
                                          "preco = decode(cast(:preco as numeric), null, 0, cast(:preco as numeric)), "
                                          "foto = null where id = :OLD_id -- fim")});
-    database->ExecSQL(QStringLiteral("update t_ds set preco = 0 where id = 3"));
     q->Open();
     ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 3));
-    q->Edit();
-    q->FieldByName(QStringLiteral("preco")).Clear();  // the statement stores 0
-    q->Post();
     for (const char* nome : {"tres bis", "tres ter"}) {
         q->Edit();
         q->FieldByName(QStringLiteral("nome")).SetAsString(QString::fromUtf8(nome));
@@ -206,6 +203,18 @@ TEST_F(DataSetSuite, UnchangedCheckFollowsTheStatementsExpressions) {
         q->CommitUpdates();
     }
     EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres ter"));
+    orvex::testdb::Connection other = db().connect();
+    other.exec("update t_ds set preco = 5 where id = 3");
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("tres quater"));
+    q->Post();
+    try {
+        q->ApplyUpdates();
+        ADD_FAILURE() << "another session's price was overwritten";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsConcurrentChange()) << e.Message().toStdString();
+    }
+    EXPECT_EQ(*other.scalar("select nome || ':' || preco from t_ds where id = 3"), "tres ter:5");
 }
 
 // A row locked by another session: the save waits a bounded time, fails as a lock not
