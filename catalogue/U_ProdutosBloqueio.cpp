@@ -55,6 +55,13 @@ const char* const SQL_ANEXO = R"(INSERT INTO  ORVEX_MAT.HIST_BLOQUEIO_MATERIAL_A
 VALUES  
  (:ID_HIST_BLOQUEIO_MAT_ANEXOS, :ID_HISTORICO_BLOQUEIO_MATERIAL, :SETOR_APROVACAO, :ARQUIVO) )";
 
+// Held until the history row is committed: two requests for one material are filed one after
+// the other, each checking what the other wrote.
+const char* const SQL_TRAVA_MATERIAL = R"(SELECT CODIGO_MATERIAL
+  FROM ORVEX_MAT.MATERIAL
+ WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
+   FOR UPDATE)";
+
 QString TextoDoErro(const std::exception& e) {
     if (const auto* o = dynamic_cast<const orvex::Exception*>(&e)) return o->Message();
     return QString::fromUtf8(e.what());
@@ -107,7 +114,18 @@ void TF_Produtos::b_bloquearClick() {
 
     // The history row, the revision and the attachments stay together or not at all.
     try {
-        db::TransactionGuard transacao(*Q_Bloquear.GetDatabase());
+        db::Database& base = *Q_Bloquear.GetDatabase();
+        db::TransactionGuard transacao(base);
+        db::LockWaitLimit espera(base);
+        if (solicitacao) {
+            // Checked again under the material's lock: a request filed by another user since
+            // the first check is seen now.
+            db::Query trava(&base);
+            trava.SQL.SetText(QString::fromUtf8(SQL_TRAVA_MATERIAL));
+            trava.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(double(material));
+            trava.Open();
+            validaSolicitacaoDesbloqueio(material);
+        }
         Q_Bloquear.ExecSQL();
         if (Q_Bloquear.RowsAffected() == 0)
             throw orvex::Exception(QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"));
@@ -117,6 +135,12 @@ void TF_Produtos::b_bloquearClick() {
         transacao.Commit();
     } catch (const orvex::EAbort&) {
         // Already told.
+    } catch (const db::DatabaseError& e) {
+        app::MessageDlg(e.IsLockNotAvailable()
+                            ? QStringLiteral("Outro usuário está bloqueando ou desbloqueando este produto agora. "
+                                             "Nada foi gravado: tente novamente em instantes.")
+                            : TextoDoErro(e),
+                        app::MsgType::Error, app::mbOK);
     } catch (const std::exception& e) {
         app::MessageDlg(TextoDoErro(e), app::MsgType::Error, app::mbOK);
     }

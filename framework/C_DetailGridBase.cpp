@@ -36,6 +36,17 @@ void SemFalha(F&& f) {
 
 }  // namespace
 
+QString TF_DetailGridBase::MensagemRegistroAlterado() {
+    return QStringLiteral(
+        "Este registro foi alterado por outro usuário depois que esta janela o leu. Para não desfazer "
+        "a alteração dele, nada foi gravado.\n\nDeseja ler o registro como ele está agora? "
+        "O que foi digitado nesta janela será descartado.");
+}
+
+QString TF_DetailGridBase::MensagemRegistroExcluido() {
+    return QStringLiteral("Este registro foi excluído por outro usuário.");
+}
+
 QString TF_DetailGridBase::MensagemSemInclusao() {
     return QStringLiteral("Usuário sem permissão para incluir registros nesta tela.");
 }
@@ -273,16 +284,36 @@ void TF_DetailGridBase::GravaNaTransacao(bool excluindo, const std::function<voi
     try {
         db::TransactionGuard transacao(*banco, db::TransactionGuard::Mode::TakeOver);
         iniciada = true;
+        // A row another session holds locked fails the save after a bounded wait.
+        db::LockWaitLimit espera(*banco);
         altera();
         MainTable->ApplyUpdates();
         OnCommit(excluindo);
         transacao.Commit();
+    } catch (const db::DatabaseError& e) {
+        if (iniciada) SemFalha(recupera);
+        if (e.IsConcurrentChange()) OfereceReleitura(excluindo);
+        throw;
     } catch (...) {
         // The guard has rolled back by now.
         if (iniciada) SemFalha(recupera);
         throw;
     }
     MainTable->CommitUpdates();
+}
+
+void TF_DetailGridBase::OfereceReleitura(bool excluindo) {
+    if (app::MessageDlg(MensagemRegistroAlterado(), app::MsgType::Warning, app::mbYesNo) == app::mrYes) {
+        MainTable->Cancel();
+        MainTable->CancelUpdates();
+        auto* atualizacao = dynamic_cast<db::UpdateSQL*>(MainTable->UpdateObj);
+        if (atualizacao && atualizacao->RereadRow(*MainTable)) {
+            if (!excluindo) Altera();
+        } else {
+            app::MessageDlg(MensagemRegistroExcluido(), app::MsgType::Warning, app::mbOK);
+        }
+    }
+    orvex::Abort();
 }
 
 void TF_DetailGridBase::Grava() {

@@ -108,6 +108,8 @@ public:
     // that writes rows of its table (a copy, a change in bulk) when the user's rights, read
     // now as a record window reads them, forbid inserting (`inclui`) or changing (`altera`).
     static void ExigeDireitos(bool inclui, bool altera);
+    static QString MensagemRegistroAlterado();
+    static QString MensagemRegistroExcluido();
 
 protected:
     // How the two bases differ.
@@ -135,6 +137,10 @@ protected:
 private:
     void RecusaSemDireito();
     void GravaNaTransacao(bool excluindo, const std::function<void()>& altera, const std::function<void()>& recupera);
+    // After a save refused because another session changed the row since it was read: says so
+    // and, when the user wants, puts the row as it now stands into the window. Ends with the
+    // silent abort.
+    [[noreturn]] void OfereceReleitura(bool excluindo);
 
     Variante v_;
     QString LogOrvex;

@@ -1,7 +1,7 @@
 // The family editor TF_Familia_Detalhe on a test database: the look-ups of its fields as rules
 // over the family row (accepted, refused, emptied), a refusal through the window keeping the
 // focus in its edit, F3 opening each field's own search and the chosen row filling the field,
-// and the push letters kept through the close question.
+// the push letters kept through the close question, and a save after another user's change.
 #include <QApplication>
 #include <QtTest/QtTest>
 #include <functional>
@@ -296,6 +296,37 @@ private slots:
         QCOMPARE(letras, QStringList({"U/S"}));
         QCOMPARE(t.Coluna(40, "nome"), QString("BOVINOS PREMIUM"));
         QCOMPARE(e.Tipo_Operacao + '/' + e.EnviaWebHooks, QString("N/N"));
+    }
+
+    // Another user renames the family while this editor is open: this save (of another field)
+    // is refused with the question and writes nothing; Yes reads the family as it now stands,
+    // and the next save keeps the other user's name.
+    void outroUsuarioGravouAntes() {
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool gravou = true, gravouDepois = false;
+        QString pergunta, nome, lido;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.MainTable->FieldByName(QStringLiteral("LEAD_TIME")).SetValue(7);
+            t.Committed(QStringLiteral("UPDATE orvex_mat.familia SET nome = 'BOVINOS DO OUTRO' WHERE codigo_familia = 40 "
+                                       "RETURNING 1"));
+            t.script.Answer(app::mrYes);
+            gravou = app::Guard([&] { e.Grava(); });
+            pergunta = t.script.LastText();
+            nome = t.Coluna(40, "nome") + '/' + t.Coluna(40, "lead_time");
+            lido = e.DBEdit2->text() + '/' + e.MainTable->FieldByName(QStringLiteral("LEAD_TIME")).AsString();
+            e.MainTable->FieldByName(QStringLiteral("LEAD_TIME")).SetValue(9);
+            gravouDepois = app::Guard([&] { e.Grava(); });
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(!gravou);
+        QVERIFY(pergunta.startsWith(QStringLiteral("Este registro foi alterado por outro usuário")));
+        QCOMPARE(nome, QString("BOVINOS DO OUTRO/0"));
+        QCOMPARE(lido, QString("BOVINOS DO OUTRO/0"));
+        QVERIFY2(gravouDepois, qPrintable(Mostradas(t.script)));
+        QCOMPARE(t.Coluna(40, "nome") + '/' + t.Coluna(40, "lead_time"), QString("BOVINOS DO OUTRO/9"));
     }
 };
 

@@ -1,6 +1,7 @@
 // The technical-sheet tree editor on a test database: the tree of a sheet with its components'
 // sheets expanded beneath them, a loop among sheets stored in the tables, drag and drop (refused
-// drops change nothing), deleting items, adding an item under a group, a new process row.
+// drops change nothing), deleting items, adding an item under a group, a new process row, a
+// save after another user's change.
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <functional>
@@ -475,6 +476,29 @@ private slots:
         QCOMPARE(banco.Committed("SELECT string_agg(concat_ws(' ', id_processo, ordem, agrupar_ordem_producao, agrupar_componente, "
                                  "agrupar_cor, exibir_materia_prima), ', ' ORDER BY ordem) FROM orvex_pcp.ficha_tecnica_processo"),
                  QString("1 5 1 0 0 0, 2 6 0 0 0 0"));
+    }
+
+    // Another user renames the sheet while this editor is open: this save (of the factor) is
+    // refused with the question and writes nothing; Yes reads the sheet as it now stands.
+    void outroUsuarioGravouAntes() {
+        bool gravou = true;
+        QString pergunta, gravado, lido;
+        Edita([&](TF_FichaTecnicaDetalhe& e) {
+            e.MainTable->FieldByName(QStringLiteral("FATOR")).SetValue(2);
+            banco.Committed(QStringLiteral("UPDATE orvex_pcp.ficha_tecnica SET descricao = 'LINGUICA DO OUTRO' "
+                                           "WHERE id_ficha_tecnica = 1 RETURNING 1"));
+            script.Answer(app::mrYes);
+            gravou = app::Guard([&] { e.Grava(); });
+            pergunta = script.LastText();
+            gravado = banco.Committed(QStringLiteral(
+                "SELECT descricao || '/' || fator::float8 FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 1"));
+            lido = e.MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString() + '/' +
+                   e.MainTable->FieldByName(QStringLiteral("FATOR")).AsString();
+        });
+        QVERIFY(!gravou);
+        QVERIFY2(pergunta.startsWith(QStringLiteral("Este registro foi alterado por outro usuário")), qPrintable(pergunta));
+        QCOMPARE(gravado, QString("LINGUICA DO OUTRO/1"));
+        QCOMPARE(lido, QString("LINGUICA DO OUTRO/1"));
     }
 };
 

@@ -2,9 +2,11 @@
 // back through a second connection that sees only what was committed: the history row, its
 // technical-sheet attachments and the raised revision, with and without the approval
 // workflow and for each approval sector; cancelling, a refused request and a failing
-// attachment leave nothing.
+// attachment leave nothing; two requests filed at the same time leave one.
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <chrono>
+#include <thread>
 
 #include "CatalogoTeste.h"
 #include "catalogue/U_Motivo_Bloqueio.h"
@@ -218,6 +220,57 @@ private slots:
                  QString("0"));
         QCOMPARE(banco.Committed(QStringLiteral("SELECT numero_revisao FROM orvex_ven.produto")), revisao);
         QCOMPARE(banco.Committed(QStringLiteral("SELECT ativo FROM orvex_ven.v_produto")), ativo);
+        QVERIFY(!banco.banco.InTransaction());
+    }
+
+    // Two users file an unblock request for one product at the same time: the other user's
+    // request is being written (its transaction holds the material, not yet committed) when
+    // this user confirms the reason. This request waits for it, sees it once it is committed,
+    // and is refused: one request stays pending.
+    void duasSolicitacoesAoMesmoTempo() {
+        banco.Workflow(true);
+        const double seq = banco.Produto(kMaterial, QStringLiteral("LINGUIÇA TOSCANA"));
+        banco.Historico(kMaterial, QStringLiteral("B"), QStringLiteral("A"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.log_produto_fiscal (id_log_produto_fiscal, sequencial_produto, "
+                                  "descricao, situacao_aprovacao) VALUES (1, %1, 'NCM alterado', 'P')")
+                       .arg(seq));
+        Janela<ListaTeste> w(ui::Form::Create<ListaTeste>());
+        w->Show();
+        QApplication::processEvents();
+        QVERIFY(w->Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), seq));
+
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        std::thread conclui;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& d = dynamic_cast<TF_Motivo_Bloqueio&>(f);
+            // The other user's request, as this module writes it: under the material's lock.
+            outra.exec("BEGIN");
+            outra.exec(QStringLiteral("SELECT codigo_material FROM orvex_mat.material WHERE codigo_material = %1 FOR UPDATE")
+                           .arg(kMaterial)
+                           .toStdString());
+            outra.exec(QStringLiteral("INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, "
+                                      "codigo_material, data, motivo, tipo, usuario, situacao_aprovacao, setor_aprovacao) "
+                                      "VALUES (nextval('orvex_mat.sq_historico_bloqueio_material'), %1, LOCALTIMESTAMP(0), "
+                                      "'OUTRO USUARIO', 'D', 'outro', 'P', 'F')")
+                           .arg(kMaterial)
+                           .toStdString());
+            conclui = std::thread([&outra] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                outra.exec("COMMIT");
+            });
+            d.edtMotivo->SetValue(kMotivoDesbloqueio);
+            QTest::mouseClick(d.B_OK, Qt::LeftButton);
+        });
+        Clica(w->b_bloquear);
+        if (conclui.joinable()) conclui.join();
+
+        QCOMPARE(script.LastText(),
+                 QString("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação."));
+        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT motivo FROM orvex_mat.historico_bloqueio_material "
+                                                    "WHERE situacao_aprovacao = 'P'")),
+                 QStringList{"OUTRO USUARIO"});
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_mat.hist_bloqueio_material_anexos")),
+                 QString("0"));
         QVERIFY(!banco.banco.InTransaction());
     }
 

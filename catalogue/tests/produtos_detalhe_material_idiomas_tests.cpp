@@ -449,6 +449,34 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // Another user changes the conversion's factor while its record window is open: this save
+    // (of the default flag) is refused with the question and writes nothing; Yes shows the
+    // conversion as it now stands, and the window stays open.
+    void conversaoAlteradaPorOutroUsuario() {
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.conversao_unidade VALUES (101, 'CX', 12, 1)"));
+        QString lido;
+        bool aberta = false;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, e.ListaConversao.botoes[1], [&](auto& j, db::DataSet& ds) {
+                Valor(ds, "UNIDADE_DEFAULT", 0);
+                banco.Committed(QStringLiteral("UPDATE orvex_mat.conversao_unidade SET fator_conversao = 20 RETURNING 1"));
+                script.Answer(app::mrYes);
+                Clica(j.B_Grava);
+                lido = ds.FieldByName(QStringLiteral("FATOR_CONVERSAO")).AsString() + u'/' +
+                       ds.FieldByName(QStringLiteral("UNIDADE_DEFAULT")).AsString();
+                aberta = j.isVisible();
+            });
+        });
+        QVERIFY(!script.shown.empty());
+        QVERIFY2(script.shown.front().text.startsWith(QStringLiteral("Este registro foi alterado por outro usuário")),
+                 qPrintable(Mostradas(script)));
+        QCOMPARE(lido, QString("20/1"));
+        QVERIFY(aberta);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT fator_conversao::float8 || ':' || unidade_default "
+                                                "FROM orvex_mat.conversao_unidade")),
+                 QString("20:1"));
+    }
+
     // ---------------------------------------------------------------- supplier codes
 
     // A new supplier code defaults to the product's material code; the same code twice for a

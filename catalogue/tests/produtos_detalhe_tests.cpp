@@ -1,7 +1,8 @@
 // The product editor opened from the product list on a test database: which containers
 // each right and the approval state leave editable, the product awaiting approval, the
 // creation-only fields, the close question's Cancel, a user without rights, a failing
-// commit hook.
+// commit hook, another user's change saved first, a product locked by another session.
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "catalogue/U_ProdutosDetalhe.h"
 #include "catalogue/U_RFichaTecnica.h"
 #include "core/ScopeExit.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -587,6 +589,117 @@ private slots:
         QVERIFY(!painel);
         QCOMPARE(gravado, QStringLiteral("PRODUTO IMPRESSO"));
         QVERIFY(emEdicao);
+    }
+
+    // Another user saves the product while this editor is open, and this user then saves
+    // another field: the save is refused with the question and writes nothing, so the other
+    // user's change stays, also where this user has no right to the field. Yes puts the
+    // product as it now stands into the editor, and the next save keeps both changes; No keeps
+    // what was typed, in edit.
+    void outroUsuarioGravouAntes_data() {
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<QString>("outro");     // what the other user commits
+        QTest::addColumn<QString>("coluna");    // the column it changed, as read afterwards
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("descrição, relê") << true << "descricao = 'DO OUTRO'" << "descricao" << "DO OUTRO" << int(app::mrYes);
+        QTest::newRow("fiscal sem direito, não relê")
+            << false << "aliquota_icms = 18" << "aliquota_icms" << "18" << int(app::mrNo);
+    }
+    void outroUsuarioGravouAntes() {
+        QFETCH(bool, fiscal);
+        QFETCH(QString, outro);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(int, resposta);
+        banco.Direitos(true, fiscal);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool gravou = true, emEdicao = false, gravouDepois = false;
+        QString pergunta, descricao, observacao;
+        auto completa = [](db::Query& q) {
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
+        };
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            lista->ValidarTabelasFilhasProduto = false;
+            completa(*e.MainTable);
+            banco.Committed(QStringLiteral("UPDATE orvex_ven.produto SET %1 RETURNING 1").arg(outro));
+            script.Answer(resposta);
+            gravou = app::Guard([&] { e.Grava(); });
+            pergunta = script.LastText();
+            emEdicao = e.MainTable->State() == db::DataSetState::Edit;
+            descricao = e.DBEdit8->text();
+            observacao = e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).AsString();
+            if (resposta == app::mrYes) {
+                completa(*e.MainTable);
+                gravouDepois = app::Guard([&] { e.Grava(); });
+            }
+        });
+        QVERIFY(!gravou);
+        QCOMPARE(pergunta, QStringLiteral("Este registro foi alterado por outro usuário depois que esta janela o leu. "
+                                          "Para não desfazer a alteração dele, nada foi gravado.\n\nDeseja ler o registro "
+                                          "como ele está agora? O que foi digitado nesta janela será descartado."));
+        QVERIFY(emEdicao);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT %1 FROM orvex_ven.produto").arg(coluna)), valor);
+        if (resposta == app::mrYes) {
+            QCOMPARE(descricao, valor);
+            QCOMPARE(observacao, QString());
+            QVERIFY2(gravouDepois, qPrintable(Mostradas(script)));
+            QCOMPARE(banco.Committed("SELECT descricao || '/' || observacao FROM orvex_ven.produto"), QString("DO OUTRO/NOVA"));
+        } else {
+            QCOMPARE(descricao, QString("PRODUTO TESTE"));
+            QCOMPARE(observacao, QString("NOVA"));
+            QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+        }
+    }
+
+    // Another user's session holds the product locked (its save is under way): this save waits
+    // a bounded time, says so, writes nothing and stays in edit with what was typed; once the
+    // other session is done, the same save goes through.
+    void produtoTravadoPorOutraSessao() {
+        banco.Direitos(true, true);
+        const int espera = db::LockWaitLimit::DefaultMs;
+        db::LockWaitLimit::DefaultMs = 300;
+        orvex::ScopeExit volta([espera] { db::LockWaitLimit::DefaultMs = espera; });
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        outra.exec("BEGIN");
+        outra.exec("SELECT * FROM orvex_ven.produto FOR UPDATE");
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool gravou = true, emEdicao = false, gravouDepois = false;
+        QString erro, gravado;
+        qint64 ms = 0;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            lista->ValidarTabelasFilhasProduto = false;
+            db::Query& q = *e.MainTable;
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            Digita(e.DBEdit8, "travado");
+            QElapsedTimer t;
+            t.start();
+            gravou = app::Guard([&] { e.Grava(); });
+            ms = t.elapsed();
+            erro = script.LastText();
+            emEdicao = q.State() == db::DataSetState::Edit;
+            gravado = banco.Committed("SELECT descricao FROM orvex_ven.produto");
+            outra.exec("ROLLBACK");
+            gravouDepois = app::Guard([&] { e.Grava(); });
+        });
+        QVERIFY(!gravou);
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QCOMPARE(erro, QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não concluiu a "
+                                      "gravação. Nada foi gravado: tente novamente em instantes."));
+        QVERIFY(emEdicao);
+        QCOMPARE(gravado, QString("PRODUTO TESTE"));
+        QVERIFY(!banco.banco.InTransaction());
+        QVERIFY2(gravouDepois, qPrintable(Mostradas(script)));
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("TRAVADO"));
     }
 
     // A commit hook that raises leaves the product as it was in the database.

@@ -29,6 +29,10 @@ public:
     // The connection string of the test database (for connections of the module's own).
     std::string Conninfo() const { return tdb_->conninfo(); }
 
+    // A connection of its own to the test database: another user's session, which can hold a
+    // transaction open (and its locks) while the module works.
+    orvex::testdb::Connection OutraSessao() const { return tdb_->connect(); }
+
     // Runs a statement on the session (outside the module's layer).
     void Exec(const QString& sql) { tdb_->connection().exec(sql.toStdString()); }
     // The superuser's connection to the test database, for set-up only.

@@ -43,6 +43,9 @@ public:
     bool IsCheckViolation() const { return sqlState_ == QLatin1String("23514"); }
     // A lock asked for with NOWAIT (or within lock_timeout) was held by another session.
     bool IsLockNotAvailable() const { return sqlState_ == QLatin1String("55P03"); }
+    // The row changed since it was read (a save that would overwrite another session's change),
+    // or the server could not serialize the transaction with a concurrent one.
+    bool IsConcurrentChange() const { return sqlState_ == QLatin1String("40001"); }
     // The statement was cancelled (statement_timeout, or a cancel request).
     bool IsQueryCanceled() const { return sqlState_ == QLatin1String("57014"); }
     // A read that wanted one row found none, or several (see db/OneRow.h).

@@ -3,6 +3,9 @@
 #include <libpq-fe.h>
 
 #include "db/DateText.h"
+#include "db/Transaction.h"
+
+#include <algorithm>
 
 #include <atomic>
 
@@ -298,6 +301,78 @@ orvex::StringList& UpdateSQL::SQLFor(UpdateKind kind) {
     }
 }
 
+namespace {
+bool IsOldName(const QString& n) { return n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive); }
+
+// The parameters of the second comparison below: the value of a field as it was read.
+const QString kLido = QStringLiteral("ORVEX_LIDO_");
+
+// The statement with the condition that the columns the modify statement writes from the row
+// still hold what they held when it was read; `checked` tells whether one was added. A column
+// is unchanged when it holds what its expression gives for the old values, or (an expression
+// of one field, as NVL(:F, 0)) the field's value as read: a row written by other means may
+// hold a null that the statement would store as 0. The second comparison takes a parameter of
+// its own, so that its type comes from the column alone.
+QString WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds, bool& checked) {
+    checked = false;
+    const auto target = SplitWriteStatement(statement);
+    const auto source = SplitWriteStatement(modify);
+    if (!target || !source || !source->update || target->condition.trimmed().isEmpty() ||
+        target->table.compare(source->table, Qt::CaseInsensitive) != 0)
+        return statement;
+    QStringList checks;
+    for (const WriteStatement::Assignment& a : source->assignments) {
+        if (a.column.isEmpty()) continue;
+        const QStringList names = ParseSql(a.expression).paramNames;
+        const bool fromRow = !names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& n) {
+            return ds.FindField(IsOldName(n) ? n.mid(4) : n) != nullptr;
+        });
+        if (!fromRow) continue;
+        const QString old = RenameParams(
+            a.expression, [](const QString& n) { return IsOldName(n) ? n : QStringLiteral("OLD_") + n; });
+        QString check = a.column + QStringLiteral(" IS NOT DISTINCT FROM (") + old + QStringLiteral(")");
+        if (names.size() == 1 && a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) != 0)
+            check = QStringLiteral("(") + check + QStringLiteral(" OR ") + a.column + QStringLiteral(" IS NOT DISTINCT FROM :") +
+                    kLido + QString::number(checks.size()) + QLatin1Char('_') +
+                    (IsOldName(names[0]) ? names[0].mid(4) : names[0]) + QStringLiteral(")");
+        checks << check;
+    }
+    if (checks.isEmpty()) return statement;
+    checked = true;
+    // The condition may end in a line comment: the bracket closes on a line of its own.
+    return target->head + QStringLiteral(" (") + target->condition + QStringLiteral("\n) AND ") +
+           checks.join(QStringLiteral("\n   AND "));
+}
+
+// The values of a statement's parameters from the row: ":FIELD" new, ":OLD_FIELD" old (or
+// current, for a read of the row as it is), the check's own read values.
+std::vector<BoundValue> RowValues(const ParsedSql& parsed, const DataSet& ds, bool oldAsCurrent = false) {
+    std::vector<BoundValue> values;
+    values.reserve(parsed.paramNames.size());
+    for (const QString& n : parsed.paramNames) {
+        if (n.startsWith(kLido, Qt::CaseInsensitive)) {
+            const Field* f = ds.FindField(n.mid(kLido.size()).section(QLatin1Char('_'), 1, -1));
+            values.push_back(!f ? BoundValue{} : BindValue(f->OldValue()));
+            continue;
+        }
+        const bool old = IsOldName(n);
+        const Field* f = ds.FindField(old ? n.mid(4) : n);
+        values.push_back(!f ? BoundValue{} : BindValue(old && !oldAsCurrent ? f->OldValue() : f->Value()));
+    }
+    return values;
+}
+
+QString MensagemRegistroAlterado() {
+    return QStringLiteral("O registro foi alterado ou excluído por outro usuário depois que esta janela o leu. "
+                          "Nada foi gravado.");
+}
+
+QString MensagemRegistroEmUso() {
+    return QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não concluiu a gravação. "
+                          "Nada foi gravado: tente novamente em instantes.");
+}
+}  // namespace
+
 void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     // A change with no statement of its kind is never taken as written.
     const auto semInstrucao = [&] {
@@ -307,29 +382,67 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
         return DataSetError(QStringLiteral("%1: Nenhuma instrução de %2 definida; a alteração não foi gravada.")
                                 .arg(ds.Name.isEmpty() ? QStringLiteral("DataSet") : ds.Name, QString::fromUtf8(tipo)));
     };
-    const QString text = SQLFor(kind).Text();
+    bool checked = false;
+    QString text = SQLFor(kind).Text();
     if (text.trimmed().isEmpty()) throw semInstrucao();
+    if (CheckUnchanged && kind != UpdateKind::Insert) text = WithUnchangedCheck(text, ModifySQL.Text(), ds, checked);
     const ParsedSql parsed = ParseSql(text);
-    std::vector<BoundValue> values;
-    values.reserve(parsed.paramNames.size());
-    for (const QString& n : parsed.paramNames) {
-        const bool old = n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        Field* f = ds.FindField(old ? n.mid(4) : n);
-        if (!f) {
-            values.push_back(BoundValue{});
-            continue;
-        }
-        values.push_back(BindValue(old ? f->OldValue() : f->Value()));
-    }
+    const std::vector<BoundValue> values = RowValues(parsed, ds);
     Database* d = DatabaseObj ? DatabaseObj : Database::Find(DatabaseName);
     if (!d) throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(DatabaseName));
-    ResultPtr res = d->Execute(parsed.text, values);
+    ResultPtr res;
+    try {
+        // Alone, the statement runs in a transaction of its own, where the wait can be bounded.
+        TransactionGuard own(*d);
+        LockWaitLimit wait(*d);
+        res = d->Execute(parsed.text, values);
+        own.Commit();
+    } catch (const DatabaseError& e) {
+        if (e.IsLockNotAvailable()) throw DatabaseError(MensagemRegistroEmUso(), e.SqlState(), e.Statement());
+        throw;
+    }
     if (PQresultStatus(res.get()) == PGRES_EMPTY_QUERY) throw semInstrucao();
     // A change that reaches no row (or several) means the row is not what the window saw.
     const QByteArray tag(PQcmdStatus(res.get()));
     if ((tag.startsWith("INSERT") || tag.startsWith("UPDATE") || tag.startsWith("DELETE")) &&
-        atoi(PQcmdTuples(res.get())) != 1)
+        atoi(PQcmdTuples(res.get())) != 1) {
+        if (checked && atoi(PQcmdTuples(res.get())) == 0)
+            throw DatabaseError(MensagemRegistroAlterado(), QStringLiteral("40001"), QString::fromUtf8(parsed.text));
         throw DatabaseError(QStringLiteral("Falha na atualização do registro."));
+    }
+}
+
+bool UpdateSQL::RereadRow(DataSet& ds) {
+    const auto modify = SplitWriteStatement(ModifySQL.Text());
+    if (!modify || !modify->update || modify->condition.trimmed().isEmpty()) return false;
+    QStringList columns;
+    std::vector<Field*> fields;
+    for (const WriteStatement::Assignment& a : modify->assignments) {
+        if (a.column.isEmpty()) continue;
+        const QStringList names = ParseSql(a.expression).paramNames;
+        if (names.size() != 1 || IsOldName(names[0])) continue;
+        Field* f = ds.FindField(names[0]);
+        if (!f || f->Kind() != FieldKind::Data || std::find(fields.begin(), fields.end(), f) != fields.end()) continue;
+        columns << a.column;
+        fields.push_back(f);
+    }
+    if (columns.isEmpty()) return false;
+    Database* d = DatabaseObj ? DatabaseObj : Database::Find(DatabaseName);
+    if (!d) throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(DatabaseName));
+    Query now(d);
+    now.SQL.SetText(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                    modify->table + QStringLiteral(" WHERE ") + modify->condition);
+    for (int i = 0; i < now.GetParams().Count(); ++i) {
+        Param& p = now.GetParams()[i];
+        if (const Field* f = ds.FindField(IsOldName(p.Name()) ? p.Name().mid(4) : p.Name())) p.Value = f->Value();
+    }
+    now.Open();
+    if (now.IsEmpty()) return false;
+    QVariantList row;
+    for (int i = 0; i < ds.FieldCount(); ++i) row << ds.FieldAt(i).Value();
+    for (int i = 0; i < int(fields.size()); ++i) row[fields[size_t(i)]->Index()] = now.FieldAt(i).Value();
+    ds.SetRowValues(row);
+    return true;
 }
 
 void UpdateSQL::Apply(DataSet& ds, UpdateKind kind) { ExecSQL(ds, kind); }

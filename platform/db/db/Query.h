@@ -151,9 +151,32 @@ private:
 
 // Insert, modify and delete statements of a dataset with cached updates: ":FIELD" is the
 // new value of a field, ":OLD_FIELD" its value before the change.
+//
+// A save never overwrites what another session committed after the row was read. The modify
+// and the delete statement are sent with one more condition: every column that the modify
+// statement writes from the row ("COLUMN = expression" with the row's fields) still holds
+// what the expression gives for the values the row was read with,
+//     WHERE (<the statement's condition>)
+//       AND COLUMN IS NOT DISTINCT FROM (<expression, each :FIELD read as :OLD_FIELD>) ...
+// A row another session changed (or deleted) meanwhile is then not reached: the change fails
+// with SQLSTATE 40001 (DatabaseError::IsConcurrentChange) and nothing is written. The server
+// evaluates the condition under the row's lock, on the row as last committed. Columns the
+// statement sets without a field of the row (a constant, SYSDATE) are not compared; a
+// statement of another form (several tables, RETURNING, a block) is sent as written.
+// RereadRow puts the row as it now stands into the dataset.
+//
+// Each statement waits at most LockWaitLimit::DefaultMs for a row another session has
+// locked (SQLSTATE 55P03, with a message saying so).
 class UpdateSQL : public UpdateObject {
 public:
     orvex::StringList InsertSQL, ModifySQL, DeleteSQL;
+    // Whether the modify and delete statements check that the row is as it was read.
+    bool CheckUnchanged = true;
+    // Reads the stored values of the columns the modify statement writes from one field each
+    // ("COLUMN = :FIELD", "COLUMN = NVL(:FIELD, 0)") into those fields of the dataset's current
+    // row, whose cached change must have been cancelled first; false when the row is no longer
+    // there (or the statement has no such form).
+    bool RereadRow(DataSet& ds);
     QString DatabaseName = QStringLiteral("Data_Base");
     Database* DatabaseObj = nullptr;
     void Apply(DataSet& ds, UpdateKind kind) override;

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace db {
 
@@ -15,6 +18,25 @@ struct ParsedSql {
 };
 
 ParsedSql ParseSql(const QString& sql);
+
+// The text with every ":name" parameter renamed (literals, comments and casts untouched).
+QString RenameParams(const QString& sql, const std::function<QString(const QString&)>& rename);
+
+// A single-table "UPDATE t SET c = e, ... [WHERE cond]" or "DELETE FROM t [WHERE cond]", cut
+// where a further condition can be added: head + "(" + condition + ") AND ...". Null for
+// any other text (another statement, several, an alias, FROM/USING/RETURNING/WITH clauses).
+struct WriteStatement {
+    struct Assignment {
+        QString column;      // empty for a form that is not "column = expression"
+        QString expression;
+    };
+    bool update = false;
+    QString table;           // as written
+    QString head;            // the text up to and including WHERE (the whole text without one)
+    QString condition;       // the text after WHERE
+    std::vector<Assignment> assignments;  // UPDATE only, in order
+};
+std::optional<WriteStatement> SplitWriteStatement(const QString& sql);
 
 // Whether the text is a plain SQL identifier, optionally schema-qualified
 // (letters, digits, underscore, '$', '#', dots between parts). Table, column and

@@ -4,6 +4,8 @@
 
 #include "db/Database.h"
 
+#include <libpq-fe.h>
+
 namespace db {
 
 namespace {
@@ -47,6 +49,27 @@ void TransactionGuard::Commit() {
     else if (db_.InTransaction())
         db_.Commit();  // a commit the server refuses ends the transaction all the same
     done_ = true;
+}
+
+int LockWaitLimit::DefaultMs = 10000;
+
+LockWaitLimit::LockWaitLimit(Database& db, int ms) : db_(db) {
+    if (!db_.InTransaction()) return;
+    const QByteArray value = QByteArray::number(ms) + "ms";
+    ResultPtr res = db_.Execute("SELECT current_setting('lock_timeout'), set_config('lock_timeout', $1, true)",
+                                {BoundValue{BoundValue::Text, value}});
+    before_ = PQgetvalue(res.get(), 0, 0);
+    set_ = true;
+}
+
+LockWaitLimit::~LockWaitLimit() {
+    if (!set_) return;
+    try {
+        if (db_.InTransaction())
+            db_.Execute("SELECT set_config('lock_timeout', $1, true)", {BoundValue{BoundValue::Text, before_}});
+    } catch (...) {
+        // The transaction ends with the failure being handled, and the setting with it.
+    }
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <functional>
 
 #include "db/Database.h"
@@ -173,6 +174,155 @@ TEST_F(DataSetSuite, ChangeWithoutItsStatementIsAnErrorNotASave) {
     EXPECT_EQ(q->State(), db::DataSetState::Edit);
     EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres"));
     q->Cancel();
+}
+
+// Another session changes a row after this one read it: a save that writes a column the other
+// changed, or deletes the row, reaches no row and fails as a concurrent change, writing
+// nothing; a change to a column the save does not write lets it through. Reading the row
+// again takes the other session's values, and the save then goes through.
+TEST_F(DataSetSuite, SaveRefusesToOverwriteAnotherSessionsChange) {
+    database->ExecSQL(QStringLiteral("alter table t_ds add column if not exists obs text"));
+    orvex::testdb::Connection other = db().connect();
+    struct Case {
+        const char* other;  // what the other session commits after the read
+        bool deletes;       // this session deletes the row instead of changing its name
+        bool refused;
+    };
+    const Case cases[] = {
+        {"update t_ds set preco = 9 where id = 2", false, true},
+        {"update t_ds set preco = null where id = 1", false, false},  // row 1: not the one saved
+        {"update t_ds set obs = 'x' where id = 2", false, false},     // a column the save does not write
+        {"update t_ds set nome = 'outro' where id = 2", true, true},
+        {"delete from t_ds where id = 2", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        database->ExecSQL(QStringLiteral("delete from t_ds"));
+        database->ExecSQL(QStringLiteral("insert into t_ds values (1, 'um', 1.5, null), (2, 'dois', 2, null)"));
+        q->Close();
+        q->Open();
+        ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 2));
+        if (c.deletes) {
+            q->Delete();
+        } else {
+            q->Edit();
+            q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("meu"));
+            q->Post();
+        }
+        other.exec(c.other);
+        const std::string before = *other.scalar("select string_agg(id || ':' || nome || ':' || coalesce(preco::text, '-'), ',' order by id) from t_ds");
+        database->StartTransaction();
+        bool conflict = false;
+        try {
+            q->ApplyUpdates();
+            database->Commit();
+            q->CommitUpdates();
+        } catch (const db::DatabaseError& e) {
+            conflict = e.IsConcurrentChange();
+            EXPECT_TRUE(conflict) << e.Message().toStdString();
+            database->Rollback();
+        }
+        EXPECT_EQ(conflict, c.refused);
+        if (!c.refused) continue;
+        EXPECT_EQ(*other.scalar("select string_agg(id || ':' || nome || ':' || coalesce(preco::text, '-'), ',' order by id) from t_ds"), before);
+        EXPECT_TRUE(q->UpdatesPending());
+        // As the record windows offer it: forget the change, read the row as it now stands.
+        q->CancelUpdates();
+        if (!q->Locate(QStringLiteral("ID"), 2)) continue;
+        const bool there = upd.RereadRow(*q);
+        EXPECT_EQ(there, std::string(c.other).rfind("delete", 0) != 0);
+        if (!there) continue;
+        EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QString::fromUtf8(c.deletes ? "outro" : "dois"));
+        EXPECT_EQ(q->FieldByName(QStringLiteral("preco")).AsFloat(), c.deletes ? 2 : 9);
+        q->Edit();
+        q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("meu"));
+        q->Post();
+        database->StartTransaction();
+        q->ApplyUpdates();
+        database->Commit();
+        q->CommitUpdates();
+        EXPECT_EQ(*other.scalar("select nome from t_ds where id = 2"), "meu");
+    }
+}
+
+// The modify statement's expressions are compared as they write: a null that the statement
+// stores as 0 (row 3 holds a null written by other means: unchanged too), a column kept when
+// the field is null, a constant (not compared). The same row saved twice in a session is no
+// conflict with itself; a change by another session to such a column still is.
+TEST_F(DataSetSuite, UnchangedCheckFollowsTheStatementsExpressions) {
+    upd.ModifySQL.Assign({QStringLiteral("update /*PRG# 1*/ t_ds set nome = nvl(:nome, nome), "
+                                         "preco = decode(cast(:preco as numeric), null, 0, cast(:preco as numeric)), "
+                                         "foto = null where id = :OLD_id -- fim")});
+    q->Open();
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 3));
+    for (const char* nome : {"tres bis", "tres ter"}) {
+        q->Edit();
+        q->FieldByName(QStringLiteral("nome")).SetAsString(QString::fromUtf8(nome));
+        q->Post();
+        database->StartTransaction();
+        q->ApplyUpdates();
+        database->Commit();
+        q->CommitUpdates();
+    }
+    EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres ter"));
+    orvex::testdb::Connection other = db().connect();
+    other.exec("update t_ds set preco = 5 where id = 3");
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("tres quater"));
+    q->Post();
+    try {
+        q->ApplyUpdates();
+        ADD_FAILURE() << "another session's price was overwritten";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsConcurrentChange()) << e.Message().toStdString();
+    }
+    EXPECT_EQ(*other.scalar("select nome || ':' || preco from t_ds where id = 3"), "tres ter:5");
+}
+
+// A row locked by another session: the save waits a bounded time, fails as a lock not
+// available with a message that says so, writes nothing, and leaves the session's lock
+// timeout as it was; once the lock is gone the same save goes through.
+TEST_F(DataSetSuite, SaveWaitsABoundedTimeForALockedRow) {
+    const int before = db::LockWaitLimit::DefaultMs;
+    db::LockWaitLimit::DefaultMs = 300;
+    auto timeout = [&] {
+        return QString::fromUtf8(PQgetvalue(database->ExecSQL(QStringLiteral("show lock_timeout")).get(), 0, 0));
+    };
+    orvex::testdb::Connection other = db().connect();
+    other.exec("begin");
+    other.exec("select * from t_ds where id = 2 for update");
+    q->Open();
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID"), 2));
+    q->Edit();
+    q->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("meu"));
+    q->Post();
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        if (inTransaction) database->StartTransaction();
+        QElapsedTimer t;
+        t.start();
+        try {
+            q->ApplyUpdates();
+            ADD_FAILURE() << "the save went through a locked row";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(e.IsLockNotAvailable()) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não "
+                                                  "concluiu a gravação. Nada foi gravado: tente novamente em instantes."));
+        }
+        EXPECT_LT(t.elapsed(), 3000);
+        if (inTransaction) {
+            EXPECT_EQ(timeout(), QStringLiteral("0"));
+            database->Rollback();
+        }
+    }
+    EXPECT_EQ(timeout(), QStringLiteral("0"));
+    EXPECT_TRUE(q->UpdatesPending());
+    other.exec("rollback");
+    EXPECT_EQ(Names(), QStringLiteral("1:um,2:dois,3:tres"));
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(Names(), QStringLiteral("1:um,2:meu,3:tres"));
+    db::LockWaitLimit::DefaultMs = before;
 }
 
 TEST_F(DataSetSuite, CancelUpdatesRestoresRows) {

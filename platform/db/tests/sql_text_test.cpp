@@ -33,6 +33,48 @@ TEST(SqlText, NamedParametersBecomePositional) {
     }
 }
 
+// Where a write statement takes a further condition, and the statements it leaves alone.
+TEST(SqlText, WriteStatementsSplitAtTheirCondition) {
+    struct Split {
+        const char* sql;
+        const char* table;  // nullptr: not split
+        const char* head;
+        const char* condition;
+        QStringList assignments;  // "column=expression"; "=" alone for a form not compared
+    };
+    const Split cases[] = {
+        {"UPDATE T SET A = :A, B = NVL(:B, B) WHERE K = :OLD_K", "T", "UPDATE T SET A = :A, B = NVL(:B, B) WHERE",
+         " K = :OLD_K", {"A=:A", "B=NVL(:B, B)"}},
+        {"update /*PRG# 1*/ s.t set a = f(:x, ','), b = 'where', (c, d) = (1, 2) where k = :OLD_K -- fim\n", "s.t",
+         "update /*PRG# 1*/ s.t set a = f(:x, ','), b = 'where', (c, d) = (1, 2) where", " k = :OLD_K -- fim\n",
+         {"a=f(:x, ',')", "b='where'", "="}},
+        {"UPDATE T SET A = (SELECT X FROM U WHERE U.K = T.K)", "T", "UPDATE T SET A = (SELECT X FROM U WHERE U.K = T.K)", "",
+         {"A=(SELECT X FROM U WHERE U.K = T.K)"}},
+        {"delete /*PRG# 1733*/ from ORVEX_VEN.PRODUTO\nwhere\nK = :OLD_K", "ORVEX_VEN.PRODUTO",
+         "delete /*PRG# 1733*/ from ORVEX_VEN.PRODUTO\nwhere", "\nK = :OLD_K", {}},
+        {"select 1 from t where k = 1", nullptr, "", "", {}},
+        {"insert into t values (1)", nullptr, "", "", {}},
+        {"update t x set a = 1 where x.k = 1", nullptr, "", "", {}},
+        {"update t set a = u.a from u where t.k = u.k", nullptr, "", "", {}},
+        {"delete from t where k = 1 returning k", nullptr, "", "", {}},
+        {"update t set a = 1 where k = 1; delete from t", nullptr, "", "", {}},
+        {"begin update t set a = 1; end;", nullptr, "", "", {}},
+    };
+    for (const Split& c : cases) {
+        const auto w = db::SplitWriteStatement(QString::fromUtf8(c.sql));
+        ASSERT_EQ(w.has_value(), c.table != nullptr) << c.sql;
+        if (!w) continue;
+        EXPECT_EQ(w->table.toStdString(), c.table) << c.sql;
+        EXPECT_EQ(w->head.toStdString(), c.head) << c.sql;
+        EXPECT_EQ(w->condition.toStdString(), c.condition) << c.sql;
+        QStringList a;
+        for (const auto& x : w->assignments) a << x.column + "=" + x.expression;
+        EXPECT_EQ(a, c.assignments) << c.sql;
+    }
+    EXPECT_EQ(db::RenameParams(QStringLiteral("f(:a, ':b', :a::int) -- :c"), [](const QString& n) { return "OLD_" + n; }),
+              QStringLiteral("f(:OLD_a, ':b', :OLD_a::int) -- :c"));
+}
+
 TEST(SqlText, IdentifierChecks) {
     EXPECT_TRUE(db::IsPlainIdentifier("ORVEX_FIS.EMPRESA"));
     EXPECT_TRUE(db::IsPlainIdentifier("SQ_PRODUTO"));
