@@ -274,6 +274,26 @@ void DataSetModel::RowsChanged() {
     endResetModel();
 }
 
+void DataSetModel::RowsInsertedAtStart(int count) {
+    db::DataSet* ds = Ds();
+    const int n = ds ? ds->FetchedCount() : 0;
+    if (count <= 0 || n != rows_ + count) {
+        RowsChanged();
+        return;
+    }
+    beginInsertRows({}, 0, count - 1);
+    rows_ = n;
+    endInsertRows();
+    grid_->KeepRowsAfterInsertAtStart(count);
+}
+
+void DataSetModel::RowsReplaced() {
+    beginResetModel();
+    db::DataSet* ds = Ds();
+    rows_ = ds ? ds->FetchedCount() : 0;
+    endResetModel();
+}
+
 void DataSetModel::ColumnsChanged() {
     beginResetModel();
     db::DataSet* ds = Ds();
@@ -390,6 +410,21 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     connect(this, &QTableView::clicked, this, [this](const QModelIndex&) {
         if (OnCellClick) app::Guard([this] { OnCellClick(this); });
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == verticalScrollBar()->minimum()) QTimer::singleShot(0, this, [this] { FetchPriorWhenAtTop(); });
+    });
+}
+
+void GridBase::FetchPriorWhenAtTop() {
+    db::DataSet* ds = DataSet();
+    if (!ds || ds->AllFetchedBefore() || verticalScrollBar()->value() != verticalScrollBar()->minimum()) return;
+    app::Guard([ds] { ds->FetchPrior(); });
+}
+
+void GridBase::KeepRowsAfterInsertAtStart(int count) {
+    updateGeometries();
+    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + count * step);
 }
 
 GridBase::~GridBase() {
