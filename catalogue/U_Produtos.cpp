@@ -405,6 +405,7 @@ void TF_Produtos::DepoisDeCarregar(bool recarregar) {
         lblAguarde->setText(QStringLiteral("Aguarde, preparando os filtros dinâmicos ..."));
         QApplication::processEvents();
         if (Q_Produto.Active()) {
+            Q_Produto.FetchAll();  // every row: Last alone reads the last portion
             Q_Produto.Last();
             Q_Produto.First();
         }

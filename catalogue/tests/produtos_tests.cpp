@@ -226,8 +226,9 @@ private slots:
     void porcoesNaOrdem() {
         // Codes whose text order is not their order as numbers; every ninth product blocked.
         banco.Exec(QStringLiteral(
-            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
-            "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 350) g"));
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
+            "codigo_unidade_medida, dias_validade) SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g, 'KG', 30 "
+            "FROM generate_series(1, 350) g"));
         banco.Exec(QStringLiteral(
             "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, "
             "data, motivo, tipo, usuario, situacao_aprovacao) SELECT nextval('orvex_mat.sq_historico_bloqueio_material'), "
@@ -296,7 +297,10 @@ private slots:
             q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
             q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("ALTERADO"));
             gravou = app::Guard([&] { e.Grava(); });
-            e.Close();
+            if (e.isVisible()) {
+                script.Answer(app::mrNo);
+                e.B_Sair->Click();
+            }
         });
         QTest::mouseClick(w->B_Altera, Qt::LeftButton);
         QVERIFY2(gravou, qPrintable(Mostradas(script)));

@@ -9,6 +9,7 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -292,6 +293,9 @@ void DataSetModel::RowsReplaced() {
     db::DataSet* ds = Ds();
     rows_ = ds ? ds->FetchedCount() : 0;
     endResetModel();
+    // Shown from the top, the rows before the ones held are read at once (the user can scroll
+    // up to them).
+    QTimer::singleShot(0, grid_, [g = grid_] { g->FetchPriorWhenAtTop(); });
 }
 
 void DataSetModel::ColumnsChanged() {
@@ -425,6 +429,8 @@ void GridBase::KeepRowsAfterInsertAtStart(int count) {
     updateGeometries();
     const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
     verticalScrollBar()->setValue(verticalScrollBar()->value() + count * step);
+    if (verticalScrollBar()->value() == verticalScrollBar()->minimum())
+        QTimer::singleShot(0, this, [this] { FetchPriorWhenAtTop(); });
 }
 
 GridBase::~GridBase() {
@@ -693,7 +699,16 @@ void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& pre
         });
 }
 
-void GridBase::keyPressEvent(QKeyEvent* e) { QTableView::keyPressEvent(e); }
+void GridBase::keyPressEvent(QKeyEvent* e) {
+    // Up from the first row held: the rows before it come first.
+    if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp) && currentIndex().row() == 0) FetchPriorWhenAtTop();
+    QTableView::keyPressEvent(e);
+}
+
+void GridBase::wheelEvent(QWheelEvent* e) {
+    if (e->angleDelta().y() > 0) FetchPriorWhenAtTop();
+    QTableView::wheelEvent(e);
+}
 
 DBGrid::DBGrid(QWidget* parent, const QString& name) : GridBase(parent, name) {}
 

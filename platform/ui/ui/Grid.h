@@ -185,6 +185,7 @@ protected:
     void FetchPriorWhenAtTop();
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     db::Field* FieldOf(const GridColumn& c) const;
     void BuildAutoColumns();
     void ApplyWidths();
