@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QHeaderView>
 #include <QSet>
 #include <QStyle>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -181,14 +183,20 @@ void PreparaTreeList(ui::TreeList& tree) {
     QStyle* s = QApplication::style();
     tree.Images = {s->standardIcon(QStyle::SP_FileDialogListView), s->standardIcon(QStyle::SP_DirIcon),
                    s->standardIcon(QStyle::SP_FileIcon)};
-    tree.AddColumn(QStringLiteral("Item"), 370);
+    // Each column at least as wide as its title, so that no title is cut.
+    const int margem = 2 * tree.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, tree.header()) + 8;
+    auto coluna = [&](const QString& titulo, int largura, Qt::Alignment alinhamento = Qt::AlignLeft) {
+        tree.AddColumn(titulo, std::max(largura, tree.header()->fontMetrics().horizontalAdvance(titulo) + margem),
+                       alinhamento);
+    };
+    coluna(QStringLiteral("Item"), 370);
     tree.SetHeaderImage(0, 1);
-    tree.AddColumn(QStringLiteral("Consumo Previsto"), 90, Qt::AlignRight);
-    tree.AddColumn(QStringLiteral("Und"), 50);
-    tree.AddColumn(QStringLiteral("A cada"), 65);
-    tree.AddColumn(QStringLiteral("Consumo Teórico"), 90, Qt::AlignRight);
-    tree.AddColumn(QStringLiteral("Und"), 50);
-    tree.AddColumn(QStringLiteral("A cada"), 65);
+    coluna(QStringLiteral("Consumo Previsto"), 90, Qt::AlignRight);
+    coluna(QStringLiteral("Und"), 50);
+    coluna(QStringLiteral("A cada"), 65);
+    coluna(QStringLiteral("Consumo Teórico"), 90, Qt::AlignRight);
+    coluna(QStringLiteral("Und"), 50);
+    coluna(QStringLiteral("A cada"), 65);
     tree.SetItemHeight(16);
     tree.setIndentation(19);
 }

@@ -104,11 +104,26 @@ bool CabecalhoPdf(const QByteArray& inicio) {
 
 using namespace produto::documento;
 
-TProdutoDocumento::TProdutoDocumento(db::DataSet& produto, std::function<QString()> codigoFicha,
-                                     std::function<void()> focaFicha)
-    : produto_(produto), codigoFicha_(std::move(codigoFicha)), focaFicha_(std::move(focaFicha)) {
+TAberturaDocumento::TAberturaDocumento() {
     AbreArquivo = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
 }
+
+TAberturaDocumento::~TAberturaDocumento() = default;
+
+bool TAberturaDocumento::AbreDocumento(const QString& caminho, const QString& nome) {
+    const QString local = CopiaLocal(caminho.trimmed(), nome.trimmed());
+    if (local.isEmpty()) return false;
+    ultimaCopia_ = local;
+    if (!AbreArquivo(local)) {
+        Erro(QStringLiteral("Não foi possível abrir o documento \"%1\".").arg(QFileInfo(local).fileName()));
+        return false;
+    }
+    return true;
+}
+
+TProdutoDocumento::TProdutoDocumento(db::DataSet& produto, std::function<QString()> codigoFicha,
+                                     std::function<void()> focaFicha)
+    : produto_(produto), codigoFicha_(std::move(codigoFicha)), focaFicha_(std::move(focaFicha)) {}
 
 TProdutoDocumento::~TProdutoDocumento() = default;
 
@@ -164,17 +179,11 @@ void TProdutoDocumento::Abre(const QString& nomeMostrado) {
         Anexa();
         return;
     }
-    const QString caminho = produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString().trimmed();
-    const QString local = CopiaLocal(caminho, nomeMostrado.trimmed());
-    if (local.isEmpty()) orvex::Abort();
-    ultimaCopia_ = local;
-    if (!AbreArquivo(local)) {
-        Erro(QStringLiteral("Não foi possível abrir o documento \"%1\".").arg(QFileInfo(local).fileName()));
-        orvex::Abort();
-    }
+    const QString caminho = produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
+    if (!AbreDocumento(caminho, nomeMostrado)) orvex::Abort();
 }
 
-QString TProdutoDocumento::CopiaLocal(const QString& caminho, const QString& nome) {
+QString TAberturaDocumento::CopiaLocal(const QString& caminho, const QString& nome) {
     const Tipo tipo = TipoDoCaminho(caminho);
     if (tipo == Tipo::Recusado) {
         Erro(QStringLiteral("O documento \"%1\" não é um arquivo nem um endereço http ou https e não será aberto.")

@@ -36,7 +36,34 @@ bool CabecalhoPdf(const QByteArray& inicio);
 
 }  // namespace produto::documento
 
-class TProdutoDocumento {
+// The opening of a stored document (also used by the technical-sheet window): the path or
+// address is copied or downloaded into a private temporary folder of this object, checked
+// (scheme, PDF header) and the copy handed to the desktop's opener.
+class TAberturaDocumento {
+public:
+    TAberturaDocumento();
+    ~TAberturaDocumento();
+
+    std::function<bool(const QString& arquivo)> AbreArquivo;
+    // Limits of a download, in milliseconds.
+    long ConexaoMs = 10000;
+    long TotalMs = 120000;
+
+    // Opens the document stored as `caminho` under the name `nome`; false after telling the
+    // user why not.
+    bool AbreDocumento(const QString& caminho, const QString& nome);
+    // The local copy the last opening handed to the opener (empty: none).
+    const QString& UltimaCopia() const { return ultimaCopia_; }
+
+private:
+    // Copies or downloads the document into a new folder of the private one; the local file, or
+    // empty after telling the user why not.
+    QString CopiaLocal(const QString& caminho, const QString& nome);
+    std::unique_ptr<QTemporaryDir> pasta_;
+    QString ultimaCopia_;
+};
+
+class TProdutoDocumento : public TAberturaDocumento {
 public:
     // `produto`: the product row (CODIGO_FICHA_TECNICA, CAMINHO_DOCUMENTO); `codigoFicha`: the
     // sheet code as typed in the editor; `focaFicha`: puts the focus into the sheet-code edit.
@@ -44,7 +71,6 @@ public:
     ~TProdutoDocumento();
 
     std::function<QString()> EscolheArquivo;
-    std::function<bool(const QString& arquivo)> AbreArquivo;
     // The label that shows the document's name.
     std::function<void(const QString& nome)> MostraNome;
 
@@ -53,20 +79,9 @@ public:
     // Opens the document whose name the label shows ("Nenhum": attach instead).
     void Abre(const QString& nomeMostrado);
 
-    // The local copy the last opening handed to the opener (empty: none).
-    const QString& UltimaCopia() const { return ultimaCopia_; }
-    // Limits of a download, in milliseconds.
-    long ConexaoMs = 10000;
-    long TotalMs = 120000;
-
 private:
     void Precondicao(bool abrindo);
-    // Copies or downloads the document into a new folder of the private one; the local file, or
-    // empty after telling the user why not.
-    QString CopiaLocal(const QString& caminho, const QString& nome);
     db::DataSet& produto_;
     std::function<QString()> codigoFicha_;
     std::function<void()> focaFicha_;
-    std::unique_ptr<QTemporaryDir> pasta_;
-    QString ultimaCopia_;
 };

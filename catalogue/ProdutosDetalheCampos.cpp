@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -305,16 +306,10 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     // The line's code goes into the edit; its exit runs when the edit is left.
     liga(edtLinha, b_linha, "CODIGO_LINHA", fixa(SQL_PESQUISA_LINHA), nullptr);
     edtLinha->OnExit = [this](QObject* s) { edtLinhaExit(s); };
+    // After a sales unit chosen by the search, the invoice-print unit; a cancelled search
+    // leaves the focus where it was.
     liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", fixa(SQL_PESQUISA_UNIDADE),
-         &TF_ProdutosDetalhe::edtUnidadeVendaExit, false);
-    {
-        // After the sales unit, the invoice-print unit.
-        auto clique = b_und->OnClick;
-        b_und->OnClick = [this, clique](QObject* s) {
-            clique(s);
-            if (ui::CanFocus(DBEdit3)) FocaControle(DBEdit3);
-        };
-    }
+         &TF_ProdutosDetalhe::edtUnidadeVendaEscolhida, false);
     liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", fixa(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
     liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", fixa(SQL_PESQUISA_ALMOXARIFADO, Valor::Dialogo, true),
          &TF_ProdutosDetalhe::edtAlmoxarifadoExit, true,
@@ -333,6 +328,16 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     LinhaPesquisa(Panel15, sif, "lblGrupoSIF", "Grupo SIF", DBEdit25, btnGrupoSIF, fonte, "DESCRICAO_CERTIFICADO_INSPECAO");
     LinhaPesquisa(Panel15, sif + 1, "Label22", "Categoria SIF", edtCategoriaSIF, btnCategoriaSIF, fonte,
                   "DESCRICAO_CATEGORIA_SIF");
+    // Below the SIF, the animal's sex (a letter).
+    AbreLinhas(Panel15, sif + 2, 1);
+    edtSexo = edita(Panel15, "edtSexo", "SEXO");
+    edtSexo->setMaxLength(1);
+    edtSexo->setFixedWidth(40);
+    {
+        auto* g = qobject_cast<QGridLayout*>(Panel15->layout());
+        g->addWidget(ui::MakeLabel(Panel15, QStringLiteral("Label28"), QStringLiteral("Sexo"), edtSexo), sif + 2, 0);
+        g->addWidget(edtSexo, sif + 2, 1, Qt::AlignLeft);
+    }
     liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", porCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
          &TF_ProdutosDetalhe::DBEdit25Exit, false);
     liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", porCampo(SQL_PESQUISA_CATEGORIA_SIF, Valor::Numero),
@@ -465,6 +470,57 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     // ---- the product code
     DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
     DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
+
+    MontaCamposFiscais();
+}
+
+void TF_ProdutosDetalhe::MontaCamposFiscais() {
+    db::DataSource* fonte = &Lista.DSQ_Produto;
+    // A row right after the control `apos` (the pages end with a stretch row).
+    auto depois = [](QWidget* c, QWidget* apos, const char* rotulo, const char* legenda, QWidget* controle, int largura) {
+        const int linha = Apos(c, apos);
+        AbreLinhas(c, linha, 1);
+        QGridLayout* g = Grade(c);
+        if (legenda) g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), controle), linha, 0);
+        g->addWidget(controle, linha, 1, Qt::AlignLeft);
+        if (largura > 0) controle->setFixedWidth(largura);
+        return linha;
+    };
+    // "Faturamento": after the billing description.
+    QWidget* faturamento = tabFaturamento->findChild<ui::DBEdit*>(QStringLiteral("DBEdit9"));
+    edtNBM = Edita(tabFaturamento, "edtNBM", fonte, "NBM");
+    edtNBM->setMaxLength(10);
+    depois(tabFaturamento, faturamento, "Label77", "NBM", edtNBM, 120);
+    edtCreditoPresumido = Edita(tabFaturamento, "edtCreditoPresumido", fonte, "CREDITO_PRESUMIDO");
+    depois(tabFaturamento, edtNBM, "Label78", "Crédito Presumido", edtCreditoPresumido, 120);
+    chkPagamentoIcms = Marca(tabFaturamento, "chkPagamentoIcms", "Utiliza Pagamento de Imposto à Vista", fonte,
+                             "UTILIZA_PAGAMENTO_ICMS");
+    depois(tabFaturamento, edtCreditoPresumido, "Label79", nullptr, chkPagamentoIcms, 0);
+    // "EFD": after the classification.
+    edtCodigoEx = Edita(tabEFD, "edtCodigoEx", fonte, "CODIGO_EX_IPI");
+    edtCodigoEx->setMaxLength(3);
+    const int ex = Apos(tabEFD, tabEFD->findChild<QLabel*>(QStringLiteral("lblEFDClassificacao")));
+    AbreLinhas(tabEFD, ex, 3);
+    QGridLayout* efd = Grade(tabEFD);
+    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label80"), QStringLiteral("Código EX"), edtCodigoEx), ex, 0);
+    efd->addWidget(edtCodigoEx, ex, 1, Qt::AlignLeft);
+    edtCodigoEx->setFixedWidth(60);
+    edtCodigoServico = Edita(tabEFD, "edtCodigoServico", fonte, "CODIGO_LST");
+    edtCodigoServico->setMaxLength(5);
+    edtCodigoServico->setFixedWidth(80);
+    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label81"), QStringLiteral("Código do Serviço"), edtCodigoServico), ex + 1, 0);
+    efd->addWidget(edtCodigoServico, ex + 1, 1, Qt::AlignLeft);
+    edtAliquotaIcms = Edita(tabEFD, "edtAliquotaIcms", fonte, "ALIQUOTA_ICMS_INTERNO");
+    edtAliquotaIcms->setFixedWidth(80);
+    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label82"), QStringLiteral("Alíquota ICMS"), edtAliquotaIcms), ex + 2, 0);
+    efd->addWidget(edtAliquotaIcms, ex + 2, 1, Qt::AlignLeft);
+    // "Combustível": after the ANP code.
+    QWidget* anp = tabCombustivel->findChild<ui::DBEdit*>(QStringLiteral("DBEdit14"));
+    edtDescricaoAnp = Edita(tabCombustivel, "edtDescricaoAnp", fonte, "DESCRICAO_PRODUTO_ANP");
+    edtDescricaoAnp->setMaxLength(100);
+    depois(tabCombustivel, anp, "Label83", "Descrição ANP", edtDescricaoAnp, 400);
+    edtPercentualGas = Edita(tabCombustivel, "edtPercentualGas", fonte, "ANP_PERCENTUAL_MIXGN");
+    depois(tabCombustivel, edtDescricaoAnp, "Label84", "Percentual de Gás Natural p/ GLP", edtPercentualGas, 90);
 }
 
 // ---------------------------------------------------------------- exit handlers
@@ -520,6 +576,11 @@ void TF_ProdutosDetalhe::edtUnidadeVendaExit(QObject* s) {
         app::MessageDlg(QStringLiteral("Igualar \"Unidade Venda\" e \"Unidade Impressão Nota\" ?"),
                         app::MsgType::Confirmation, app::mbOKCancel) == app::mrOk)
         p.FieldByName(QStringLiteral("CODIGO_UNIDADE_PESO")).SetValue(p.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).Value());
+}
+
+void TF_ProdutosDetalhe::edtUnidadeVendaEscolhida(QObject* s) {
+    edtUnidadeVendaExit(s);
+    if (s == b_und && ui::CanFocus(DBEdit3)) FocaControle(DBEdit3);
 }
 
 void TF_ProdutosDetalhe::DBEdit3Exit(QObject* s) { Aplica(*this, campos::BuscaUnidadePeso(*MainTable), DBEdit3, s); }

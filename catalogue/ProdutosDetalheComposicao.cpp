@@ -478,7 +478,8 @@ void TF_ProdutosDetalhe::MontaComposicao() {
         Exclui1->OnClick = [this](QObject*) { btnExcluiComposicaoRast->Click(); };
         ui::PopupMenu::Attach(m.visao, PopupMenu2);
     }
-    // "Comercial" › "Similares": the similar products (typed in the grid), the similar pallets.
+    // "Comercial" › "Similares": the similar products (typed in the row the add button opens),
+    // the similar pallets.
     {
         ListaFilha d{pnlBotaoSimilares, "grdSimilares", "grdSimilaresDBTableView1", &DS_Grupo_Produto};
         d.colunas = {{"CODIGO_PRODUTO", "Produto", 90, true, false}, {"DESCRICAO_PRODUTO", "Descrição", 320}};
@@ -614,6 +615,8 @@ void TF_ProdutosDetalhe::b_add_grupo_Click() {
 }
 
 void TF_ProdutosDetalhe::cxGridDBColumn5PropertiesButtonClick() {
+    // The picker belongs to the add button: only on the row it opened.
+    if (!b_add_grupo->isEnabled() || grdSimilares->View()->ReadOnly()) return;
     GravaProdutoPrimeiro(*this);
     if (!F_PesquisaGlobal2) return;
     const QVariant escolhido =

@@ -5,18 +5,21 @@
 //
 // Certificate and nutrition rows are edited in record windows made once for the editor; a
 // label registration in a window made for each operation, after which the product's
-// technical-sheet revision is renewed. Patterns and photos are typed in their grids and each
-// post or delete is written at once. The nutrition table and the patterns can be copied from
+// technical-sheet revision is renewed. Patterns and photos are typed in their grids, in the
+// row that the add or change button opened, and each post or delete is written at once. The nutrition table and the patterns can be copied from
 // another product by one statement committed on its own.
 //
 // A photo is stored as the bytes of the chosen file, which must hold a PNG (read from its
 // bytes, never from its name). A stored photo is opened from a folder private to this process,
 // under a name made from its row id, so that photos of the same file name never replace each
 // other.
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPersistentModelIndex>
 
 #include "C_Print_Form5.h"
 #include "C_PesquisaGlobal2.h"
@@ -184,6 +187,24 @@ const char* const SQL_IMAGEM_ARQUIVO = R"( UPDATE ORVEX_PCP.IMAGENS_FICHA_TECNIC
   WHERE ID_IMAGENS_FICHA_TECNICA = :ID_IMAGENS_FICHA_TECNICA )";
 const char* const SQL_IMAGEM_LE =
     R"(SELECT NOME_ARQUIVO, ARQUIVO FROM ORVEX_PCP.IMAGENS_FICHA_TECNICA WHERE ID_IMAGENS_FICHA_TECNICA = :ID_IMAGENS_FICHA_TECNICA)";
+
+// Remembers the grid's current cell when a mouse button goes down, so that the click that
+// follows can tell a click on the current cell from one that selects another.
+class CelulaAntesDoClique : public QObject {
+public:
+    explicit CelulaAntesDoClique(QAbstractItemView* v) : QObject(v), v_(v) { v->viewport()->installEventFilter(this); }
+    bool JaEraAtual() const { return antes_.isValid() && antes_ == QPersistentModelIndex(v_->currentIndex()); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) antes_ = v_->currentIndex();
+        return false;
+    }
+
+private:
+    QAbstractItemView* v_;
+    QPersistentModelIndex antes_;
+};
 
 bool EmEdicao(const db::DataSet& q) {
     return q.State() == db::DataSetState::Insert || q.State() == db::DataSetState::Edit;
@@ -449,7 +470,12 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         p.visao = p.lista.visao;
         // The page's open button stands beside the list's buttons; its menu item clicks it.
         ui::SpeedButton* abrir = p.abrir;
-        abrir->setToolTip(QStringLiteral("Abrir Imagem"));
+        // A picture button like the list's own.
+        abrir->SetCaption(QString());
+        abrir->SetHint(QStringLiteral("Abrir Imagem"));
+        abrir->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        abrir->setIcon(abrir->style()->standardIcon(QStyle::SP_DialogOpenButton));
+        abrir->setFixedSize(28, 26);
         if (auto* h = qobject_cast<QHBoxLayout*>(p.painel->layout())) {
             if (auto* v = qobject_cast<QBoxLayout*>(p.pagina->layout())) v->removeWidget(abrir);
             abrir->setParent(p.painel);
@@ -461,14 +487,17 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         };
         p.lista.menu->Add(QStringLiteral("AbrirImagem1"), QStringLiteral("Abrir Imagem"), QKeySequence(Qt::CTRL | Qt::Key_A),
                           [abrir](QObject*) { abrir->Click(); });
-        // Leaving the grid posts a pending photo row; a click on the file cell picks the file.
+        // Leaving the grid posts a pending photo row. The file cell's button picks the file: a
+        // click on the file cell that is already the current one, or F2 in it; a click that
+        // only selects the cell does not.
         ui::GridBase* visao = p.visao;
         visao->OnExit = [this](QObject*) {
             if (EmEdicao(Q_ImagemFichaTecnica)) Q_ImagemFichaTecnica.Post();
         };
-        visao->OnCellClick = [this, visao](QObject*) {
+        auto* celula = new CelulaAntesDoClique(visao);
+        visao->OnCellClick = [this, visao, celula](QObject*) {
             const ui::GridColumn* c = visao->SelectedColumn();
-            if (c && c->FieldName == u"NOME_ARQUIVO") cxGridDBColumn23PropertiesButtonClick();
+            if (c && c->FieldName == u"NOME_ARQUIVO" && celula->JaEraAtual()) cxGridDBColumn23PropertiesButtonClick();
         };
         visao->OnKeyDown = [this, visao](QObject*, int& key, Qt::KeyboardModifiers) {
             const ui::GridColumn* c = visao->SelectedColumn();
@@ -785,6 +814,8 @@ void TF_ProdutosDetalhe::btnExcluirFotoProdutoClick() {
 }
 
 void TF_ProdutosDetalhe::cxGridDBColumn23PropertiesButtonClick() {
+    // Only for a photo row that the add or change button opened, while the grid is editable.
+    if (!EmEdicao(Q_ImagemFichaTecnica) || !Direitos.PodeAlterar(pnlBotaoProduto)) return;
     const QString filtro = QStringLiteral("All (*.png);;Portable Network Graphics (*.png)");
     const QString caminho = EscolheArquivoImagem()
                                 ? EscolheArquivoImagem()(this, filtro)

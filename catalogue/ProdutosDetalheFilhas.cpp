@@ -60,12 +60,27 @@ using namespace produto::montagem;
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas) {
     db::Query& p = *editor.MainTable;
     if (!EmEdicao(p)) return;
+    if (validarFilhas) {
+        editor.Grava();
+        p.Edit();
+        return;
+    }
+    // The language and GTIN operations: the save skips the check of those rows, and the check
+    // is on afterwards, however the save ended.
     bool& validar = editor.Lista.ValidarTabelasFilhasProduto;
-    const bool antes = validar;
-    if (!validarFilhas) validar = false;
-    orvex::ScopeExit volta([&validar, antes] { validar = antes; });
+    validar = false;
+    orvex::ScopeExit liga([&validar] { validar = true; });
     editor.Grava();
     p.Edit();
+}
+
+void AjustaGradesPelosBotoes(TF_ProdutosDetalhe& editor) {
+    for (const GradePelosBotoes& g : editor.GradesPelosBotoes) {
+        const db::DataSet* ds = g.fonte->GetDataSet();
+        bool botoes = false;  // a button of the list that may open a row
+        for (const ui::SpeedButton* b : g.painel->findChildren<ui::SpeedButton*>()) botoes |= b->isEnabled();
+        g.visao->SetReadOnly(!(ds && EmEdicao(*ds) && botoes && editor.Direitos.PodeAlterar(g.painel)));
+    }
 }
 
 void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op) {
@@ -143,9 +158,17 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
         col.DisplayFormat = QString::fromLatin1(c.formato);
     }
     m.visao->ColumnsChanged();
-    m.visao->SetReadOnly(!d.editavelNaGrade);
+    m.visao->SetReadOnly(true);
     m.visao->SetRowSelect(!d.editavelNaGrade);
     m.visao->SetDataSource(d.fonte);
+    if (d.editavelNaGrade) {
+        editor.GradesPelosBotoes.push_back({m.visao, d.fonte, d.painel});
+        const std::function<void(db::DataSource&)> antes = d.fonte->OnStateChange;
+        d.fonte->OnStateChange = [&editor, antes](db::DataSource& s) {
+            if (antes) antes(s);
+            AjustaGradesPelosBotoes(editor);
+        };
+    }
 
     if (d.menu) {
         m.menu = new ui::PopupMenu(&editor, QLatin1String(d.menu));

@@ -17,8 +17,9 @@
 //     bound to the editor's data source and opened with NovoRegistro / AlteraRegistro /
 //     ExcluiRegistro on the child query (its save is a transaction of its own; make it once in
 //     the Monta routine with CriaJanelaFilha, which the editor frees when it goes); in the grid
-//     (ListaFilha::editavelNaGrade, each post or delete written at once with EscreveNaHora /
-//     ExcluiNaHora); or direct statements (ExecutaComando, then Reabre).
+//     (ListaFilha::editavelNaGrade: typing only into a row the add or change button opened,
+//     each post or delete written at once with EscreveNaHora / ExcluiNaHora); or direct
+//     statements (ExecutaComando, then Reabre).
 //
 // Rules every list follows: an operation whose button is disabled does nothing (also from its
 // menu item or the double click, which click the button); the product row, when in insert or
@@ -118,11 +119,22 @@ void PreparaConsulta(db::Query& q, db::UpdateSQL& u, const char* nome, const cha
 // Builds the list on its page, below its button panel.
 ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& lista);
 
+// A list edited in the grid: the grid edits only a row that the list's buttons put into insert
+// or edit state (a click or typing never starts an edit), and only while one of the list's
+// buttons is enabled and the user may change what the button panel guards.
+struct GradePelosBotoes {
+    ui::GridBase* visao;
+    db::DataSource* fonte;
+    QWidget* painel;
+};
+// Gives each such grid the editable state its rows and the rights allow now.
+void AjustaGradesPelosBotoes(TF_ProdutosDetalhe& editor);
 // Runs an operation by the rules above (the button's click handler).
 void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op);
 
 // Saves a product row in insert or edit state and puts it back into edit; with `validarFilhas`
-// false, the product's check skips the language and GTIN rows during that save.
+// false, the product's check skips the language and GTIN rows during that save and the list's
+// ValidarTabelasFilhasProduto is true afterwards.
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas = true);
 
 // A record window of a child list, made once for the editor's life (freed by LiberaJanelasFilhas

@@ -195,7 +195,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     F_ProdutosDetalheGuiaEan13 = CriaJanelaFilha<TF_ProdutosDetalheGuiaEan13>(JanelasFilhas, *this, DS_EAN13);
 
     // "Estoque" > "Almoxarifados".
-    ListaFilha estoque{pnlBotaoEstoque, "cxGridAlmoxarifados", "cxGridAlmoxarifadosDBTableView1", &DS_Enderecamento};
+    ListaFilha estoque{pnlBotaoEstoque, "cxGrid1", "cxGrid1DBTableView1", &DS_Enderecamento};
     estoque.titulo = "Almoxarifados";
     estoque.colunas = {{"CODIGO_ALMOXARIFADO", "Almoxarifado", 80},  {"NOME", "Descrição", 200},
                        {"ATIVADO", "Ativo", 50},                     {"CODIGO_EMPRESA", "Empresa", 60},
@@ -208,11 +208,10 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                           [this] { btnModificaAlmoxarifadoClick(); }},
                          {"btnExcluiAlmoxarifado", "Excluir Almoxarifado", GravaProduto::Antes,
                           [this] { btnExcluiAlmoxarifadoClick(); }}};
-    estoque.duploClique = 1;
     ListaEnderecamento = MontaLista(*this, tabEstoque, estoque);
 
     // "Conversão Unidades".
-    ListaFilha conversao{pnlBotaoConversaoUnidade, "cxGridConversaoUnidades", "cxGridConversaoUnidadesDBTableView1",
+    ListaFilha conversao{pnlBotaoConversaoUnidade, "grdUnidadeMedida", "grdUnidadeMedidaDBTableView1",
                          &DS_Conversao_Unidade};
     conversao.colunas = {{"UNIDADE_MEDIDA", "Unidade Compra", 160},
                          {"FATOR_CONVERSAO", "Fator Conversão", 110, true, true, "##,##0.0000"},
@@ -223,11 +222,10 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                             [this] { btnModificaConversaoUnidadesClick(); }},
                            {"btnExcluiConversaoUnidades", "Exclui Conversão Unidades", GravaProduto::Antes,
                             [this] { btnExcluiConversaoUnidadesClick(); }}};
-    conversao.duploClique = 1;
     ListaConversao = MontaLista(*this, tabConversaoUnidades, conversao);
 
     // "Compra" > "Fornecedores".
-    ListaFilha compra{pnlBotaoCompra, "cxGridFornecedores", "cxGridFornecedoresDBTableView1", &DS_Fornecimento};
+    ListaFilha compra{pnlBotaoCompra, "grdMaterialFornecedor", "grdMaterialFornecedorDBTableView1", &DS_Fornecimento};
     compra.titulo = "Fornecedores";
     compra.colunas = {{"CODIGO_FORNECEDOR", "Fornecedor", 80},
                       {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social", 220},
@@ -240,28 +238,31 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                          [this] { btnAlterarMaterialFornecedorClick(); }},
                         {"btnExcluirMaterialFornecedor", "Hint Exclui Fornecedor", GravaProduto::Antes,
                          [this] { btnExcluirMaterialFornecedorClick(); }}};
-    compra.duploClique = 1;
     ListaFornecimento = MontaLista(*this, tabCompra, compra);
 
     // "Ficha Técnica" > "Idiomas": the list takes the place of the page's grid.
-    ListaFilha idiomas{pnlBotaoIdiomas, "cxGridIdiomas", "cxGridDBTableViewIdiomas", &DS_Descricao};
+    ListaFilha idiomas{pnlBotaoIdiomas, "grdIdiomas", "cxGridDBTableViewIdiomas", &DS_Descricao};
     idiomas.colunas = {{"ID_IDIOMA", "Código", 60},
                        {"IDIOMA", "Idioma", 140},
                        {"DESCRICAO", "Descrição", 300},
                        {"DESCRICAO_MINISTERIO", "Descrição Ministério", 300}};
     idiomas.operacoes = {
-        {"B_AdicionaDescricao_", "Adiciona Descrição", GravaProduto::AntesSemValidarFilhas,
+        {"B_AdicionaDescricao", "Adiciona Descrição", GravaProduto::AntesSemValidarFilhas,
          [this] { B_AdicionaDescricao_Click(); }},
         {"B_ModificaDescricao", "Modifica Descrição", GravaProduto::AntesSemValidarFilhas,
          [this] { B_ModificaDescricaoClick(); }},
         {"B_ExcluiDescricao", "Exclui Descrição", GravaProduto::Nao, [this] { B_ExcluiDescricaoClick(); }}};
+    idiomas.menu = "PopupMenu5";
+    idiomas.itens = {{"Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
+                     {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1},
+                     {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 2}};
     idiomas.duploClique = 1;
     ListaIdiomas = MontaLista(*this, TabIdiomas, idiomas);
     cxGridIdiomas = ListaIdiomas.grade;
     cxGridDBTableViewIdiomas = ListaIdiomas.visao;
 
     // "Comercial" > "GTIN".
-    ListaFilha gtin{pnlBotaoGTIN, "cxGridGtin", "cxGridDBTableViewGtin", &DS_EAN13};
+    ListaFilha gtin{pnlBotaoGTIN, "grdGTIN", "grdGTINDBTableView1", &DS_EAN13};
     gtin.colunas = {{"CODIGO_EMPRESA", "Código Empresa", 100},
                     {"CODIGO_EAN", "Código Barras", 140},
                     {"EMPRESA", "Empresa", 200},
@@ -270,8 +271,26 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
         {"btnAddGtin", "Adiciona GTIN", GravaProduto::AntesSemValidarFilhas, [this] { btnAddGtinClick(); }},
         {"btnAlteraGtin", "Altera GTIN", GravaProduto::AntesSemValidarFilhas, [this] { btnAlteraGtinClick(); }},
         {"btnExcluiGtin", "Exclui GTIN", GravaProduto::AntesSemValidarFilhas, [this] { btnExcluiGtinClick(); }}};
-    gtin.duploClique = 1;
+    gtin.menu = "PopupMenu9";
+    gtin.itens = {{"Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
+                  {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1},
+                  {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_D), 2}};
     ListaGtin = MontaLista(*this, tabGtin, gtin);
+    PopupMenu5 = ListaIdiomas.menu;
+    PopupMenu9 = ListaGtin.menu;
+
+    // Bringing a page of the stock pages forward reads its list again.
+    pgEstoque->OnChange = [this](QObject*) { pgEstoqueChange(); };
+}
+
+void TF_ProdutosDetalhe::pgEstoqueChange() {
+    if (!MainTable || !MainTable->Active()) return;
+    QWidget* pagina = pgEstoque->currentWidget();
+    db::Query* q = pagina == tabEstoque             ? &Q_Enderecamento
+                   : pagina == tabConversaoUnidades ? &Q_Conversao_Unidade
+                   : pagina == tabCompra            ? &Q_Fornecimento
+                                                    : nullptr;
+    if (q) Reabre(*this, *q, Chave::Material);
 }
 
 // ---------------------------------------------------------------- buttons

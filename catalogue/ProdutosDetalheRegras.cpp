@@ -343,19 +343,18 @@ void TF_ProdutosDetalhe::RegrasMovimentacao(F&& regra) {
 }
 
 void TF_ProdutosDetalhe::AplicaControlesMovimentacao(const mov::Controles& c) {
-    // Nothing of the movement is changed without the research-and-development right or while
-    // the product awaits approval.
-    const bool pd = CondicaoPD();
-    DBLookupComboBoxmoviment->setEnabled(pd && c.movimentacao);
-    grbMovimentacaoProduto->setEnabled(pd && c.formaMovimentacao);
-    rgFormaRecebimento->setEnabled(pd && c.recebimento);
-    rgFormaExpedicao->setEnabled(pd && c.expedicao);
-    comboCodigoBarras->setEnabled(pd && c.codigoBarras);
-    cbPaletizacaoObrigatoria->setEnabled(pd && c.paletizacao);
-    cbImprimirEtiquetaProduto->setEnabled(pd && c.imprimirEtiqueta);
-    cbCompletarDadosEtqAposRecepcao->setEnabled(pd && c.completarDados);
-    cmbTipoPeca->setEnabled(pd && c.tipoPeca);
-    cxDBRadioGroupFormaPadrao->setEnabled(pd && c.formaPadrao);
+    // Each control as its rule allows, where the user may change what it edits at all.
+    auto habilita = [this](QWidget* w, bool regra) { w->setEnabled(regra && Direitos.PodeAlterar(w)); };
+    habilita(DBLookupComboBoxmoviment, c.movimentacao);
+    habilita(grbMovimentacaoProduto, c.formaMovimentacao);
+    habilita(rgFormaRecebimento, c.recebimento);
+    habilita(rgFormaExpedicao, c.expedicao);
+    habilita(comboCodigoBarras, c.codigoBarras);
+    habilita(cbPaletizacaoObrigatoria, c.paletizacao);
+    habilita(cbImprimirEtiquetaProduto, c.imprimirEtiqueta);
+    habilita(cbCompletarDadosEtqAposRecepcao, c.completarDados);
+    habilita(cmbTipoPeca, c.tipoPeca);
+    habilita(cxDBRadioGroupFormaPadrao, c.formaPadrao);
     for (int i = 0; i < mov::ValoresRecebimento().size(); ++i)
         rgFormaRecebimento->SetItemEnabled(i, !c.recebimentoDesabilitado.contains(mov::ValoresRecebimento()[i]));
     for (int i = 0; i < mov::ValoresExpedicao().size(); ++i)

@@ -80,6 +80,8 @@ void Regras::Paletizacao(bool marcado) {
     PaletizacaoClicada();
 }
 
+// The rules disable the box before they clear it: the clearing runs its click rule, which may
+// refuse (composite yield), and the box is to stay disabled then.
 void Regras::Completar(bool marcado) {
     if (Marcado("UTILIZA_ATUALIZACAO_ETQ_RECP") == marcado || !Editando()) return;
     Escreve("UTILIZA_ATUALIZACAO_ETQ_RECP", marcado ? QStringLiteral("1") : QStringLiteral("0"));
@@ -118,29 +120,29 @@ void Regras::Exibe(bool etiquetasEmEstoque) {
                 c.recebimento = c.expedicao = c.codigoBarras = false;
                 break;
             case Caso::AutomaticoLote: {
-                Completar(false);
                 c.completarDados = false;
+                Completar(false);
                 const QString rec = Valor("FORMA_RECEBIMENTO"), exp = Valor("REGRA_SAIDA");
                 if (rec == u"EL" && exp == u"EL") {
                     c.paletizacao = true;
                     Escreve("IMPRIMIR_ETIQUETA_PRODUTO", QStringLiteral("0"));
                     c.imprimirEtiqueta = false;
-                    Completar(false);
                     c.completarDados = false;
+                    Completar(false);
                 } else if (rec == u"EL" && exp == u"EP") {
                     Paletizacao(true);
                     c.paletizacao = false;
                     Escreve("IMPRIMIR_ETIQUETA_PRODUTO", QStringLiteral("0"));
                     c.imprimirEtiqueta = false;
-                    Completar(false);
                     c.completarDados = false;
+                    Completar(false);
                 } else if (rec == u"EP") {
                     Escreve("IMPRIMIR_ETIQUETA_PRODUTO", QStringLiteral("0"));
                     c.imprimirEtiqueta = false;
                     Paletizacao(true);
                     c.paletizacao = false;
-                    Completar(false);
                     c.completarDados = false;
+                    Completar(false);
                 } else if (rec == u"EL") {
                     c.paletizacao = c.imprimirEtiqueta = true;
                 } else if (rec == u"SE") {
@@ -169,8 +171,8 @@ void Regras::Exibe(bool etiquetasEmEstoque) {
         switch (caso) {
             case Caso::AutomaticoCodigoBarras:
                 c.recebimento = c.expedicao = c.codigoBarras = false;
-                Completar(false);
                 c.completarDados = false;
+                Completar(false);
                 break;
             case Caso::AutomaticoLote:
                 c.completarDados = false;
@@ -226,8 +228,8 @@ void Regras::Aplica() {
                 if (Valor("FORMA_RECEBIMENTO") == u"SE") {
                     Desabilita(c.expedicaoDesabilitado, {"EL", "EP", "CI"});
                     Paletizacao(false);
-                    Completar(false);
                     c.paletizacao = c.completarDados = false;
+                    Completar(false);
                     Escreve("REGRA_SAIDA", QStringLiteral("MA"));
                 } else if (Marcado("PALETIZACAO_OBRIGATORIA") && Valor("FORMA_MOVIMENTACAO") == u"L") {
                     Desabilita(c.recebimentoDesabilitado, {"SE"});
@@ -240,8 +242,8 @@ void Regras::Aplica() {
             case Caso::AutomaticoCodigoBarras:
                 forca("BA", "BA");
                 c.recebimento = c.expedicao = c.codigoBarras = false;
-                Completar(false);
                 c.completarDados = false;
+                Completar(false);
                 break;
             case Caso::AutomaticoLote:
                 forca("EP", "EP");
@@ -298,8 +300,8 @@ void Regras::RecebimentoEscolhido() {
         }
         Escreve("IMPRIMIR_ETIQUETA_PRODUTO", QStringLiteral("0"));
         c.imprimirEtiqueta = false;
-        Completar(false);
         c.completarDados = false;
+        Completar(false);
     } else {
         c.expedicaoDesabilitado.remove(QStringLiteral("EL"));
         c.expedicaoDesabilitado.remove(QStringLiteral("EP"));
@@ -324,8 +326,8 @@ void Regras::ExpedicaoEscolhida() {
         c.paletizacao = false;
         Escreve("IMPRIMIR_ETIQUETA_PRODUTO", QStringLiteral("0"));
         c.imprimirEtiqueta = false;
-        Completar(false);
         c.completarDados = false;
+        Completar(false);
     }
 }
 

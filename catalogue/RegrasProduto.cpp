@@ -106,26 +106,6 @@ const QStringList& CamposEnviados() {
     return c;
 }
 
-// The stored columns behind the fiscal page (upper panel, billing, EFD, fuel).
-const QStringList& CamposFiscais() {
-    static const QStringList c{
-        QStringLiteral("CLASSIFICACAO_FISCAL"),      QStringLiteral("ID_CLASSIFICACAO_FISCAL"),
-        QStringLiteral("SEQUENCIAL_GRUPO_ICMS"),     QStringLiteral("ALIQUOTA_ICMS"),
-        QStringLiteral("ALIQUOTA_ICMS_INTERNO"),     QStringLiteral("SUBSTITUICAO_PIS_COFINS"),
-        QStringLiteral("SUBSTITUICAO_RETENCAO"),     QStringLiteral("VALOR_UNITARIO_RETENCAO"),
-        QStringLiteral("ALIQUOTA_RETENCAO"),         QStringLiteral("DESCONTA_DIFERENCA_ICMS"),
-        QStringLiteral("CREDITO_PRESUMIDO"),         QStringLiteral("UTILIZA_PAGAMENTO_ICMS"),
-        QStringLiteral("DESTACA_IPI_BASE_CALCULO_ICMS"), QStringLiteral("NUMERO_RECOPI"),
-        QStringLiteral("PAPEL_IMUNE"),               QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"),
-        QStringLiteral("DESCRICAO_FATURAMENTO"),     QStringLiteral("NBM"),
-        QStringLiteral("CODIGO_EX_IPI"),             QStringLiteral("CODIGO_LST"),
-        QStringLiteral("ID_TIPO_ITEM_EFD"),          QStringLiteral("ID_GENERO_ITEM"),
-        QStringLiteral("ID_CLASSIFICACAO_ITEM_NFE"), QStringLiteral("CODIGO_PRODUTO_ANP"),
-        QStringLiteral("DESCRICAO_PRODUTO_ANP"),     QStringLiteral("ANP_PERCENTUAL_MIXGN"),
-    };
-    return c;
-}
-
 QStringList CamposGravados(const db::UpdateSQL& atualizacao) {
     QStringList campos;
     for (const QString& p : db::ParseSql(atualizacao.ModifySQL.Text()).paramNames)
@@ -301,7 +281,6 @@ std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequen
 // ---------------------------------------------------------------- rights
 
 std::optional<Recusa> VerificaDireitos(const db::DataSet& ds, const Contexto& c) {
-    if (c.pd && c.fiscal) return std::nullopt;
     const bool novo = Inserindo(ds);
     auto recusa = [&c](const db::Field& f) {
         return Recusa{QStringLiteral("Usuário (") + c.usuario +
@@ -314,12 +293,11 @@ std::optional<Recusa> VerificaDireitos(const db::DataSet& ds, const Contexto& c)
                           QStringLiteral(") não possui permissão para Incluir Novos Produtos. Verifique o cadastro de "
                                          "Permissão Produto."),
                       app::MsgType::Error, QString()};
+    const bool nenhum = !c.pd && !c.fiscal;
     for (const QString& nome : c.camposGravados) {
         const db::Field* f = ds.FindField(nome);
         if (!f) continue;
-        const bool fiscal = CamposFiscais().contains(f->FieldName(), Qt::CaseInsensitive);
-        const bool permitido = fiscal ? c.fiscal : c.pd;
-        if (permitido) continue;
+        if (!nenhum && !c.camposSemDireito.contains(f->FieldName(), Qt::CaseInsensitive)) continue;
         const QVariant antes = novo ? c.valoresIniciais.value(f->FieldName().toUpper()) : f->OldValue();
         if (Diferente(f->Value(), antes)) return recusa(*f);
     }

@@ -44,6 +44,9 @@ struct Contexto {
     // new row, the values its defaults gave it: the rights check compares against them.
     QStringList camposGravados;
     QHash<QString, QVariant> valoresIniciais;
+    // The columns the user wrote through a control the user may not change (the editor's
+    // DireitosProduto); values the record's own rules wrote are not among them.
+    QStringList camposSemDireito;
     // The editor's push flags (Tipo_Operacao, EnviaWebHooks).
     QString* tipoOperacao = nullptr;
     QString* enviaWebHooks = nullptr;
@@ -66,8 +69,6 @@ struct Contexto {
 
 // The fields the five pushed values live in.
 const QStringList& CamposEnviados();
-// The stored columns that only the fiscal right may change.
-const QStringList& CamposFiscais();
 
 // The stored columns of the row: the parameters of the modify statement.
 QStringList CamposGravados(const db::UpdateSQL& atualizacao);
@@ -98,7 +99,9 @@ std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequen
 // Raises the technical-sheet revision inside the caller's transaction (nothing is committed).
 void ElevaNumeroRevisao(double sequencial);
 
-// The rights on the stored columns: without a right, a column it guards may not change.
+// The rights on the stored columns: a new product needs the research-and-development right;
+// a user with neither right changes nothing; otherwise a column changes unless the user wrote
+// it through a control the user may not change (c.camposSemDireito).
 std::optional<Recusa> VerificaDireitos(const db::DataSet& ds, const Contexto& c);
 
 // The checks of the research-and-development fields (days, piece weights, chamber, SIF

@@ -312,6 +312,8 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     LigaBusca(edtGrupoICMS, btnGrupoICMS, QStringLiteral("CODIGO_GRUPO_ICMS"), familia::PesquisaGrupoICMS,
               &TF_Familia_Detalhe::edtGrupoICMSExit);
     LigaBusca(edtEspecieVolume, btnEspecieVolume, QStringLiteral("ESPECIE_VOLUME"), familia::PesquisaEspecieVolume, nullptr);
+    // Leaving the species runs the line's exit (its description and stored key).
+    edtEspecieVolume->OnExit = [this](QObject* s) { edtLinhaExit(s); };
 
     SetActiveControl(DBEdit2);
 }

@@ -382,11 +382,12 @@ void TF_FichaTecnica::B_PrintClick() {
 }
 
 void TF_FichaTecnica::B_Pesquisa_PrincipalClick() {
-    if (!MainTable.Active() || MainTable.IsEmpty()) return;
     std::unique_ptr<TF_FichaTecnicaCopiar, void (*)(TF_FichaTecnicaCopiar*)> copia(
         ui::Form::Create<TF_FichaTecnicaCopiar>(this), [](TF_FichaTecnicaCopiar* f) { f->Free(); });
-    copia->EdFichaOrigem->setText(MainTable.FieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).AsString());
-    copia->lbDescricaoFicha->setText(MainTable.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    // The current sheet's code and description; an empty list gives empty ones.
+    const bool linha = MainTable.Active() && !MainTable.IsEmpty();
+    copia->EdFichaOrigem->setText(linha ? MainTable.FieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).AsString() : QString());
+    copia->lbDescricaoFicha->setText(linha ? MainTable.FieldByName(QStringLiteral("DESCRICAO")).AsString() : QString());
     if (copia->ShowModal() == app::mrOk) {
         app::MessageDlg(QStringLiteral("Cópia efetuada com sucesso !"), app::MsgType::Information, app::mbOK);
         Reabre();

@@ -1,13 +1,11 @@
 #include "catalogue/U_FichaTecnicaDetalhe.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal5.h"
@@ -343,7 +341,7 @@ void TF_FichaTecnicaDetalhe::GravaFichaAntes() {
 
 void TF_FichaTecnicaDetalhe::MostraDocumento() {
     const QString caminho = dados_.MainTable.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
-    lblNomeDocumento->setText(caminho.trimmed().isEmpty() ? QStringLiteral("Nenhum") : QFileInfo(caminho).fileName());
+    lblNomeDocumento->setText(produto::documento::NomeDoDocumento(caminho));
 }
 
 void TF_FichaTecnicaDetalhe::CarregaFicha() {
@@ -534,9 +532,7 @@ void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick() {
         btnAdicDocumentoClick();
         return;
     }
+    // Opened as the product editor opens it: a private copy, local files and http/https only.
     const QString caminho = dados_.MainTable.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
-    const QUrl url = QUrl::fromUserInput(caminho);
-    if (!QDesktopServices::openUrl(url))
-        app::MessageDlg(QStringLiteral("Não foi possível abrir o documento \"%1\".").arg(caminho), app::MsgType::Error,
-                        app::mbOK);
+    if (!Documento.AbreDocumento(caminho, produto::documento::NomeDoDocumento(caminho))) orvex::Abort();
 }

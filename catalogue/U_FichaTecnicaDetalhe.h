@@ -14,6 +14,7 @@
 #include "C_DetailGrid5.h"
 #include "catalogue/FichaTecnicaArvore.h"
 #include "catalogue/FichaTecnicaDados.h"
+#include "catalogue/ProdutoDocumento.h"
 #include "catalogue/U_FichaTecnicaDetalheItem.h"
 #include "catalogue/U_FichaTecnicaDetalheProcesso.h"
 #include "ui/DBControls.h"
@@ -67,6 +68,8 @@ public:
     TArvoreFichaTecnica Arvore;
     TF_FichaTecnicaDetalheItem* F_FichaTecnicaDetalheItem;
     TF_FichaTecnicaDetalheProcesso* F_FichaTecnicaDetalheProcesso;
+    // Opens the sheet's document (the name's click); the tests replace its opener.
+    TAberturaDocumento Documento;
     ui::TreeNode* Popup_CurrentNode = nullptr;
     int novo_subgrupo = 0;
 

@@ -502,6 +502,7 @@ void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
         c.codigoAnterior = editor->v_codigo_produto_old;
         c.tipoOperacao = &editor->Tipo_Operacao;
         c.enviaWebHooks = &editor->EnviaWebHooks;
+        c.camposSemDireito = editor->Direitos.CamposSemDireito();
     }
     c.MostraNaJanela(editor);
     c.camposObrigatorios = [&ds, editor](const QStringList& campos) { VerificaCamposObrigatorios(ds, campos, editor); };

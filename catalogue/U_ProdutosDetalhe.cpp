@@ -22,6 +22,7 @@
 #include "catalogue/U_RFichaTecnica.h"
 #include "catalogue/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
+#include "ui/ControlWrite.h"
 
 namespace {
 
@@ -128,7 +129,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     B_ImprimirFichaTecnica->setFont(negrito);
     ui::SetFontColor(B_ImprimirFichaTecnica, ui::colors::Navy);
     ui::SetTag(B_Novo, 0);
-    B_Novo->setVisible(false);
     ui::SetTag(B_Grava, 1);
     ui::SetTag(B_Sair, 2);
     ui::SetTag(B_ImprimirFichaTecnica, 3);
@@ -164,6 +164,13 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Vertical(TabInformacoesBasica);
     Panel3 = Painel(TabInformacoesBasica, "Panel3");
     ui::Panel* basico = Panel3;
+    // Below the look-ups (added above them when they are built): packaging, nature, observation.
+    edtEmbalagem = Linha(basico, "Label3", "Embalagem", Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM"), 260);
+    edtEmbalagem->setMaxLength(60);
+    edtNatureza = Linha(basico, "Label4", "Natureza", Edita(basico, "edtNatureza", fonte, "NATUREZA"), 40);
+    edtNatureza->setMaxLength(1);
+    edtObservacao = Linha(basico, "Label11", "Observação", Edita(basico, "edtObservacao", fonte, "OBSERVACAO"), 400);
+    edtObservacao->setMaxLength(4000);
     dbPesoBrt = Linha(basico, "Label5", "Peso Bruto", Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO"), 90);
     dbPesoLiq = Linha(basico, "Label6", "Peso Líquido", Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO"), 90);
     dbEspecie = Linha(basico, "Label7", "Espécie Volume", Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME"), 160);
@@ -206,8 +213,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     cxDBSpinEdit1->setRange(0, 99999);
     cxDBSpinEdit1->Bind(fonte, QStringLiteral("DIAS_VALIDADE"));
     Linha(Panel15, "Label21", "Dias Validade", cxDBSpinEdit1, 90);
-    cmbTipoPeca = Linha(Panel15, "Label23", "Tipo Peça",
-                        Combo(Panel15, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
     DBLookupComboBoxmoviment =
         Linha(Panel15, "Label24", "Movimentação Produção",
               Combo(Panel15, "DBLookupComboBoxmoviment", fonte, "MOVIMENTACAO_PRODUCAO", &DS_movimentacao,
@@ -222,8 +227,16 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     DBEdit12 = Linha(tabTaras, "Label30", "Embalagem Individual", Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL"), 90);
     DBEdit13 = Linha(tabTaras, "Label31", "Embalagem Coletiva", Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA"), 90);
     DBEdit38 = Linha(tabTaras, "Label33", "Tara Carretilha", Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA"), 90);
-    dbTaraGancheira = Linha(tabTaras, "Label34", "Tara Gancheira", Edita(tabTaras, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
-    dbCkGancheira = Linha(tabTaras, "Label35", nullptr, Marca(tabTaras, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
+    {
+        // The hook: its tare and whether it is used.
+        QGroupBox* terciaria = Grupo(tabTaras, "grpTaraTerciaria", "Tara Terciária");
+        auto* g = qobject_cast<QGridLayout*>(tabTaras->layout());
+        g->addWidget(terciaria, g->rowCount(), 0, 1, 2, Qt::AlignLeft);
+        dbTaraGancheira = Linha(terciaria, "Label34", "Tara Gancheira",
+                                Edita(terciaria, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
+        dbCkGancheira = Linha(terciaria, "Label35", nullptr,
+                              Marca(terciaria, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
+    }
     edtTaraVara = Linha(tabTaras, "Label36", "Tara Vara", Edita(tabTaras, "edtTaraVara", fonte, "TARA_VARA"), 90);
     edtBalancim = Linha(tabTaras, "Label37", "Tara Balancim", Edita(tabTaras, "edtBalancim", fonte, "TARA_BALANCIM"), 90);
     chkUtilizaRecipienteIndustrial = Linha(tabTaras, "Label38", nullptr,
@@ -295,6 +308,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Vertical(TabComercial);
     Panel11 = Painel(TabComercial, "Panel11");
     Linha(Panel11, "Label50", "Descrição Exportação", Edita(Panel11, "DBEdit5", fonte, "DESCRICAO_EXPORTACAO"), 400);
+    Linha(Panel11, "Label51", "Quantidade Secundária",
+          Edita(Panel11, "DBEdit52", fonte, "EPDV_QUANTIDADE_SECUNDARIA"), 90);
     pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
     TabComercial->layout()->addWidget(pgProdutosComercial);
     tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
@@ -346,6 +361,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     tabFiscal->layout()->addWidget(PageControl1);
     tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
     Linha(tabFaturamento, "Label65", "Descrição Faturamento", Edita(tabFaturamento, "DBEdit9", fonte, "DESCRICAO_FATURAMENTO"), 400);
+    cmbTipoPeca = Linha(tabFaturamento, "Label23", "Tipo Peça",
+                        Combo(tabFaturamento, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
     qobject_cast<QGridLayout*>(tabFaturamento->layout())->setRowStretch(99, 1);
     tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
     tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
@@ -416,9 +433,27 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
     MontaRegrasCampos();
+    // The upper panel of "Geral" ends with the technical sheet's revision, which the database
+    // numbers (shown, never typed).
+    lblNumeroRevisao = new ui::DBText(Panel15, QStringLiteral("lblNumeroRevisao"));
+    lblNumeroRevisao->Bind(fonte, QStringLiteral("NUMERO_REVISAO"));
+    lblNumeroRevisao->setFrameShape(QFrame::StyledPanel);
+    Linha(Panel15, "Label29", "Revisão", lblNumeroRevisao, 90);
+    // The fiscal upper panel ends with the immune paper and the RECOPI number.
+    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
+    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
+    edtNumeroRecopi->setMaxLength(20);
+
+    for (const ContainerDireito& c : ContainersDireitos())
+        Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);
+    // What the user enters in the product row, for the save's rights check.
+    observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
+        if (fonte == &Lista.DSQ_Produto) Direitos.EscritaDoUsuario(controle, f.FieldName());
+    });
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
+    ui::RemoveControlWriteObserver(observadorEscritas_);
     Q_Bloqueio.AfterOpen = nullptr;
     produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
 }
@@ -427,7 +462,7 @@ void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
 
 void TF_ProdutosDetalhe::FormDestroy() {}
 
-bool TF_ProdutosDetalhe::CondicaoPD() const { return Lista.vPermissaoProdutoPD && vSituacaoAprovacao != u"P"; }
+bool TF_ProdutosDetalhe::CondicaoPD() const { return Direitos.Permite(produto::Direito::PesquisaDesenvolvimento); }
 
 // ---------------------------------------------------------------- showing
 
@@ -600,25 +635,37 @@ void TF_ProdutosDetalhe::HabilitaContainer(QWidget* container, bool editavel) {
 }
 
 void TF_ProdutosDetalhe::aplicaPermissoes() {
-    for (const ContainerDireito& c : ContainersDireitos())
-        HabilitaContainer(c.container, c.fiscal ? Lista.vPermissaoProdutoFISCAL : Lista.vPermissaoProdutoPD);
-    for (ui::GridBase* g : {cxGridDBTableViewFotos, cxGridDBTableViewEmbalagensFoto, cxGridEmbalagemSecundariaDBTV,
-                            cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional})
-        g->SetReadOnly(!Lista.vPermissaoProdutoPD);
-    cxgRegistroRotulo->setEnabled(Lista.vPermissaoProdutoPD);
-    DBEdit4->setEnabled(Lista.vPermissaoProdutoPD);
+    for (const produto::DireitosProduto::Container& c : Direitos.Containers())
+        HabilitaContainer(c.container, Direitos.Permite(c.direito));
+    const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
+    for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
+    produto::filhas::AjustaGradesPelosBotoes(*this);  // editable only on a row their buttons opened
+    cxgRegistroRotulo->setEnabled(pd);
+    DBEdit4->setEnabled(pd);
     for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
         b->setEnabled(true);
+}
+
+void TF_ProdutosDetalhe::AplicaForaDosContainers() {
+    const bool livre = Direitos.Permite(produto::Direito::Livre);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* d = dynamic_cast<ui::DataControl*>(w);
+        if (!d || d->DataSource() != &Lista.DSQ_Produto || Direitos.DireitoDe(w) != produto::Direito::Livre) continue;
+        auto it = somenteLeituraProprio_.find(w);
+        if (it == somenteLeituraProprio_.end()) it = somenteLeituraProprio_.insert(w, d->ReadOnly());
+        d->SetReadOnly(it.value() || !livre);
+    }
 }
 
 void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     vSituacaoAprovacao =
         Lista.retornaSituacaoAprovacao(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt());
-    if (vSituacaoAprovacao == u"P") {
-        for (const ContainerDireito& c : ContainersDireitos()) HabilitaContainer(c.container, false);
-        for (ui::GridBase* g : {cxGridDBTableViewFotos, cxGridDBTableViewEmbalagensFoto, cxGridEmbalagemSecundariaDBTV,
-                                cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional})
-            g->SetReadOnly(true);
+    Direitos.Define(Lista.vPermissaoProdutoPD, Lista.vPermissaoProdutoFISCAL, vSituacaoAprovacao == u"P");
+    Direitos.EsqueceEscritas();
+    if (Direitos.AguardandoAprovacao()) {
+        for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
+        for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
+        produto::filhas::AjustaGradesPelosBotoes(*this);
         cxgRegistroRotulo->setEnabled(false);
         DBEdit4->setEnabled(false);
         for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
@@ -626,12 +673,9 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     } else {
         aplicaPermissoes();
     }
-    // Outside the containers: nothing changes without the research-and-development right,
-    // and nothing is saved without any right.
-    if (!Lista.vPermissaoProdutoPD) HabilitaContainer(TabMovimentacao, false);
-    const bool grava = Lista.vPermissaoProdutoPD || Lista.vPermissaoProdutoFISCAL;
-    B_Grava->setEnabled(grava);
-    Grava1->SetEnabled(grava);
+    AplicaForaDosContainers();
+    B_Grava->setEnabled(Direitos.PodeGravar());
+    Grava1->SetEnabled(Direitos.PodeGravar());
 }
 
 void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::DataSet&) {
@@ -669,7 +713,7 @@ bool TF_ProdutosDetalhe::existePedidoExpedido(double sequencialProduto, double c
     q.ParamByName(QStringLiteral("codigo_empresa")).Value = codigoEmpresa;
     q.Open();
     if (q.FieldByName(QStringLiteral("PRODUTO_EXPEDIDO")).AsFloat() == 0) return false;
-    app::MessageBox(QStringLiteral("Atenção! A Composição não pode ser excluída!\rExistem Pedidos Expedidos com o Produto ") +
+    app::MessageBox(QStringLiteral("Atenção! A Composição não pode ser excluída!\nExistem Pedidos Expedidos com o Produto ") +
                         Lista.Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString() + QStringLiteral("."),
                     QStringLiteral("Atenção"), app::MB_ICONWARNING);
     return true;
@@ -687,6 +731,7 @@ void TF_ProdutosDetalhe::B_NovoClick() {}
 void TF_ProdutosDetalhe::Novo1Click() {}
 
 void TF_ProdutosDetalhe::B_GravaClick() {
+    if (!B_Grava->isEnabled()) return;
     Lista.ValidarTabelasFilhasProduto = true;
     TF_DetailGrid2::B_GravaClick();
 }
@@ -732,6 +777,11 @@ void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
         }
     }
     if (!MainTable->CachedUpdates || !(naoEscrito || MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    // No save offered where the save button is disabled: nothing of the row is kept.
+    if (!B_Grava->isEnabled()) {
+        Cancela();
+        return;
+    }
     const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
     if (r == app::mrYes) {
         Grava();

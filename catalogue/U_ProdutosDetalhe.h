@@ -8,12 +8,13 @@
 // of catalogue/RegrasProduto.h run on the post; OnCommitProdutosDetalhe is the commit hook).
 //
 // Rights (the list's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
-// approval state decide which containers are editable (carregaSituacaoAprovacao,
-// aplicaPermissoes): a product awaiting approval is read only everywhere; otherwise each
-// container follows its right. Controls outside those containers are read only for a user
-// without the research-and-development right, and a user with neither right cannot save;
-// the record rules refuse any stored column changed without its right whatever control
-// changed it.
+// approval state decide who may change what through one rule, Direitos
+// (catalogue/DireitosProduto.h), which the pages and record windows ask too: each control
+// follows the right of the container it sits in (ContainersDireitos); a product awaiting
+// approval closes every container; controls outside the containers are open to a user with
+// either right; a user with neither right saves nothing and every control is read only. The
+// record rules refuse at the save a column the user wrote through a control of a container the
+// user has no right to; values written by the record's own rules are accepted.
 //
 // Reads: ORVEX_VEN.V_PRODUTO (through the list), ORVEX_MAT.TIPO_EMBALAGEM,
 // ORVEX_VEN.TIPO_CONSERVACAO, ORVEX_VEN.PRODUTO_PCP with ORVEX_PCP.IDIOMA, ORVEX_VEN.PRODUTO_EAN,
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "C_DetailGrid2.h"
+#include "catalogue/DireitosProduto.h"
 #include "catalogue/ProdutosDetalheFilhas.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
@@ -219,6 +221,11 @@ public:
         DS_Tipo_Conservacao{&Q_Tipo_Conservacao}, DS_movimentacao{&Q_movimentacao}, DS_Tipolinha{&Q_Tipolinha},
         DS_Descricao{&Q_Descricao}, DS_EAN13{&Q_EAN13}, DS_Bloqueio{&Q_Bloqueio};
 
+    // Who may change what (set by carregaSituacaoAprovacao on every opening).
+    produto::DireitosProduto Direitos;
+    // The child lists edited in the grid (produto::filhas::AjustaGradesPelosBotoes).
+    std::vector<produto::filhas::GradePelosBotoes> GradesPelosBotoes;
+
     // Operations.
     void carregaSituacaoAprovacao();
     void aplicaPermissoes();
@@ -233,6 +240,9 @@ public:
         bool fiscal;  // false: research and development
     };
     std::vector<ContainerDireito> ContainersDireitos() const;
+    // The data controls of the product row outside every container: open to a user who may
+    // save, read only otherwise (their own read-only state kept).
+    void AplicaForaDosContainers();
 
     // ---- Reception, expedition and movement rules, the sheet's document and the dependent
     // field rules of the main record (ProdutosDetalheRegras.cpp; the rules themselves in
@@ -326,6 +336,15 @@ public:
     ui::DBEdit* edtGrupoSeparacao;
     ui::SpeedButton* b_GrupoSeparacao;
     ui::DBEdit* DBEdit25;
+    ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
+    // The fiscal columns of "Fiscal" (upper panel, "Faturamento", "EFD", "Combustível").
+    ui::DBCheckBox *chkPapelImune = nullptr, *chkPagamentoIcms = nullptr;
+    ui::DBEdit *edtNumeroRecopi = nullptr, *edtNBM = nullptr, *edtCreditoPresumido = nullptr, *edtCodigoEx = nullptr,
+               *edtCodigoServico = nullptr, *edtAliquotaIcms = nullptr, *edtDescricaoAnp = nullptr,
+               *edtPercentualGas = nullptr;
+    void MontaCamposFiscais();
+    ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
+    ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
     ui::SpeedButton* btnGrupoSIF;
     ui::SpeedButton* btnCategoriaSIF;
     ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA;
@@ -362,6 +381,7 @@ public:
     virtual void edtMarcaExit(QObject* sender);
     virtual void edtLinhaExit(QObject* sender);
     virtual void edtUnidadeVendaExit(QObject* sender);
+    void edtUnidadeVendaEscolhida(QObject* sender);  // the search's choice: exit, then the print unit
     virtual void DBEdit3Exit(QObject* sender);
     virtual void edtAlmoxarifadoExit(QObject* sender);
     virtual void edtGrupoSeparacaoExit(QObject* sender);
@@ -458,6 +478,9 @@ public:
     TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
     // Builds the five lists (called once from the constructor).
     void MontaMaterialIdiomas();
+    ui::PopupMenu *PopupMenu5 = nullptr, *PopupMenu9 = nullptr;
+    // The stock pages: the page brought forward reads its list again.
+    virtual void pgEstoqueChange();
     virtual void btnAdicionaAlmoxarifadoClick();
     virtual void btnModificaAlmoxarifadoClick();
     virtual void btnExcluiAlmoxarifadoClick();
@@ -566,6 +589,8 @@ public:
 private:
     bool CondicaoPD() const;
     QString vSituacaoAprovacao = QStringLiteral("A");
+    QHash<QWidget*, bool> somenteLeituraProprio_;  // the free controls' own read-only state
+    int observadorEscritas_ = 0;                   // the user's writes into the product row
     bool alterandoRendimentoComposicao = false;
     QString caminhoFisicoImagem;
     bool alterouImagem = false;

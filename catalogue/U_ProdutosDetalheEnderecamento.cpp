@@ -46,7 +46,7 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(TF_ProdutosDeta
     DBEdit1 = Linha(c, "Label1", "Almoxarifado", Edita(c, "DBEdit1", &fonte, "CODIGO_ALMOXARIFADO"), 70);
     b_almoxarifado = BotaoBusca(c, "b_almoxarifado");
     BuscaAoLado(DBEdit1, b_almoxarifado, Descricao(c, "DBText1", &fonte, "NOME"));
-    DBEdit2 = Linha(c, "Label2", "Endereçamento", Maiusculas(Edita(c, "DBEdit2", &fonte, "ENDERECAMENTO")), 260);
+    DBEdit2 = Linha(c, "Label2", "Endereçamento", Edita(c, "DBEdit2", &fonte, "ENDERECAMENTO"), 260);
     b_enderecamento = BotaoBusca(c, "b_enderecamento");
     BuscaAoLado(DBEdit2, b_enderecamento, nullptr);
     DBEdit11 = Linha(c, "Label3", "Unidade Medida", Maiusculas(Edita(c, "DBEdit11", &fonte, "CODIGO_UNIDADE_MEDIDA")), 50);

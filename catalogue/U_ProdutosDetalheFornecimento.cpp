@@ -29,7 +29,7 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(TF_ProdutosDetalh
     DBEdit1 = Linha(c, "Label1", "Fornecedor", Edita(c, "DBEdit1", &fonte, "CODIGO_FORNECEDOR"), 70);
     b_fornecedor = BotaoBusca(c, "b_fornecedor");
     BuscaAoLado(DBEdit1, b_fornecedor, Descricao(c, "DBText1", &fonte, "RAZAO_SOCIAL_FORNECEDOR"));
-    DBEdit2 = Linha(c, "Label2", "Descrição Material ", Maiusculas(Edita(c, "DBEdit2", &fonte, "DESCRICAO")), 340);
+    DBEdit2 = Linha(c, "Label2", "Descrição Material ", Edita(c, "DBEdit2", &fonte, "DESCRICAO"), 340);
     DBLookupComboBox1 = Linha(c, "Label3", "Unidade Medida",
                               Combo(c, "DBLookupComboBox1", &fonte, "CODIGO_UNIDADE_MEDIDA", &DS_Unidade, "CODIGO"), 180);
     DBEdit3 = Linha(c, "Label4", "Código do Fabricante", Edita(c, "DBEdit3", &fonte, "CODIGO_MATERIAL_FORNECEDOR"), 180);

@@ -41,7 +41,7 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(TF_ProdutosDetalhe& edi
     Label4 = new QLabel(c);
     Label4->setObjectName(QStringLiteral("Label4"));
     BuscaAoLado(DBEdit1, b_idioma, Label4);
-    DBEdit2 = Linha(c, "Label2", "Empresa", Maiusculas(Edita(c, "DBEdit2", &fonte, "EMPRESA")), 300);
+    DBEdit2 = Linha(c, "Label2", "Empresa", Edita(c, "DBEdit2", &fonte, "EMPRESA"), 300);
     DBEdit3 = Linha(c, "Label3", "Código Barras", Edita(c, "DBEdit3", &fonte, "CODIGO_EAN"), 180);
     DBLookupComboBox1 = Linha(c, "Label5", "Padrão", Combo(c, "DBLookupComboBox1", &fonte, "PADRAO", &DS_padrao, "CODIGO"), 160);
 

@@ -647,10 +647,8 @@ void TF_RFichaTecnica::CriaRelatorio() {
     auto& vlogo = gh.Add<report::Shape>(QStringLiteral("DivLogo"), {41, 0, 0, 24});
     vlogo.Kind = report::ShapeKind::VerticalLine;
     auto& titulo = Rotulo(gh, QStringLiteral("Titulo"), QStringLiteral("FICHA TÉCNICA DE CORTES \"IN NATURA\""),
-                          {42, 3, 100, 8}, 12);
+                          {42, 0, 100, 24}, 12);
     titulo.Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    auto& desc = Campo(gh, QStringLiteral("DescricaoProduto"), Q_ProdutoPrincipal, QStringLiteral("DESCRICAO"), {42, 12, 100, 6}, 9);
-    desc.Alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     auto& vdados = gh.Add<report::Shape>(QStringLiteral("DivDados"), {143, 0, 0, 24});
     vdados.Kind = report::ShapeKind::VerticalLine;
     const double xd = 144, wl = 27, wv = kLargura - xd - wl - 0.5;

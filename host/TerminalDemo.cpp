@@ -23,6 +23,7 @@ struct DemoPrint {
 const DemoPrint kDemoPrints[] = {
     {"ex_imprime_nota_entrada_ambrenta", 1001, "Ambrenta, head office"},
     {"ex_imprime_nota_entrada_ambrenta", 1002, "Ambrenta: company 4 goes to the Sertano layout"},
+    {"ex_imprime_nota_entrada_ambrenta_sertano", 1002, "Ambrenta Sertano, called directly"},
     {"ex_imprime_nota_entrada_ambrenta_norvale", 1003, "Ambrenta Norvale"},
     {"ex_imprime_nota_entrada_ambrenta_continuo", 1101, "Ambrenta continuous form: 28 items on two pages"},
     {"ex_imprime_nota_entrada_ambrenta_pradoval", 1102, "Ambrenta Pradoval continuous form"},

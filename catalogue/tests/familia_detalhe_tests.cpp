@@ -158,6 +158,46 @@ private slots:
         QCOMPARE(t.Coluna(40, "sequencial_linha"), QString("1"));
     }
 
+    // Leaving "Espécie Volume" runs the line's exit: a line code that no exit has checked yet
+    // is refused there and the focus stays in the edit; a known one gets its name and key.
+    void especieVolumeSaiPelaLinha_data() {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("linha desconhecida") << 999 << "Linha não localizada!" << "edtEspecieVolume" << "";
+        QTest::newRow("linha conhecida") << 200 << "" << "" << "EMBUTIDOS";
+    }
+    void especieVolumeSaiPelaLinha() {
+        QFETCH(int, linha);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        QFETCH(QString, nome);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QString focado, descricao;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            db::DataSet& ds = *e.edtLinha->DataSource()->GetDataSet();
+            ds.FieldByName(QStringLiteral("CODIGO_LINHA")).SetValue(linha);
+            ds.FieldByName(QStringLiteral("DESCRICAO_LINHA")).Clear();
+            Digita(e.edtEspecieVolume, "CAIXA");
+            QTest::keyClick(e.edtEspecieVolume, Qt::Key_Tab);
+            if (QWidget* w = QApplication::focusWidget(); w && !mensagem.isEmpty()) focado = w->objectName();
+            descricao = ds.FieldByName(QStringLiteral("DESCRICAO_LINHA")).AsString();
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QCOMPARE(t.script.shown.empty() || t.script.shown.front().text == u"Dados alterados. Deseja gravar o registro?"
+                     ? QString()
+                     : t.script.shown.front().text,
+                 mensagem);
+        QCOMPARE(focado, foco);
+        QCOMPARE(descricao, nome);
+    }
+
     // F3 opens the field's own search (the warehouse's with the search text); the chosen row
     // fills the field, its name and its key, and the saved family stores them.
     void pesquisaF3_data() {

@@ -1,6 +1,7 @@
 // The technical-sheet tree editor on a test database: the tree of a sheet with its components'
 // sheets expanded beneath them, a loop among sheets stored in the tables, drag and drop (refused
 // drops change nothing), deleting items, adding an item under a group, a new process row.
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <functional>
 #include <memory>
@@ -74,6 +75,80 @@ private slots:
     void cleanup() {
         app::SetDialogScript(nullptr);
         ui::Form::ClearModalHooks();
+    }
+
+    // Every title of the tree's header fits its column (none is cut short).
+    void treeTitlesFitTheirColumns() {
+        QStringList cortados;
+        Edita([&](TF_FichaTecnicaDetalhe& e) {
+            ui::TreeList& t = *e.TreeList1;
+            const int margem = 2 * t.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t.header());
+            for (int c = 0; c < t.columnCount(); ++c) {
+                const QString titulo = t.headerItem()->text(c);
+                const int icone = t.headerItem()->icon(c).isNull() ? 0 : t.iconSize().width() + 4;
+                if (t.columnWidth(c) < t.header()->fontMetrics().horizontalAdvance(titulo) + margem + icone)
+                    cortados << titulo;
+            }
+        });
+        QCOMPARE(cortados, QStringList());
+    }
+
+    // The document's name opens it as the product editor does: a private copy of a local file
+    // goes to the opener; another scheme, a missing file and a *.pdf without the PDF header are
+    // refused with their message and nothing is opened.
+    void documentOpensAPrivateCopy_data() {
+        QTest::addColumn<QString>("caminho");  // %1: the test's folder
+        QTest::addColumn<QByteArray>("conteudo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("local PDF") << "%1/ficha.pdf" << QByteArray("%PDF-1.4\n%%EOF\n") << QString();
+        QTest::newRow("file address") << "file://%1/ficha.pdf" << QByteArray("%PDF-1.4\n") << QString();
+        QTest::newRow("other scheme") << "ftp://servidor/ficha.pdf" << QByteArray()
+                                      << "O documento \"ftp://servidor/ficha.pdf\" não é um arquivo nem um endereço "
+                                         "http ou https e não será aberto.";
+        QTest::newRow("not a PDF") << "%1/ficha.pdf" << QByteArray("MZ\x90\x00")
+                                   << "O documento \"ficha.pdf\" não é um arquivo PDF válido e não será aberto.";
+        QTest::newRow("missing file") << "%1/outra.pdf" << QByteArray("%PDF-1.4\n")
+                                      << "Não foi possível copiar o documento \"%1/outra.pdf\" para abri-lo: o arquivo "
+                                         "não foi encontrado.";
+    }
+    void documentOpensAPrivateCopy() {
+        QFETCH(QString, caminho);
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, mensagem);
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        if (!conteudo.isEmpty()) {
+            QFile f(pasta.path() + QStringLiteral("/ficha.pdf"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
+        caminho = caminho.arg(pasta.path());
+        mensagem = mensagem.arg(pasta.path());
+        banco.Exec(QStringLiteral("UPDATE orvex_pcp.ficha_tecnica SET caminho_documento = '%1' WHERE id_ficha_tecnica = 1")
+                       .arg(caminho));
+        QStringList abertos;
+        QString rotulo;
+        QByteArray copiado;
+        Edita([&](TF_FichaTecnicaDetalhe& e) {
+            e.Documento.AbreArquivo = [&](const QString& arquivo) {
+                abertos << arquivo;
+                QFile f(arquivo);
+                if (f.open(QIODevice::ReadOnly)) copiado = f.readAll();
+                return true;
+            };
+            rotulo = e.lblNomeDocumento->text();
+            app::Guard([&] { e.lblNomeDocumentoClick(); });
+        });
+        QCOMPARE(rotulo, QFileInfo(caminho).fileName());
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
+        if (mensagem.isEmpty()) {
+            QCOMPARE(abertos.size(), 1);
+            QVERIFY(abertos.front() != caminho && !abertos.front().startsWith(pasta.path()));
+            QCOMPARE(QFileInfo(abertos.front()).fileName(), QString("ficha.pdf"));
+            QCOMPARE(copiado, conteudo);
+        } else {
+            QCOMPARE(abertos, QStringList());
+        }
     }
 
     // Three levels of the sheet, the component's sheet beneath its component with its own

@@ -230,6 +230,28 @@ private slots:
         QVERIFY(l->MainTable.Locate(QStringLiteral("DESCRICAO"), QStringLiteral("MISTURA FORTE")));
     }
 
+    // An empty list: "&Copiar" still opens the dialog, with empty values; OK without a sheet is
+    // refused by the dialog.
+    void copiaDeListaVazia() {
+        auto l = CriaJanela<TF_FichaTecnica>();
+        l->MainTable.SQL.Add(QStringLiteral("WHERE 1 = 0"));
+        l->MainTable.Open();
+        QVERIFY(l->MainTable.IsEmpty());
+        bool abriu = false;
+        QString origem = QStringLiteral("?"), descricao = QStringLiteral("?");
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& d = static_cast<TF_FichaTecnicaCopiar&>(f);
+            abriu = true;
+            origem = d.EdFichaOrigem->text();
+            descricao = d.lbDescricaoFicha->text();
+            d.SetModalResult(app::mrCancel);
+        });
+        QCOMPARE(Executa([&] { l->B_Pesquisa_PrincipalClick(); }), QString());
+        QVERIFY(abriu);
+        QCOMPARE(origem, QString());
+        QCOMPARE(descricao, QString());
+    }
+
     // Component 2 replaced by sheet 6 in the three sheets that use it: sheet 5 is used by sheet 6,
     // so it would reach itself and is refused alone; the other two are replaced and committed.
     void substituicaoComponente() {

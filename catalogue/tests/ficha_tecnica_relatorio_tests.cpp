@@ -108,6 +108,29 @@ private slots:
         QVERIFY2(texto.contains(QStringLiteral("FICHA TÉCNICA DE CORTES \"IN NATURA\"")), qPrintable(texto));
         QVERIFY(Linha(l, {"NÚMERO DA REVISÃO", "003"}) >= 0);
         QVERIFY(Linha(l, {"PÁGINAS", "1/"}) >= 0);
+        // The header holds the logo, the title and the four data, nothing of the product.
+        {
+            w->tipoRelatorio = QStringLiteral("P");
+            const report::DocumentPtr doc = w->ppRelatorio->Prepare();
+            QVERIFY(!doc->pages.empty());
+            double corpo = 1e9;
+            for (const report::Item& i : doc->pages.front().items)
+                if (const auto* t = std::get_if<report::TextItem>(&i); t && t->text == u"Descrição de Tipo:")
+                    corpo = t->rect.top();
+            QVERIFY(corpo < 1e9);
+            QStringList cabecalho;
+            for (const report::Item& i : doc->pages.front().items)
+                if (const auto* t = std::get_if<report::TextItem>(&i); t && t->rect.bottom() <= corpo && !t->text.isEmpty())
+                    cabecalho << t->text;
+            cabecalho.sort();
+            QCOMPARE(cabecalho.filter(QRegularExpression(QStringLiteral("^\\d+/\\d+$"))).size(), 1);
+            cabecalho.removeIf([](const QString& t) { return QRegularExpression(QStringLiteral("^\\d+/\\d+$")).match(t).hasMatch(); });
+            const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            cabecalho.removeAll(hoje);
+            cabecalho.removeIf([](const QString& t) { return QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(t).hasMatch(); });
+            QCOMPARE(cabecalho, QStringList({"003", "DATA DA REVISÃO", "DATA DE EMISSÃO", "FICHA TÉCNICA DE CORTES \"IN NATURA\"",
+                                             "NÚMERO DA REVISÃO", "PÁGINAS"}));
+        }
         QVERIFY(Linha(l, {"Descrição de Tipo:", "LINGUIÇA TOSCANA CONGELADA"}) >= 0);
         QVERIFY(Linha(l, {"GTIN-13:", "7891234562016", "GTIN-14:", "17891234562013"}) >= 0);
         QVERIFY(Linha(l, {"Temp. de Conservação:", "-12 °C ou mais frio"}) >= 0);
@@ -292,14 +315,22 @@ private slots:
         QCOMPARE(TF_RFichaTecnica::PastaTemporaria(), pasta.absoluteFilePath() + QLatin1Char('/'));
     }
 
-    // Rows an earlier operation left under key 1 of the IN-clause table are not printed.
+    // Rows an earlier operation left under key 1 of the IN-clause table are not printed, and the
+    // report clears them. The rows are private to the session, so they are counted on it.
     void chaveUmDeOutraOperacao() {
+        const auto linhasChaveUm = [] {
+            db::Query q;
+            q.SQL.SetText(QStringLiteral("SELECT count(*) FROM orvex.clausula_in WHERE chave = 1"));
+            q.Open();
+            return q.FieldAt(0).AsInteger();
+        };
         banco.Exec(QStringLiteral("INSERT INTO orvex.clausula_in (chave, numero) VALUES (1, %1)").arg(picanha));
+        QCOMPARE(linhasChaveUm(), 1);
         auto w = Janela();
         const QString texto = Texto(w->gerarPDF(toscana, ltComercial));
         QVERIFY(texto.contains(QStringLiteral("LINGUIÇA TOSCANA 1KG")));
         QVERIFY(!texto.contains(QStringLiteral("PICANHA")));
-        QCOMPARE(banco.Committed("SELECT count(*) FROM orvex.clausula_in"), QStringLiteral("0"));
+        QCOMPARE(linhasChaveUm(), 0);
     }
 
     // A PDF that cannot be written, or a product that does not exist, fails the call.
@@ -335,7 +366,8 @@ private slots:
     // in the order of the boxes; an unknown code is refused.
     void janela() {
         auto w = Janela();
-        QVERIFY(w->pnlProduto->isVisible() || !w->isVisible());
+        // Made for a search of its own: the product panel shows; the editor's print hides it.
+        QVERIFY(!w->pnlProduto->isHidden());
         QCOMPARE(w->vSequencialProduto.toDouble(), 0.0);
         QVERIFY(w->ckbLayoutComercial->isChecked());
         QCOMPARE(w->ckbLayoutPD->text(), QStringLiteral("Layout P&&D"));

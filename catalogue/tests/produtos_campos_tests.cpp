@@ -396,6 +396,37 @@ private slots:
         QCOMPARE(obtido, resultado);
     }
 
+    // The sales unit's search on a new product: a chosen unit moves the focus on to the
+    // invoice-print unit; a cancelled search leaves the focus in the sales unit.
+    void unidadeVendaFoco_data() {
+        QTest::addColumn<bool>("escolhe");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("escolhida") << true << "DBEdit3";
+        QTest::newRow("cancelada") << false << "edtUnidadeVenda";
+    }
+    void unidadeVendaFoco() {
+        QFETCH(bool, escolhe);
+        QFETCH(QString, foco);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString focado;
+        Abre(*lista.get(), lista->B_Novo, [&](TF_ProdutosDetalhe& e) {
+            FocaControle(e.edtUnidadeVenda);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                auto& d = static_cast<TF_PesquisaBase&>(f);
+                db::Query& q = *d.Query;
+                for (q.First(); !q.Eof(); q.Next())
+                    if (q.FieldAt(1).AsString() == u"KG") break;
+                QTest::mouseClick(escolhe ? d.B_OK : d.B_Cancela, Qt::LeftButton);
+            });
+            script.Answer(app::mrOk);  // "Igualar ..." after a chosen unit
+            QTest::keyClick(e.edtUnidadeVenda, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            script.answers.clear();
+            focado = e.focusWidget() ? e.focusWidget()->objectName() : QString();
+        });
+        QCOMPARE(focado, foco);
+    }
+
     // A family that lacks one of its defaults opens in the family editor when it is left.
     void familiaIncompleta() {
         banco.Familia(42, QStringLiteral("MIUDOS"), QStringLiteral("especie_volume"));

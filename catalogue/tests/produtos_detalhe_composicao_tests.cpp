@@ -263,7 +263,7 @@ private slots:
         QTest::addColumn<QString>("depois");
         QTest::addColumn<int>("romaneio");
         QTest::newRow("pedido expedido na empresa") << 1 << 1 << false
-                                                    << "Atenção! A Composição não pode ser excluída!\rExistem Pedidos "
+                                                    << "Atenção! A Composição não pode ser excluída!\nExistem Pedidos "
                                                        "Expedidos com o Produto 101."
                                                     << "201@1=50x1 202@2=50x1" << 1;
         QTest::newRow("pedido expedido em outra empresa") << 3 << 1 << true << "Deseja excluir registro?" << "" << 0;

@@ -81,31 +81,35 @@ private slots:
     }
     void cleanup() { banco.Fim(); }
 
-    // Stored shares, then a new row or a change of the first stored row: saved or refused with
-    // the message, the window left open on the row.
+    // Stored shares, then a new row or a change of the first stored row (described "GORDURA"):
+    // saved or refused with the message, the window left open on the row; the committed rows
+    // as "description percentage".
     void certificado_data() {
         QTest::addColumn<QList<double>>("gravados");
         QTest::addColumn<bool>("altera");
         QTest::addColumn<double>("percentual");
         QTest::addColumn<bool>("aceito");
-        QTest::newRow("50 then 50") << QList<double>{50} << false << 50.0 << true;
-        QTest::newRow("50 + 50 + 0.004") << QList<double>{50, 50} << false << 0.004 << true;
-        QTest::newRow("50 + 50 + 0.01") << QList<double>{50, 50} << false << 0.01 << false;
-        QTest::newRow("30 changed to 40, 100 stored") << QList<double>{30, 70} << true << 40.0 << false;
-        QTest::newRow("30 changed to 30, 100 stored") << QList<double>{30, 70} << true << 30.0 << true;
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("50 then 50") << QList<double>{50} << false << 50.0 << true << "CARNE 50,GORDURA 50";
+        QTest::newRow("50 + 50 + 0.004") << QList<double>{50, 50} << false << 0.004 << true
+                                         << "CARNE 50,CARNE 50,GORDURA 0.004";
+        QTest::newRow("50 + 50 + 0.01") << QList<double>{50, 50} << false << 0.01 << false << "CARNE 50,CARNE 50";
+        QTest::newRow("30 changed to 40, 100 stored") << QList<double>{30, 70} << true << 40.0 << false
+                                                      << "CARNE 30,CARNE 70";
+        QTest::newRow("30 changed to 30, 100 stored") << QList<double>{30, 70} << true << 30.0 << true
+                                                      << "GORDURA 30,CARNE 70";
     }
     void certificado() {
         QFETCH(QList<double>, gravados);
         QFETCH(bool, altera);
         QFETCH(double, percentual);
         QFETCH(bool, aceito);
+        QFETCH(QString, depois);
         for (double p : gravados)
             banco.Exec(QStringLiteral("INSERT INTO orvex_ven.composicao_certificado VALUES "
                                       "(nextval('orvex_ven.sq_composicao_certificado'), %1, 'CARNE', 1, %2)")
                            .arg(qint64(produto))
                            .arg(p));
-        const QString antes = Committed("SELECT string_agg(percentual::text, ',' ORDER BY id_composicao_certificado) "
-                                        "FROM orvex_ven.composicao_certificado WHERE sequencial_produto = %1");
         Janela<TF_Produtos> lista(ListaProdutos());
         bool abertaNaRecusa = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -121,18 +125,18 @@ private slots:
             });
             Clica(altera ? e.btnAlteraCertificado : e.btnAddCertificado);
         });
-        const QString depois = Committed("SELECT string_agg(percentual::text, ',' ORDER BY id_composicao_certificado) "
-                                         "FROM orvex_ven.composicao_certificado WHERE sequencial_produto = %1");
+        QCOMPARE(Committed("SELECT string_agg(descricao || ' ' || trim_scale(percentual)::text, ',' "
+                           "ORDER BY id_composicao_certificado) FROM orvex_ven.composicao_certificado "
+                           "WHERE sequencial_produto = %1"),
+                 depois);
         if (aceito) {
             QVERIFY2(script.shown.empty() || script.shown.front().text != "Porcentagem não deve ultrapassar a 100% !",
                      qPrintable(Mostradas(script)));
-            QVERIFY(depois != antes || (altera && gravados.front() == percentual));
         } else {
             QVERIFY(!script.shown.empty());
             QCOMPARE(script.shown.front().text, QString("Porcentagem não deve ultrapassar a 100% !"));
             QCOMPARE(script.shown.front().type, app::MsgType::Information);
             QVERIFY(abertaNaRecusa);
-            QCOMPARE(depois, antes);
         }
     }
 

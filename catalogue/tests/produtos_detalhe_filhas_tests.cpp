@@ -2,6 +2,7 @@
 // disabled button does nothing from its button, its menu item or the double click; the product
 // is saved first (and stays in edit) where the operation says so, with the child-table check
 // off where it says so, and a failed save starts nothing; the change-history search.
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
 
@@ -10,6 +11,7 @@
 #include "catalogue/ProdutosDetalheFilhas.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
+#include "ui/Menus.h"
 
 using namespace produto::filhas;
 
@@ -114,25 +116,152 @@ private slots:
         QVERIFY(gravou);
     }
 
+    // The editor's own lists: each grid's context menu (none where the list has none) with its
+    // items as "caption|shortcut|button the item clicks", hidden and disabled items marked, and
+    // whether a double click on the grid starts an operation.
+    void menusDasListas_data() {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("itens");
+        QTest::addColumn<bool>("duploClique");
+        const auto crud = [](const char* add, const char* altera, const char* exclui, const char* atalhoExclui) {
+            return QStringList{QStringLiteral("Adiciona|Ins|%1").arg(QLatin1String(add)),
+                               QStringLiteral("Modifica|Return|%1").arg(QLatin1String(altera)),
+                               QStringLiteral("Exclui|%1|%2").arg(QLatin1String(atalhoExclui), QLatin1String(exclui))};
+        };
+        QTest::newRow("almoxarifados") << "cxGrid1" << "" << QStringList() << false;
+        QTest::newRow("conversão de unidades") << "grdUnidadeMedida" << "" << QStringList() << false;
+        QTest::newRow("fornecedores") << "grdMaterialFornecedor" << "" << QStringList() << false;
+        QTest::newRow("registro rótulo") << "cxgRegistroRotulo" << "" << QStringList() << true;
+        QTest::newRow("idiomas") << "grdIdiomas" << "PopupMenu5"
+                                 << crud("B_AdicionaDescricao", "B_ModificaDescricao", "B_ExcluiDescricao", "Ctrl+Del")
+                                 << true;
+        QTest::newRow("GTIN") << "grdGTIN" << "PopupMenu9" << crud("btnAddGtin", "btnAlteraGtin", "btnExcluiGtin", "Ctrl+D")
+                              << false;
+        QTest::newRow("composição") << "grdComposicao" << "PopupMenu4"
+                                    << crud("b_add_composicao", "b_modifica_composicao", "b_exclui_composicao", "Ctrl+Del")
+                                    << true;
+        QTest::newRow("similares") << "grdSimilares" << "PopupMenu3"
+                                   << QStringList{"Adiciona|Ins|b_add_grupo", "Exclui|Ctrl+Del|b_exclui_grupo"} << false;
+        QTest::newRow("composição rastreabilidade")
+            << "grdComposicaoRastreabilidade" << "PopupMenu2"
+            // The record base's own menu: its change item (with the base's shortcut) hidden.
+            << QStringList{"&Adiciona|Ins|btnAddComposicaoRast", "&Modifica|Alt+Return|(oculto)",
+                           "&Exclui|Ctrl+Del|btnExcluiComposicaoRast"}
+            << false;
+        QTest::newRow("similares pallet")
+            << "grdSimilaresPallet" << "PopupMenu11"
+            << QStringList{"Adiciona|Ins|btnAddSimilaresPallet", "Modifica|Return|(desabilitado)",
+                           "Exclui|Ctrl+D|btnExcluiSimilaresPallet"}
+            << false;
+        QTest::newRow("certificado") << "cxGridCertificado" << "PopupMenu7"
+                                     << crud("btnAddCertificado", "btnAlteraCertificado", "btnExcluiCertificado", "Ctrl+Del")
+                                     << false;
+        QTest::newRow("tabela nutricional")
+            << "cxGridTabelaNutricional" << "PopupMenu8"
+            << QStringList{"Adiciona|Ins|b_adiciona_tabela", "Modifica|Return|b_Modifica_tabela",
+                           "Excluir|Ctrl+Del|b_Exclui_tabela", "-", "Copiar|Ctrl+C|b_copiar"}
+            << true;
+        QTest::newRow("padrão microbiológico")
+            << "grdPadraoMicrobiologico" << "PopupMenu10"
+            << crud("btnAddMicrobiologico", "btnAlteraMicrobiologico", "btnExcluiMicrobiologico", "Ctrl+Del")
+                   + QStringList{"Copiar|Ctrl+C|btnCopiaMicrobiologico"}
+            << false;
+        QTest::newRow("características qualidade")
+            << "grdCaracteristicasQualidade" << "PopupMenu10"
+            << crud("btnAddCaracteristicasQualidade", "btnAlteraCaracteristicasQualidade",
+                    "btnExcluiCaracteristicasQualidade", "Ctrl+Del")
+                   + QStringList{"Copiar|Ctrl+C|btnCopiaCaracteristicasQualidade"}
+            << false;
+        QTest::newRow("fotos do produto")
+            << "grdFotos" << "PopupMenu6"
+            << crud("btnAdicionarFotoProduto", "btnAlterarFotoProduto", "btnExcluirFotoProduto", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoProduto"}
+            << false;
+        QTest::newRow("fotos da embalagem primária")
+            << "grdEmbalensFoto" << "PopupMenu6"
+            << crud("btnAddEmbalagensFoto", "btnAlteraEmbalagensFoto", "btnExcluiEmbalagensFoto", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoEmbalagemPrimaria"}
+            << false;
+        QTest::newRow("fotos da embalagem secundária")
+            << "cxGridEmbalagemSecundaria" << "PopupMenu6"
+            << crud("SpeedButton6", "SpeedButton7", "SpeedButton9", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoEmbalagemSecundaria"}
+            << false;
+        QTest::newRow("histórico") << "grdHistorico" << "" << QStringList() << false;
+    }
+    void menusDasListas() {
+        QFETCH(QString, grade);
+        QFETCH(QString, menu);
+        QFETCH(QStringList, itens);
+        QFETCH(bool, duploClique);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString achado = QStringLiteral("?");
+        QStringList vistos;
+        bool temDuploClique = !duploClique;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* g = e.findChild<ui::GridView*>(grade);
+            if (!g) return;
+            ui::GridBase* v = g->View();
+            temDuploClique = static_cast<bool>(v->OnDblClick);
+            ui::PopupMenu* m = ui::PopupMenu::Of(v);
+            achado = m ? m->objectName() : QString();
+            if (!m) return;
+            // Each button records its click instead of running its operation.
+            QString clicado;
+            std::vector<std::pair<ui::SpeedButton*, ui::NotifyEvent>> originais;
+            for (QToolButton* t : e.findChildren<QToolButton*>()) {
+                auto* b = dynamic_cast<ui::SpeedButton*>(t);
+                if (!b) continue;
+                originais.emplace_back(b, b->OnClick);
+                b->OnClick = [&clicado, b](QObject*) { clicado = b->objectName(); };
+            }
+            for (ui::MenuItem* it : m->Items()) {
+                if (it->IsSeparator()) {
+                    vistos << QStringLiteral("-");
+                    continue;
+                }
+                clicado.clear();
+                it->Click();
+                QString botao = clicado;
+                if (!it->Visible()) botao = QStringLiteral("(oculto)");
+                else if (!it->Enabled()) botao = QStringLiteral("(desabilitado)");
+                vistos << QStringLiteral("%1|%2|%3").arg(it->Caption(), it->ShortCut().toString(QKeySequence::PortableText),
+                                                         botao);
+            }
+            for (auto& [b, h] : originais) b->OnClick = h;
+        });
+        QCOMPARE(achado, menu);
+        QCOMPARE(vistos, itens);
+        QCOMPARE(temDuploClique, duploClique);
+    }
+
     // An operation that saves the product first: a pending change is committed before the
     // operation runs and the product is in edit again; one that does not leaves it pending.
-    // With the child-table check off, the save runs with ValidarTabelasFilhasProduto false and
-    // the flag is back afterwards.
+    // With the child-table check off (languages, GTIN), the save runs with
+    // ValidarTabelasFilhasProduto false and the flag is on afterwards, whatever it was before.
     void gravaProdutoAntes_data() {
         QTest::addColumn<int>("regra");
+        QTest::addColumn<bool>("validarAntes");
         QTest::addColumn<QString>("gravado");
         QTest::addColumn<bool>("validarNaGravacao");
-        QTest::newRow("não grava") << int(GravaProduto::Nao) << "<vazio>" << true;
-        QTest::newRow("grava antes") << int(GravaProduto::Antes) << "NOVA" << true;
-        QTest::newRow("grava sem validar filhas") << int(GravaProduto::AntesSemValidarFilhas) << "NOVA" << false;
+        QTest::addColumn<bool>("validarDepois");
+        QTest::newRow("não grava") << int(GravaProduto::Nao) << true << "<vazio>" << true << true;
+        QTest::newRow("grava antes") << int(GravaProduto::Antes) << true << "NOVA" << true << true;
+        QTest::newRow("grava sem validar filhas") << int(GravaProduto::AntesSemValidarFilhas) << true << "NOVA" << false
+                                                  << true;
+        QTest::newRow("grava sem validar filhas, verificação desligada antes")
+            << int(GravaProduto::AntesSemValidarFilhas) << false << "NOVA" << false << true;
     }
     void gravaProdutoAntes() {
         QFETCH(int, regra);
+        QFETCH(bool, validarAntes);
         QFETCH(QString, gravado);
         QFETCH(bool, validarNaGravacao);
+        QFETCH(bool, validarDepois);
         Janela<TF_Produtos> lista(ListaProdutos());
         QString visto;
-        bool validar = !validarNaGravacao, validarDepois = false, emEdicao = false, rodou = false;
+        bool validar = !validarNaGravacao, depois = !validarDepois, emEdicao = false, rodou = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             db::Query& q = *e.MainTable;
             Completa(q);
@@ -146,20 +275,20 @@ private slots:
             banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_ean) "
                                       "VALUES (1, %1, '7890000000017')").arg(seq));
             e.OnCommit = [&](bool) { validar = lista->ValidarTabelasFilhasProduto; };
-            lista->ValidarTabelasFilhasProduto = true;
+            lista->ValidarTabelasFilhasProduto = validarAntes;
             Operacao op{"b", "", GravaProduto(regra), [&] {
                             rodou = true;
                             visto = banco.Committed(
                                 "SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto");
                         }};
             app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
-            validarDepois = lista->ValidarTabelasFilhasProduto;
+            depois = lista->ValidarTabelasFilhasProduto;
             emEdicao = q.State() == db::DataSetState::Edit;
         });
         QVERIFY2(rodou, qPrintable(Mostradas(script)));
         QCOMPARE(visto, gravado);
         if (regra != int(GravaProduto::Nao)) QCOMPARE(validar, validarNaGravacao);
-        QVERIFY(validarDepois);
+        QCOMPARE(depois, validarDepois);
         QVERIFY(emEdicao);
     }
 

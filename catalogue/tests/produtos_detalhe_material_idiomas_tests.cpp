@@ -2,6 +2,7 @@
 // codes) and of the product (descriptions per language, GTIN codes), on a test database: the
 // rules as tables of cases, then each through its record window as a user saves it, read back
 // through a connection that sees only committed rows.
+#include <QTabBar>
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
@@ -289,6 +290,88 @@ private slots:
         QVERIFY(!pesquisou);
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
                  QStringLiteral("Informe o almoxarifado antes do endereçamento!"));
+    }
+
+    // Bringing a stock page forward reads its list again: a row another operation wrote while
+    // the editor was open shows then, not before.
+    void paginaDeEstoqueRelida_data() {
+        QTest::addColumn<int>("pagina");  // index in pgEstoque
+        QTest::addColumn<QString>("insere");  // %1: the material
+        QTest::newRow("Estoque") << 0
+                                 << "INSERT INTO orvex_mat.estoque (codigo_almoxarifado, codigo_material, ativo, "
+                                    "codigo_unidade_medida) VALUES (2, %1, 1, 'KG')";
+        QTest::newRow("Conversão Unidades") << 1
+                                            << "INSERT INTO orvex_mat.conversao_unidade (codigo_material, "
+                                               "unidade_medida_conversao, fator_conversao, unidade_default) "
+                                               "VALUES (%1, 'CX', 12, 0)";
+        QTest::newRow("Compra") << 2
+                                << "INSERT INTO orvex_mat.material_fornecedor (sequencial_material_fornecedor, "
+                                   "codigo_fornecedor, codigo_material, codigo_material_fornecedor) VALUES "
+                                   "(nextval('orvex_mat.sq_material_fornecedor'), 4711, %1, 'F-1')";
+    }
+    void paginaDeEstoqueRelida() {
+        QFETCH(int, pagina);
+        QFETCH(QString, insere);
+        int antes = -1, semTrocar = -1, depois = -1;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            db::Query* q[] = {&e.Q_Enderecamento, &e.Q_Conversao_Unidade, &e.Q_Fornecimento};
+            e.PageControl2->SetActivePage(e.TabInformacoesBasica);
+            QTabBar* abas = e.pgEstoque->tabBar();
+            // Another page first, so that the page of the row is brought forward by the click.
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect((pagina + 1) % 3).center());
+            antes = q[pagina]->RecordCount();
+            banco.Exec(insere.arg(e.MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsString()));
+            semTrocar = q[pagina]->RecordCount();
+            QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(pagina).center());
+            QCOMPARE(e.pgEstoque->ActivePageIndex(), pagina);
+            depois = q[pagina]->RecordCount();
+        });
+        QCOMPARE(semTrocar, antes);
+        QCOMPARE(depois, antes + 1);
+    }
+
+    // What the user types into the addressing, the supplier's material description and the GTIN
+    // company is kept as typed, not turned into capitals; an addressing stored in mixed case is
+    // found when typed so.
+    void textoComoDigitado_data() {
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("endereçamento") << "enderecamento";
+        QTest::newRow("descrição do fornecedor") << "fornecedor";
+        QTest::newRow("empresa do GTIN") << "gtin";
+    }
+    void textoComoDigitado() {
+        QFETCH(QString, janela);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.endereco_almoxarifado (id_endereco_almoxarifado, "
+                                  "codigo_almoxarifado, busca, descricao, ativo) VALUES (9, 1, 'RN', 'Rua Nova', 1) "
+                                  "ON CONFLICT DO NOTHING"));
+        QString visto, chave;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            auto digita = [&](ui::DBEdit* edit) {
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QStringLiteral("Rua Nova"));
+                visto = edit->text();
+            };
+            if (janela == u"enderecamento")
+                NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
+                    Valor(ds, "CODIGO_ALMOXARIFADO", 1);
+                    digita(j.DBEdit2);
+                    j.DBEdit2->ExitCheck();
+                    app::Guard([&] { j.DBEdit2Exit(j.DBEdit2); });
+                    chave = ds.FieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).AsString();
+                });
+            else if (janela == u"fornecedor")
+                NaJanela<TF_ProdutosDetalheFornecimento>(e, e.ListaFornecimento.botoes[0],
+                                                         [&](auto& j, db::DataSet&) { digita(j.DBEdit2); });
+            else
+                NaJanela<TF_ProdutosDetalheGuiaEan13>(e, e.ListaGtin.botoes[0],
+                                                      [&](auto& j, db::DataSet&) { digita(j.DBEdit2); });
+        });
+        QCOMPARE(visto, QStringLiteral("Rua Nova"));
+        if (janela == u"enderecamento") {
+            QCOMPARE(chave, QStringLiteral("9"));
+            QVERIFY2(!Mostradas(script).contains(QStringLiteral("Endereçamento")), qPrintable(Mostradas(script)));
+        }
     }
 
     // After a save the list is read again: the new row shows with its warehouse's names.

@@ -2,16 +2,24 @@
 // each right and the approval state leave editable, the product awaiting approval, the
 // creation-only fields, the close question's Cancel, a user without rights, a failing
 // commit hook.
+#include <QGroupBox>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/U_Produtos.h"
 #include "catalogue/U_ProdutosDetalhe.h"
 #include "catalogue/U_RFichaTecnica.h"
+#include "core/ScopeExit.h"
 
 namespace {
 
 // Whether a control lets the user change its value.
+bool EmEdicaoDs(const db::DataSet& ds) {
+    return ds.State() == db::DataSetState::Edit || ds.State() == db::DataSetState::Insert;
+}
+
 bool Editavel(QWidget* w) {
     if (!w->isEnabled()) return false;
     if (auto* d = dynamic_cast<ui::DataControl*>(w)) return !d->ReadOnly();
@@ -105,6 +113,60 @@ private slots:
         QCOMPARE(errados, QStringList());
     }
 
+    // The controls of the pages' panels show their columns and follow the research-and-development
+    // right: packaging, nature and observation on "Informações Básicas", the sex and the revision
+    // on "Geral", the secondary
+    // quantity on "Comercial", the hook's tare and box in the group "Tara Terciária"; the
+    // revision is only shown. The tool bar's "Novo" is there, disabled; the open-photo
+    // buttons are picture buttons.
+    void controlesDasPaginas_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::newRow("só P&D") << true;
+        QTest::newRow("só fiscal") << false;
+    }
+    void controlesDasPaginas() {
+        QFETCH(bool, pd);
+        banco.Direitos(pd, !pd);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET numero_recopi = 'R-77', sexo = 'M', numero_revisao = 7, "
+                                  "epdv_quantidade_secundaria = 3, tara_gancheira = 1.5, embalagem = 'CAIXA 20KG', "
+                                  "natureza = 'P', observacao = 'Mantido congelado'"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList vistos, errados;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* secundaria = e.Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
+            auto* terciaria = e.tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
+            if (!secundaria || !terciaria || !e.edtSexo || !e.lblNumeroRevisao) {
+                errados << QStringLiteral("faltam controles");
+                return;
+            }
+            vistos << e.edtEmbalagem->text() << e.edtNatureza->text() << e.edtObservacao->text() << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
+                   << e.dbTaraGancheira->text();
+            if (!e.Panel15->isAncestorOf(e.edtSexo) || !e.Panel15->isAncestorOf(e.lblNumeroRevisao))
+                errados << QStringLiteral("fora de Panel15");
+            if (!terciaria->isAncestorOf(e.dbTaraGancheira) || !terciaria->isAncestorOf(e.dbCkGancheira))
+                errados << QStringLiteral("fora do grupo");
+            for (ui::DBEdit* c : {e.edtEmbalagem, e.edtNatureza, e.edtObservacao})
+                if (!e.Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
+            for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
+                                                              secundaria})
+                if (Editavel(c) != pd) errados << c->objectName();
+            // The fiscal columns of the fiscal pages follow the fiscal right.
+            for (QWidget* c : std::initializer_list<QWidget*>{e.chkPapelImune, e.edtNumeroRecopi, e.edtNBM,
+                                                              e.edtCreditoPresumido, e.chkPagamentoIcms, e.edtCodigoEx,
+                                                              e.edtCodigoServico, e.edtAliquotaIcms, e.edtDescricaoAnp,
+                                                              e.edtPercentualGas})
+                if (!c || Editavel(c) == pd) errados << (c ? c->objectName() : QStringLiteral("fiscal ausente"));
+            vistos << e.edtNumeroRecopi->text();
+            if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
+            for (ui::SpeedButton* b :
+                 {e.btnAbrirFotoProduto, e.btnAbrirFotoEmbalagemPrimaria, e.btnAbrirFotoEmbalagemSecundaria})
+                if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
+                    errados << b->objectName();
+        });
+        QCOMPARE(errados, QStringList());
+        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,5", "R-77"}));
+    }
+
     // A product whose newest block event awaits approval: the warning, the yellow panel.
     void produtoPendente() {
         banco.Direitos(true, true);
@@ -185,6 +247,257 @@ private slots:
         QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
     }
 
+    // Who may change what, on every route to a write, for the four combinations of rights.
+    // Each row takes one route through the real editor as the user would (typing, clicking,
+    // the save button, the close question) and reads the committed rows on a second connection.
+    void rotasPorDireito_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<bool>("grava");  // whether the route's change reaches the database
+        struct Login {
+            const char* nome;
+            bool pd, fiscal;
+        };
+        const Login logins[] = {{"P&D", true, false}, {"fiscal", false, true}, {"ambos", true, true}, {"nenhum", false, false}};
+        struct Rota {
+            const char* nome;
+            bool (*grava)(bool pd, bool fiscal);
+        };
+        const Rota rotas[] = {
+            // A new product of a family whose defaults write fiscal columns: the user's part is the
+            // family; the defaults are the record's own. Only the R&D right creates products.
+            {"novo de família com padrões fiscais", [](bool pd, bool) { return pd; }},
+            {"descrição (cabeçalho, P&D)", [](bool pd, bool) { return pd; }},
+            {"descrição faturamento (fiscal)", [](bool, bool fiscal) { return fiscal; }},
+            {"descrição: pergunta ao fechar", [](bool pd, bool) { return pd; }},
+            {"faturamento: pergunta ao fechar", [](bool, bool fiscal) { return fiscal; }},
+            // Outside every container: open to either right.
+            {"ingredientes (fora dos containers)", [](bool pd, bool fiscal) { return pd || fiscal; }},
+            {"movimentação (fora dos containers)", [](bool pd, bool fiscal) { return pd || fiscal; }},
+            // The pattern grid writes only a row its change button opened.
+            {"padrão: digitar na grade", [](bool, bool) { return false; }},
+            {"padrão: botão alterar e digitar", [](bool pd, bool) { return pd; }},
+            {"similares: digitar na grade", [](bool, bool) { return false; }},
+            // The photo's file cell: never on a selecting click nor F2 in a row no button opened;
+            // on the row the change button opened.
+            {"foto: clique na célula", [](bool, bool) { return false; }},
+            {"foto: botão alterar e célula", [](bool pd, bool) { return pd; }},
+            // A product awaiting approval: nothing in the containers.
+            {"aguardando aprovação: descrição", [](bool, bool) { return false; }},
+        };
+        for (const Login& l : logins)
+            for (const Rota& r : rotas)
+                QTest::addRow("%s: %s", l.nome, r.nome) << l.pd << l.fiscal << QString::fromUtf8(r.nome) << r.grava(l.pd, l.fiscal);
+    }
+    void rotasPorDireito() {
+        QFETCH(bool, pd);
+        QFETCH(bool, fiscal);
+        QFETCH(QString, rota);
+        QFETCH(bool, grava);
+        banco.Direitos(pd, fiscal);
+        banco.CriaPesquisas();
+        if (banco.Committed("SELECT count(*) FROM orvex_ven.grupo_icms") == u"0") banco.TabelasDaFamilia();
+        banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.padrao_produto; DELETE FROM orvex_pcp.imagens_ficha_tecnica; "
+                                  "DELETE FROM orvex_mat.familia WHERE codigo_familia = 40"));
+        banco.Familia(40, QStringLiteral("BOVINOS"));
+        const QString seq = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 101");
+        if (rota.startsWith(QStringLiteral("similares"))) {
+            const double similar = banco.Produto(102, QStringLiteral("SIMILAR"));
+            banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto VALUES (1, %1, %2)").arg(seq).arg(similar));
+        }
+        // A language and a GTIN row: the save's child-table check passes.
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma VALUES (1, 'PORTUGUES', 0) ON CONFLICT DO NOTHING; "
+                                  "INSERT INTO orvex_ven.produto_pcp (id_produto_pcp, id_idioma, sequencial_produto, "
+                                  "descricao) VALUES (1, 1, %1, 'PRODUTO TESTE'); "
+                                  "INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_ean) "
+                                  "VALUES (1, %1, '7890000000017')")
+                       .arg(seq));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.padrao_produto (id_padrao_produto, sequencial_produto, tipo_padrao, "
+                                  "descricao, referencia) VALUES (1, %1, 'M', 'SALMONELLA', 'AUSENTE')")
+                       .arg(seq));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.imagens_ficha_tecnica (id_imagens_ficha_tecnica, sequencial_produto, "
+                                  "tipo_imagem, descricao, nome_arquivo) VALUES (1, %1, 'PR', 'FRENTE', 'antiga.png')")
+                       .arg(seq));
+        QTemporaryDir pasta;
+        const QString png = pasta.filePath(QStringLiteral("nova.png"));
+        {
+            QImage img(2, 2, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(png, "PNG"));
+        }
+        int escolhas = 0;
+        TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) {
+            ++escolhas;
+            return png;
+        };
+        orvex::ScopeExit semEscolha([] { TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr; });
+        const bool aprovacao = rota.startsWith(QStringLiteral("aguardando"));
+        if (aprovacao) {
+            banco.Workflow(true);
+            banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
+            script.Answer(app::mrOk);  // the pending-approval warning
+        }
+        Janela<TF_Produtos> lista(ListaProdutos());
+        if (aprovacao) lista->TabControl->setCurrentIndex(1);  // the products awaiting approval
+        lista->ValidarTabelasFilhasProduto = false;
+        auto fechaComSim = [&](TF_ProdutosDetalhe& e) {
+            script.Answer(app::mrYes);
+            QTest::mouseClick(e.B_Sair, Qt::LeftButton);
+            QTest::qWait(50);
+        };
+        auto salva = [&](TF_ProdutosDetalhe& e) { QTest::mouseClick(e.B_Grava, Qt::LeftButton); };
+        // The required fields a valid product needs, set the way a look-up would set them.
+        auto completa = [](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            if (!q.FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull()) return;
+            if (q.State() == db::DataSetState::Browse) q.Edit();
+            for (const char* c : {"CODIGO_GRUPO", "PESO_BRUTO", "PESO_LIQUIDO", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "CODIGO_LINHA"})
+                if (q.FieldByName(QLatin1String(c)).IsNull()) q.FieldByName(QLatin1String(c)).SetValue(1);
+            if (q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).IsNull())
+                q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            q.FieldByName(QStringLiteral("CODIGO_TIPO_EFD")).SetValue(QStringLiteral("04"));
+            q.FieldByName(QStringLiteral("CODIGO_GRUPO_ICMS")).SetValue(10);
+        };
+
+        QString antes, depois;
+        auto le = [&](const QString& sql) { return banco.Committed(sql); };
+        if (rota.startsWith(QStringLiteral("novo"))) {
+            const QString sql = QStringLiteral("SELECT count(*) || '/' || coalesce(max(sequencial_grupo_icms), 0) || '/' || "
+                                               "coalesce(max(id_tipo_item_efd), 0) FROM orvex_ven.produto "
+                                               "WHERE codigo_familia = 40");
+            antes = le(sql);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+                script.Answer(app::mrOk);
+                Digita(e.edtFamilia, "40");
+                QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+                Digita(e.DBEdit8, "NOVO DA FAMILIA");
+                completa(e);
+                e.MainTable->FieldByName(QStringLiteral("DIAS_VALIDADE")).SetValue(10);
+                app::Guard([&] { e.Grava(); });
+                script.Answer(app::mrNo);
+                e.Cancela();
+                e.B_Sair->Click();
+            });
+            QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+            depois = le(sql);
+            QCOMPARE(depois != antes, grava);
+            if (grava) QCOMPARE(depois, QStringLiteral("1/1/5"));  // the family's ICMS group and EFD type
+            banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto WHERE codigo_familia = 40"));
+            return;
+        }
+        QString sql;
+        std::function<void(TF_ProdutosDetalhe&)> acao;
+        if (rota.startsWith(QStringLiteral("descrição (")) || aprovacao) {
+            sql = QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto = 101");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                Digita(e.DBEdit8, "OUTRA");
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("descrição faturamento"))) {
+            sql = QStringLiteral("SELECT coalesce(descricao_faturamento, '') FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.tabFiscal);
+                Digita(e.findChild<ui::DBEdit*>(QStringLiteral("DBEdit9")), "NOTA");
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("descrição: pergunta"))) {
+            sql = QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto = 101");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                Digita(e.DBEdit8, "OUTRA");
+                fechaComSim(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("faturamento: pergunta"))) {
+            sql = QStringLiteral("SELECT coalesce(descricao_faturamento, '') FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.tabFiscal);
+                Digita(e.findChild<ui::DBEdit*>(QStringLiteral("DBEdit9")), "NOTA");
+                fechaComSim(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("ingredientes"))) {
+            sql = QStringLiteral("SELECT coalesce(ingredientes, '') FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.TabSheet19);
+                auto* memo = e.findChild<ui::DBMemo*>(QStringLiteral("mmoIngredientes"));
+                memo->setFocus();
+                QTest::keyClicks(memo, QStringLiteral("SAL"));
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("movimentação"))) {
+            sql = QStringLiteral("SELECT coalesce(imprimir_etiqueta_produto, 0) FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.TabGeral);
+                e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
+                QTest::mouseClick(e.cbImprimirEtiquetaProduto, Qt::LeftButton, {}, QPoint(6, e.cbImprimirEtiquetaProduto->height() / 2));
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("padrão"))) {
+            sql = QStringLiteral("SELECT descricao FROM orvex_pcp.padrao_produto");
+            const bool botao = rota.contains(QStringLiteral("botão"));
+            acao = [&, botao](TF_ProdutosDetalhe& e) {
+                completa(e);  // the product is saved first
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
+                e.AbreListaDaPagina();
+                ui::GridBase* v = e.grdPadraoMicrobiologico->View();
+                if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
+                // What typing into the description cell hands the grid.
+                v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
+                if (EmEdicaoDs(e.Q_PadraoProduto)) app::Guard([&] { e.Q_PadraoProduto.Post(); });
+            };
+        } else if (rota.startsWith(QStringLiteral("similares"))) {
+            sql = QStringLiteral("SELECT count(*) || '/' || max(p.codigo_produto) FROM orvex_ven.grupo_produto g "
+                                 "JOIN orvex_ven.produto p ON p.sequencial_produto = g.produto_substituido");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabComercial);
+                e.pgProdutosComercial->SetActivePage(e.tabSimilares);
+                ui::GridBase* v = e.grdSimilares->View();
+                v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
+                if (EmEdicaoDs(e.Q_Grupo_Produto)) app::Guard([&] { e.Q_Grupo_Produto.Post(); });
+            };
+        } else if (rota.startsWith(QStringLiteral("foto"))) {
+            sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");
+            const bool botao = rota.contains(QStringLiteral("botão"));
+            acao = [&, botao](TF_ProdutosDetalhe& e) {
+                completa(e);  // the product is saved first
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
+                e.AbreListaDaPagina();
+                ui::GridBase* v = e.cxGridDBTableViewFotos;
+                if (botao) QTest::mouseClick(e.btnAlterarFotoProduto, Qt::LeftButton);
+                const QRect celula = v->visualRect(v->model()->index(0, 1));
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // selects the cell
+                if (!botao) QTest::keyClick(v, Qt::Key_F2);
+                if (botao) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // its button
+                if (EmEdicaoDs(e.Q_ImagemFichaTecnica)) app::Guard([&] { e.Q_ImagemFichaTecnica.Post(); });
+            };
+        }
+        antes = le(sql);
+        QVERIFY(lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 101));
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            QCOMPARE(e.MainTable->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger(), 101);
+            QCOMPARE(e.cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.tabFaturamento));
+            acao(e);
+        });
+        depois = le(sql);
+        QCOMPARE(depois != antes, grava);
+        if (rota.startsWith(QStringLiteral("foto: clique"))) QCOMPARE(escolhas, 0);
+        if (rota.startsWith(QStringLiteral("foto: botão"))) QCOMPARE(escolhas, grava ? 1 : 0);
+    }
+
     // "&Imprimir": the product being edited is saved first and stays in edit; the report window
     // shows for the product, captioned with its code and description, without the product panel.
     // A save that is refused opens no window.
@@ -259,3 +572,5 @@ private slots:
 
 QTEST_MAIN(ProdutosDetalheTest)
 #include "produtos_detalhe_tests.moc"
+
+

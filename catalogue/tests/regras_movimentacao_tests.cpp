@@ -185,6 +185,39 @@ private slots:
         QCOMPARE(Ordena(regras.c.expedicaoDesabilitado), expedicaoFora);
     }
 
+    // Showing a product grouped by batch clears "Completar dados..." and disables it; when the
+    // clearing's click rule refuses (the composite yield), the box is disabled all the same.
+    void completarDesabilitadoMesmoRecusado_data() {
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("aceito") << false;
+        QTest::newRow("recusado") << true;
+    }
+    void completarDesabilitadoMesmoRecusado() {
+        QFETCH(bool, recusa);
+        Registro r;
+        r.Poe("TIPO_CLASSIFICACAO", QStringLiteral("CSO"));
+        r.Poe("MOVIMENTACAO_PRODUCAO", QStringLiteral("A"));
+        r.Poe("FORMA_MOVIMENTACAO", QStringLiteral("L"));
+        r.Poe("FORMA_RECEBIMENTO", QStringLiteral("EL"));
+        r.Poe("REGRA_SAIDA", QStringLiteral("EL"));
+        r.Poe("UTILIZA_ATUALIZACAO_ETQ_RECP", QStringLiteral("1"));
+        mov::Regras regras(r.Q());
+        int cliques = 0;
+        regras.completarClicado = [&] {
+            ++cliques;
+            if (recusa) throw orvex::Exception(QStringLiteral("Este Produto possui \"Rendimento Composto\"..."));
+        };
+        bool recusou = false;
+        try {
+            regras.Exibe(false);
+        } catch (const orvex::Exception&) {
+            recusou = true;
+        }
+        QCOMPARE(recusou, recusa);
+        QCOMPARE(cliques, 1);
+        QVERIFY(!regras.c.completarDados);
+    }
+
     // Grouped by batch: a rule that sets mandatory palletizing runs its click rule, which puts the
     // reception on EP.
     void paletizacaoPorLotePoeRecebimentoEP() {

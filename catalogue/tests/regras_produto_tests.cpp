@@ -187,30 +187,38 @@ private slots:
         QCOMPARE(script.LastText(), QString("Atenção! O Campo CODIGO_TIPO_EFD deve ser preenchido. Por favor verifique!"));
     }
 
-    // A stored column changes only with the right that guards it.
+    // A stored column is refused when the user wrote it through a control of a container the
+    // user has no right to; a value the record's own rules wrote passes; a user with neither
+    // right changes nothing.
     void direitos_data() {
         QTest::addColumn<bool>("pd");
         QTest::addColumn<bool>("fiscal");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("semDireito");  // the user wrote it where the user has no right
         QTest::addColumn<bool>("aceito");
-        QTest::newRow("P&D muda P&D") << true << false << "OBSERVACAO" << QVariant("NOVA") << true;
-        QTest::newRow("P&D muda fiscal") << true << false << "ALIQUOTA_ICMS" << QVariant(18.0) << false;
-        QTest::newRow("fiscal muda fiscal") << false << true << "ALIQUOTA_ICMS" << QVariant(18.0) << true;
-        QTest::newRow("fiscal muda P&D") << false << true << "OBSERVACAO" << QVariant("NOVA") << false;
-        QTest::newRow("nenhum muda P&D") << false << false << "OBSERVACAO" << QVariant("NOVA") << false;
-        QTest::newRow("nenhum muda fiscal") << false << false << "ALIQUOTA_ICMS" << QVariant(18.0) << false;
-        QTest::newRow("nenhum sem mudança") << false << false << "" << QVariant() << true;
+        QTest::newRow("P&D digita P&D") << true << false << "OBSERVACAO" << QVariant("NOVA") << false << true;
+        QTest::newRow("P&D: regra muda fiscal") << true << false << "SEQUENCIAL_GRUPO_ICMS" << QVariant(7) << false << true;
+        QTest::newRow("P&D digita fiscal") << true << false << "ALIQUOTA_ICMS" << QVariant(18.0) << true << false;
+        QTest::newRow("fiscal digita fiscal") << false << true << "ALIQUOTA_ICMS" << QVariant(18.0) << false << true;
+        QTest::newRow("fiscal digita P&D") << false << true << "OBSERVACAO" << QVariant("NOVA") << true << false;
+        QTest::newRow("fiscal: regra muda P&D") << false << true << "CODIGO_GRUPO" << QVariant(3) << false << true;
+        QTest::newRow("ambos digitam") << true << true << "OBSERVACAO" << QVariant("NOVA") << false << true;
+        QTest::newRow("nenhum muda P&D") << false << false << "OBSERVACAO" << QVariant("NOVA") << false << false;
+        QTest::newRow("nenhum muda fiscal") << false << false << "ALIQUOTA_ICMS" << QVariant(18.0) << false << false;
+        QTest::newRow("nenhum sem mudança") << false << false << "" << QVariant() << false << true;
     }
     void direitos() {
         QFETCH(bool, pd);
         QFETCH(bool, fiscal);
         QFETCH(QString, campo);
         QFETCH(QVariant, valor);
+        QFETCH(bool, semDireito);
         QFETCH(bool, aceito);
         ProdutoValido(101);
         Registro r(pd, fiscal);
         r.c.camposObrigatorios = [](const QStringList&) {};
+        if (semDireito) r.c.camposSemDireito = {campo};
         r.Edita(101);
         if (!campo.isEmpty()) r.Q().FieldByName(campo).SetValue(valor);
         QCOMPARE(r.Posta(), aceito);

@@ -1,5 +1,5 @@
 -- Demo: how the demo products move through the plant, their weight and expedition settings, a
--- composition and a yield composition, and the document of the Tuscan sausage's sheet.
+-- yield composition, and the document of the Tuscan sausage's sheet.
 
 -- 101 (labels in stock): automatic by batch, received on pallet labels, shipped on lot labels;
 -- 201: a Tendal product weighed on the scale; 301: manual, without labels.
@@ -18,14 +18,8 @@ UPDATE orvex_ven.produto p
        AS v (codigo, tipo, mov, forma, rec, saida, palete, peso)
  WHERE p.codigo_produto = v.codigo;
 
--- 201 is made of 101 and 102 in warehouse 1.
-INSERT INTO orvex_ven.composicao (sequencial_composicao, sequencial_produto, sequencial_produto_filho,
-                                  codigo_almoxarifado, quantidade, percentual_financeiro, percentual_peso)
-SELECT nextval('orvex_ven.sq_composicao'), pai.sequencial_produto, filho.sequencial_produto, 1, c.qtd, c.fin, c.peso
-  FROM (VALUES (201, 101, 1, 60, 55), (201, 102, 1, 40, 45)) AS c (pai, filho, qtd, fin, peso)
-  JOIN orvex_ven.produto pai ON pai.codigo_produto = c.pai
-  JOIN orvex_ven.produto filho ON filho.codigo_produto = c.filho;
-
+-- 201 has similar products (41_produtos_composicao.sql), so it has no composition: a product
+-- has one or the other. Its yield composition:
 INSERT INTO orvex_pcp.familia_composicao_produto (id_familia_composicao_produto, sequencial_produto)
 SELECT nextval('orvex_pcp.sq_familia_composicao_produto'), p.sequencial_produto
   FROM orvex_ven.produto p

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QtTest/QtTest>
+#include <memory>
 
 #include "C_DetailGrid5.h"
 #include "TestBanco.h"
@@ -15,6 +16,19 @@
 #include "ui/Grid.h"
 
 namespace {
+
+// A window of a test, freed however the test ends (a failing check returns early).
+struct LiberaJanela {
+    void operator()(ui::Form* f) const {
+        if (f) f->Free();
+    }
+};
+template <class T>
+using Janela = std::unique_ptr<T, LiberaJanela>;
+template <class T, class... A>
+Janela<T> Cria(A&&... args) {
+    return Janela<T>(ui::Form::Create<T>(std::forward<A>(args)...));
+}
 
 // A TF_DetailGrid5 window over the companies: one edit and a data grid.
 class TF_Registro5 : public TF_DetailGrid5 {
@@ -78,7 +92,7 @@ private slots:
     void hookFailureThenRetry() {
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         int falhas = 1;
         QList<bool> ganchos;
         w->OnCommit = [&](bool excluindo) {
@@ -116,7 +130,6 @@ private slots:
         QCOMPARE(Razao(1), QString("FRIGORÍFICO TESTE"));
         QVERIFY(!dados.Q_Empresa.UpdatesPending());
         QVERIFY(!banco.banco.InTransaction());
-        w->Free();
     }
 
     // A failing change of an existing row keeps the old row in the database; a transaction
@@ -125,7 +138,7 @@ private slots:
         Empresa(3, "ANTIGA");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         banco.banco.StartTransaction();
         banco.Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (4, 'DO CHAMADOR')"));
         ui::Form::OnNextModal([&](ui::Form&) {
@@ -136,7 +149,6 @@ private slots:
         QVERIFY(!banco.banco.InTransaction());
         QCOMPARE(Razao(3), QString("NOVA"));
         QCOMPARE(Razao(4), QString("DO CHAMADOR"));
-        w->Free();
     }
 
     // The close question after typing (the focused edit's text counts): Yes saves, No
@@ -156,7 +168,7 @@ private slots:
         Empresa(50, "ORIGINAL");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         script.Answer(resposta);
         bool aberta = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
@@ -177,7 +189,6 @@ private slots:
         QCOMPARE(dados.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString(), noBanco);
         QCOMPARE(dados.Q_Empresa.State(), db::DataSetState::Browse);
         QVERIFY(!dados.Q_Empresa.UpdatesPending());
-        w->Free();
     }
 
     // A value that does not fit its field does not trap the window: the question comes, and
@@ -186,7 +197,7 @@ private slots:
         Empresa(52, "NUMERO");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         script.Answer(app::mrNo);
         ui::Form::OnNextModal([&](ui::Form&) {
             w->edtCodigo->selectAll();
@@ -198,7 +209,6 @@ private slots:
         QCOMPARE(script.shown.size(), size_t(1));
         QCOMPARE(script.shown.front().text, QString("Dados alterados. Deseja gravar o registro?"));
         QCOMPARE(Razao(52), QString("NUMERO"));
-        w->Free();
     }
 
     // Closing without a change asks nothing.
@@ -206,11 +216,10 @@ private slots:
         Empresa(51, "SEM MUDANCA");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         ui::Form::OnNextModal([&](ui::Form&) { w->B_Sair->Click(); });
         w->AlteraRegistro(dados.Q_Empresa);
         QVERIFY(script.shown.empty());
-        w->Free();
     }
 
     // TF_DetailGrid5.ExcluiRegistro: with the question (Yes, No) and without it (the
@@ -244,15 +253,13 @@ private slots:
         if (resposta) script.Answer(resposta);
         QList<bool> ganchos;
         if (grid5) {
-            auto* w = ui::Form::Create<TF_Registro5>(&dados.DS_Empresa);
+            auto w = Cria<TF_Registro5>(&dados.DS_Empresa);
             w->OnCommit = [&](bool e) { ganchos << e; };
             w->ExcluiRegistro(dados.Q_Empresa, pergunta, retorno);
-            w->Free();
         } else {
-            auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+            auto w = Cria<TF_DemoEmpresa>(dados);
             w->OnCommit = [&](bool e) { ganchos << e; };
             w->ExcluiRegistro(dados.Q_Empresa);
-            w->Free();
         }
         QCOMPARE(int(script.shown.size()), perguntas);
         if (perguntas) QCOMPARE(script.shown.front().text, QString("Deseja excluir registro?"));
@@ -268,14 +275,13 @@ private slots:
         Empresa(62, "FICA");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_Registro5>(&dados.DS_Empresa);
+        auto w = Cria<TF_Registro5>(&dados.DS_Empresa);
         w->OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("não")); };
         QVERIFY_THROWS_EXCEPTION(orvex::Exception, w->ExcluiRegistro(dados.Q_Empresa, false, 6));
         QCOMPARE(Razao(62), QString("FICA"));
         QCOMPARE(dados.Q_Empresa.RecordCount(), 1);
         QCOMPARE(dados.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString(), QString("FICA"));
         QVERIFY(!banco.banco.InTransaction());
-        w->Free();
     }
 
     // Without the update right the window opens in consult mode: every speed button but Sair
@@ -286,7 +292,7 @@ private slots:
         banco.Permissoes(0, 1, 0);
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_Registro5>(&dados.DS_Empresa);
+        auto w = Cria<TF_Registro5>(&dados.DS_Empresa);
         QMap<QString, bool> estados;
         QString digitado, recusa;
         bool gridSomenteLeitura = false;
@@ -328,7 +334,6 @@ private slots:
         QVERIFY(gridLivre);
         QCOMPARE(w->mostrado, 2);
         QCOMPARE(w->SavedObjectsCount(), 0);
-        w->Free();
     }
 
     // ConsultaRegistro: the four save and new controls disabled meanwhile, nothing can be
@@ -338,7 +343,7 @@ private slots:
         Empresa(71, "VER");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w5 = ui::Form::Create<TF_Registro5>(&dados.DS_Empresa);
+        auto w5 = Cria<TF_Registro5>(&dados.DS_Empresa);
         w5->B_Novo->setEnabled(false);
         bool desabilitados = false;
         QString recusa;
@@ -359,14 +364,13 @@ private slots:
         QCOMPARE(dados.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString(), QString("VER"));
         QVERIFY(!w5->B_Novo->isEnabled());
         QVERIFY(w5->B_Grava->isEnabled());
-        w5->Free();
+        w5.reset();
 
-        auto* w2 = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w2 = Cria<TF_DemoEmpresa>(dados);
         w2->B_Novo->setEnabled(false);
         ui::Form::OnNextModal([&](ui::Form&) { w2->B_Sair->Click(); });
         w2->ConsultaRegistro(dados.Q_Empresa);
         QVERIFY(w2->B_Novo->isEnabled());
-        w2->Free();
     }
 
     // The permission matrix: where a right is missing the operation is refused with its
@@ -385,7 +389,7 @@ private slots:
         banco.Permissoes(operacao == "insert", operacao == "update", operacao == "delete");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         bool mostrada = false;
         if (operacao == "insert") {
             ui::Form::OnNextModal([&](ui::Form& f) {
@@ -412,7 +416,6 @@ private slots:
         QCOMPARE(Razao(80), QString("PROTEGIDA"));
         QCOMPARE(dados.Q_Empresa.RecordCount(), 1);
         QVERIFY(!dados.Q_Empresa.UpdatesPending());
-        w->Free();
     }
 
     // An exit handler's refusal keeps the focus in the control and loses no typed value; the
@@ -420,7 +423,7 @@ private slots:
     void exitRefusal() {
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_DemoEmpresa>(dados);
+        auto w = Cria<TF_DemoEmpresa>(dados);
         QWidget* foco = nullptr;
         QString razao, cnpj, mensagem;
         int depoisDoBotao = -1;
@@ -447,7 +450,6 @@ private slots:
         QCOMPARE(depoisDoBotao, 0);
         QCOMPARE(script.shown.size(), size_t(2));
         QCOMPARE(banco.Committed("SELECT cnpj || '/' || cidade FROM orvex_fis.empresa"), QString("12.345.678/0001-95/Cuiabá"));
-        w->Free();
     }
 
     // A title click orders the grid's query by the column, ascending, twice the same.
@@ -456,7 +458,7 @@ private slots:
         Empresa(91, "ALFA");
         DemoEmpresaDados dados;
         dados.Q_Empresa.Open();
-        auto* w = ui::Form::Create<TF_Registro5>(&dados.DS_Empresa);
+        auto w = Cria<TF_Registro5>(&dados.DS_Empresa);
         ui::GridColumn coluna;
         coluna.FieldName = "RAZAO_SOCIAL";
         w->CliqueTitulo(w->grdEmpresas, coluna);
@@ -467,7 +469,6 @@ private slots:
         w->CliqueTitulo(w->grdEmpresas, coluna);
         QCOMPARE(dados.Q_Empresa.SQL.Text(), sql);
         QCOMPARE(dados.Q_Empresa.FieldByName("RAZAO_SOCIAL").AsString(), QString("ALFA"));
-        w->Free();
     }
 };
 

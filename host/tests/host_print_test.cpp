@@ -53,7 +53,8 @@ TEST_F(HostPrint, WithoutADisplayEveryLayoutWritesWhatWasAskedForAndEnds) {
     const Case cases[] = {{"ex_imprime_nota_entrada_marvesta", 1110},
                           {"ex_imprime_nota_entrada_tornaleza", 1111},
                           {"ex_imprime_nota_entrada_calverim", 1112},
-                          {"ex_imprime_nota_entrada_ambrenta", 1001}};
+                          {"ex_imprime_nota_entrada_ambrenta", 1001},
+                          {"ex_imprime_nota_entrada_ambrenta_sertano", 1002}};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const Case& c : cases) {

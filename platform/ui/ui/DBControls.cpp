@@ -5,11 +5,15 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRadioButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "app/Application.h"
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
 #include "core/ScopeExit.h"
+#include "ui/ControlWrite.h"
 #include "ui/Grid.h"
 
 namespace ui {
@@ -35,6 +39,27 @@ bool IsNumeric(db::FieldType t) {
 }  // namespace
 
 // ---------------------------------------------------------------- DataControl
+
+namespace {
+std::vector<std::pair<int, ControlWriteObserver>>& ControlWriteObservers() {
+    static std::vector<std::pair<int, ControlWriteObserver>> o;
+    return o;
+}
+void NotifyControlWrite(QObject* control, db::DataSource* source, db::Field& f) {
+    for (const auto& [id, observer] : std::vector(ControlWriteObservers())) observer(control, source, f);
+}
+}  // namespace
+
+int AddControlWriteObserver(ControlWriteObserver observer) {
+    static int next = 0;
+    ControlWriteObservers().emplace_back(++next, std::move(observer));
+    return next;
+}
+
+void RemoveControlWriteObserver(int id) {
+    auto& o = ControlWriteObservers();
+    o.erase(std::remove_if(o.begin(), o.end(), [id](const auto& e) { return e.first == id; }), o.end());
+}
 
 DataControl::DataControl(QWidget* self) : self_(self), link_(this) { EnsureFocusTracking(); }
 
@@ -119,6 +144,7 @@ void DataControl::UpdateRecord() {
     writing_ = true;
     WriteField(*f);
     modified_ = false;
+    NotifyControlWrite(self_, DataSource(), *f);
 }
 
 void DataControl::ExitCheck() { UpdateRecord(); }
