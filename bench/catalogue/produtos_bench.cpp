@@ -160,6 +160,7 @@ int ListasEnviadas(PGconn* c, const std::function<void()>& f) {
     // The list's text reads "FROM ORVEX_VEN.V_PRODUTO V" at the end of a line.
     auto eLista = [](const std::string& sql) { return sql.find("ORVEX_VEN.V_PRODUTO V\n") != std::string::npos; };
     std::map<std::string, bool> preparadas;
+    std::vector<std::string> executadas;
     int n = 0;
     for (size_t p = 0; (p = t.find("\nF\t", p)) != std::string::npos;) {
         ++p;
@@ -174,8 +175,21 @@ int ListasEnviadas(PGconn* c, const std::function<void()>& f) {
             aspas(q);
             if (preparadas[aspas(q)]) ++n;
         } else if (msg == "Query") {
-            if (eLista(aspas(q))) ++n;
+            const std::string sql = aspas(q);
+            const size_t e = sql.find("EXECUTE ");
+            if (eLista(sql))
+                ++n;
+            else if (e != std::string::npos)
+                executadas.push_back(sql.substr(e + 8, sql.find('(', e) - e - 8));
         }
+    }
+    // Statements the session prepared before (run as EXECUTE name): the list's by their text.
+    for (const std::string& nome : executadas) {
+        const std::string sql = "SELECT 1 FROM pg_prepared_statements WHERE name = '" + nome +
+                                "' AND statement LIKE '%ORVEX_VEN.V_PRODUTO V' || chr(10) || '%'";
+        PGresult* r = PQexec(c, sql.c_str());
+        if (PQntuples(r) == 1) ++n;
+        PQclear(r);
     }
     return n;
 }
