@@ -15,6 +15,7 @@
 #include "catalogue/U_ProdutosCopiar.h"
 #include "catalogue/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/SqlText.h"
 
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
@@ -269,10 +270,17 @@ void TF_Produtos::FormShow() {
     for (const CampoPesquisa& c : kCamposPesquisa) ComboBox1->addItem(QString::fromUtf8(c.legenda));
     ComboBox1->setCurrentIndex(1);
     ComboBox2->setCurrentIndex(0);
+    // The rights and the workflow flag decide the tabs before the first load; the list itself
+    // is read once, by the load below, with its parameters set (the base would open its main
+    // table with none).
     Q_Produto.Close();
-    Q_Produto.FetchSize = PorcaoGrade;
-    Q_Produto.Open();
-    TF_EntryGrid2::FormShow();
+    CarregaPermissoes();
+    {
+        if (!MainTableFiltro) MainTableFiltro = &Q_Produto;
+        MainTable = nullptr;
+        orvex::ScopeExit volta([this] { MainTable = &Q_Produto; });
+        TF_EntryGrid2::FormShow();
+    }
     if (vUtilizaAprovacaoWorkflow) {
         TabControl->SetTabs({QStringLiteral("Aprovados"), QStringLiteral("Aguardando Aprovação"), QStringLiteral("Reprovados")});
         TabControl->setVisible(true);
@@ -384,6 +392,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     Q_Produto.Close();
     Q_Produto.SQL.SetText(SQLProduto);
     Q_Produto.FetchSize = PorcaoGrade;  // grid mode: the first portion only
+    Q_Produto.PortionKey = QStringLiteral("CODIGO_PRODUTO");  // the list's order, one product per code
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));
@@ -427,6 +436,7 @@ void TF_Produtos::DepoisDeCarregar(bool recarregar) {
         lblAguarde->setText(QStringLiteral("Aguarde, preparando os filtros dinâmicos ..."));
         QApplication::processEvents();
         if (Q_Produto.Active()) {
+            Q_Produto.FetchAll();  // every row: Last alone reads the last portion
             Q_Produto.Last();
             Q_Produto.First();
         }
@@ -463,6 +473,11 @@ void TF_Produtos::Q_ProdutoBeforeOpen(db::DataSet&) {
 }
 
 void TF_Produtos::Q_ProdutoAfterOpen(db::DataSet& ds) {
+    CarregaPermissoes();
+    AplicaFormatosProduto(ds);
+}
+
+void TF_Produtos::CarregaPermissoes() {
     {
         db::Query q;
         q.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
@@ -479,7 +494,6 @@ void TF_Produtos::Q_ProdutoAfterOpen(db::DataSet& ds) {
         vUtilizaAprovacaoWorkflow =
             !q.IsEmpty() && q.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
     }
-    AplicaFormatosProduto(ds);
 }
 
 void TF_Produtos::Q_ProdutoAfterScroll(db::DataSet& ds) {

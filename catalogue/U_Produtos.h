@@ -128,6 +128,8 @@ public:
     std::function<QString(const QVariant& sequencialProduto, TLayoutType layout)> GeraFichaTecnicaPDF;
 
 private:
+    // The user's rights and the company's workflow flag (read on every open of the list).
+    void CarregaPermissoes();
     // Runs an operation unless the list is loading (a click queued while it loads is dropped).
     bool Ocupada() const { return carregando_; }
     void Progresso(int posicao);

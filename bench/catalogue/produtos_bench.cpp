@@ -1,12 +1,22 @@
-// The product list's first page (TF_Produtos, offscreen) over 10,000 and 200,000 products in
-// the same run: the time of a load of the list (carregaProdutos) and the rows read by then,
-// against a raw libpq query of the same first rows (the list's own text with LIMIT). The list
-// reads in portions (grid mode), so its first page should cost the same whatever the size of
-// the catalogue; the run ends by printing the ratio of the two sizes' median load times.
-// Run with the private cluster's environment (ORVEX_PGHOST): two fresh databases are cloned,
-// loaded with the demo rows and filled with generated products (orvex_demo.gera_produtos).
+// The product list (TF_Produtos, offscreen) over 10,000 and 200,000 products in the same run:
+// - its portions: the first (the open; also as on a session that never ran the list, where it
+//   is prepared and planned), the one that reaches row 10,000 while scrolling on (with the time
+//   to get there) and the last (Last(), the scroll bar's end);
+// - the list's first load through the window (a new window shown), with the number of list
+//   statements it sent;
+// - opening the product editor on the list's current product;
+// - a search ("Produto" containing a text);
+// - the reference: an index probe of one page's 100 product keys with the view's look-ups,
+//   prepared, straight through libpq.
+// The run ends with a table of the medians and their ratios to the probe of the same size.
+//
+// Run with the private cluster's environment (ORVEX_PGHOST). The catalogues are made once per
+// cluster as the databases orvex_bench_10000 and orvex_bench_200000 (the template, the demo
+// rows and orvex_demo.gera_produtos, analysed); every run clones them. ORVEX_BENCH_REFAZ=1 makes
+// them again (after db/ changed).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <stdio.h>
 
 #include <QApplication>
 #include <QDir>
@@ -16,10 +26,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "catalogue/U_Produtos.h"
+#include "catalogue/U_ProdutosDetalhe.h"
 #include "db/Database.h"
 #include "orvex_testdb/testdb.h"
 
@@ -27,6 +39,7 @@ namespace {
 
 constexpr int kPequeno = 10000;
 constexpr int kGrande = 200000;
+constexpr int kMeio = 10000;  // the row the middle portion reaches
 
 struct Catalogo {
     std::unique_ptr<orvex::testdb::TestDatabase> db;
@@ -35,6 +48,7 @@ struct Catalogo {
 std::map<int, Catalogo> g_catalogos;
 std::unique_ptr<db::Database> g_banco;
 std::map<std::pair<std::string, int>, double> g_medianas;
+std::map<std::pair<std::string, int>, std::string> g_notas;
 
 bool Executa(PGconn* c, const QByteArray& sql) {
     PGresult* r = PQexec(c, sql.constData());
@@ -44,17 +58,53 @@ bool Executa(PGconn* c, const QByteArray& sql) {
     return ok;
 }
 
-// The demo rows, then generated products up to `produtos`.
-bool Prepara(orvex::testdb::TestDatabase& t, int produtos) {
-    QDir pasta(QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"));
-    for (const QString& nome : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile f(pasta.filePath(nome));
-        if (!f.open(QIODevice::ReadOnly) || !Executa(t.conn(), f.readAll())) return false;
+PGconn* Conecta(const orvex::testdb::ClusterSettings& s, const std::string& banco) {
+    std::string info = "host='" + s.host + "' user='" + s.user + "' dbname='" + banco + "'";
+    if (!s.port.empty()) info += " port='" + s.port + "'";
+    PGconn* c = PQconnectdb(info.c_str());
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "produtos_bench: %s\n", PQerrorMessage(c));
+        std::abort();
     }
-    const QByteArray n = QByteArray::number(produtos);
-    return Executa(t.conn(), "SELECT orvex_demo.gera_produtos(" + n +
-                                 " - (SELECT count(*)::int FROM orvex_ven.produto)::int)") &&
-           Executa(t.conn(), "ANALYZE") && Executa(t.conn(), "SELECT set_config('orvex.empresa', '1', false)");
+    return c;
+}
+
+// The catalogue of the size as a database of the cluster, made when missing: the template, the
+// demo rows, generated products up to `produtos`, statistics.
+std::string Modelo(const orvex::testdb::ClusterSettings& s, int produtos) {
+    const std::string nome = "orvex_bench_" + std::to_string(produtos);
+    PGconn* admin = Conecta(s, "postgres");
+    PGresult* r = PQexec(admin, ("SELECT 1 FROM pg_database WHERE datname = '" + nome + "'").c_str());
+    bool existe = PQntuples(r) == 1;
+    PQclear(r);
+    if (existe && qEnvironmentVariableIntValue("ORVEX_BENCH_REFAZ") == 1) {
+        Executa(admin, QByteArray::fromStdString("DROP DATABASE " + nome + " WITH (FORCE)"));
+        existe = false;
+    }
+    if (!existe) {
+        std::fprintf(stderr, "produtos_bench: making %s (once per cluster)\n", nome.c_str());
+        if (!Executa(admin, QByteArray::fromStdString("CREATE DATABASE " + nome + " TEMPLATE " + s.template_name +
+                                                      " STRATEGY FILE_COPY")))
+            std::abort();
+        PGconn* c = Conecta(s, nome);
+        bool ok = Executa(c, "CALL orvex.configura_banco()");
+        QDir pasta(QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"));
+        for (const QString& arq : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+            QFile f(pasta.filePath(arq));
+            ok = ok && f.open(QIODevice::ReadOnly) && Executa(c, f.readAll());
+        }
+        const QByteArray n = QByteArray::number(produtos);
+        ok = ok &&
+             Executa(c, "SELECT orvex_demo.gera_produtos(" + n + " - (SELECT count(*)::int FROM orvex_ven.produto))") &&
+             Executa(c, "VACUUM ANALYZE");
+        PQfinish(c);
+        if (!ok) {
+            Executa(admin, QByteArray::fromStdString("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)"));
+            std::abort();
+        }
+    }
+    PQfinish(admin);
+    return nome;
 }
 
 // The catalogue of the size, its list shown once (the first showing pays for fonts and styles).
@@ -62,8 +112,10 @@ TF_Produtos& Lista(int produtos) {
     if (!g_banco) g_banco = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     Catalogo& c = g_catalogos[produtos];
     if (!c.db) {
-        c.db = std::make_unique<orvex::testdb::TestDatabase>();
-        if (!Prepara(*c.db, produtos)) std::abort();
+        auto s = *orvex::testdb::ClusterSettings::from_environment();
+        s.template_name = Modelo(s, produtos);
+        c.db = std::make_unique<orvex::testdb::TestDatabase>(s);
+        if (!Executa(c.db->conn(), "SELECT set_config('orvex.empresa', '1', false)")) std::abort();
     }
     g_banco->SetHandle(c.db->conn());
     if (!c.lista) {
@@ -79,59 +131,244 @@ double Mediana(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_PrimeiraPagina(benchmark::State& state) {
+double Segundos(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+void Guarda(const std::string& nome, int produtos, const std::vector<double>& tempos) {
+    g_medianas[{nome, produtos}] = Mediana(tempos);
+}
+
+// Counts the list's statements that the session sends while `f` runs, from the protocol trace:
+// the executions (Bind messages, simple queries) of texts that read the list's view.
+int ListasEnviadas(PGconn* c, const std::function<void()>& f) {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* rastro = open_memstream(&buf, &len);
+    PQtrace(c, rastro);
+    PQsetTraceFlags(c, PQTRACE_SUPPRESS_TIMESTAMPS);
+    f();
+    PQuntrace(c);
+    fclose(rastro);
+    const std::string t = "\n" + std::string(buf, len);
+    free(buf);
+    auto aspas = [&](size_t& p) {  // the next double-quoted text from p
+        const size_t a = t.find('"', p);
+        if (a == std::string::npos) return std::string();
+        const size_t b = t.find('"', a + 1);
+        p = b == std::string::npos ? t.size() : b + 1;
+        return t.substr(a + 1, (b == std::string::npos ? t.size() : b) - a - 1);
+    };
+    // The list's text reads "FROM ORVEX_VEN.V_PRODUTO V" at the end of a line.
+    auto eLista = [](const std::string& sql) { return sql.find("ORVEX_VEN.V_PRODUTO V\n") != std::string::npos; };
+    std::map<std::string, bool> preparadas;
+    std::vector<std::string> executadas;
+    int n = 0;
+    for (size_t p = 0; (p = t.find("\nF\t", p)) != std::string::npos;) {
+        ++p;
+        const size_t tipo = t.find('\t', t.find('\t', p) + 1) + 1;
+        const size_t fim = t.find('\t', tipo);
+        const std::string msg = t.substr(tipo, fim - tipo);
+        size_t q = fim;
+        if (msg == "Parse") {
+            const std::string nome = aspas(q);
+            preparadas[nome] = eLista(aspas(q));
+        } else if (msg == "Bind") {
+            aspas(q);
+            if (preparadas[aspas(q)]) ++n;
+        } else if (msg == "Query") {
+            const std::string sql = aspas(q);
+            const size_t e = sql.find("EXECUTE ");
+            if (eLista(sql))
+                ++n;
+            else if (e != std::string::npos)
+                executadas.push_back(sql.substr(e + 8, sql.find('(', e) - e - 8));
+        }
+    }
+    // Statements the session prepared before (run as EXECUTE name): the list's by their text.
+    for (const std::string& nome : executadas) {
+        const std::string sql = "SELECT 1 FROM pg_prepared_statements WHERE name = '" + nome +
+                                "' AND statement LIKE '%ORVEX_VEN.V_PRODUTO V' || chr(10) || '%'";
+        PGresult* r = PQexec(c, sql.c_str());
+        if (PQntuples(r) == 1) ++n;
+        PQclear(r);
+    }
+    return n;
+}
+
+enum Porcao { Primeira, Meio, Ultima, PrimeiraNaSessao };
+
+void BM_Porcao(benchmark::State& state) {
     const int produtos = int(state.range(0));
+    const auto qual = Porcao(state.range(1));
     TF_Produtos& lista = Lista(produtos);
-    std::vector<double> tempos;
+    db::Query& q = lista.Q_Produto;
+    std::vector<double> tempos, ate;
     int lidas = 0;
+    PGconn* conexao = g_catalogos[produtos].db->conn();
     for (auto _ : state) {
+        q.Close();
+        // As on a session that never ran the list: nothing prepared, nothing planned.
+        if (qual == PrimeiraNaSessao) Executa(conexao, "DEALLOCATE ALL");
         QElapsedTimer t;
         t.start();
-        lista.carregaProdutos(true);
-        QApplication::processEvents();
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        tempos.push_back(s);
-        lidas = lista.Q_Produto.FetchedCount();
+        q.Open();
+        if (qual == Primeira || qual == PrimeiraNaSessao) {
+            tempos.push_back(Segundos(t));
+        } else if (qual == Meio) {
+            double s = 0;
+            while (q.FetchedCount() < kMeio && !q.AllFetched()) {
+                QElapsedTimer p;
+                p.start();
+                q.FetchMore();
+                s = Segundos(p);
+            }
+            ate.push_back(Segundos(t));
+            tempos.push_back(s);
+        } else {
+            QElapsedTimer p;
+            p.start();
+            q.Last();
+            tempos.push_back(Segundos(p));
+        }
+        state.SetIterationTime(tempos.back());
+        lidas = q.FetchedCount();
     }
     state.counters["linhas_lidas"] = lidas;
-    g_medianas[{"BM_PrimeiraPagina", produtos}] = Mediana(tempos);
+    const char* nomes[] = {"porcao_primeira", "porcao_meio", "porcao_ultima", "primeira_na_sessao"};
+    Guarda(nomes[qual], produtos, tempos);
+    g_notas[{nomes[qual], produtos}] = std::to_string(lidas) + " rows read";
+    if (qual == Meio) {
+        Guarda("ate_linha_10000", produtos, ate);
+        state.counters["ate_10000_ms"] = Mediana(ate) * 1e3;
+    }
+    lista.carregaProdutos(true);
 }
-BENCHMARK(BM_PrimeiraPagina)
+BENCHMARK(BM_Porcao)
+    ->ArgNames({"produtos", "porcao"})
+    ->ArgsProduct({{kPequeno, kGrande}, {Primeira, Meio, Ultima, PrimeiraNaSessao}})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A new list window shown: its first load, with the statements it sends.
+void BM_CargaJanela(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    Lista(produtos);
+    PGconn* c = g_catalogos[produtos].db->conn();
+    std::vector<double> tempos;
+    int enviadas = 0;
+    for (auto _ : state) {
+        TF_Produtos* w = ui::Form::Create<TF_Produtos>();
+        QElapsedTimer t;
+        enviadas = ListasEnviadas(c, [&] {
+            t.start();
+            w->Show();
+            QApplication::processEvents();
+            tempos.push_back(Segundos(t));
+        });
+        state.SetIterationTime(tempos.back());
+        w->Free();
+    }
+    state.counters["comandos_lista"] = enviadas;
+    Guarda("carga_janela", produtos, tempos);
+    g_notas[{"carga_janela", produtos}] = std::to_string(enviadas) + " list statement(s)";
+}
+BENCHMARK(BM_CargaJanela)
     ->ArgName("produtos")
     ->Arg(kPequeno)
     ->Arg(kGrande)
     ->UseManualTime()
-    ->Iterations(20)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// The list's text with the list's own parameter values, its first 100 rows, straight through libpq.
-void BM_LibpqPrimeiraPagina(benchmark::State& state) {
+// The product editor opened on the list's current product, until it is shown.
+void BM_AbreEditor(benchmark::State& state) {
     const int produtos = int(state.range(0));
     TF_Produtos& lista = Lista(produtos);
-    lista.carregaProdutos(true);  // no search text: the list's own text
-    QString sql = lista.Q_Produto.SQL.Text();
-    sql.replace(QStringLiteral(":ATIVO"), QStringLiteral("'T'"))
-        .replace(QStringLiteral(":UTILIZA_WORKFLOW"), QStringLiteral("1"))
-        .replace(QStringLiteral(":SITUACAO_APROVACAO_HISTORICO"), QStringLiteral("'A'"));
-    const QByteArray texto = ("SELECT * FROM (\n" + sql + "\n) q LIMIT 100").toUtf8();
-    PGconn* c = g_catalogos[produtos].db->conn();
-    int lidas = 0;
     std::vector<double> tempos;
     for (auto _ : state) {
         QElapsedTimer t;
+        double s = 0;
+        ui::Form::OnNextModal([&](ui::Form& e) {
+            s = Segundos(t);
+            if (app::DialogScript* d = app::CurrentDialogScript()) d->Answer(app::mrNo);
+            static_cast<TF_ProdutosDetalhe&>(e).B_Sair->Click();
+        });
         t.start();
-        PGresult* r = PQexec(c, texto.constData());
+        lista.B_Altera->Click();
+        QApplication::processEvents();
+        tempos.push_back(s);
+        state.SetIterationTime(s);
+    }
+    Guarda("abre_editor", produtos, tempos);
+}
+BENCHMARK(BM_AbreEditor)
+    ->ArgName("produtos")
+    ->Arg(kPequeno)
+    ->Arg(kGrande)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A search: "Produto" containing a text that a few products hold.
+void BM_Pesquisa(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    TF_Produtos& lista = Lista(produtos);
+    std::vector<double> tempos;
+    int lidas = 0;
+    for (auto _ : state) {
+        lista.ComboBox1->setCurrentIndex(1);
+        lista.ComboBox2->setCurrentIndex(0);
+        lista.Word_Search->setText(QStringLiteral("GERADO 9999"));
+        QElapsedTimer t;
+        t.start();
+        lista.carregaProdutos(false);
+        tempos.push_back(Segundos(t));
+        state.SetIterationTime(tempos.back());
+        lidas = lista.Q_Produto.FetchedCount();
+    }
+    lista.Word_Search->setText(QString());
+    lista.carregaProdutos(false);
+    state.counters["linhas_lidas"] = lidas;
+    Guarda("pesquisa", produtos, tempos);
+}
+BENCHMARK(BM_Pesquisa)
+    ->ArgName("produtos")
+    ->Arg(kPequeno)
+    ->Arg(kGrande)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The reference: 100 product keys of one page around row 10,000, read with the view's look-ups
+// by an index probe, prepared.
+void BM_SondaIndice(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    Lista(produtos);
+    PGconn* c = g_catalogos[produtos].db->conn();
+    PGresult* r = PQexec(c,
+                         "SELECT '{' || string_agg(sequencial_produto::text, ',') || '}' FROM (SELECT sequencial_produto "
+                         "FROM orvex_ven.produto ORDER BY codigo_produto OFFSET 9900 LIMIT 100) k");
+    const std::string chaves = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    PQclear(PQprepare(c, "orvex_bench_sonda",
+                      "SELECT * FROM orvex_ven.v_produto WHERE sequencial_produto = ANY($1::numeric[])", 1, nullptr));
+    const char* valores[] = {chaves.c_str()};
+    std::vector<double> tempos;
+    int lidas = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        r = PQexecPrepared(c, "orvex_bench_sonda", 1, valores, nullptr, nullptr, 0);
+        tempos.push_back(Segundos(t));
         lidas = PQntuples(r);
         PQclear(r);
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        tempos.push_back(s);
+        state.SetIterationTime(tempos.back());
     }
+    PQclear(PQexec(c, "DEALLOCATE orvex_bench_sonda"));
     state.counters["linhas_lidas"] = lidas;
-    g_medianas[{"BM_LibpqPrimeiraPagina", produtos}] = Mediana(tempos);
+    Guarda("sonda_indice", produtos, tempos);
 }
-BENCHMARK(BM_LibpqPrimeiraPagina)
+BENCHMARK(BM_SondaIndice)
     ->ArgName("produtos")
     ->Arg(kPequeno)
     ->Arg(kGrande)
@@ -153,17 +390,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* nome : {"BM_PrimeiraPagina", "BM_LibpqPrimeiraPagina"}) {
+    std::printf("\nmedians (ms), and the ratio to the index probe of the same size\n");
+    std::printf("%-18s %14s %8s %14s %8s  %s\n", "", "10,000", "x probe", "200,000", "x probe", "200k/10k");
+    for (const char* nome : {"porcao_primeira", "primeira_na_sessao", "porcao_meio", "ate_linha_10000", "porcao_ultima", "carga_janela",
+                             "abre_editor", "pesquisa", "sonda_indice"}) {
         const auto p = g_medianas.find({nome, kPequeno});
         const auto g = g_medianas.find({nome, kGrande});
-        if (p != g_medianas.end() && g != g_medianas.end())
-            std::printf("%s: median first page over %d products / over %d products = %.2f\n", nome, kGrande, kPequeno,
-                        g->second / p->second);
+        if (p == g_medianas.end() || g == g_medianas.end()) continue;
+        const double sp = g_medianas[{"sonda_indice", kPequeno}], sg = g_medianas[{"sonda_indice", kGrande}];
+        std::printf("%-18s %14.2f %8.1f %14.2f %8.1f  %8.2f", nome, p->second * 1e3, sp > 0 ? p->second / sp : 0,
+                    g->second * 1e3, sg > 0 ? g->second / sg : 0, p->second > 0 ? g->second / p->second : 0);
+        const auto np = g_notas.find({nome, kPequeno});
+        const auto ng = g_notas.find({nome, kGrande});
+        if (np != g_notas.end() && ng != g_notas.end())
+            std::printf("   (%s / %s)", np->second.c_str(), ng->second.c_str());
+        std::printf("\n");
     }
-    const auto l = g_medianas.find({"BM_PrimeiraPagina", kGrande});
-    const auto r = g_medianas.find({"BM_LibpqPrimeiraPagina", kGrande});
-    if (l != g_medianas.end() && r != g_medianas.end())
-        std::printf("list load / raw query, %d products: %.1f\n", kGrande, l->second / r->second);
     for (auto& [n, c] : g_catalogos)
         if (c.lista) c.lista->Free();
     g_banco->SetHandle(nullptr);

@@ -121,6 +121,22 @@ private slots:
         QVERIFY(w->Q_Produto.AllFetched());
     }
 
+    // Shown, the list is opened once, with its parameters set: the rows of its first portion.
+    void umaAberturaAoMostrar() {
+        banco.Produto(101, QStringLiteral("PRODUTO"));
+        Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
+        QStringList aberturas;
+        auto antes = w->Q_Produto.BeforeOpen;
+        w->Q_Produto.BeforeOpen = [&](db::DataSet& d) {
+            if (antes) antes(d);
+            aberturas << w->Q_Produto.ParamByName(QStringLiteral("UTILIZA_WORKFLOW")).AsString();
+        };
+        w->Show();
+        QApplication::processEvents();
+        QCOMPARE(aberturas, QStringList{"0"});
+        QCOMPARE(w->Q_Produto.RecordCount(), 1);
+    }
+
     // Without the research-and-development right: new, delete and copy refused with their
     // messages, nothing opened.
     void semPermissao_data() {
@@ -352,6 +368,104 @@ private slots:
         banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = 0"));
         QVERIFY2(!script.shown.empty(), "the failed read was not shown");
         QVERIFY(!w->Carregando());
+    }
+
+    // The portions the list reads while the user scrolls are the rows of the list's own text,
+    // in its order: the first portion, every boundary on to the end, the last portion with the
+    // rows before it read back as the grid scrolls up, and a product in the middle changed in
+    // the editor and saved, on which the reloaded list stands, with no row lost or repeated
+    // around it either way.
+    void porcoesNaOrdem() {
+        // Codes whose text order is not their order as numbers; every ninth product blocked.
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
+            "codigo_unidade_medida, dias_validade) SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g, 'KG', 30 "
+            "FROM generate_series(1, 350) g"));
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, "
+            "data, motivo, tipo, usuario, situacao_aprovacao) SELECT nextval('orvex_mat.sq_historico_bloqueio_material'), "
+            "g, LOCALTIMESTAMP(0), 'Teste', 'B', session_user, 'A' FROM generate_series(9, 350, 9) g"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        db::Query& lista = w->Q_Produto;
+        ui::GridBase& grade = *w->grdMaterialDBTableView1;
+        // The list's own text, read at once with the values the list bound.
+        QList<int> esperados;
+        {
+            db::Query q;
+            q.SQL.SetText(lista.SQL.Text());
+            q.GetParams().AssignValues(lista.GetParams());
+            q.Open();
+            for (; !q.Eof(); q.Next()) esperados << q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger();
+        }
+        QCOMPARE(esperados.size(), 350);
+        auto lidos = [&] {
+            QList<int> c;
+            const int campo = lista.FieldByName(QStringLiteral("CODIGO_PRODUTO")).Index();
+            for (int i = 0; i < lista.FetchedCount(); ++i) c << lista.ValueAt(i, campo).toInt();
+            return c;
+        };
+        auto atual = [&] { return lista.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger(); };
+        // Scrolled to the end as far as it goes, then to the top as far as it goes.
+        auto rolaAteOFim = [&] {
+            for (int i = 0; i < 10 && !lista.AllFetched(); ++i) {
+                grade.scrollToBottom();
+                QApplication::processEvents();
+            }
+        };
+        auto rolaAteOInicio = [&] {
+            for (int i = 0; i < 10 && !lista.AllFetchedBefore(); ++i) {
+                grade.scrollToTop();
+                QApplication::processEvents();
+                const QList<int> c = lidos();
+                QCOMPARE(c, esperados.mid(esperados.indexOf(c.first()), c.size()));
+            }
+        };
+
+        QCOMPARE(lidos(), esperados.mid(0, 100));
+        QVERIFY(!lista.AllFetched());
+        rolaAteOFim();
+        QCOMPARE(lidos(), esperados);
+
+        w->carregaProdutos(true);
+        lista.Last();
+        QCOMPARE(lidos(), esperados.mid(250));
+        QCOMPARE(atual(), esperados.last());
+        rolaAteOInicio();
+        QVERIFY(lista.AllFetchedBefore());
+        QCOMPARE(lidos(), esperados);
+
+        // Product 201 in the editor, its note changed and saved.
+        w->carregaProdutos(true);
+        QVERIFY(lista.Locate(QStringLiteral("CODIGO_PRODUTO"), 201));
+        bool gravou = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            w->ValidarTabelasFilhasProduto = false;
+            db::Query& q = *e.MainTable;
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("ALTERADO"));
+            gravou = app::Guard([&] { e.Grava(); });
+            if (e.isVisible()) {
+                script.Answer(app::mrNo);
+                e.B_Sair->Click();
+            }
+        });
+        QTest::mouseClick(w->B_Altera, Qt::LeftButton);
+        QVERIFY2(gravou, qPrintable(Mostradas(script)));
+        QCOMPARE(banco.Committed("SELECT observacao FROM orvex_ven.produto WHERE codigo_produto = 201"),
+                 QString("ALTERADO"));
+        QCOMPARE(atual(), 201);
+        QCOMPARE(lista.FieldByName(QStringLiteral("OBSERVACAO")).AsString(), QString("ALTERADO"));
+        const int i = esperados.indexOf(201);
+        QCOMPARE(lidos(), esperados.mid(i, 100));
+        rolaAteOInicio();
+        rolaAteOFim();
+        QCOMPARE(lidos(), esperados);
+        QCOMPARE(atual(), 201);
     }
 
     // A click on a button while the list loads starts nothing.

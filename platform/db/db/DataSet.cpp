@@ -524,6 +524,42 @@ void DataSet::AddResult(ResultPtr res, int rows) {
     }
 }
 
+void DataSet::AddResultRows(ResultPtr res, const std::vector<int>& indices, bool atStart) {
+    const int chunk = int(chunks_.size());
+    chunks_.push_back(std::move(res));
+    std::vector<Row> added(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        added[i].id = nextId_++;
+        added[i].chunk = chunk;
+        added[i].index = indices[i];
+        if (hasCalc_ && !fields_.empty()) {
+            Materialize(added[i]);
+            ComputeCalcFields(added[i].buf->cur);
+        }
+    }
+    rows_.insert(atStart ? rows_.begin() : rows_.end(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+    if (atStart && cur_ >= 0) cur_ += int(added.size());
+}
+
+void DataSet::ReplaceRows() {
+    rows_.clear();
+    chunks_.clear();
+    deleted_.clear();
+    cur_ = -1;
+}
+
+void DataSet::RowsReplacedDone() {
+    if (hasCalc_)
+        for (Row& r : rows_)
+            if (!r.buf) {
+                Materialize(r);
+                ComputeCalcFields(r.buf->cur);
+            }
+    cur_ = rows_.empty() ? -1 : 0;
+    NotifyLinks([](DataLink& l) { l.RowsReplaced(); });
+}
+
 QVariant DataSet::StoredValue(const Row& r, int field) const {
     if (r.buf) return field < int(r.buf->cur.size()) ? r.buf->cur[field] : QVariant();
     const Field& f = *fields_[field];
@@ -664,6 +700,7 @@ void DataSet::Open() {
     chunks_.clear();
     deleted_.clear();
     allFetched_ = true;
+    allFetchedBefore_ = true;
     DoOpen(columns);
     // The rows were added before the fields were bound: bind, then build calculated values.
     BindFields(columns);
@@ -699,6 +736,7 @@ void DataSet::Close() {
     cur_ = -1;
     bof_ = eof_ = true;
     allFetched_ = true;
+    allFetchedBefore_ = true;
     state_ = DataSetState::Inactive;
     modified_ = false;
     NotifyLinks([](DataLink& l) {
@@ -722,6 +760,7 @@ void DataSet::Refresh() {
     std::vector<Column> columns;
     BeginRefresh();
     allFetched_ = true;
+    allFetchedBefore_ = true;
     DoOpen(columns);
     BindFields(columns);
     if (hasCalc_)
@@ -752,12 +791,34 @@ void DataSet::DoFetchAll() {
     }
 }
 
+void DataSet::DoFetchAllPrior() {
+    while (!allFetchedBefore_ && DoFetchPrior()) {
+    }
+}
+
 void DataSet::FetchAll() {
-    if (allFetched_ || !Active()) return;
+    if (!Active()) return;
+    if (!allFetchedBefore_) {
+        const size_t before = rows_.size();
+        DoFetchAllPrior();
+        allFetchedBefore_ = true;
+        const int n = int(rows_.size() - before);
+        if (n > 0) NotifyLinks([n](DataLink& l) { l.RowsInsertedAtStart(n); });
+    }
+    if (allFetched_) return;
     const size_t before = rows_.size();
     DoFetchAll();
     allFetched_ = true;
     if (rows_.size() != before) NotifyLinks([](DataLink& l) { l.LayoutChanged(); });
+}
+
+bool DataSet::FetchPrior() {
+    if (allFetchedBefore_ || !Active()) return false;
+    const size_t before = rows_.size();
+    if (!DoFetchPrior()) allFetchedBefore_ = true;
+    const int n = int(rows_.size() - before);
+    if (n > 0) NotifyLinks([n](DataLink& l) { l.RowsInsertedAtStart(n); });
+    return n > 0;
 }
 
 bool DataSet::EnsureFetched(int index) {
@@ -783,6 +844,7 @@ void DataSet::DoScroll(int index) {
 
 void DataSet::First() {
     CheckBrowseMove();
+    if (!allFetchedBefore_ && (UpdatesPending() || !DoFetchFirst())) FetchAll();
     if (!rows_.empty()) DoScroll(0);
     bof_ = true;
     eof_ = rows_.empty();
@@ -790,7 +852,7 @@ void DataSet::First() {
 
 void DataSet::Last() {
     CheckBrowseMove();
-    FetchAll();
+    if (!allFetched_ && (UpdatesPending() || !DoFetchLast())) FetchAll();
     if (!rows_.empty()) DoScroll(int(rows_.size()) - 1);
     eof_ = true;
     bof_ = rows_.empty();
@@ -808,6 +870,7 @@ void DataSet::Next() {
 
 void DataSet::Prior() {
     CheckBrowseMove();
+    if (cur_ == 0 && !allFetchedBefore_) FetchPrior();
     if (cur_ > 0) {
         DoScroll(cur_ - 1);
         bof_ = eof_ = false;
@@ -861,17 +924,38 @@ bool DataSet::Locate(const QString& fieldNames, const QVariantList& values, int 
     const QStringList names = fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<Field*> fs;
     for (const QString& n : names) fs.push_back(&FieldByName(n.trimmed()));
-    for (int i = 0; EnsureFetched(i); ++i) {
+    auto matches = [&](int i) {
         bool all = true;
         for (size_t k = 0; k < fs.size() && all; ++k)
             all = ValuesMatch(fs[k]->type_, StoredValue(rows_[i], fs[k]->index_),
                               k < size_t(values.size()) ? values[int(k)] : QVariant(), options);
-        if (all) {
-            DoScroll(i);
-            bof_ = eof_ = false;
-            return true;
+        return all;
+    };
+    auto found = [&](int i) {
+        DoScroll(i);
+        bof_ = eof_ = false;
+        return true;
+    };
+    // Among the rows held first; then, when rows are left unread, the dataset may seek the row
+    // itself rather than read every row before it.
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (matches(i)) return found(i);
+    if (allFetched_ && allFetchedBefore_) return false;
+    if (!UpdatesPending()) {
+        switch (DoSeek(fs, values, options)) {
+            case Seek::NotFound:
+                return false;
+            case Seek::Held:
+                for (int i = 0; i < int(rows_.size()); ++i)
+                    if (matches(i)) return found(i);
+                return false;
+            case Seek::NotDone:
+                break;
         }
     }
+    if (!allFetchedBefore_) FetchAll();
+    for (int i = 0; EnsureFetched(i); ++i)
+        if (matches(i)) return found(i);
     return false;
 }
 
@@ -881,6 +965,7 @@ QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& keyValues
     std::vector<Field*> fs;
     for (const QString& n : names) fs.push_back(&FieldByName(n.trimmed()));
     const Field& rf = FieldByName(resultField);
+    if (!allFetchedBefore_) FetchAll();
     for (int i = 0; EnsureFetched(i); ++i) {
         bool all = true;
         for (size_t k = 0; k < fs.size() && all; ++k)

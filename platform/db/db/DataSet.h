@@ -107,6 +107,13 @@ public:
     virtual void UpdateData() {}
     // Rows were inserted or removed at a position (grids).
     virtual void LayoutChanged() {}
+    // `count` rows were read in before the first row held (grids keep what they show in place).
+    virtual void RowsInsertedAtStart(int count) {
+        (void)count;
+        LayoutChanged();
+    }
+    // The rows held were replaced by others (a jump to the last rows, a seek).
+    virtual void RowsReplaced() { LayoutChanged(); }
 
     DataSource* Source() const { return source_; }
     void SetSource(DataSource* s);
@@ -199,6 +206,11 @@ public:
     bool AllFetched() const { return allFetched_; }
     bool FetchMore();  // reads the next portion; false when none is left
     void FetchAll();
+    // A dataset that reads in portions may hold a stretch of its rows that does not begin at
+    // the first (after Last, or a Locate that sought its row): the rows before it come with
+    // FetchPrior, portion by portion, or with FetchAll. RecNo counts from the first row held.
+    bool AllFetchedBefore() const { return allFetchedBefore_; }
+    bool FetchPrior();  // reads the portion before the first row held; false when none is left
 
     using Bookmark = quint64;
     Bookmark GetBookmark() const;
@@ -279,6 +291,23 @@ protected:
     };
     virtual void DoOpen(std::vector<Column>& columns) = 0;
     virtual bool DoFetch() { return false; }  // appends a portion with AddResult
+    // Reads the portion before the first row held (AddResultRows at the start); sets
+    // AllFetchedBefore when none is left. DoFetchAllPrior reads every row before it.
+    virtual bool DoFetchPrior() { return false; }
+    virtual void DoFetchAllPrior();
+    // Last, First and Locate may let the dataset replace the rows it holds (ReplaceRows) instead
+    // of reading every row on the way: true when it did so. They are asked only when no change
+    // is pending. DoFetchLast holds the last rows after it; DoFetchFirst the first; DoSeek the
+    // first row whose fields equal the values (options as Locate's), when there is one.
+    virtual bool DoFetchLast() { return false; }
+    virtual bool DoFetchFirst() { return false; }
+    enum class Seek { NotDone, NotFound, Held };
+    virtual Seek DoSeek(const std::vector<Field*>& fields, const QVariantList& values, int options) {
+        (void)fields;
+        (void)values;
+        (void)options;
+        return Seek::NotDone;
+    }
     // Appends every row left (FetchAll); by default portion after portion.
     virtual void DoFetchAll();
     // Runs before the dataset sends a change of its rows to the server (a post or delete
@@ -292,6 +321,16 @@ protected:
     void AddResult(ResultPtr res, int rows = -1);
     const PGresult* ChunkResult(int i) const { return chunks_.at(size_t(i)).get(); }
     void SetAllFetched(bool v) { allFetched_ = v; }
+    void SetAllFetchedBefore(bool v) { allFetchedBefore_ = v; }
+    // Adds the rows of a result at these indices, in this order, after the last row held or
+    // before the first.
+    void AddResultRows(ResultPtr res, const std::vector<int>& indices, bool atStart);
+    // Forgets the rows held (no change may be pending); the caller adds the new ones, then
+    // calls RowsReplacedDone (which tells the links; the caller then moves to its row).
+    void ReplaceRows();
+    void RowsReplacedDone();
+    // The value of a field in a row held, as the dataset reads it.
+    QVariant HeldValue(int row, const Field& f) const { return StoredValue(rows_.at(size_t(row)), f.Index()); }
     // Whether the dates of the results read day before month (the DateStyle of the session
     // the result comes from: SQL and Postgres styles write the order it names).
     void SetDayFirst(bool v) { dayFirst_ = v; }
@@ -346,6 +385,7 @@ private:
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     bool allFetched_ = true;
+    bool allFetchedBefore_ = true;
     bool modified_ = false;
     int disabled_ = 0;
     bool pendingNotify_ = false;

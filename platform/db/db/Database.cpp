@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
+#include <atomic>
 
 #include "core/FormatSettings.h"
 #include "db/DataSet.h"
@@ -294,6 +295,56 @@ ResultPtr Database::ExecuteReadOnly(const QByteArray& sql, const std::vector<Bou
         } catch (...) {
         }
         throw;
+    }
+}
+
+namespace {
+// A value as a literal of an EXECUTE: quoted by the server's rules (bytes as hex text), or NULL.
+QByteArray Literal(PGconn* conn, const BoundValue& v) {
+    if (v.kind == BoundValue::Null) return QByteArrayLiteral("NULL");
+    const QByteArray text = v.kind == BoundValue::Bytes ? "\\x" + v.data.toHex() : v.data;
+    char* quoted = PQescapeLiteral(conn, text.constData(), size_t(text.size()));
+    if (!quoted) throw DatabaseError(ErrorText(conn, nullptr));
+    QByteArray out(quoted);
+    PQfreemem(quoted);
+    return v.kind == BoundValue::Bytes ? out + "::bytea" : out;
+}
+constexpr size_t kMaxPrepared = 200;
+}  // namespace
+
+ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<BoundValue>& params,
+                                    const QByteArray& settings) {
+    EnsureConnected();
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return Execute(sql, params);
+    if (preparedOn_ != conn_) {
+        prepared_.clear();
+        preparedOn_ = conn_;
+    }
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0;; ++attempt) {
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end()) {
+            if (prepared_.size() >= kMaxPrepared) {
+                for (const auto& [text, name] : prepared_) PQclear(PQexec(conn_, "DEALLOCATE " + name));
+                prepared_.clear();
+            }
+            const QByteArray name = "orvex_prep_" + QByteArray::number(++counter);
+            const ParamArrays a(params);
+            CheckResult(conn_, PQprepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
+                        sql);
+            it = prepared_.emplace(sql, name).first;
+        }
+        QByteArray run = settings + "EXECUTE " + it->second;
+        for (size_t i = 0; i < params.size(); ++i) run += (i == 0 ? "(" : ", ") + Literal(conn_, params[i]);
+        if (!params.empty()) run += ')';
+        PGresult* res = PQexec(conn_, run.constData());
+        // The session forgot its prepared statements (DISCARD, DEALLOCATE ALL): prepare again.
+        if (attempt == 0 && PQresultStatus(res) == PGRES_FATAL_ERROR && SqlStateOf(res) == QLatin1String("26000")) {
+            PQclear(res);
+            prepared_.erase(it);
+            continue;
+        }
+        return CheckResult(conn_, res, sql);
     }
 }
 

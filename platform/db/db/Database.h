@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <map>
 #include <vector>
 
 #include "core/Exceptions.h"
@@ -123,6 +124,16 @@ public:
     // ReadOnlyTimeoutMs, for statements of the caller's own run read-only.
     QByteArray ReadOnlyLimitSql() const;
 
+    // Runs a statement prepared on the session: prepared once per text and connection, and kept
+    // with its plan for the session's later runs of the same text, so that a text is planned
+    // once however often it runs. `settings` ("SET LOCAL name = value; ...") go out with each
+    // run and hold for it alone; they decide how the server plans the statement the first time
+    // (and whenever a change of the tables makes it plan again). Inside a transaction the
+    // statement runs as Execute does, without the settings (a SET LOCAL there would hold until
+    // the transaction ends).
+    ResultPtr ExecutePrepared(const QByteArray& sql, const std::vector<BoundValue>& params,
+                              const QByteArray& settings = {});
+
     // Whether the statement guard uses savepoints inside transactions (on by default).
     bool StatementSavepoints = true;
 
@@ -147,6 +158,9 @@ private:
 
     PGconn* conn_ = nullptr;
     bool owned_ = false;
+    // The statements prepared on conn_: text -> name.
+    PGconn* preparedOn_ = nullptr;
+    std::map<QByteArray, QByteArray> prepared_;
     std::vector<DataSet*> dataSets_;
 };
 

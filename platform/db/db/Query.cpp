@@ -2,12 +2,17 @@
 
 #include <libpq-fe.h>
 
+#include <QSet>
+
 #include "db/DateText.h"
+#include "db/Database.h"
+#include "db/SqlText.h"
 #include "db/Transaction.h"
 
 #include <algorithm>
 
 #include <atomic>
+#include <cctype>
 
 namespace db {
 
@@ -156,6 +161,67 @@ QByteArray NewCursorName() {
     static std::atomic<unsigned> counter{0};
     return "orvex_cur_" + QByteArray::number(++counter);
 }
+// The text without its closing ORDER BY, when it ends in one at the top level (nothing but the
+// ordering after it): the keyed statements order by the key themselves, and a text that keeps
+// its own ordering is planned apart from them (the server does not merge a subquery that sorts),
+// so its rows would come sorted one way only, by a sort of every row for the other.
+QByteArray WithoutClosingOrderBy(const QByteArray& text) {
+    const int n = int(text.size());
+    int depth = 0, orderAt = -1, orderWordAt = -1;
+    QByteArray previous;  // the word before, at the top level
+    for (int i = 0; i < n;) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            for (++i; i < n; ++i)
+                if (text[i] == c) {
+                    if (i + 1 < n && text[i + 1] == c) ++i;
+                    else break;
+                }
+            ++i;
+        } else if (c == '-' && i + 1 < n && text[i + 1] == '-') {
+            while (i < n && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const int end = text.indexOf("*/", i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == '$' && i + 1 < n && !std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            // A dollar-quoted text: $tag$ ... $tag$ (a parameter is $ and digits).
+            int j = i + 1;
+            while (j < n && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
+            if (j < n && text[j] == '$') {
+                const QByteArray tag = text.mid(i, j - i + 1);
+                const int end = text.indexOf(tag, j + 1);
+                i = end < 0 ? n : end + int(tag.size());
+            } else {
+                i = j;
+            }
+        } else if (c == '(') {
+            ++depth, ++i;
+        } else if (c == ')') {
+            --depth, ++i;
+        } else if (c == ';') {
+            return text;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            int j = i;
+            while (j < n && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_' || text[j] == '$' ||
+                             text[j] == '#'))
+                ++j;
+            const QByteArray word = text.mid(i, j - i).toUpper();
+            if (depth == 0) {
+                if (word == "ORDER") orderWordAt = i;
+                if (word == "BY" && previous == "ORDER") orderAt = orderWordAt;
+                if (word == "LIMIT" || word == "OFFSET" || word == "FETCH" || word == "FOR" || word == "UNION" ||
+                    word == "INTERSECT" || word == "EXCEPT")
+                    orderAt = -1;
+                previous = word;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return orderAt < 0 || depth != 0 ? text : text.left(orderAt);
+}
+
 // The text may end in a line comment: the closing bracket goes on a line of its own.
 QByteArray Page(const QByteArray& text, int offset, int rows) {
     QByteArray sql = "SELECT * FROM (\n" + text + "\n) orvex_pagina";
@@ -184,7 +250,12 @@ void Query::DoOpen(std::vector<Column>& columns) {
     const bool inTransaction = d->InTransaction();
     reading_ = FetchSize <= 0 || (ReadOnlyStatements && inTransaction) ? Reading::AtOnce
                : inTransaction                                        ? Reading::Cursor
+               : !PortionKey.isEmpty() && !ReadOnlyStatements         ? Reading::Keyed
                                                                       : Reading::Pages;
+    keyName_.clear();
+    firstKey_.clear();
+    lastKey_.clear();
+    written_ = false;
     switch (reading_) {
         case Reading::AtOnce:
             AddResult(Run(parsed_.text, values_));
@@ -199,6 +270,14 @@ void Query::DoOpen(std::vector<Column>& columns) {
             pagedText_ = parsed_.text;
             FetchPage(FetchSize);
             break;
+        case Reading::Keyed: {
+            if (!IsPlainIdentifier(PortionKey, false))
+                throw DataSetError(QStringLiteral("Chave de leitura inválida: ") + PortionKey);
+            keyName_ = PortionKey.toUtf8();
+            pagedText_ = WithoutClosingOrderBy(parsed_.text);
+            AddKeyed(RunKeyed(Keyed(nullptr, false, FetchSize + 1), nullptr, true), FetchSize, false, false);
+            break;
+        }
     }
     const PGresult* res = ChunkResult(0);
     const int n = PQnfields(res);
@@ -248,6 +327,8 @@ bool Query::DoFetch() {
             return !cursor_.isEmpty() && FetchFromCursor(false);
         case Reading::Pages:
             return FetchPage(std::max(FetchSize, served_));
+        case Reading::Keyed:
+            return AddKeyed(RunKeyed(Keyed(">", false, FetchSize + 1), &lastKey_, true), FetchSize, false, false) > 0;
         case Reading::AtOnce:
             break;
     }
@@ -260,10 +341,166 @@ void Query::DoFetchAll() {
         FetchFromCursor(true);
     else if (reading_ == Reading::Pages)
         FetchPage(-1);
+    else if (reading_ == Reading::Keyed)
+        AddKeyed(RunKeyed(Keyed(">", false, -1), &lastKey_, true), -1, false, false);
 }
 
 void Query::DoBeforeWrite() {
     if (reading_ == Reading::Pages && !AllFetched()) FetchAll();
+    if (reading_ == Reading::Keyed) written_ = true;
+}
+
+// ---------------------------------------------------------------- keyed reading
+
+namespace {
+// How the keyed statements are planned: once, generically (whatever the values), in the text's
+// join order (the planner does not search the orders of a view's many look-ups), and, for the
+// ordered portions, walking the key's index rather than sorting every row.
+const QByteArray kPlanoPorcao =
+    "SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL join_collapse_limit = 1; "
+    "SET LOCAL from_collapse_limit = 1; SET LOCAL enable_sort = off; ";
+const QByteArray kPlanoBusca =
+    "SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL join_collapse_limit = 1; "
+    "SET LOCAL from_collapse_limit = 1; ";
+}  // namespace
+
+
+// The text wrapped: the rows whose key is `where` the last parameter (all rows without), in the
+// key's order or the reverse, `limit` of them (all when negative).
+QByteArray Query::Keyed(const char* where, bool descending, int limit) const {
+    QByteArray sql = "SELECT * FROM (\n" + pagedText_ + "\n) orvex_pagina";
+    if (where)
+        sql += " WHERE " + keyName_ + ' ' + where + " $" + QByteArray::number(parsed_.paramNames.size() + 1);
+    sql += " ORDER BY " + keyName_ + (descending ? " DESC" : "");
+    if (limit >= 0) sql += " LIMIT " + QByteArray::number(limit);
+    return sql;
+}
+
+ResultPtr Query::RunKeyed(const QByteArray& sql, const QByteArray* key, bool ordered) {
+    std::vector<BoundValue> values = values_;
+    if (key) values.push_back(BoundValue{BoundValue::Text, *key});
+    return openedOn_->ExecutePrepared(sql, values, ordered ? kPlanoPorcao : kPlanoBusca);
+}
+
+QByteArray Query::KeyOf(const PGresult* res, int row) const {
+    const int col = PQfnumber(res, ("\"" + keyName_.toLower() + "\"").constData());
+    if (col < 0 || PQgetisnull(res, row, col))
+        throw DataSetError(QStringLiteral("A chave de leitura %1 falta ou é nula.").arg(QString::fromUtf8(keyName_)));
+    return QByteArray(PQgetvalue(res, row, col), PQgetlength(res, row, col));
+}
+
+int Query::AddKeyed(ResultPtr res, int limit, bool descending, bool atStart) {
+    const int got = PQntuples(res.get());
+    const int kept = limit < 0 ? got : std::min(got, limit);
+    const bool more = limit >= 0 && got > limit;
+    // A row written through the query may lie ahead of the rows read: it is held already.
+    const Field* keyField = written_ ? FindField(QString::fromUtf8(keyName_)) : nullptr;
+    const bool numeric = keyField && (keyField->DataType() == FieldType::Float ||
+                                      keyField->DataType() == FieldType::Integer ||
+                                      keyField->DataType() == FieldType::LargeInt);
+    auto normal = [numeric](const QString& text) {
+        return numeric ? QString::number(text.toDouble(), 'g', 17) : text;
+    };
+    QSet<QString> held;
+    if (keyField)
+        for (int i = 0; i < FetchedCount(); ++i) {
+            const QVariant v = HeldValue(i, *keyField);
+            if (v.isValid()) held.insert(numeric ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+    auto isHeld = [&](const QByteArray& key) { return !held.isEmpty() && held.contains(normal(QString::fromUtf8(key))); };
+    std::vector<int> indices;
+    indices.reserve(size_t(kept));
+    for (int i = 0; i < kept; ++i) {
+        const int r = descending ? kept - 1 - i : i;
+        if (!isHeld(KeyOf(res.get(), r))) indices.push_back(r);
+    }
+    if (kept > 0) {
+        const QByteArray lo = KeyOf(res.get(), descending ? kept - 1 : 0);
+        const QByteArray hi = KeyOf(res.get(), descending ? 0 : kept - 1);
+        if (atStart || firstKey_.isEmpty()) firstKey_ = lo;
+        if (!atStart || lastKey_.isEmpty()) lastKey_ = hi;
+    }
+    if (atStart)
+        SetAllFetchedBefore(!more);
+    else
+        SetAllFetched(!more);
+    const int n = int(indices.size());
+    AddResultRows(std::move(res), indices, atStart);
+    return n;
+}
+
+bool Query::DoFetchPrior() {
+    if (reading_ != Reading::Keyed) return false;
+    return AddKeyed(RunKeyed(Keyed("<", true, FetchSize + 1), &firstKey_, true), FetchSize, true, true) > 0;
+}
+
+void Query::DoFetchAllPrior() {
+    if (reading_ != Reading::Keyed) return DataSet::DoFetchAllPrior();
+    AddKeyed(RunKeyed(Keyed("<", false, -1), &firstKey_, true), -1, false, true);
+}
+
+bool Query::DoFetchLast() {
+    if (reading_ != Reading::Keyed) return false;
+    ResultPtr res = RunKeyed(Keyed(nullptr, true, FetchSize + 1), nullptr, true);
+    const int got = PQntuples(res.get());
+    if (got <= FetchSize) return false;  // one portion holds every row: FetchAll reads the rest
+    // When the last portion (or the row before it) reaches back to the last row held, only the
+    // rows after that are read.
+    for (int i = 0; i < got && !lastKey_.isEmpty(); ++i)
+        if (KeyOf(res.get(), i) == lastKey_) {
+            AddKeyed(RunKeyed(Keyed(">", false, -1), &lastKey_, true), -1, false, false);
+            RowsReplacedDone();
+            return true;
+        }
+    ReplaceRows();
+    firstKey_.clear();
+    lastKey_.clear();
+    written_ = false;
+    AddKeyed(std::move(res), FetchSize, true, true);
+    SetAllFetched(true);
+    RowsReplacedDone();
+    return true;
+}
+
+bool Query::DoFetchFirst() {
+    if (reading_ != Reading::Keyed) return false;
+    ReplaceRows();
+    firstKey_.clear();
+    lastKey_.clear();
+    written_ = false;
+    SetAllFetchedBefore(true);
+    AddKeyed(RunKeyed(Keyed(nullptr, false, FetchSize + 1), nullptr, true), FetchSize, false, false);
+    RowsReplacedDone();
+    return true;
+}
+
+DataSet::Seek Query::DoSeek(const std::vector<Field*>& fields, const QVariantList& values, int options) {
+    if (reading_ != Reading::Keyed || fields.size() != 1 || values.size() != 1 || options != 0 ||
+        fields[0]->Kind() != FieldKind::Data || !IsPlainIdentifier(fields[0]->FieldName(), false))
+        return Seek::NotDone;
+    const BoundValue v = BindValue(values[0]);
+    if (v.kind != BoundValue::Text) return Seek::NotDone;
+    const QByteArray n = "$" + QByteArray::number(parsed_.paramNames.size() + 1);
+    const QByteArray find = "SELECT " + keyName_ + " FROM (\n" + pagedText_ + "\n) orvex_pagina WHERE " +
+                            fields[0]->FieldName().toUtf8() + " = " + n + " ORDER BY " + keyName_ + " LIMIT 1";
+    ResultPtr found;
+    try {
+        found = RunKeyed(find, &v.data, false);
+    } catch (const DatabaseError& e) {
+        if (e.SqlState() != QLatin1String("42703")) throw;
+        return Seek::NotDone;  // the field is not a column of the text
+    }
+    if (PQntuples(found.get()) == 0) return Seek::NotFound;
+    const QByteArray key = KeyOf(found.get(), 0);
+    ResultPtr res = RunKeyed(Keyed(">=", false, FetchSize + 1), &key, true);
+    ReplaceRows();
+    firstKey_.clear();
+    lastKey_.clear();
+    written_ = false;
+    AddKeyed(std::move(res), FetchSize, false, false);
+    SetAllFetchedBefore(false);
+    RowsReplacedDone();
+    return Seek::Held;
 }
 
 void Query::DoClose() {

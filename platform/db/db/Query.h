@@ -103,6 +103,22 @@ public:
     // portions as above.
     int FetchSize = 0;
 
+    // The result column that orders the rows: unique, never null, and the text's ORDER BY
+    // puts the rows in its ascending order (a product list's code, say). With it, a query read
+    // in portions outside a transaction continues each portion from the last key read instead
+    // of an offset:
+    //     SELECT * FROM (<text>) orvex_pagina WHERE <key> > $k ORDER BY <key> LIMIT n+1
+    // so that every portion holds FetchSize rows and costs the same wherever it lies. Last
+    // reads the last portion alone (ORDER BY <key> DESC), the rows before it come back portion
+    // by portion (FetchPrior, a grid scrolled up, Prior) and First reads the first portion
+    // again; Locate on one field seeks its row's key (WHERE <field> = $v) and reads the portion
+    // from it. Changes made through the query do not shift the portions: they are not read
+    // ahead first, and a row the query itself wrote is not taken twice. Each statement is
+    // prepared on the session and planned once, generically, in the text's join order and
+    // without sorting where an index gives the key's order (Database::ExecutePrepared), so a
+    // key whose order an index holds makes every portion an index range.
+    QString PortionKey;
+
     // The text may hold a user's own condition, which can call any routine: every statement
     // the query runs for its rows goes with the session unable to write
     // (Database::ExecuteReadOnly). Inside a transaction the rows are then read at once (a
@@ -125,12 +141,24 @@ protected:
 
 private:
     class MasterLink;
-    enum class Reading { AtOnce, Pages, Cursor };
+    enum class Reading { AtOnce, Pages, Cursor, Keyed };
     std::vector<BoundValue> Bind(const ParsedSql& parsed);
     ResultPtr Run(const QByteArray& sql, const std::vector<BoundValue>& values);
     // Reads `rows` more rows (all the rest when negative) by offset; false when none came.
     bool FetchPage(int rows);
     bool FetchFromCursor(bool all);
+    bool DoFetchPrior() override;
+    void DoFetchAllPrior() override;
+    bool DoFetchLast() override;
+    bool DoFetchFirst() override;
+    Seek DoSeek(const std::vector<Field*>& fields, const QVariantList& values, int options) override;
+    // Keyed reading: a statement over the text with the key's value as its last parameter.
+    ResultPtr RunKeyed(const QByteArray& sql, const QByteArray* key, bool ordered);
+    QByteArray Keyed(const char* where, bool descending, int limit) const;
+    // Adds the rows of a keyed result (ascending or not) and notes the keys at both ends;
+    // `limit` rows at most, the one more tells whether more follow. Returns the rows added.
+    int AddKeyed(ResultPtr res, int limit, bool descending, bool atStart);
+    QByteArray KeyOf(const PGresult* res, int row) const;
     void TakeMasterValues();
     void SqlChanged();
 
@@ -145,6 +173,9 @@ private:
     QByteArray pagedText_;             // the text the portions wrap
     std::vector<BoundValue> values_;   // as bound at the open, for the later portions
     int served_ = 0;                   // rows the server has given so far
+    QByteArray keyName_;               // keyed reading: the key column, its first and last values held
+    QByteArray firstKey_, lastKey_;
+    bool written_ = false;             // a change went through the query since the open
     DataSource* masterSource_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;
 };

@@ -202,6 +202,43 @@ TEST_F(DatabaseSuite, LockNotAvailableAndCanceledStatementAreTold) {
     database->Rollback();
 }
 
+// A prepared statement: prepared once per text, run with its values as typed literals (quotes,
+// nulls and bytes included), its settings held for the run alone, prepared again when the
+// session forgot it; inside a transaction it runs plainly and leaves the transaction's settings.
+TEST_F(DatabaseSuite, PreparedStatementsArePreparedOnceAndTheirSettingsHoldForOneRun) {
+    const QByteArray sql = "select $1::text || '|' || coalesce($2::text, '<nulo>') || '|' || encode($3::bytea, 'hex') "
+                           "|| '|' || current_setting('enable_sort') r";
+    const std::vector<db::BoundValue> values{db::BindValue(QStringLiteral("o'Brien \\ \"x\"")), db::BindValue(QVariant()),
+                                             db::BindValue(QByteArray("\x00\x01'", 3))};
+    const QByteArray settings = "SET LOCAL enable_sort = off; ";
+    auto run = [&] {
+        db::ResultPtr r = database->ExecutePrepared(sql, values, settings);
+        return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    };
+    auto prepared = [&] {
+        return db().connection().scalar("select count(*) from pg_prepared_statements").value();
+    };
+    const QString expected = QStringLiteral("o'Brien \\ \"x\"|<nulo>|000127|off");
+    EXPECT_EQ(run(), expected);
+    EXPECT_EQ(run(), expected);
+    EXPECT_EQ(prepared(), "1");
+    EXPECT_EQ(db().connection().scalar("show enable_sort").value(), "on");
+    database->ExecSQL(QStringLiteral("deallocate all"));
+    EXPECT_EQ(run(), expected);
+    EXPECT_EQ(prepared(), "1");
+    database->StartTransaction();
+    EXPECT_EQ(run(), QStringLiteral("o'Brien \\ \"x\"|<nulo>|000127|on"));
+    database->ExecSQL(QStringLiteral("select 1"));
+    EXPECT_EQ(db().connection().scalar("show enable_sort").value(), "on");
+    database->Rollback();
+    try {
+        database->ExecutePrepared("select nao_existe from t_db where id = $1", {db::BindValue(1)});
+        ADD_FAILURE() << "no error";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), QStringLiteral("42703"));
+    }
+}
+
 TEST_F(DatabaseSuite, OutsideTransactionEachStatementCommits) {
     database->ExecSQL(QStringLiteral("insert into t_db (id) values (5)"));
     EXPECT_FALSE(database->InTransaction());

@@ -762,3 +762,181 @@ TEST_F(PortionSuite, ReadOnlyStatementsReachTheLaterPortions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading in portions by key: each portion continues from the last key read, Last reads the
+// last portion alone and the rows before come back portion by portion, Locate seeks its row.
+class KeyedPortionSuite : public PortionSuite {
+protected:
+    void SetUp() override {
+        PortionSuite::SetUp();
+        if (IsSkipped() || HasFailure()) return;
+        big->PortionKey = QStringLiteral("id");
+    }
+    // Rows before the first held, read back until none is left.
+    void ReadBack() {
+        while (!big->AllFetchedBefore()) {
+            const int before = big->FetchedCount();
+            ASSERT_TRUE(big->FetchPrior());
+            ASSERT_LE(big->FetchedCount() - before, 100);
+        }
+    }
+};
+
+// Every portion holds the portion's size, the rows come once each in the key's order, and
+// rows another session writes meanwhile before the rows read, or deletes among the rows still
+// to come, neither repeat nor skip a row.
+TEST_F(KeyedPortionSuite, PortionsContinueFromTheLastKey) {
+    auto outra = db().connect();
+    big->Open();
+    EXPECT_EQ(big->FetchedCount(), 100);
+    std::vector<int> vistos;
+    for (big->First(); !big->Eof(); big->Next()) {
+        vistos.push_back(big->FieldByName(QStringLiteral("id")).AsInteger());
+        if (big->RecNo() == big->FetchedCount() && !big->AllFetched()) {
+            EXPECT_EQ(big->FetchedCount() % 100, 0);
+            if (big->RecNo() == 300) {
+                outra.exec("insert into t_ds (id, nome) values (9, 'antes')");
+                outra.exec("delete from t_ds where id = 800");
+            }
+        }
+    }
+    std::vector<int> esperados = Range(10, 1009);
+    esperados.erase(std::find(esperados.begin(), esperados.end(), 800));
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(Open(), "cursors=0");
+}
+
+// The last portion alone, then the rows before it portion by portion (and First, which goes
+// back to the first portion), each way ending with every row once, in order.
+TEST_F(KeyedPortionSuite, LastReadsTheLastPortionAndTheRestComesBack) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> volta;
+    };
+    const Caso casos[] = {
+        {"FetchPrior", [this] { ReadBack(); }},
+        {"Prior from the first row held", [this] {
+             big->MoveBy(-99);
+             big->Prior();
+             EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), 909);
+             ReadBack();
+         }},
+        {"FetchAll", [this] { big->FetchAll(); }},
+        {"First, then on to the end", [this] {
+             big->First();
+             EXPECT_EQ(Ids(), Range(10, 109));
+             EXPECT_TRUE(big->AllFetchedBefore());
+             big->Last();
+             ReadBack();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        big->Open();
+        big->MoveBy(150);  // two portions held, then the end
+        big->Last();
+        EXPECT_EQ(Ids(), Range(910, 1009));
+        EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), 1009);
+        EXPECT_TRUE(big->AllFetched());
+        EXPECT_FALSE(big->AllFetchedBefore());
+        c.volta();
+        EXPECT_EQ(Ids(), Range(10, 1009));
+        EXPECT_EQ(big->RecordCount(), 1000);
+        big->Close();
+    }
+    // A last portion that reaches back into the rows held reads only the rows after them.
+    big->Open();
+    big->MoveBy(850);
+    big->Last();
+    EXPECT_EQ(Ids(), Range(10, 1009));
+    EXPECT_TRUE(big->AllFetchedBefore());
+}
+
+// Locate on one field seeks its row and reads the portion from it; the rows before come
+// back; a value no row holds is not found and the position stays; a partial match reads on.
+TEST_F(KeyedPortionSuite, LocateSeeksItsRow) {
+    big->Open();
+    ASSERT_TRUE(big->Locate(QStringLiteral("nome"), QStringLiteral("n950")));
+    EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), 950);
+    EXPECT_EQ(Ids(), Range(950, 1009));
+    EXPECT_FALSE(big->Locate(QStringLiteral("id"), 5000));
+    EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), 950);
+    ReadBack();
+    EXPECT_EQ(Ids(), Range(10, 1009));
+    EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), 950);
+    big->Close();
+    big->Open();
+    ASSERT_TRUE(big->Locate(QStringLiteral("nome"), QStringLiteral("N950"), db::DataSet::CaseInsensitive | db::DataSet::PartialKey));
+    EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), 950);
+    EXPECT_EQ(Ids(), Range(10, 1009));
+}
+
+// Changes written through the query are not read ahead first, and a row it inserted is not
+// taken again when its key comes.
+TEST_F(KeyedPortionSuite, WritingThroughTheQueryTakesNoRowTwice) {
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "cached updates" : "applied at once");
+        database->ExecSQL(QStringLiteral("delete from t_ds where id >= 10"));
+        database->ExecSQL(QStringLiteral("insert into t_ds select g, 'n' || g from generate_series(10, 1009) g"));
+        big->CachedUpdates = cached;
+        big->UpdateObj = &upd;
+        big->Open();
+        big->Delete();  // id 10
+        big->Insert();
+        big->FieldByName(QStringLiteral("id")).SetAsInteger(5000);  // sorts after every row
+        big->FieldByName(QStringLiteral("nome")).SetAsString(QStringLiteral("novo"));
+        big->Post();
+        if (cached) {
+            db::TransactionGuard t(*database);
+            big->ApplyUpdates();
+            t.Commit();
+            big->CommitUpdates();
+        }
+        EXPECT_EQ(big->FetchedCount(), 100);  // nothing read ahead
+        std::vector<int> vistos;
+        for (big->First(); !big->Eof(); big->Next()) vistos.push_back(big->FieldByName(QStringLiteral("id")).AsInteger());
+        std::vector<int> esperados = Range(11, 1009);
+        esperados.insert(esperados.begin(), 5000);  // where it was inserted
+        EXPECT_EQ(vistos, esperados);
+        big->Close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The keyed statements order by the key themselves: a text's closing ORDER BY gives way to
+// theirs, whatever else the text orders or limits inside, and the text keeps its rows.
+TEST_F(KeyedPortionSuite, TheTextKeepsItsRows) {
+    struct Caso {
+        const char* texto;
+        int de, ate;
+    };
+    const Caso casos[] = {
+        {"select id, nome from t_ds where id >= :de order by id -- by key", 10, 1009},
+        {"select * from (select id, nome from t_ds order by id desc limit 500) s where id >= :de\norder by id", 510, 1009},
+        {"select id, nome from t_ds where id >= :de and nome <> 'order by' order by (id)", 10, 1009},
+        {"select id, nome from t_ds where id >= :de order by id limit 150", 10, 159},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        big->SQL.Assign({QString::fromUtf8(c.texto)});
+        big->ParamByName(QStringLiteral("de")).SetAsInteger(10);
+        big->Open();
+        std::vector<int> vistos;
+        for (big->First(); !big->Eof(); big->Next()) vistos.push_back(big->FieldByName(QStringLiteral("id")).AsInteger());
+        EXPECT_EQ(vistos, Range(c.de, c.ate));
+        big->Close();
+        big->Open();
+        big->Last();
+        EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), c.ate);
+        ReadBack();
+        EXPECT_EQ(Ids(), Range(c.de, c.ate));
+        big->Close();
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -274,6 +275,29 @@ void DataSetModel::RowsChanged() {
     endResetModel();
 }
 
+void DataSetModel::RowsInsertedAtStart(int count) {
+    db::DataSet* ds = Ds();
+    const int n = ds ? ds->FetchedCount() : 0;
+    if (count <= 0 || n != rows_ + count) {
+        RowsChanged();
+        return;
+    }
+    beginInsertRows({}, 0, count - 1);
+    rows_ = n;
+    endInsertRows();
+    grid_->KeepRowsAfterInsertAtStart(count);
+}
+
+void DataSetModel::RowsReplaced() {
+    beginResetModel();
+    db::DataSet* ds = Ds();
+    rows_ = ds ? ds->FetchedCount() : 0;
+    endResetModel();
+    // Shown from the top, the rows before the ones held are read at once (the user can scroll
+    // up to them).
+    QTimer::singleShot(0, grid_, [g = grid_] { g->FetchPriorWhenAtTop(); });
+}
+
 void DataSetModel::ColumnsChanged() {
     beginResetModel();
     db::DataSet* ds = Ds();
@@ -390,6 +414,23 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     connect(this, &QTableView::clicked, this, [this](const QModelIndex&) {
         if (OnCellClick) app::Guard([this] { OnCellClick(this); });
     });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == verticalScrollBar()->minimum()) QTimer::singleShot(0, this, [this] { FetchPriorWhenAtTop(); });
+    });
+}
+
+void GridBase::FetchPriorWhenAtTop() {
+    db::DataSet* ds = DataSet();
+    if (!ds || ds->AllFetchedBefore() || verticalScrollBar()->value() != verticalScrollBar()->minimum()) return;
+    app::Guard([ds] { ds->FetchPrior(); });
+}
+
+void GridBase::KeepRowsAfterInsertAtStart(int count) {
+    updateGeometries();
+    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + count * step);
+    if (verticalScrollBar()->value() == verticalScrollBar()->minimum())
+        QTimer::singleShot(0, this, [this] { FetchPriorWhenAtTop(); });
 }
 
 GridBase::~GridBase() {
@@ -658,7 +699,16 @@ void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& pre
         });
 }
 
-void GridBase::keyPressEvent(QKeyEvent* e) { QTableView::keyPressEvent(e); }
+void GridBase::keyPressEvent(QKeyEvent* e) {
+    // Up from the first row held: the rows before it come first.
+    if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp) && currentIndex().row() == 0) FetchPriorWhenAtTop();
+    QTableView::keyPressEvent(e);
+}
+
+void GridBase::wheelEvent(QWheelEvent* e) {
+    if (e->angleDelta().y() > 0) FetchPriorWhenAtTop();
+    QTableView::wheelEvent(e);
+}
 
 DBGrid::DBGrid(QWidget* parent, const QString& name) : GridBase(parent, name) {}
 

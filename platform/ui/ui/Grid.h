@@ -95,6 +95,8 @@ public:
     void RecordChanged(db::Field* f) override;
     void EditingChanged() override;
     void LayoutChanged() override;
+    void RowsInsertedAtStart(int count) override;
+    void RowsReplaced() override;
 
     void ColumnsChanged();
 
@@ -177,8 +179,13 @@ protected:
     friend class DataSetModel;
     friend class CellDelegate;
     void SyncFromDataSet();
+    // Rows came in above the ones shown: the view keeps showing the same rows.
+    void KeepRowsAfterInsertAtStart(int count);
+    // Scrolled to the top over a dataset that holds rows not from its first: reads the rows before.
+    void FetchPriorWhenAtTop();
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     db::Field* FieldOf(const GridColumn& c) const;
     void BuildAutoColumns();
     void ApplyWidths();
