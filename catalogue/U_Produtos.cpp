@@ -474,7 +474,9 @@ void TF_Produtos::Q_ProdutoBeforeOpen(db::DataSet&) {
 
 void TF_Produtos::Q_ProdutoAfterOpen(db::DataSet& ds) {
     CarregaPermissoes();
+    // The editor's controls already show the first row: they show it again with the formats.
     AplicaFormatosProduto(ds);
+    ds.RefreshControls();
 }
 
 void TF_Produtos::CarregaPermissoes() {

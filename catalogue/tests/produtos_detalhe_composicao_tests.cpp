@@ -392,7 +392,7 @@ private slots:
         banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto SELECT 1, %1, p.sequencial_produto FROM "
                                   "orvex_ven.produto p WHERE p.codigo_produto = 203")
                        .arg(seq101));
-        banco.Exec(QStringLiteral(
+        banco.Admin(QStringLiteral(
             "CREATE OR REPLACE FUNCTION orvex_ven.t_recusa_grupo() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
             "IF NEW.produto_substituido = (SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201) "
             "THEN RAISE EXCEPTION 'grupo recusado'; END IF; RETURN NEW; END $$; "
@@ -419,7 +419,7 @@ private slots:
             pendente = g.UpdatesPending();
             depoisDoEsc = QString::number(g.RecordCount());
         });
-        banco.Exec(QStringLiteral("DROP TRIGGER recusa_grupo ON orvex_ven.grupo_produto"));
+        banco.Admin(QStringLiteral("DROP TRIGGER recusa_grupo ON orvex_ven.grupo_produto"));
         QStringList textos;
         for (const app::ShownMessage& m : script.shown) textos << m.text;
         QCOMPARE(textos.value(0), QStringLiteral("Não é possível trocar o produto de um similar já gravado. Exclua o "

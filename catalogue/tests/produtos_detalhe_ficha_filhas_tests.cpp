@@ -459,9 +459,10 @@ private slots:
         QFETCH(bool, foto);
         QTemporaryDir pasta;
         QFile f(pasta.filePath(QStringLiteral("foto.png")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(24, 'x'));
-        f.close();
+        QImage imagem(4, 4, QImage::Format_RGB32);
+        imagem.fill(Qt::red);
+        QVERIFY(imagem.save(f.fileName(), "PNG"));
+        const QString tamanho = QString::number(QFileInfo(f.fileName()).size());
         TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
         const QString longa(401, QLatin1Char('X'));
         QString estado, digitado;
@@ -502,7 +503,7 @@ private slots:
                                   "orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = %1"
                                 : "SELECT string_agg(descricao || ' ' || referencia, ',') FROM orvex_pcp.padrao_produto "
                                   "WHERE sequencial_produto = %1"),
-                 foto ? QString("FRENTE 32") : QString("FRENTE AUSENCIA"));
+                 foto ? QStringLiteral("FRENTE ") + tamanho : QString("FRENTE AUSENCIA"));
     }
 
     // Changing only the description keeps the stored picture; opening it writes the stored

@@ -234,13 +234,13 @@ private slots:
                                       "PESO_LIQUIDO=1", "CODIGO_UNIDADE_MEDIDA=KG"};
             for (const QString& v : valores) q.FieldByName(v.section('=', 0, 0)).SetAsString(v.section('=', 1));
             Digita(e.DBEdit8, "novo produto");
-            // The re-read's view is renamed inside the save's transaction: the read fails there.
+            // While the save runs, another connection renames the re-read's view away: the read fails inside the save's transaction.
             const db::DataSetEvent antes = q.BeforePost;
             if (releituraFalha)
                 q.BeforePost = [&](db::DataSet& ds) {
-                    banco.banco.ExecSQL(QStringLiteral("ALTER VIEW orvex_ven.v_produto RENAME TO v_produto_fora"));
+                    banco.Admin(QStringLiteral("ALTER VIEW orvex_ven.v_produto RENAME TO v_produto_fora"));
                     antes(ds);
-                    banco.banco.ExecSQL(QStringLiteral("ALTER VIEW orvex_ven.v_produto_fora RENAME TO v_produto"));
+                    banco.Admin(QStringLiteral("ALTER VIEW orvex_ven.v_produto_fora RENAME TO v_produto"));
                 };
             // Without the session's own statement savepoints, the step must hold its own.
             banco.banco.StatementSavepoints = !releituraFalha;
@@ -296,7 +296,7 @@ private slots:
         banco.Produto(102, QStringLiteral("B"));
         banco.Produto(103, QStringLiteral("C"));
         // The change stamp's trigger is off while the dates are set.
-        banco.Exec(QStringLiteral(
+        banco.Admin(QStringLiteral(
             "ALTER TABLE orvex_ven.produto DISABLE TRIGGER produto_carimba_alteracao; "
             "UPDATE orvex_ven.produto p SET data_criacao = d.c, data_alteracao = d.a FROM (VALUES "
             "(101, timestamp '2024-12-20 10:00', timestamp '2024-12-31 08:00'), "

@@ -677,6 +677,10 @@ void DataSet::NotifyField(Field* f) {
             if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, f);
 }
 
+void DataSet::RefreshControls() {
+    NotifyLinks([](DataLink& l) { l.RecordChanged(nullptr); });
+}
+
 void DataSet::EnableControls() {
     if (disabled_ > 0) --disabled_;
     if (disabled_ == 0 && pendingNotify_) {

@@ -266,6 +266,8 @@ public:
     void DisableControls() { ++disabled_; }
     void EnableControls();
     bool ControlsDisabled() const { return disabled_ > 0; }
+    // The controls show the current record again (after a field's display format changed).
+    void RefreshControls();
 
     // Events.
     DataSetEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;

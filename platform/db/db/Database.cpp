@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 #include "db/DataSet.h"
 #include "db/SqlText.h"
 
@@ -321,6 +322,7 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
         preparedOn_ = conn_;
     }
     static std::atomic<unsigned> counter{0};
+    const QByteArray caminho = SearchPath.toUtf8();
     for (int attempt = 0;; ++attempt) {
         auto it = prepared_.find(sql);
         if (it == prepared_.end()) {
@@ -330,11 +332,32 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
             }
             const QByteArray name = "orvex_prep_" + QByteArray::number(++counter);
             const ParamArrays a(params);
+            // The text's names resolve with the module's search_path, as at every run; the
+            // session's comes back at once.
+            if (!caminho.isEmpty()) {
+                const char* valor[] = {caminho.constData()};
+                CheckResult(conn_, PQexecParams(conn_,
+                                                "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
+                                                "pg_catalog.current_setting('search_path'), false), "
+                                                "pg_catalog.set_config('search_path', $1, false)",
+                                                1, nullptr, valor, nullptr, nullptr, 0),
+                            sql);
+            }
+            orvex::ScopeExit volta([&] {
+                if (!caminho.isEmpty())
+                    PQclear(PQexec(conn_, "SELECT pg_catalog.set_config('search_path', "
+                                          "pg_catalog.current_setting('orvex.search_path_sessao'), false)"));
+            });
             CheckResult(conn_, PQprepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
                         sql);
             it = prepared_.emplace(sql, name).first;
         }
-        QByteArray run = settings + "EXECUTE " + it->second;
+        // The run is one implicit transaction: the settings, search_path included, hold for it alone.
+        QByteArray run = settings;
+        if (!caminho.isEmpty())
+            run = "SELECT pg_catalog.set_config('search_path', " + Literal(conn_, BoundValue{BoundValue::Text, caminho}) +
+                  ", true); " + run;
+        run += "EXECUTE " + it->second;
         for (size_t i = 0; i < params.size(); ++i) run += (i == 0 ? "(" : ", ") + Literal(conn_, params[i]);
         if (!params.empty()) run += ')';
         PGresult* res = PQexec(conn_, run.constData());

@@ -110,7 +110,7 @@ QString Blanked(const QString& sql) {
 
 // The position of a keyword standing as a word outside brackets at or after `from`; -1 when none.
 int FindWord(const QString& blank, const QString& word, int from, int to = -1) {
-    if (to < 0) to = int(blank.size());
+    if (to < 0 || to > int(blank.size())) to = int(blank.size());
     int depth = 0;
     for (int i = 0; i < to; ++i) {
         const QChar c = blank[i];

@@ -59,6 +59,10 @@ TEST(SqlText, WriteStatementsSplitAtTheirCondition) {
         {"delete from t where k = 1 returning k", nullptr, "", "", {}},
         {"update t set a = 1 where k = 1; delete from t", nullptr, "", "", {}},
         {"begin update t set a = 1; end;", nullptr, "", "", {}},
+        // No statement at all, or one shorter than its first keyword (a list without a modify).
+        {"", nullptr, "", "", {}},
+        {"  ", nullptr, "", "", {}},
+        {"upd", nullptr, "", "", {}},
     };
     for (const Split& c : cases) {
         const auto w = db::SplitWriteStatement(QString::fromUtf8(c.sql));
