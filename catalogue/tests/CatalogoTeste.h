@@ -237,6 +237,16 @@ inline void FichasTecnicas(TestBanco& banco) {
 }
 
 // The product list, created and shown (hold it in a Janela).
+// The product row's required fields, filled with values the demo's look-up rows know, so that
+// the record rules let it save.
+inline void PreencheObrigatorios(db::Query& q) {
+    for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                          "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+        q.FieldByName(QLatin1String(c)).SetValue(1);
+    q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+    q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+}
+
 inline TF_Produtos* ListaProdutos() {
     auto* w = ui::Form::Create<TF_Produtos>();
     w->Show();

@@ -216,11 +216,7 @@ private slots:
             // A product that its record rules let save.
             lista->ValidarTabelasFilhasProduto = false;
             db::Query& q = *e.MainTable;
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheObrigatorios(q);
             e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
             script.Answer(app::mrOk);
             Clica(e.Insumos->btnAddFichaTecnica);

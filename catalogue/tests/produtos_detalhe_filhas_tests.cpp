@@ -19,11 +19,7 @@ namespace {
 
 // The columns the product's check demands, filled.
 void Completa(db::Query& q) {
-    for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                          "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-        q.FieldByName(QLatin1String(c)).SetValue(1);
-    q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-    q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+    PreencheObrigatorios(q);
 }
 
 }  // namespace

@@ -572,11 +572,7 @@ private slots:
             recusa = script.LastText();
             const int depoisDaRecusa = janelas;
             db::Query& q = *e.MainTable;
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheObrigatorios(q);
             QCOMPARE(depoisDaRecusa, 0);
             Clica(e.B_ImprimirFichaTecnica);
             emEdicao = e.MainTable->State() == db::DataSetState::Edit;
@@ -617,11 +613,7 @@ private slots:
         bool gravou = true, emEdicao = false, gravouDepois = false;
         QString pergunta, descricao, observacao;
         auto completa = [](db::Query& q) {
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheObrigatorios(q);
             q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
         };
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
@@ -675,11 +667,7 @@ private slots:
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             lista->ValidarTabelasFilhasProduto = false;
             db::Query& q = *e.MainTable;
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheObrigatorios(q);
             Digita(e.DBEdit8, "travado");
             QElapsedTimer t;
             t.start();
@@ -712,11 +700,7 @@ private slots:
             e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
             lista->ValidarTabelasFilhasProduto = false;
             db::Query& q = *e.MainTable;
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheObrigatorios(q);
             q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
             gravou = app::Guard([&] { e.Grava(); });
             erro = script.LastText();

@@ -442,11 +442,7 @@ private slots:
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
             w->ValidarTabelasFilhasProduto = false;
             db::Query& q = *e.MainTable;
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheObrigatorios(q);
             q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("ALTERADO"));
             gravou = app::Guard([&] { e.Grava(); });
             if (e.isVisible()) {
