@@ -2,7 +2,7 @@
 // reaches the host's call.
 #include "Exports.h"
 #include "Library.h"
-#include "catalogue/U_Produtos.h"
+#include "catalogue/produto/U_Produtos.h"
 
 namespace {
 // The list window, owned by the application object; F_Produtos points at it before its

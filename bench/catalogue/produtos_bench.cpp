@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "catalogue/U_Produtos.h"
-#include "catalogue/U_ProdutosDetalhe.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "db/Database.h"
 #include "orvex_testdb/testdb.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <libpq-fe.h>
 
-#include "catalogue/FichaTecnicaArvore.h"
+#include "catalogue/ficha/FichaTecnicaArvore.h"
 #include "db/Database.h"
 #include "orvex_testdb/testdb.h"
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/U_RFichaTecnica.h"
+#include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "db/Database.h"
 #include "orvex_testdb/testdb.h"
 

@@ -31,7 +31,7 @@
 #include "C_PesquisaGlobal.h"
 #include "TestBanco.h"
 #include "app/Application.h"
-#include "catalogue/U_Produtos.h"
+#include "catalogue/produto/U_Produtos.h"
 #include "ui/Form.h"
 #include "ui/Widgets.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "catalogue/ProdutoDados.h"
+#include "catalogue/produto/ProdutoDados.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/SqlText.h"

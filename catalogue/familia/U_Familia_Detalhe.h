@@ -1,0 +1,127 @@
+#pragma once
+// TF_Familia_Detalhe (F_Familia_Detalhe, "Detalhes Família"): the family editor on
+// TF_DetailGrid2, bound to the family list's data (FamiliaDados). The header holds the code
+// and the name; the page "Geral" two options; the page "Informações Iniciais" the defaults
+// that products of the family take.
+//
+// Look-up fields: each default is typed as a code into its edit, with a search button beside
+// it (F3 in the edit clicks it while it is enabled) and the name of what the code points to.
+// Leaving the edit fills that name, and for the line, ICMS group and EFD type the key the
+// family stores. An inactive or unknown warehouse, and an unknown EFD type, line or ICMS
+// group, is refused: the message, the code's key and name cleared, the focus kept in the
+// edit. An empty EFD type, ICMS group or line clears only the name: the stored key stays until
+// a valid code is typed. Unknown identifications, units and brands are taken with an empty
+// name. The volume kind has its own search and no look-up of its own.
+//
+// The push letters read by the commit hook: Tipo_Operacao ("I" new, "U" change, set by the
+// list's buttons; empty on the completion path) and EnviaWebHooks ("S" when the family is new
+// or its name changed). A save answered in the close question keeps them (it is pushed like a
+// save through the button); once the window has closed both are "N".
+//
+// PreparaComplemento sets the window up to complete a family's defaults: no new button, code
+// and name read-only, only the page of the defaults.
+#include <QString>
+
+#include "C_DetailGrid2.h"
+#include "catalogue/familia/U_Familia.h"
+#include "db/DataSet.h"
+#include "ui/DBControls.h"
+#include "ui/Widgets.h"
+
+namespace familia {
+
+// The look-ups of the editor's fields over a family row in edit or insert state. Each
+// returns the message of a refusal (having cleared what the refusal clears), or an empty text
+// when the code is accepted. Codes are bound as parameters.
+QString BuscaIdentificacao(db::DataSet& ds);
+QString BuscaAlmoxarifado(db::DataSet& ds);
+QString BuscaUnidadeMedida(db::DataSet& ds);
+QString BuscaMarca(db::DataSet& ds);
+QString BuscaTipoEFD(db::DataSet& ds);
+QString BuscaLinha(db::DataSet& ds);
+QString BuscaGrupoICMS(db::DataSet& ds);
+
+// The SQL of the search of a field (the search dialog shows it; the code is column 2).
+struct Pesquisa {
+    QString sql;
+    bool palavra = false;  // with the search text (the parameter wordsearch)
+};
+Pesquisa PesquisaIdentificacao();
+Pesquisa PesquisaAlmoxarifado();
+Pesquisa PesquisaUnidadeMedida();
+Pesquisa PesquisaMarca();
+Pesquisa PesquisaTipoEFD();
+Pesquisa PesquisaLinha();
+Pesquisa PesquisaGrupoICMS();
+Pesquisa PesquisaEspecieVolume();
+
+}  // namespace familia
+
+class TF_Familia_Detalhe : public TF_DetailGrid2 {
+public:
+    explicit TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner = nullptr);
+    ~TF_Familia_Detalhe() override;
+
+    QString Tipo_Operacao;
+    QString EnviaWebHooks;
+
+    ui::Panel* Panel1;
+    ui::DBEdit* DBEdit12;  // CODIGO_FAMILIA
+    ui::DBEdit* DBEdit2;   // NOME
+    ui::PageControl* PageControl1;
+    ui::TabSheet* tabGeral;
+    ui::DBCheckBox* DBCheckBox1;  // IMPRIME_INVENTARIO
+    ui::DBCheckBox* DBCheckBox2;  // LOTE_VALIDADE_COMPRA
+    ui::TabSheet* tabInformacoesIniciais;
+    QGroupBox* GroupBox1;  // Dados Básicos
+    ui::DBEdit* DBEdit4;   // CODIGO_IDENTIFICACAO
+    ui::SpeedButton* b_identificacao;
+    ui::DBEdit* DBEdit5;  // CODIGO_ALMOXARIFADO
+    ui::SpeedButton* b_almoxarifado;
+    ui::DBEdit* DBEdit6;  // CODIGO_UNIDADE_MEDIDA
+    ui::SpeedButton* b_unidade;
+    ui::DBEdit* DBEdit1;  // CODIGO_MARCA
+    ui::SpeedButton* b_marca;
+    ui::DBEdit* edtTipoEFD;  // CODIGO_TIPO_EFD
+    ui::SpeedButton* btnTipoEFD;
+    ui::DBEdit* DBEdit3;          // LEAD_TIME
+    ui::DBCheckBox* DBCheckBox3;  // APLICACAO_DIRETA
+    ui::DBRadioGroup* DBRadioGroup1;  // CLASSIFICACAO_XYZ
+    ui::DBRadioGroup* DBRadioGroup2;  // FORMA_COMPRA
+    QGroupBox* GroupBox2;  // Dados Básicos para Produto
+    ui::DBEdit* edtLinha;  // CODIGO_LINHA
+    ui::SpeedButton* b_Linha;
+    ui::DBEdit* edtGrupoICMS;  // CODIGO_GRUPO_ICMS
+    ui::SpeedButton* btnGrupoICMS;
+    ui::DBEdit* edtEspecieVolume;  // ESPECIE_VOLUME
+    ui::SpeedButton* btnEspecieVolume;
+
+    // The window set up to complete a family's defaults.
+    void PreparaComplemento();
+
+    void FormShow() override;
+    void FormClose(ui::CloseAction& action) override;
+
+    // The commit hook: the family's push, inside the save's transaction.
+    void OnCommitFamiliaDetalhe(bool excluindo);
+
+    virtual void DBEdit4Exit(QObject* sender);
+    virtual void DBEdit5Exit(QObject* sender);
+    virtual void DBEdit6Exit(QObject* sender);
+    virtual void DBEdit1Exit(QObject* sender);
+    virtual void edtTipoEFDExit(QObject* sender);
+    virtual void edtLinhaExit(QObject* sender);
+    virtual void edtGrupoICMSExit(QObject* sender);
+
+private:
+    // Binds an edit, its button and its look-up: F3, the click (search, value into the field,
+    // exit handler) and the exit.
+    void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, familia::Pesquisa (*pesquisa)(),
+                   void (TF_Familia_Detalhe::*saida)(QObject*));
+    void AbrePesquisa(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, const familia::Pesquisa& p,
+                  void (TF_Familia_Detalhe::*saida)(QObject*));
+    // Shows a look-up's refusal and ends with the silent abort, the focus in the edit.
+    void Recusa(const QString& mensagem, ui::DBEdit* edit, QObject* sender);
+
+    FamiliaDados& dados_;
+};

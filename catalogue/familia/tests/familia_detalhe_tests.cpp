@@ -1,0 +1,334 @@
+// The family editor TF_Familia_Detalhe on a test database: the look-ups of its fields as rules
+// over the family row (accepted, refused, emptied), a refusal through the window keeping the
+// focus in its edit, F3 opening each field's own search and the chosen row filling the field,
+// the push letters kept through the close question, and a save after another user's change.
+#include <QApplication>
+#include <QtTest/QtTest>
+#include <functional>
+#include <map>
+
+#include "CatalogoTeste.h"
+#include "catalogue/familia/U_Familia.h"
+#include "catalogue/familia/U_Familia_Detalhe.h"
+
+namespace {
+
+const std::map<QString, std::function<QString(db::DataSet&)>>& Regras() {
+    static const std::map<QString, std::function<QString(db::DataSet&)>> r = {
+        {"identificacao", familia::BuscaIdentificacao}, {"almoxarifado", familia::BuscaAlmoxarifado},
+        {"unidade", familia::BuscaUnidadeMedida},       {"marca", familia::BuscaMarca},
+        {"tipoEFD", familia::BuscaTipoEFD},             {"linha", familia::BuscaLinha},
+        {"grupoICMS", familia::BuscaGrupoICMS},
+    };
+    return r;
+}
+
+// Picks the row whose code (column 2) is `codigo` in the open search dialog and confirms it.
+void Escolhe(const QString& codigo) {
+    db::Query& q = *F_PesquisaGlobal->Query;
+    for (q.First(); !q.Eof(); q.Next())
+        if (q.FieldAt(1).AsString() == codigo) break;
+    QTest::mouseClick(F_PesquisaGlobal->B_OK, Qt::LeftButton);
+}
+
+}  // namespace
+
+class FamiliaDetalheTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste t;
+
+private slots:
+    void initTestCase() {
+        if (!t.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        t.CriaPesquisas();
+        t.TabelasDaFamilia();
+    }
+    void init() {
+        t.Inicio();
+        t.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
+        t.DadosBasicosObrigatorios(false);
+        t.Familia(40, "BOVINOS");
+    }
+    void cleanup() { t.Fim(); }
+
+    // Each look-up on the row of family 40 (warehouse 1, line 100, ICMS group 10, EFD type
+    // "04"), its name set to "?" first: the code typed, the refusal's message, then
+    // "name|key|code" as the row holds them.
+    void buscas_data() {
+        QTest::addColumn<QString>("regra");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("resultado");  // description|key|code
+        const QVariant nulo;
+        QTest::newRow("almoxarifado ativo") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(1) << ""
+                                            << "ALMOX CENTRAL||1";
+        QTest::newRow("almoxarifado inativo") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(9)
+                                              << "Almoxarifado não cadastrado ou inativo no Sistema!" << "||";
+        QTest::newRow("almoxarifado desconhecido") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(77)
+                                                   << "Almoxarifado não cadastrado ou inativo no Sistema!" << "||";
+        QTest::newRow("almoxarifado 0") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(0) << ""
+                                        << "?||0";
+        QTest::newRow("tipo EFD") << "tipoEFD" << "CODIGO_TIPO_EFD" << QVariant("00") << ""
+                                  << "Mercadoria para Revenda|1|00";
+        QTest::newRow("tipo EFD desconhecido") << "tipoEFD" << "CODIGO_TIPO_EFD" << QVariant("99")
+                                               << "Tipo EFD não localizado!" << "||99";
+        QTest::newRow("tipo EFD vazio") << "tipoEFD" << "CODIGO_TIPO_EFD" << nulo << "" << "|5|";
+        QTest::newRow("linha") << "linha" << "CODIGO_LINHA" << QVariant(200) << "" << "EMBUTIDOS|2|200";
+        QTest::newRow("linha desconhecida") << "linha" << "CODIGO_LINHA" << QVariant(999) << "Linha não localizada!"
+                                            << "||999";
+        QTest::newRow("linha vazia") << "linha" << "CODIGO_LINHA" << nulo << "" << "|1|";
+        QTest::newRow("grupo ICMS") << "grupoICMS" << "CODIGO_GRUPO_ICMS" << QVariant(20) << ""
+                                    << "INDUSTRIALIZADOS|2|20";
+        QTest::newRow("grupo ICMS desconhecido") << "grupoICMS" << "CODIGO_GRUPO_ICMS" << QVariant(99)
+                                                 << "Grupo ICMS não localizado!" << "||99";
+        QTest::newRow("grupo ICMS vazio") << "grupoICMS" << "CODIGO_GRUPO_ICMS" << nulo << "" << "|1|";
+        QTest::newRow("identificação") << "identificacao" << "CODIGO_IDENTIFICACAO" << QVariant(1) << ""
+                                       << "MATERIA-PRIMA||1";
+        QTest::newRow("identificação desconhecida") << "identificacao" << "CODIGO_IDENTIFICACAO" << QVariant(55) << ""
+                                                    << "||55";
+        QTest::newRow("unidade") << "unidade" << "CODIGO_UNIDADE_MEDIDA" << QVariant("CX") << "" << "Caixa||CX";
+        QTest::newRow("marca desconhecida") << "marca" << "CODIGO_MARCA" << QVariant(8) << "" << "||8";
+    }
+    void buscas() {
+        QFETCH(QString, regra);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, codigo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, resultado);
+        // Where each rule writes its name and its key.
+        static const std::map<QString, std::pair<QString, QString>> destino = {
+            {"almoxarifado", {"NOME_ALMOXARIFADO", ""}},
+            {"tipoEFD", {"DESCRICAO_TIPO_ITEM_EFD", "ID_TIPO_ITEM_EFD"}},
+            {"linha", {"DESCRICAO_LINHA", "SEQUENCIAL_LINHA"}},
+            {"grupoICMS", {"DESCRICAO_GRUPO_ICMS", "SEQUENCIAL_GRUPO_ICMS"}},
+            {"identificacao", {"DESCRICAO_IDENTIFICACAO", ""}},
+            {"unidade", {"DESCRICAO_UNIDADE_MEDIDA", ""}},
+            {"marca", {"DESCRICAO_MARCA", ""}},
+        };
+        FamiliaDados dados;
+        dados.Q_Familia.Open();
+        dados.Q_Familia.Edit();
+        const auto& [nome, chave] = destino.at(regra);
+        dados.Q_Familia.FieldByName(nome).SetValue(QStringLiteral("?"));
+        dados.Q_Familia.FieldByName(campo).SetValue(codigo);
+        QCOMPARE(Regras().at(regra)(dados.Q_Familia), mensagem);
+        const QString obtido = dados.Q_Familia.FieldByName(nome).AsString() + '|' +
+                               (chave.isEmpty() ? QString() : dados.Q_Familia.FieldByName(chave).AsString()) + '|' +
+                               dados.Q_Familia.FieldByName(campo).AsString();
+        QCOMPARE(obtido, resultado);
+    }
+
+    // Through the window: leaving an edit with an unknown code shows the refusal, keeps the
+    // focus there and clears what the refusal clears; the saved family keeps its line.
+    void recusaPelaJanela_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("almoxarifado inativo") << "DBEdit5" << "9" << "Almoxarifado não cadastrado ou inativo no Sistema!";
+        QTest::newRow("linha desconhecida") << "edtLinha" << "999" << "Linha não localizada!";
+        QTest::newRow("grupo ICMS desconhecido") << "edtGrupoICMS" << "77" << "Grupo ICMS não localizado!";
+    }
+    void recusaPelaJanela() {
+        QFETCH(QString, edit);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QWidget* foco = nullptr;
+        QString texto;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            Digita(campo, codigo);
+            QTest::keyClick(campo, Qt::Key_Tab);
+            foco = QApplication::focusWidget();
+            texto = campo->text();
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(!t.script.shown.empty());
+        QCOMPARE(t.script.shown.front().text, mensagem);
+        QCOMPARE(t.script.shown.front().type, app::MsgType::Information);
+        QVERIFY(foco);
+        QCOMPARE(foco->objectName(), edit);
+        QCOMPARE(texto, edit == "DBEdit5" ? QString() : codigo);
+        QCOMPARE(t.Coluna(40, "sequencial_linha"), QString("1"));
+    }
+
+    // Leaving "Espécie Volume" runs the line's exit: a line code that no exit has checked yet
+    // is refused there and the focus stays in the edit; a known one gets its name and key.
+    void especieVolumeSaiPelaLinha_data() {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("linha desconhecida") << 999 << "Linha não localizada!" << "edtEspecieVolume" << "";
+        QTest::newRow("linha conhecida") << 200 << "" << "" << "EMBUTIDOS";
+    }
+    void especieVolumeSaiPelaLinha() {
+        QFETCH(int, linha);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        QFETCH(QString, nome);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QString focado, descricao;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            db::DataSet& ds = *e.edtLinha->DataSource()->GetDataSet();
+            ds.FieldByName(QStringLiteral("CODIGO_LINHA")).SetValue(linha);
+            ds.FieldByName(QStringLiteral("DESCRICAO_LINHA")).Clear();
+            Digita(e.edtEspecieVolume, "CAIXA");
+            QTest::keyClick(e.edtEspecieVolume, Qt::Key_Tab);
+            if (QWidget* w = QApplication::focusWidget(); w && !mensagem.isEmpty()) focado = w->objectName();
+            descricao = ds.FieldByName(QStringLiteral("DESCRICAO_LINHA")).AsString();
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QCOMPARE(t.script.shown.empty() || t.script.shown.front().text == u"Dados alterados. Deseja gravar o registro?"
+                     ? QString()
+                     : t.script.shown.front().text,
+                 mensagem);
+        QCOMPARE(focado, foco);
+        QCOMPARE(descricao, nome);
+    }
+
+    // F3 opens the field's own search (the warehouse's with the search text); the chosen row
+    // fills the field, its name and its key, and the saved family stores them.
+    void pesquisaF3_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<bool>("palavra");
+        QTest::addColumn<QString>("escolha");
+        QTest::addColumn<QString>("gravado");  // select of the stored value
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("almoxarifado") << "DBEdit5" << "v_almoxarifado" << true << "1" << "codigo_almoxarifado" << "1";
+        QTest::newRow("tipo EFD") << "edtTipoEFD" << "TIPO_ITEM_EFD" << false << "00" << "id_tipo_item_efd" << "1";
+        QTest::newRow("linha") << "edtLinha" << "Linha" << false << "200" << "sequencial_linha" << "2";
+        QTest::newRow("grupo ICMS") << "edtGrupoICMS" << "GRUPO_ICMS" << false << "20" << "sequencial_grupo_icms" << "2";
+        QTest::newRow("espécie") << "edtEspecieVolume" << "ESPECIE_VOLUME" << false << "FARDO" << "especie_volume"
+                                 << "FARDO";
+        QTest::newRow("marca") << "DBEdit1" << "marca" << false << "1" << "codigo_marca" << "1";
+    }
+    void pesquisaF3() {
+        QFETCH(QString, edit);
+        QFETCH(QString, tabela);
+        QFETCH(bool, palavra);
+        QFETCH(QString, escolha);
+        QFETCH(QString, gravado);
+        QFETCH(QString, valor);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QString sql;
+        bool painel = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            campo->setFocus(Qt::OtherFocusReason);
+            ui::Form::OnNextModal([&](ui::Form&) {
+                sql = F_PesquisaGlobal->Query->SQL.Text();
+                painel = F_PesquisaGlobal->Panel1->isVisible();
+                Escolhe(escolha);
+            });
+            QTest::keyClick(campo, Qt::Key_F3);
+            QTest::mouseClick(e.B_Grava, Qt::LeftButton);
+        });
+        lista->B_Altera->Click();
+        QVERIFY2(sql.contains(tabela, Qt::CaseInsensitive), qPrintable(sql));
+        QCOMPARE(painel, palavra);
+        QCOMPARE(t.script.shown.size(), size_t(0));
+        QCOMPARE(t.Coluna(40, gravado), valor);
+    }
+
+    // A login that may not change the family: the search buttons are disabled and F3 opens
+    // no search.
+    void consultaSemPesquisa() {
+        t.Permissoes(0, 1, 0);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool desabilitados = false, abriu = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            desabilitados = !e.b_Linha->isEnabled() && !e.btnGrupoICMS->isEnabled() && !e.btnEspecieVolume->isEnabled();
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                abriu = true;
+                f.SetModalResult(app::mrCancel);
+            });
+            e.edtLinha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(e.edtLinha, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(desabilitados);
+        QVERIFY(!abriu);
+    }
+
+    // The close question keeps the push letters: Cancel leaves the window open with its
+    // operation, Yes saves as the button would (pushed as a change); once closed both are "N".
+    void fechaComPergunta() {
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QStringList letras;
+        QString depoisDoCancel;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.OnCommit = [&](bool) { letras << e.Tipo_Operacao + '/' + e.EnviaWebHooks; };
+            Digita(e.DBEdit2, "bovinos premium");
+            t.script.Answer(app::mrCancel);
+            e.B_Sair->Click();
+            QTRY_COMPARE(t.script.shown.size(), size_t(1));  // the close runs once events are handled
+            depoisDoCancel = e.Tipo_Operacao + '/' + e.EnviaWebHooks;
+            t.script.Answer(app::mrYes);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QCOMPARE(t.script.LastText(), QString("Dados alterados. Deseja gravar o registro?"));
+        QCOMPARE(t.script.shown.size(), size_t(2));
+        QCOMPARE(depoisDoCancel, QString("U/"));
+        QCOMPARE(letras, QStringList({"U/S"}));
+        QCOMPARE(t.Coluna(40, "nome"), QString("BOVINOS PREMIUM"));
+        QCOMPARE(e.Tipo_Operacao + '/' + e.EnviaWebHooks, QString("N/N"));
+    }
+
+    // Another user renames the family while this editor is open: this save (of another field)
+    // is refused with the question and writes nothing; Yes reads the family as it now stands,
+    // and the next save keeps the other user's name.
+    void outroUsuarioGravouAntes() {
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool gravou = true, gravouDepois = false;
+        QString pergunta, nome, lido;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.MainTable->FieldByName(QStringLiteral("LEAD_TIME")).SetValue(7);
+            t.Committed(QStringLiteral("UPDATE orvex_mat.familia SET nome = 'BOVINOS DO OUTRO' WHERE codigo_familia = 40 "
+                                       "RETURNING 1"));
+            t.script.Answer(app::mrYes);
+            gravou = app::Guard([&] { e.Grava(); });
+            pergunta = t.script.LastText();
+            nome = t.Coluna(40, "nome") + '/' + t.Coluna(40, "lead_time");
+            lido = e.DBEdit2->text() + '/' + e.MainTable->FieldByName(QStringLiteral("LEAD_TIME")).AsString();
+            e.MainTable->FieldByName(QStringLiteral("LEAD_TIME")).SetValue(9);
+            gravouDepois = app::Guard([&] { e.Grava(); });
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(!gravou);
+        QVERIFY(pergunta.startsWith(QStringLiteral("Este registro foi alterado por outro usuário")));
+        QCOMPARE(nome, QString("BOVINOS DO OUTRO/0"));
+        QCOMPARE(lido, QString("BOVINOS DO OUTRO/0"));
+        QVERIFY2(gravouDepois, qPrintable(Mostradas(t.script)));
+        QCOMPARE(t.Coluna(40, "nome") + '/' + t.Coluna(40, "lead_time"), QString("BOVINOS DO OUTRO/9"));
+    }
+};
+
+QTEST_MAIN(FamiliaDetalheTest)
+#include "familia_detalhe_tests.moc"

@@ -1,0 +1,671 @@
+// The webhook push of products and families, end to end: a record window saves through the
+// record base with the push as its commit hook, against a scripted HTTP server on the
+// loopback address. Each case checks what the server received, whether the save committed,
+// and the log rows written on the push's own connection.
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QtTest/QtTest>
+#include <functional>
+#include <memory>
+
+#include "C_DetailGrid2.h"
+#include "CatalogoTeste.h"
+#include "U_ORVEX.h"
+#include "app/Application.h"
+#include "catalogue/integracao/Webhooks_API_Conn.h"
+#include "catalogue/integracao/Webhooks_API_Familia.h"
+#include "catalogue/integracao/Webhooks_API_Produtos.h"
+#include "core/Exceptions.h"
+#include "db/Query.h"
+
+namespace {
+
+const QString SenhaApi = QStringLiteral("Segredo-da-API-123");
+const QString SenhaRole = QStringLiteral("R0LE9PASSWORD7ABCDEFGHIJKLMN");  // 29 capitals and digits
+const QString SenhaBanco = QStringLiteral("SenhaDoBanco-456");
+const QByteArray Credencial = QByteArray("integracao:Segredo-da-API-123").toBase64();
+
+// What a product list owns: the product query with its update statements.
+class ProdutoDados {
+public:
+    ProdutoDados() {
+        Q_Produto.Name = QStringLiteral("Q_Produto");
+        Q_Produto.SQL.Assign({
+            QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.DESCRICAO DESCRICAO_PRODUTO,"),
+            QStringLiteral("       P.CODIGO_UNIDADE_MEDIDA, P.CODIGO_ALMOXARIFADO, P.CODIGO_FAMILIA, P.CODIGO_GRUPO, P.CODIGO_BARRA"),
+            QStringLiteral("  FROM ORVEX_VEN.PRODUTO P ORDER BY P.SEQUENCIAL_PRODUTO"),
+        });
+        Q_Produto.CachedUpdates = true;
+        Q_Produto.UpdateObj = &Upd_Produto;
+        Upd_Produto.InsertSQL.Assign({
+            QStringLiteral("INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO,"),
+            QStringLiteral("  CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_BARRA)"),
+            QStringLiteral("VALUES (:SEQUENCIAL_PRODUTO, :CODIGO_PRODUTO, :CODIGO_MATERIAL, :DESCRICAO_PRODUTO,"),
+            QStringLiteral("  :CODIGO_UNIDADE_MEDIDA, :CODIGO_ALMOXARIFADO, :CODIGO_FAMILIA, :CODIGO_GRUPO, :CODIGO_BARRA)"),
+        });
+        Upd_Produto.ModifySQL.Assign({
+            QStringLiteral("UPDATE ORVEX_VEN.PRODUTO SET DESCRICAO = :DESCRICAO_PRODUTO, CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,"),
+            QStringLiteral("  CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO, CODIGO_FAMILIA = :CODIGO_FAMILIA,"),
+            QStringLiteral("  CODIGO_GRUPO = :CODIGO_GRUPO, CODIGO_BARRA = :CODIGO_BARRA"),
+            QStringLiteral(" WHERE SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO"),
+        });
+        Upd_Produto.DeleteSQL.Assign(
+            {QStringLiteral("DELETE FROM ORVEX_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO")});
+    }
+    db::Query Q_Produto;
+    db::UpdateSQL Upd_Produto;
+};
+
+// Whether any of the fields differs from the value read from the database (null for a new row).
+bool Mudou(db::DataSet& ds, const QStringList& campos, bool inserindo) {
+    for (const QString& c : campos) {
+        const db::Field& f = ds.FieldByName(c);
+        const QVariant antes = inserindo ? QVariant() : f.OldValue();
+        const QVariant agora = f.Value();
+        const bool nuloAntes = !antes.isValid() || antes.isNull(), nuloAgora = !agora.isValid() || agora.isNull();
+        if (nuloAntes != nuloAgora || (!nuloAgora && antes.toString() != agora.toString())) return true;
+    }
+    return false;
+}
+
+// A product editor reduced to what the push needs: the push flags set before the post when
+// a pushed field changed, and the commit hook.
+class TF_ProdutoTeste : public TF_DetailGrid2 {
+public:
+    explicit TF_ProdutoTeste(ProdutoDados& dados) : TF_DetailGrid2(nullptr, QStringLiteral("F_ProdutosDetalhe")), d_(dados) {
+        d_.Q_Produto.BeforePost = [this](db::DataSet& ds) { Q_ProdutoBeforePost(ds); };
+    }
+    ~TF_ProdutoTeste() override { d_.Q_Produto.BeforePost = nullptr; }
+
+    QString Tipo_Operacao = QStringLiteral("U");
+    QString EnviaWebHooks = QStringLiteral("N");
+
+    void InstalaGancho() {
+        OnCommit = [this](bool excluindo) {
+            OnCommitProdutosDetalhe(excluindo, Tipo_Operacao, EnviaWebHooks,
+                                    MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString());
+        };
+    }
+    void Q_ProdutoBeforePost(db::DataSet& ds) {
+        const bool inserindo =
+            ds.State() == db::DataSetState::Insert || ds.RowUpdateStatus() == db::UpdateStatus::Inserted;
+        if (Mudou(ds,
+                  {QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("CODIGO_GRUPO"),
+                   QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
+                  inserindo)) {
+            Tipo_Operacao = inserindo ? QStringLiteral("I") : QStringLiteral("U");
+            EnviaWebHooks = QStringLiteral("S");
+        }
+    }
+
+private:
+    ProdutoDados& d_;
+};
+
+class FamiliaDados {
+public:
+    FamiliaDados() {
+        Q_Familia.Name = QStringLiteral("Q_Familia");
+        Q_Familia.SQL.Assign({QStringLiteral("SELECT F.CODIGO_FAMILIA, F.NOME FROM ORVEX_MAT.FAMILIA F ORDER BY F.CODIGO_FAMILIA")});
+        Q_Familia.CachedUpdates = true;
+        Q_Familia.UpdateObj = &Upd_Familia;
+        Upd_Familia.InsertSQL.Assign(
+            {QStringLiteral("INSERT INTO ORVEX_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (:CODIGO_FAMILIA, :NOME)")});
+        Upd_Familia.ModifySQL.Assign(
+            {QStringLiteral("UPDATE ORVEX_MAT.FAMILIA SET NOME = :NOME WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA")});
+        Upd_Familia.DeleteSQL.Assign(
+            {QStringLiteral("DELETE FROM ORVEX_MAT.FAMILIA WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA")});
+    }
+    db::Query Q_Familia;
+    db::UpdateSQL Upd_Familia;
+};
+
+// A family editor reduced to its push flags and commit hook.
+class TF_FamiliaTeste : public TF_DetailGrid2 {
+public:
+    explicit TF_FamiliaTeste(FamiliaDados& dados) : TF_DetailGrid2(nullptr, QStringLiteral("F_Familia_Detalhe")), d_(dados) {
+        d_.Q_Familia.AfterInsert = [this](db::DataSet&) { EnviaWebHooks = QStringLiteral("S"); };
+        d_.Q_Familia.BeforePost = [this](db::DataSet& ds) {
+            if (Mudou(ds, {QStringLiteral("NOME")}, ds.State() == db::DataSetState::Insert))
+                EnviaWebHooks = QStringLiteral("S");
+        };
+    }
+    ~TF_FamiliaTeste() override {
+        d_.Q_Familia.AfterInsert = nullptr;
+        d_.Q_Familia.BeforePost = nullptr;
+    }
+    QString Tipo_Operacao = QStringLiteral("N");
+    QString EnviaWebHooks = QStringLiteral("N");
+    void InstalaGancho() {
+        OnCommit = [this](bool excluindo) {
+            OnCommitFamiliaDetalhe(excluindo, Tipo_Operacao, EnviaWebHooks,
+                                   MainTable->FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsString());
+        };
+    }
+
+private:
+    FamiliaDados& d_;
+};
+
+template <class T>
+using JanelaPtr = std::unique_ptr<T, std::function<void(T*)>>;
+template <class T, class D>
+JanelaPtr<T> Abre(D& dados) {
+    return JanelaPtr<T>(ui::Form::Create<T>(dados), [](T* w) { w->Free(); });
+}
+
+const QString DocumentoAlterado = QStringLiteral(
+    R"({"documento":"Produtos","operacao":"update","id_integracao":1001,"dados":[{"codigo_produto":1001,)"
+    R"("nome":"PRODUTO ALTERADO","tipo":"P","codigo_unidade_medida":"KG","codigo_almoxarifado":1,)"
+    R"("codigo_familia":10,"codigo_grupo":7.5}]})");
+
+QString ErroJson(const QString& m) {
+    return QStringLiteral(R"({"errorCode":"404","status":"Erro","message":")") + m + QStringLiteral("\"}");
+}
+
+}  // namespace
+
+class WebhookTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    std::unique_ptr<ServidorHttp> servidor;
+    // Every message and log row of the suite, for the secrets check at the end.
+    QStringList vistos;
+
+    // The integration of the push, pointing at the given base URL (null: not configured).
+    void Configura(const QString& url, const QString& nomeApi = QStringLiteral("CorvalisWebhooks")) {
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+                                  "VALUES (1, '%1', %2, ' integracao ', '%3')")
+                       .arg(nomeApi, url.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + url + QLatin1Char('\''),
+                            SenhaApi));
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+            "stored_procedure, frequencia, resolve_automatico) VALUES (1, 1, 'Produtos', 'webhooks/produtos', 0, 0), "
+            "(2, 1, 'Familia', 'webhooks/familias', 0, 0)"));
+    }
+    QStringList Log() {
+        return banco.CommittedRows(QStringLiteral(
+            "SELECT situacao, resolve_integracao, json_retorno, mensagem_retorno FROM orvex_mat.integracao_log "
+            "ORDER BY id_integracao_log"));
+    }
+    QString UltimaMensagem(int recurso = 1) {
+        return banco.Committed(
+            QStringLiteral("SELECT ultima_mensagem FROM orvex_mat.integracao_recurso WHERE id_integracao_recurso = %1")
+                .arg(recurso));
+    }
+    QString Descricao() {
+        return banco.Committed(QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE sequencial_produto = 10"));
+    }
+    // Saves the editor's row through the record base; the failure's message, empty on success.
+    QString Grava(TF_DetailGrid2& w) {
+        try {
+            w.Grava();
+            return {};
+        } catch (const orvex::Exception& e) {
+            vistos << e.Message();
+            return e.Message();
+        }
+    }
+    // The committed product 10 put into edit in the editor, its description changed.
+    JanelaPtr<TF_ProdutoTeste> AlteraDescricao(ProdutoDados& dados, const QString& descricao) {
+        dados.Q_Produto.Open();
+        auto w = Abre<TF_ProdutoTeste>(dados);
+        w->InstalaGancho();
+        w->MainTable = &dados.Q_Produto;
+        w->Altera();
+        dados.Q_Produto.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetAsString(descricao);
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        // Numbers in the document must not follow the locale.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        qputenv("ORVEX_ROLE_PASSWORD", SenhaRole.toUtf8());
+        qputenv("ORVEX_WEBHOOK_CONNECT_TIMEOUT", "1");
+        qputenv("ORVEX_WEBHOOK_TIMEOUT", "1.5");
+        banco.banco.Params.SetValue(QStringLiteral("PASSWORD"), SenhaBanco);
+        servidor = std::make_unique<ServidorHttp>();
+        QVERIFY(servidor->Porta() != 0);
+    }
+    void init() {
+        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
+        banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto"));
+        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
+            "codigo_unidade_medida, codigo_almoxarifado, codigo_familia, codigo_grupo, codigo_barra) "
+            "VALUES (10, 1001, 1001, 'PRODUTO ORIGINAL', 'KG', 1, 10, 7.5, '789000000001')"));
+        servidor->Limpa();
+    }
+    void cleanup() {
+        vistos << banco.CommittedRows(QStringLiteral("SELECT l::text FROM orvex_mat.integracao_log l"))
+               << banco.CommittedRows(QStringLiteral("SELECT r::text FROM orvex_mat.integracao_recurso r"));
+    }
+
+    // A new product: one POST with the document, basic authentication and the request's
+    // headers; the save commits, the flag goes back to "N", and the log has one row.
+    void novoProdutoEnviado() {
+        Configura(servidor->Url() + QStringLiteral("/api/"));
+        servidor->Responde({201, R"({"status":"OK","message":"Criado"})"});
+        ProdutoDados dados;
+        dados.Q_Produto.Open();
+        auto w = Abre<TF_ProdutoTeste>(dados);
+        w->InstalaGancho();
+        w->MainTable = &dados.Q_Produto;
+        w->Novo();
+        db::Query& q = dados.Q_Produto;
+        q.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetValue(11);
+        q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetValue(2002);
+        q.FieldByName(QStringLiteral("CODIGO_MATERIAL")).SetValue(2002);
+        q.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetAsString(QStringLiteral("AÇÚCAR \"CRISTAL\"\\1kg"));
+        q.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).SetAsString(QStringLiteral("UN"));
+        q.FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(3);
+
+        QCOMPARE(Grava(*w), QString());
+        QCOMPARE(w->Tipo_Operacao, QString("I"));
+        QCOMPARE(w->EnviaWebHooks, QString("N"));
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE sequencial_produto = 11")),
+                 QString("AÇÚCAR \"CRISTAL\"\\1kg"));
+
+        const auto pedidos = servidor->Pedidos();
+        QCOMPARE(pedidos.size(), 1);
+        const ServidorHttp::Pedido& p = pedidos[0];
+        QCOMPARE(p.metodo, QByteArray("POST"));
+        QCOMPARE(p.caminho, QByteArray("/api/webhooks/produtos"));
+        QCOMPARE(p.Cabecalho("Authorization"), "Basic " + Credencial);
+        QCOMPARE(p.Cabecalho("Content-Type"), QByteArray("application/json; charset=UTF-8"));
+        QCOMPARE(p.Cabecalho("Accept"), QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
+        QCOMPARE(p.Cabecalho("User-Agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
+        QVERIFY(!p.TemCabecalho("Content-Encoding"));
+        QVERIFY(!p.TemCabecalho("Expect"));
+        QCOMPARE(QString::fromUtf8(p.corpo),
+                 QStringLiteral(R"({"documento":"Produtos","operacao":"insert","id_integracao":2002,"dados":[{)"
+                                "\"codigo_produto\":2002,\"nome\":\"AÇÚCAR \\\"CRISTAL\\\"\\\\1kg\",\"tipo\":\"P\","
+                                R"("codigo_unidade_medida":"UN","codigo_almoxarifado":0,"codigo_familia":3,)"
+                                R"("codigo_grupo":0}]})"));
+
+        const QStringList linhas = banco.CommittedRows(QStringLiteral(
+            "SELECT identificador, chave, situacao, resolve_integracao, json_envio, json_retorno, mensagem_retorno, "
+            "id_resolve_integracao FROM orvex_mat.integracao_log"));
+        QCOMPARE(linhas, QStringList({QStringLiteral("INCLUSÃO | 2002 | Integração Concluida | 0 | ") +
+                                      QString::fromUtf8(p.corpo) +
+                                      QStringLiteral(R"( | {"status":"OK","message":"Criado"} | )"
+                                                     R"({"status":"OK","message":"Criado"} | <null>)")}));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d:\\d\\d)?$"))
+                    .match(banco.Committed(QStringLiteral("SELECT timestamp_log FROM orvex_mat.integracao_log")))
+                    .hasMatch());
+        QCOMPARE(UltimaMensagem(), QString("Integração OK"));
+        QVERIFY(banco.Committed(QStringLiteral("SELECT ponteiro_integracao FROM orvex_mat.integracao_recurso "
+                                               "WHERE id_integracao_recurso = 1")) != QLatin1String("<null>"));
+    }
+
+    // A change of a pushed field of a saved product, answered in each way the endpoint may
+    // answer (or not): the request is always the same; the save commits only on status "OK".
+    void alteracaoRespondida_data() {
+        QTest::addColumn<QString>("url");  // %1: the server's base URL, %2: a closed port
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<bool>("nunca");
+        QTest::addColumn<QString>("mensagem");  // empty: the save commits
+        QTest::addColumn<QStringList>("log");   // situacao | resolve | json_retorno | mensagem_retorno
+        QTest::addColumn<QString>("ultima");
+
+        const QString pendC = QStringLiteral("Integração Pendente (Cliente) | 1 | ");
+        const QString erro = QStringLiteral("Erro ao comunicar com o WebHooks ");
+        const QString foraPadrao = QStringLiteral(
+            "Atenção Json fora do padrão esperado pelo Corvalis ERP! Campos esperados: status e message, por favor "
+            "verifique!");
+        const QString pend = QStringLiteral("Integração com pendências");
+
+        QTest::newRow("status OK") << "%1/api" << 200 << QByteArray(R"({"status":"OK","message":"Recebido"})") << false
+                                   << QString()
+                                   << QStringList{QStringLiteral(R"(Integração Concluida | 0 | {"status":"OK","message":"Recebido"} | {"status":"OK","message":"Recebido"})")}
+                                   << "Integração OK";
+        QTest::newRow("mensagem renamed") << "%1/api" << 200 << QByteArray(R"({"mensagem":"Gravado","status":"OK"})")
+                                          << false << QString()
+                                          << QStringList{QStringLiteral(R"(Integração Concluida | 0 | {"message":"Gravado","status":"OK"} | {"message":"Gravado","status":"OK"})")}
+                                          << "Integração OK";
+        // A failure reported in a 2xx answer is logged once, as a failure, with the answer.
+        QTest::newRow("status not OK") << "%1/api" << 200
+                                       << QByteArray(R"({"status":"ERRO","message":"Família 10 não existe no destino"})")
+                                       << false << erro + QStringLiteral("Família 10 não existe no destino")
+                                       << QStringList{pendC + QStringLiteral(R"({"status":"ERRO","message":"Família 10 não existe no destino"} | Família 10 não existe no destino)")}
+                                       << pend;
+        QTest::newRow("message without status member")
+            << "%1/api" << 200 << QByteArray(R"({"message":"sem status"})") << false
+            << erro + QStringLiteral(R"({"message":"sem status"})")
+            << QStringList{pendC + QStringLiteral(R"({"message":"sem status"} | {"message":"sem status"})")} << pend;
+        QTest::newRow("neither status nor message")
+            << "%1/api" << 200 << QByteArray(R"({"ok":true})") << false << erro + foraPadrao
+            << QStringList{pendC + QStringLiteral(R"({"ok":true} | )") + foraPadrao} << pend;
+        QTest::newRow("403 empty") << "%1/api" << 403 << QByteArray() << false
+                                   << erro + ErroJson(QStringLiteral("403 : Permissão negada"))
+                                   << QStringList{pendC + ErroJson(QStringLiteral("403 : Permissão negada")) + " | " +
+                                                  ErroJson(QStringLiteral("403 : Permissão negada"))}
+                                   << pend;
+        QTest::newRow("500") << "%1/api" << 500 << QByteArray(R"({"erro":"banco indisponível"})") << false
+                             << erro + QStringLiteral(R"({"erro":"banco indisponível"})")
+                             << QStringList{QStringLiteral(R"(Integração Pendente (Servidor) | 1 | {"erro":"banco indisponível"} | {"erro":"banco indisponível"})")}
+                             << pend;
+        QTest::newRow("500 empty") << "%1/api" << 500 << QByteArray() << false
+                                   << erro + ErroJson(QStringLiteral("500 : Internal Server Error"))
+                                   << QStringList{QStringLiteral("Integração Pendente (Servidor) | 1 | ") +
+                                                  ErroJson(QStringLiteral("500 : Internal Server Error")) + " | " +
+                                                  ErroJson(QStringLiteral("500 : Internal Server Error"))}
+                                   << pend;
+        // A redirect is not followed: whatever its body says, it is no success.
+        QTest::newRow("302 not followed") << "%1/api" << 302 << QByteArray(R"({"status":"OK","message":"movido"})")
+                                          << false << erro + QStringLiteral(R"({"status":"OK","message":"movido"})")
+                                          << QStringList{pendC + QStringLiteral(R"({"status":"OK","message":"movido"} | {"status":"OK","message":"movido"})")}
+                                          << pend;
+        // An endpoint that echoes the credentials: masked in the log and the message.
+        QTest::newRow("credentials echoed")
+            << "%1/api" << 401 << QByteArray("senha Segredo-da-API-123 recusada (" + Credencial + ")") << false
+            << erro + QStringLiteral("senha **** recusada (****)")
+            << QStringList{pendC + QStringLiteral("senha **** recusada (****) | senha **** recusada (****)")} << pend;
+        const QString recusada =
+            QStringLiteral("Socket Error # 10061 Conexão recusada: o servidor da integração (127.0.0.1) não está online.");
+        QTest::newRow("refused") << "http://127.0.0.1:%2/api" << 0 << QByteArray() << false << erro + recusada
+                                 << QStringList{QStringLiteral("Conexão Recusada (Servidor não está online) | 1 | ") +
+                                                ErroJson(recusada) + " | " + ErroJson(recusada)}
+                                 << "Não Houve Integração";
+        const QString tempo =
+            QStringLiteral("Tempo esgotado: o servidor da integração (127.0.0.1) não respondeu a tempo.");
+        QTest::newRow("never answers") << "%1/api" << 0 << QByteArray() << true << erro + tempo
+                                       << QStringList{pendC + ErroJson(tempo) + " | " + ErroJson(tempo)} << pend;
+        const QString url = QStringLiteral("URL da integração inválida: use http:// ou https://.");
+        QTest::newRow("not http") << "ftp://127.0.0.1:%2/api" << 0 << QByteArray() << false << erro + url
+                                  << QStringList{pendC + ErroJson(url) + " | " + ErroJson(url)} << pend;
+    }
+    void alteracaoRespondida() {
+        QFETCH(QString, url);
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(bool, nunca);
+        QFETCH(QString, mensagem);
+        QFETCH(QStringList, log);
+        QFETCH(QString, ultima);
+        Configura(QString(url)
+                      .replace(QLatin1String("%1"), servidor->Url())
+                      .replace(QLatin1String("%2"), QString::number(ServidorHttp::PortaFechada())));
+        servidor->Responde({status, corpo, nunca});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+
+        QElapsedTimer relogio;
+        relogio.start();
+        QCOMPARE(Grava(*w), mensagem);
+        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+
+        const bool gravou = mensagem.isEmpty();
+        QCOMPARE(Descricao(), gravou ? QString("PRODUTO ALTERADO") : QString("PRODUTO ORIGINAL"));
+        QVERIFY(!banco.banco.InTransaction());
+        QCOMPARE(w->EnviaWebHooks, gravou ? QString("N") : QString("S"));
+        if (!gravou) QCOMPARE(dados.Q_Produto.State(), db::DataSetState::Edit);
+        const auto pedidos = servidor->Pedidos();
+        if (url.startsWith(QLatin1String("%1"))) {
+            QCOMPARE(pedidos.size(), 1);
+            QCOMPARE(pedidos[0].metodo, QByteArray("POST"));
+            QCOMPARE(pedidos[0].caminho, QByteArray("/api/webhooks/produtos"));
+            QCOMPARE(QString::fromUtf8(pedidos[0].corpo), DocumentoAlterado);
+        } else {
+            QCOMPARE(pedidos.size(), 0);
+        }
+        QCOMPARE(Log(), log);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT string_agg(identificador || ' ' || chave, ',') "
+                                                "FROM orvex_mat.integracao_log")),
+                 QString("ALTERAÇÃO 1001"));
+        QCOMPARE(UltimaMensagem(), ultima);
+    }
+
+    // After a failed push the flag stays "S": the second save of the unchanged row pushes the
+    // same document again, commits, and its row resolves the failed one.
+    void falhaDepoisNovoEnvio() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({500, R"({"erro":"fora do ar"})"});
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        QCOMPARE(Grava(*w), QString(R"(Erro ao comunicar com o WebHooks {"erro":"fora do ar"})"));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+        QCOMPARE(w->EnviaWebHooks, QString("S"));
+
+        QCOMPARE(Grava(*w), QString());
+        QCOMPARE(Descricao(), QString("PRODUTO ALTERADO"));
+        QCOMPARE(w->EnviaWebHooks, QString("N"));
+        const auto pedidos = servidor->Pedidos();
+        QCOMPARE(pedidos.size(), 2);
+        QCOMPARE(QString::fromUtf8(pedidos[1].corpo), QString::fromUtf8(pedidos[0].corpo));
+        const QStringList linhas = banco.CommittedRows(QStringLiteral(
+            "SELECT l.situacao, l.resolve_integracao, l.id_resolve_integracao = (SELECT max(id_integracao_log) FROM "
+            "orvex_mat.integracao_log) FROM orvex_mat.integracao_log l ORDER BY l.id_integracao_log"));
+        QCOMPARE(linhas, QStringList({QStringLiteral("Integração Pendente (Servidor) | 0 | t"),
+                                      QStringLiteral("Integração Concluida | 0 | <null>")}));
+        // A row that resolved earlier ones leaves the resource's last message as it was.
+        QCOMPARE(UltimaMensagem(), QString("Integração com pendências"));
+        // A further save that changes nothing pushed sends nothing.
+        dados.Q_Produto.Edit();
+        dados.Q_Produto.FieldByName(QStringLiteral("CODIGO_BARRA")).SetAsString(QStringLiteral("789000000002"));
+        QCOMPARE(Grava(*w), QString());
+        QCOMPARE(servidor->Pedidos().size(), 2);
+    }
+
+    // Saves that push nothing commit: the pushed fields unchanged, the integration without
+    // URL (as in the demo database), a delete.
+    void nadaEnviado_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("excluir");
+        QTest::newRow("pushed fields unchanged") << "%1/api" << "CODIGO_BARRA" << false;
+        QTest::newRow("not configured") << QString() << "DESCRICAO_PRODUTO" << false;
+        QTest::newRow("delete") << "%1/api" << QString() << true;
+    }
+    void nadaEnviado() {
+        QFETCH(QString, url);
+        QFETCH(QString, campo);
+        QFETCH(bool, excluir);
+        Configura(url.isNull() ? QString() : url.arg(servidor->Url()));
+        ProdutoDados dados;
+        dados.Q_Produto.Open();
+        auto w = Abre<TF_ProdutoTeste>(dados);
+        w->InstalaGancho();
+        w->Tipo_Operacao = QStringLiteral("U");
+        if (excluir) {
+            w->EnviaWebHooks = QStringLiteral("S");
+            app::DialogScript script;
+            script.Answer(app::mrYes);
+            app::SetDialogScript(&script);
+            w->ExcluiRegistro(dados.Q_Produto);
+            app::SetDialogScript(nullptr);
+            QCOMPARE(Descricao(), QString("<null>"));
+        } else {
+            w->MainTable = &dados.Q_Produto;
+            w->Altera();
+            dados.Q_Produto.FieldByName(campo).SetAsString(QStringLiteral("789"));
+            QCOMPARE(Grava(*w), QString());
+            QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_ven.produto WHERE '789' IN "
+                                                    "(descricao, codigo_barra)")),
+                     QString("1"));
+        }
+        QCOMPARE(servidor->Pedidos().size(), 0);
+        QCOMPARE(Log(), QStringList());
+    }
+
+    // An API whose name only contains the push's API name passes the enabled check, but the
+    // request finds no API row of that exact name: nothing is sent, nothing logged.
+    void apiDeOutroNome() {
+        Configura(servidor->Url() + QStringLiteral("/api"), QStringLiteral("CorvalisWebhooks-Homologacao"));
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        QCOMPARE(Grava(*w), QStringLiteral("Erro ao comunicar com o WebHooks ") + ErroJson(QStringLiteral("URL API não informado.")));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+        QCOMPARE(servidor->Pedidos().size(), 0);
+        QCOMPARE(Log(), QStringList());
+    }
+
+    // An https endpoint whose certificate the system does not trust (self-signed, on the
+    // loopback address) is refused before anything is sent: the save rolls back.
+    void httpsSemCertificadoConfiavel() {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty()) QSKIP("openssl is not installed: no TLS server for the test");
+        QTemporaryDir pasta;
+        QProcess gera;
+        gera.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                             "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", pasta.filePath("chave.pem"), "-out",
+                             pasta.filePath("cert.pem")});
+        QVERIFY(gera.waitForFinished(30000));
+        QCOMPARE(gera.exitCode(), 0);
+        const quint16 porta = ServidorHttp::PortaFechada();
+        QProcess tls;
+        tls.setProcessChannelMode(QProcess::MergedChannels);
+        tls.start(openssl, {"s_server", "-accept", QStringLiteral("127.0.0.1:%1").arg(porta), "-cert",
+                            pasta.filePath("cert.pem"), "-key", pasta.filePath("chave.pem"), "-www", "-naccept", "1"});
+        QByteArray saida;
+        for (int i = 0; i < 50 && !saida.contains("ACCEPT"); ++i)
+            if (tls.waitForReadyRead(100)) saida += tls.readAll();
+        QVERIFY2(saida.contains("ACCEPT"), saida.constData());
+
+        Configura(QStringLiteral("https://127.0.0.1:%1/api").arg(porta));
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        const QString erro = Grava(*w);
+        tls.kill();
+        tls.waitForFinished(5000);
+        QVERIFY2(erro.startsWith(QStringLiteral(
+                     "Erro ao comunicar com o WebHooks Falha na conexão segura com o servidor da integração: ")),
+                 qPrintable(erro));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT situacao FROM orvex_mat.integracao_log")),
+                 QString("Integração Pendente (Cliente)"));
+    }
+
+    // A resource without service path is pushed to its own name, and every exchange has its
+    // log row: the answer "OK", then a server that closes without a word, whose library text
+    // comes after a message of ours, in what the user sees and in the log.
+    void recursoSemServicoRegistrado() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        banco.Exec(QStringLiteral("UPDATE orvex_mat.integracao_recurso SET stored_procedure = NULL WHERE id_integracao_recurso = 1"));
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        servidor->Responde({0, QByteArray(), false, true});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        QCOMPARE(Grava(*w), QString());
+        dados.Q_Produto.Edit();
+        dados.Q_Produto.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetAsString(QStringLiteral("SEM RESPOSTA"));
+        w->EnviaWebHooks = QStringLiteral("S");
+        const QString erro = Grava(*w);
+        const QString esperado = QStringLiteral("O servidor da integração (127.0.0.1) encerrou a conexão sem responder "
+                                                "(detalhe: Empty reply from server).");
+        QCOMPARE(erro, QStringLiteral("Erro ao comunicar com o WebHooks ") + esperado);
+        QCOMPARE(Descricao(), QString("PRODUTO ALTERADO"));
+        const auto pedidos = servidor->Pedidos();
+        QCOMPARE(pedidos.size(), 2);
+        QCOMPARE(pedidos[0].caminho, QByteArray("/api/Produtos"));
+        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT situacao || ' | ' || mensagem_retorno FROM "
+                                                    "orvex_mat.integracao_log ORDER BY id_integracao_log")),
+                 (QStringList{QStringLiteral(R"(Integração Concluida | {"status":"OK","message":"Recebido"})"),
+                              QStringLiteral("Integração Pendente (Cliente) | ") + ErroJson(esperado)}));
+    }
+
+    // The push's own connection cannot be opened: the save fails and rolls back, nothing is
+    // sent, and there is nowhere to log.
+    void segundaConexaoFalha() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        const QString antes = banco.banco.Params.Value(QStringLiteral("SERVER NAME"));
+        banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"),
+                                    QStringLiteral("host=%1 dbname=banco_que_nao_existe")
+                                        .arg(QString::fromUtf8(qgetenv("ORVEX_PGHOST"))));
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        const QString erro = Grava(*w);
+        banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"), antes);
+        QVERIFY2(erro.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks Não foi possível abrir a conexão do "
+                                                "registro da integração com o banco de dados (detalhe: ")) &&
+                     erro.contains(QLatin1String("banco_que_nao_existe")),
+                 qPrintable(erro));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+        QCOMPARE(w->EnviaWebHooks, QString("S"));
+        QCOMPARE(servidor->Pedidos().size(), 0);
+        QCOMPARE(Log(), QStringList());
+    }
+
+    // A product that the document query does not find (the hook called with a sequence of
+    // no product) fails without sending.
+    void produtoInexistente() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        QString tipo = QStringLiteral("U"), envia = QStringLiteral("S");
+        QString erro;
+        try {
+            OnCommitProdutosDetalhe(false, tipo, envia, QStringLiteral("999"));
+        } catch (const orvex::Exception& e) {
+            erro = e.Message();
+        }
+        QCOMPARE(erro, QString("Erro ao comunicar com o WebHooks Produto não foi encontrado, Verifique."));
+        QCOMPARE(envia, QString("S"));
+        QCOMPARE(servidor->Pedidos().size(), 0);
+    }
+
+    // The family push: a new family is sent and committed; a failed change of its name
+    // rolls back, with a line break after the failure's heading.
+    void familia() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        servidor->Responde({500, R"({"erro":"fora do ar"})"});
+        FamiliaDados dados;
+        dados.Q_Familia.Open();
+        auto w = Abre<TF_FamiliaTeste>(dados);
+        w->InstalaGancho();
+        w->MainTable = &dados.Q_Familia;
+        w->Tipo_Operacao = QStringLiteral("I");  // the list's new button
+        w->Novo();
+        dados.Q_Familia.FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(77);
+        dados.Q_Familia.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BOVINOS"));
+        QCOMPARE(Grava(*w), QString());
+        QCOMPARE(w->EnviaWebHooks, QString("N"));
+
+        w->Tipo_Operacao = QStringLiteral("U");  // the list's change button
+        w->Altera();
+        dados.Q_Familia.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("SUÍNOS"));
+        QCOMPARE(Grava(*w), QStringLiteral("Erro ao comunicar com o WebHooks \r{\"erro\":\"fora do ar\"}"));
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT nome FROM orvex_mat.familia WHERE codigo_familia = 77")),
+                 QString("BOVINOS"));
+
+        const auto pedidos = servidor->Pedidos();
+        QCOMPARE(pedidos.size(), 2);
+        QCOMPARE(pedidos[0].caminho, QByteArray("/api/webhooks/familias"));
+        QCOMPARE(pedidos[0].metodo, QByteArray("POST"));
+        QCOMPARE(QString::fromUtf8(pedidos[0].corpo),
+                 QString(R"({"documento":"Familia","operacao":"insert","id_integracao":77,)"
+                         R"("dados":[{"codigo_familia":77,"descricao":"BOVINOS"}]})"));
+        QCOMPARE(QString::fromUtf8(pedidos[1].corpo),
+                 QString::fromUtf8(R"({"documento":"Familia","operacao":"update","id_integracao":77,)"
+                                   R"("dados":[{"codigo_familia":77,"descricao":"SUÍNOS"}]})"));
+        QCOMPARE(banco.CommittedRows(QStringLiteral(
+                     "SELECT identificador, chave, situacao, id_integracao_recurso FROM orvex_mat.integracao_log "
+                     "ORDER BY id_integracao_log")),
+                 QStringList({QStringLiteral("INCLUSÃO | 77 | Integração Concluida | 2"),
+                              QStringLiteral("ALTERAÇÃO | 77 | Integração Pendente (Servidor) | 2")}));
+        QCOMPARE(UltimaMensagem(2), QString("Integração com pendências"));
+    }
+
+    // Whatever the runs above logged or said, none of it holds the API password, the
+    // Authorization header's credential, the role password or the database password.
+    void segredosNaoAparecem() {
+        QVERIFY(vistos.size() > 20);
+        for (const QString& v : std::as_const(vistos)) {
+            QVERIFY2(!v.contains(SenhaApi), qPrintable(v));
+            QVERIFY2(!v.contains(QString::fromLatin1(Credencial)), qPrintable(v));
+            QVERIFY2(!v.contains(SenhaRole), qPrintable(v));
+            QVERIFY2(!v.contains(SenhaBanco), qPrintable(v));
+        }
+    }
+};
+
+QTEST_MAIN(WebhookTest)
+#include "webhook_tests.moc"

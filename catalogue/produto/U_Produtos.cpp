@@ -1,0 +1,715 @@
+#include "catalogue/produto/U_Produtos.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "U_ORVEX.h"
+#include "U_ORVEX_Controles.h"
+#include "app/Application.h"
+#include "catalogue/produto/RegrasProduto.h"
+#include "catalogue/produto/U_ProdutosCopiar.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "core/Exceptions.h"
+#include "core/ScopeExit.h"
+#include "db/SqlText.h"
+
+TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
+
+namespace {
+
+const char* const SQL_PERMISSAO_PRODUTO =
+    R"(SELECT PP.PESQUISA_DESENVOLVIMENTO ,PP.FISCAL FROM ORVEX_VEN.PERMISSAO_PRODUTO PP WHERE PP.USUARIO = :USUARIO)";
+
+const char* const SQL_PARAMETRO_MATERIAL =
+    R"(SELECT NVL(P.UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS FROM ORVEX_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
+const char* const ORDEM_PRODUTO = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
+
+// The search fields: caption and column (a text column of the view, written unqualified into
+// the query and compared as stored).
+struct CampoPesquisa {
+    const char* legenda;
+    const char* coluna;
+    bool data = false;  // a dd/mm/yyyy text: the order comparisons read it as a date
+};
+const CampoPesquisa kCamposPesquisa[] = {
+    {"Código Produto", "codigo_produto"},
+    {"Produto", "descricao_produto"},
+    {"Código Familia", "codigo_familia"},
+    {"Familia", "familia"},
+    {"Código Grupo", "codigo_grupo"},
+    {"Grupo", "grupo"},
+    {"NCM", "codigo_ncm"},
+    {"Código Barra Produto", "codigo_barra_produto"},
+    {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
+    {"Data Criação", "data_criacao_produto", true},
+    {"Usuário Criação", "usuario_criacao_produto"},
+    {"Data Alteração", "data_alteracao_produto", true},
+    {"Usuário Alteração", "usuario_alteracao_produto"},
+};
+const CampoPesquisa& CampoDaLegenda(const QString& legenda) {
+    for (const CampoPesquisa& c : kCamposPesquisa)
+        if (legenda == QString::fromUtf8(c.legenda)) return c;
+    return kCamposPesquisa[std::size(kCamposPesquisa) - 1];
+}
+
+// The operators: the three pattern forms and the comparisons.
+enum class FormaOperador { Contendo, Iniciado, Finalizado, Comparacao };
+FormaOperador FormaDe(const QString& operador) {
+    if (operador == u"Contendo") return FormaOperador::Contendo;
+    if (operador == u"Iniciado") return FormaOperador::Iniciado;
+    if (operador == u"Finalizado") return FormaOperador::Finalizado;
+    return FormaOperador::Comparacao;
+}
+// "<", "<=", ">", ">=" on a date column compare dates; the pattern forms, "=" and "<>" the text.
+bool ComparaComoData(const CampoPesquisa& campo, const QString& operador) {
+    return campo.data && (operador == u"<" || operador == u"<=" || operador == u">" || operador == u">=");
+}
+const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                              QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+                              QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+
+}  // namespace
+
+// ---------------------------------------------------------------- window
+
+TF_Produtos::TF_Produtos(QWidget* owner)
+    : TF_EntryGrid2(owner, QStringLiteral("F_Produtos")), Q_Produto(Dados.Q_Produto), DSQ_Produto(Dados.DSQ_Produto) {
+    SetCaption(QStringLiteral("Cadastro de Produtos"));
+    SetClientSize(1100, 640);
+
+    // Tool bar: new, change, delete, block, copy, search, print, close.
+    B_Filtro->setVisible(false);
+    for (const char* n : {"ToolButton1", "ToolButton2", "ToolButton3"})
+        if (auto* s = ToolBar1->findChild<QWidget*>(QLatin1String(n))) s->setVisible(false);
+    B_Print->setEnabled(true);
+    b_bloquear = ToolBar1->AddButton(QStringLiteral("b_bloquear"), QStringLiteral("&Bloquear"),
+                                     QStringLiteral("Bloquear /Desbloquear Produtos"), QStyle::SP_BrowserStop,
+                                     [this](QObject*) { b_bloquearClick(); });
+    btnCopiar = ToolBar1->AddButton(QStringLiteral("btnCopiar"), QStringLiteral("&Copiar"),
+                                    QStringLiteral("Copiar Produtos"), QStyle::SP_FileDialogNewFolder,
+                                    [this](QObject*) { btnCopiarClick(); });
+    btnLocalizar = ToolBar1->AddButton(QStringLiteral("btnLocalizar"), QStringLiteral("&Localizar"),
+                                       QStringLiteral("Atualizar Tela"), QStyle::SP_BrowserReload,
+                                       [this](QObject*) { btnLocalizarClick(); });
+    int tag = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{B_Novo, B_Altera, B_Exclui, b_bloquear, btnCopiar, btnLocalizar,
+                                                      B_Print, B_Sair})
+        ui::SetTag(w, tag++);
+    for (int i = 0; i < ToolBar1->ControlCount(); ++i)
+        if (ToolBar1->Controls(i)->isHidden()) ui::SetTag(ToolBar1->Controls(i), tag++);
+    OrganizaToolBar(ToolBar1);
+
+    Bloquear1 = PopupMenu1->Add(QStringLiteral("Bloquear1"), QStringLiteral("&Bloquear"),
+                                QKeySequence(Qt::CTRL | Qt::Key_B), [this](QObject*) { Bloquear1Click(); });
+    Copiar1 = PopupMenu1->Add(QStringLiteral("Copiar1"), QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                              [this](QObject*) { Copiar1Click(); });
+    MudarFoco1 = PopupMenu1->Add(QStringLiteral("MudarFoco1"), QStringLiteral("Alterar Foco"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Tab), [this](QObject*) { MudarFoco1Click(); });
+    MudarFoco1->SetVisible(false);
+    if (Permisses1) Permisses1->SetVisible(false);
+
+    auto* raiz = new QVBoxLayout(Client());
+    raiz->setContentsMargins(6, 6, 6, 6);
+    raiz->setSpacing(6);
+
+    // Search: field, operator, text, situation, dynamic filters.
+    auto* pesquisa = new ui::Panel(Client(), QStringLiteral("pnlPesquisa"));
+    auto* hp = new QHBoxLayout(pesquisa);
+    hp->setContentsMargins(0, 0, 0, 0);
+    ComboBox1 = new ui::ComboBox(pesquisa, QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(190);
+    ComboBox2 = new ui::ComboBox(pesquisa, QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(kOperadores);
+    ComboBox2->setMinimumWidth(95);
+    Word_Search = new ui::Edit(pesquisa, QStringLiteral("Word_Search"));
+    Word_Search->setMinimumWidth(260);
+    Word_Search->OnEnter = [this](QObject*) { Word_SearchEnter(); };
+    Word_Search->OnExit = [this](QObject*) { btnLocalizarClick(); };
+    cmbSituacao = new ui::ComboBox(pesquisa, QStringLiteral("cmbSituacao"));
+    cmbSituacao->addItems({QStringLiteral("Todos"), QStringLiteral("Bloqueados"), QStringLiteral("Desbloqueados")});
+    cmbSituacao->OnCloseUp = [this](QObject*) { cmbSituacaoPropertiesCloseUp(); };
+    ckbFiltrosDinamicos = new ui::CheckBox(pesquisa, QStringLiteral("ckbFiltrosDinamicos"),
+                                           QStringLiteral("Ativar os filtros dinâmicos da grade de dados"));
+    hp->addWidget(ui::MakeLabel(pesquisa, QStringLiteral("Label1"), QStringLiteral("Pesquisar por"), ComboBox1));
+    hp->addWidget(ComboBox1);
+    hp->addWidget(ComboBox2);
+    hp->addWidget(Word_Search, 1);
+    hp->addWidget(ui::MakeLabel(pesquisa, QStringLiteral("Label2"), QStringLiteral("Situação"), cmbSituacao));
+    hp->addWidget(cmbSituacao);
+    hp->addWidget(ckbFiltrosDinamicos);
+    raiz->addWidget(pesquisa);
+
+    TabControl = new ui::TabControl(Client(), QStringLiteral("TabControl"));
+    TabControl->OnChange = [this](QObject*) { TabControlChange(); };
+    raiz->addWidget(TabControl);
+
+    // The grid with the progress panel over it.
+    auto* area = new QWidget(Client());
+    auto* pilha = new QStackedLayout(area);
+    pilha->setStackingMode(QStackedLayout::StackAll);
+    grdMaterial = new ui::GridView(area, QStringLiteral("grdMaterial"), QStringLiteral("grdMaterialDBTableView1"));
+    grdMaterialDBTableView1 = grdMaterial->View();
+    ui::GridBase& g = *grdMaterialDBTableView1;
+    g.AddBand(QString());
+    g.AddBand(QStringLiteral("Aprovação"));
+    struct Coluna {
+        const char* legenda;
+        const char* campo;
+        int largura;
+        int banda;
+    };
+    const Coluna colunas[] = {
+        {"Situação", "DESCRICAO_SITUACAO", 90, 0},
+        {"Solicitação", "DESCRICAO_SOLICITACAO_WORKFLOW", 75, 0},
+        {"Código", "CODIGO_PRODUTO", 60, 0},
+        {"Descrição", "DESCRICAO_PRODUTO", 260, 0},
+        {"Und.", "CODIGO_UNIDADE_MEDIDA", 40, 0},
+        {"Identificação", "DESCRICAO_IDENTIFICACAO", 110, 0},
+        {"Família", "FAMILIA", 120, 0},
+        {"Grupo", "GRUPO", 120, 0},
+        {"NCM", "CODIGO_NCM", 75, 0},
+        {"Depósito", "CODIGO_ALMOXARIFADO", 60, 0},
+        {"Almoxarifado", "DESCRICAO_ALMOXARIFADO", 120, 0},
+        {"Data Criação", "DATA_CRIACAO", 110, 0},
+        {"Usuário Criação", "USUARIO_CRIACAO", 95, 0},
+        {"Data Alteração", "DATA_ALTERACAO", 110, 0},
+        {"Usuário Alteração", "USUARIO_ALTERACAO", 95, 0},
+        {"", "ATIVO", 30, 0},
+        {"Situação", "DESCRICAO_SITUACAO_APROVACAO", 80, 1},
+        {"Usuário", "USUARIO_APROVACAO_HISTORICO", 90, 1},
+        {"Data", "DATA_APROVACAO_HISTORICO", 110, 1},
+    };
+    for (const Coluna& c : colunas) {
+        ui::GridColumn& col = g.AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.legenda), c.largura);
+        col.ReadOnly = true;
+        col.Band = c.banda;
+        col.HeaderAlignment = Qt::AlignCenter;
+    }
+    g.ColumnByField(QStringLiteral("ATIVO"))->Visible = false;
+    g.ColumnsChanged();
+    g.SetReadOnly(true);
+    g.SetRowSelect(true);
+    g.SetDataSource(&DSQ_Produto);
+    g.OnDrawCell = [this](ui::CellStyle& s) { grdMaterialDBTableView1CustomDrawCell(s); };
+    g.OnDblClick = [this](QObject*) { grdMaterialDBTableView1DblClick(); };
+    pilha->addWidget(grdMaterial);
+
+    auto* fundo = new QWidget(area);
+    fundo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    auto* centro = new QVBoxLayout(fundo);
+    pnlAguarde = new ui::Panel(fundo, QStringLiteral("pnlAguarde"));
+    pnlAguarde->setFrameShape(QFrame::Box);
+    pnlAguarde->SetColor(ui::colors::BtnFace);
+    pnlAguarde->setFixedSize(360, 80);
+    auto* va = new QVBoxLayout(pnlAguarde);
+    lblAguarde = new QLabel(QStringLiteral("... Aguarde, carregando os dados"), pnlAguarde);
+    lblAguarde->setObjectName(QStringLiteral("lblAguarde"));
+    lblAguarde->setAlignment(Qt::AlignCenter);
+    ProgressBar1 = new QProgressBar(pnlAguarde);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    va->addWidget(lblAguarde);
+    va->addWidget(ProgressBar1);
+    centro->addWidget(pnlAguarde, 0, Qt::AlignCenter);
+    pilha->addWidget(fundo);
+    fundo->setVisible(false);
+    pnlAguarde->setVisible(false);
+    raiz->addWidget(area, 1);
+
+    Q_Produto.BeforeOpen = [this](db::DataSet& ds) { Q_ProdutoBeforeOpen(ds); };
+    Q_Produto.AfterOpen = [this](db::DataSet& ds) { Q_ProdutoAfterOpen(ds); };
+    Q_Produto.AfterScroll = [this](db::DataSet& ds) { Q_ProdutoAfterScroll(ds); };
+    Q_Produto.AfterInsert = [this](db::DataSet& ds) { Q_ProdutoAfterInsert(ds); };
+    Q_Produto.BeforePost = [this](db::DataSet& ds) { Q_ProdutoBeforePost(ds); };
+}
+
+TF_Produtos::~TF_Produtos() {
+    LiberaEditor();
+    Q_Produto.BeforeOpen = nullptr;
+    Q_Produto.AfterOpen = nullptr;
+    Q_Produto.AfterScroll = nullptr;
+    Q_Produto.AfterInsert = nullptr;
+    Q_Produto.BeforePost = nullptr;
+}
+
+// ---------------------------------------------------------------- creation and showing
+
+void TF_Produtos::FormCreate() {
+    vAtivaCadProdutoSuprimento = true;
+    const QVariant ativa = ValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
+    bool ok = false;
+    if (ativa.isNull() || ativa.toDouble(&ok) != 1 || !ok) {
+        vAtivaCadProdutoSuprimento = false;
+        app::MessageDlg(QStringLiteral("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative "
+                                       "o parâmetro \"Ativa Cadastro Produto/Suprimento\" nas Configurações do "
+                                       "Sistema!\" "),
+                        app::MsgType::Error, app::mbOK);
+        QTimer::singleShot(0, this, [this] { Close(); });
+        return;
+    }
+    TF_EntryGrid2::FormCreate();
+    MainTable = &Q_Produto;
+    SQLProduto = Q_Produto.SQL.Text();
+    editor_ = F_ProdutosDetalhe = ui::Form::Create<TF_ProdutosDetalhe>(*this);
+    criada_ = true;
+}
+
+void TF_Produtos::FormShow() {
+    setWindowState(windowState() | Qt::WindowMaximized);
+    filtrosDinamicosAtivos = false;
+    if (!vAtivaCadProdutoSuprimento) return;
+    grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"))->Visible = false;
+    grdMaterialDBTableView1->ColumnsChanged();
+    ValidarTabelasFilhasProduto = true;
+    ComboBox1->clear();
+    for (const CampoPesquisa& c : kCamposPesquisa) ComboBox1->addItem(QString::fromUtf8(c.legenda));
+    ComboBox1->setCurrentIndex(1);
+    ComboBox2->setCurrentIndex(0);
+    // The rights and the workflow flag decide the tabs before the first load; the list itself
+    // is read once, by the load below, with its parameters set (the base would open its main
+    // table with none).
+    Q_Produto.Close();
+    CarregaPermissoes();
+    {
+        if (!MainTableFiltro) MainTableFiltro = &Q_Produto;
+        MainTable = nullptr;
+        orvex::ScopeExit volta([this] { MainTable = &Q_Produto; });
+        TF_EntryGrid2::FormShow();
+    }
+    if (vUtilizaAprovacaoWorkflow) {
+        TabControl->SetTabs({QStringLiteral("Aprovados"), QStringLiteral("Aguardando Aprovação"), QStringLiteral("Reprovados")});
+        TabControl->setVisible(true);
+    } else {
+        TabControl->SetTabs({});
+        TabControl->setVisible(false);
+    }
+    grdMaterialDBTableView1->SetBandVisible(1, vUtilizaAprovacaoWorkflow);
+    OrganizaToolBar(ToolBar1);
+    carregaProdutos(true);
+}
+
+void TF_Produtos::FormDestroy() {
+    if (!criada_) return;
+    TF_EntryGrid2::FormDestroy();
+    LiberaEditor();
+}
+
+// The editor goes with its list (also when the list is deleted without its destroy handler).
+void TF_Produtos::LiberaEditor() {
+    if (!editor_) return;
+    TF_ProdutosDetalhe* editor = editor_;
+    editor_ = nullptr;
+    if (F_ProdutosDetalhe == editor) F_ProdutosDetalhe = nullptr;
+    editor->Free();
+}
+
+// ---------------------------------------------------------------- loading
+
+QString TF_Produtos::NomeCampo(const QString& campo) { return QString::fromLatin1(CampoDaLegenda(campo).coluna); }
+
+QString TF_Produtos::Predicado(const QString& operador) {
+    switch (FormaDe(operador)) {
+    case FormaOperador::Contendo: return QStringLiteral("LIKE concat('%', CAST(:VALOR_PESQUISA AS VARCHAR), '%')");
+    case FormaOperador::Iniciado: return QStringLiteral("LIKE concat(CAST(:VALOR_PESQUISA AS VARCHAR), '%')");
+    case FormaOperador::Finalizado: return QStringLiteral("LIKE concat('%', CAST(:VALOR_PESQUISA AS VARCHAR))");
+    case FormaOperador::Comparacao: break;
+    }
+    if (!kOperadores.contains(operador)) throw orvex::Exception(QStringLiteral("Operador inválido: ") + operador);
+    return operador + QStringLiteral(" :VALOR_PESQUISA");
+}
+
+void TF_Produtos::Progresso(int posicao) {
+    ProgressBar1->setValue(posicao);
+    QApplication::processEvents();
+}
+
+bool TF_Produtos::habilitaFiltrosGrade(bool valor) {
+    ui::GridBase& g = *grdMaterialDBTableView1;
+    for (int i = 0; i < g.ColumnDefCount(); ++i) {
+        g.Column(i).Filtering = valor;
+        g.Column(i).Sorting = valor;
+    }
+    g.SetFilteringAndSorting(valor);
+    return valor;
+}
+
+bool TF_Produtos::filtrosDinamicosMarcados() const { return ckbFiltrosDinamicos->isChecked(); }
+
+void TF_Produtos::carregaProdutos(bool recarregar) {
+    if (carregando_) return;
+    if (!Word_Search->text().isEmpty() && ComparaComoData(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText())) {
+        const QString valor = Word_Search->text().trimmed();
+        if (!QDate::fromString(valor, QStringLiteral("d/M/yyyy")).isValid()) {
+            app::MessageDlg(QStringLiteral("Data inválida: informe a data como dd/mm/aaaa."), app::MsgType::Information,
+                            app::mbOK);
+            return;
+        }
+    }
+    carregando_ = true;
+    struct Fim {
+        TF_Produtos* f;
+        ~Fim() {
+            f->ProgressBar1->setValue(100);
+            QApplication::processEvents();
+            f->pnlAguarde->parentWidget()->setVisible(false);
+            f->pnlAguarde->setVisible(false);
+            QApplication::restoreOverrideCursor();
+            f->carregando_ = false;
+            // A tab or situation chosen while the list loaded is applied now.
+            if (f->recarregaDepois_) {
+                f->recarregaDepois_ = false;
+                TF_Produtos* lista = f;
+                QTimer::singleShot(0, lista, [lista] { app::Guard([lista] { lista->carregaProdutos(true); }); });
+            }
+        }
+    };
+    QApplication::processEvents();
+    habilitaFiltrosGrade(false);
+    pnlAguarde->parentWidget()->setVisible(true);
+    pnlAguarde->setVisible(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Fim fim{this};
+    // After a failed opening the rest still runs (its own failure would hide the first one);
+    // after a good one it runs at the end, and its failure is shown.
+    struct Depois {
+        TF_Produtos* f;
+        bool recarregar;
+        bool abriu = false;
+        ~Depois() {
+            if (abriu) return;
+            try {
+                f->DepoisDeCarregar(recarregar);
+            } catch (...) {
+            }
+        }
+    };
+    Depois depois{this, recarregar};
+    Q_Produto.Close();
+    Q_Produto.SQL.SetText(SQLProduto);
+    Q_Produto.FetchSize = PorcaoGrade;  // grid mode: the first portion only
+    Q_Produto.PortionKey = QStringLiteral("CODIGO_PRODUTO");  // the list's order, one product per code
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));
+    QApplication::processEvents();
+    if (!Word_Search->text().isEmpty()) {
+        SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
+        const CampoPesquisa& campo = CampoDaLegenda(ComboBox1->currentText());
+        const QString operador = ComboBox2->currentText();
+        if (ComparaComoData(campo, operador))
+            Q_Produto.SQL.Add(QStringLiteral(" AND TO_DATE(") + QString::fromLatin1(campo.coluna) +
+                              QStringLiteral(", 'DD/MM/YYYY') ") + operador +
+                              QStringLiteral(" TO_DATE(:VALOR_PESQUISA, 'DD/MM/YYYY')"));
+        else
+            Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
+                              Predicado(operador));
+        Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
+        db::Param& v = Q_Produto.ParamByName(QStringLiteral("VALOR_PESQUISA"));
+        v.DataType = db::FieldType::String;
+        v.Value = Word_Search->text().toUpper().trimmed();
+    }
+    const int aba = vUtilizaAprovacaoWorkflow ? TabControl->TabIndex() : -1;
+    const char* situacao = aba == 1 ? "P" : aba == 2 ? "R" : "A";
+    grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"))->Visible = aba == 1;
+    grdMaterialDBTableView1->ColumnsChanged();
+    Q_Produto.ParamByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).Value = QString::fromLatin1(situacao);
+    Q_Produto.ParamByName(QStringLiteral("UTILIZA_WORKFLOW")).Value = vUtilizaAprovacaoWorkflow ? 1 : 0;
+    ProgressBar1->setValue(15);
+    Q_Produto.Open();
+    Progresso(33);
+    depois.abriu = true;
+    DepoisDeCarregar(recarregar);
+}
+
+// What follows the opening, also when it failed.
+void TF_Produtos::DepoisDeCarregar(bool recarregar) {
+    if (recarregar) {
+        Progresso(66);
+        if (filtrosDinamicosAtivos && Q_Produto.Active()) Q_Produto.FetchAll();
+        habilitaFiltrosGrade(filtrosDinamicosAtivos);
+    } else if (ckbFiltrosDinamicos->isChecked()) {
+        lblAguarde->setText(QStringLiteral("Aguarde, preparando os filtros dinâmicos ..."));
+        QApplication::processEvents();
+        if (Q_Produto.Active()) {
+            Q_Produto.FetchAll();  // every row: Last alone reads the last portion
+            Q_Produto.Last();
+            Q_Produto.First();
+        }
+        Progresso(66);
+        filtrosDinamicosAtivos = habilitaFiltrosGrade(true);
+    } else {
+        filtrosDinamicosAtivos = habilitaFiltrosGrade(false);
+    }
+}
+
+void TF_Produtos::localizaProdutoInsercao(double sequencialProduto, const QString& situacaoAprovacao) {
+    if (vUtilizaAprovacaoWorkflow)
+        TabControl->SetTabIndex(situacaoAprovacao == u"A" ? 0 : situacaoAprovacao == u"P" ? 1 : 2);
+    carregaProdutos(true);
+    if (Q_Produto.Active()) Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencialProduto);
+}
+
+// A bookmark does not outlive the reopening: the list goes back to the product by its key.
+void TF_Produtos::recarregaMantendoPosicao() {
+    const QVariant produto = Q_Produto.Active() && !Q_Produto.IsEmpty()
+                                 ? Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value()
+                                 : QVariant();
+    Q_Produto.Close();
+    Q_Produto.Open();
+    if (produto.isValid() && !produto.isNull()) Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), produto);
+}
+
+// ---------------------------------------------------------------- dataset events
+
+void TF_Produtos::Q_ProdutoBeforeOpen(db::DataSet&) {
+    const int i = cmbSituacao->currentIndex();
+    Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value =
+        QString::fromLatin1(i <= 0 ? "T" : i == 1 ? "B" : "D");
+}
+
+void TF_Produtos::Q_ProdutoAfterOpen(db::DataSet& ds) {
+    CarregaPermissoes();
+    // The editor's controls already show the first row: they show it again with the formats.
+    AplicaFormatosProduto(ds);
+    ds.RefreshControls();
+}
+
+void TF_Produtos::CarregaPermissoes() {
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
+        q.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
+        q.Open();
+        vPermissaoProdutoPD = !q.IsEmpty() && q.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
+        vPermissaoProdutoFISCAL = !q.IsEmpty() && q.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
+    }
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
+        q.Open();
+        vUtilizaAprovacaoWorkflow =
+            !q.IsEmpty() && q.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
+    }
+}
+
+void TF_Produtos::Q_ProdutoAfterScroll(db::DataSet& ds) {
+    if (ds.IsEmpty()) return;
+    if (ds.FieldByName(QStringLiteral("ATIVO")).AsString() == u"D") {
+        b_bloquear->SetCaption(QStringLiteral("&Bloquear"));
+        b_bloquear->SetHint(QStringLiteral("Bloquear Produto Selecionado."));
+    } else if (vUtilizaAprovacaoWorkflow) {
+        b_bloquear->SetCaption(QStringLiteral("S&olicitar Aprovação"));
+        b_bloquear->SetHint(QStringLiteral("Solicita Aprovação Produto Selecionado."));
+    } else {
+        b_bloquear->SetCaption(QStringLiteral("&Desbloquear"));
+        b_bloquear->SetHint(QStringLiteral("Desbloquear Produto Selecionado."));
+    }
+}
+
+void TF_Produtos::Q_ProdutoAfterInsert(db::DataSet& ds) {
+    produto::ValoresIniciais(ds, vUtilizaAprovacaoWorkflow);
+    if (editor_) editor_->EnviaWebHooks = QStringLiteral("N");
+    valoresIniciais_.clear();
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        valoresIniciais_.insert(ds.FieldAt(i).FieldName().toUpper(), ds.FieldAt(i).Value());
+}
+
+void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
+    TF_ProdutosDetalhe* editor = editor_.data();
+    produto::Contexto c;
+    c.pd = vPermissaoProdutoPD;
+    c.fiscal = vPermissaoProdutoFISCAL;
+    c.workflow = vUtilizaAprovacaoWorkflow;
+    c.usuario = UsuarioBanco();
+    c.camposGravados = produto::CamposGravados(Dados.Upd_Produto);
+    c.valoresIniciais = valoresIniciais_;
+    c.codAlmoxarifado = &cod_almoxarifado;
+    if (editor) {
+        c.alterandoEstoque = editor->V_ALTERANDO_ESTOQUE;
+        c.codigoAnterior = editor->v_codigo_produto_old;
+        c.tipoOperacao = &editor->Tipo_Operacao;
+        c.enviaWebHooks = &editor->EnviaWebHooks;
+        c.camposSemDireito = editor->Direitos.CamposSemDireito();
+    }
+    c.MostraNaJanela(editor);
+    c.camposObrigatorios = [&ds, editor](const QStringList& campos) { VerificaCamposObrigatorios(ds, campos, editor); };
+    c.tabelasFilhas = [this] { validaTabelasFilhasProduto(); };
+    produto::AntesDeGravar(ds, c);
+}
+
+// ---------------------------------------------------------------- record-rule operations
+
+bool TF_Produtos::validaCodigoProduto(double codigo, double sequencial) {
+    if (const auto r = produto::CodigoEmUso(codigo, sequencial)) {
+        if (Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert)
+            Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO"))
+                .SetValue(editor_ ? editor_->v_codigo_produto_old : 0.0);
+        produto::Contexto c;
+        c.MostraNaJanela(editor_);
+        c.recusa(*r);
+    }
+    return true;
+}
+
+void TF_Produtos::validaTabelasFilhasProduto() {
+    if (!ValidarTabelasFilhasProduto || !editor_) return;
+    TF_ProdutosDetalhe& e = *editor_;
+    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    for (db::Query* q : {&e.Q_Descricao, &e.Q_EAN13}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+        q->Open();
+    }
+    auto exige = [&](ui::TabSheet* aba, db::Query& q, const QString& texto) {
+        if (!aba->TabVisible() || !q.IsEmpty()) return;
+        app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
+        if (e.isVisible()) {
+            try {
+                FocaControle(aba);
+            } catch (...) {
+            }
+        }
+        if (Q_Produto.State() == db::DataSetState::Insert) ValidarTabelasFilhasProduto = false;
+        orvex::Abort();
+    };
+    exige(e.TabIdiomas, e.Q_Descricao, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
+    exige(e.tabGtin, e.Q_EAN13, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
+}
+
+bool TF_Produtos::validarEstoqueProduto() {
+    const auto almox = produto::AlmoxarifadoComEtiquetas(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+    if (!almox) return false;
+    cod_almoxarifado = *almox;
+    return true;
+}
+
+QString TF_Produtos::retornaSituacaoAprovacao(qint64 codigoMaterial) {
+    return produto::SituacaoAprovacao(codigoMaterial, vUtilizaAprovacaoWorkflow);
+}
+
+void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double sequencial) {
+    const auto revisao = produto::AtualizaNumeroRevisao(sequencial);
+    if (!revisao || Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert) return;
+    Q_Produto.Edit();
+    Q_Produto.FieldByName(QStringLiteral("NUMERO_REVISAO")).SetValue(revisao->first);
+    Q_Produto.FieldByName(QStringLiteral("DATA_REVISAO")).SetValue(revisao->second);
+    Q_Produto.Post();
+}
+
+double TF_Produtos::proximoCodigoProduto() { return produto::ProximoCodigoProduto(); }
+
+// ---------------------------------------------------------------- operations
+
+namespace {
+QString SemPermissao(const QString& acao) {
+    return QStringLiteral("Usuário (") + UsuarioBanco() + QStringLiteral(") não possui permissão para ") + acao +
+           QStringLiteral(". Verifique o cadastro de Permissão Produto.");
+}
+}  // namespace
+
+void TF_Produtos::B_NovoClick() {
+    if (Ocupada()) return;
+    if (!vPermissaoProdutoPD) {
+        app::MessageDlg(SemPermissao(QStringLiteral("Incluir Novos Produtos")), app::MsgType::Error, app::mbOK);
+        return;
+    }
+    editor_->Tipo_Operacao = QStringLiteral("I");
+    editor_->DBEdit1->setEnabled(true);
+    editor_->NovoRegistro(Q_Produto);
+    if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
+    localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
+                            vUtilizaAprovacaoWorkflow
+                                ? Q_Produto.FieldByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).AsString()
+                                : QStringLiteral("A"));
+}
+
+void TF_Produtos::B_AlteraClick() {
+    if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
+    TF_EntryGrid2::B_AlteraClick();
+    editor_->Tipo_Operacao = QStringLiteral("U");
+    editor_->DBEdit1->setEnabled(false);
+    editor_->AlteraRegistro(Q_Produto);
+    if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
+    localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
+                            vUtilizaAprovacaoWorkflow
+                                ? Q_Produto.FieldByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).AsString()
+                                : QStringLiteral("A"));
+}
+
+void TF_Produtos::B_ExcluiClick() {
+    if (Ocupada()) return;
+    TF_EntryGrid2::B_ExcluiClick();
+    if (!vPermissaoProdutoPD) {
+        app::MessageDlg(SemPermissao(QStringLiteral("Excluir Produtos")), app::MsgType::Error, app::mbOK);
+        return;
+    }
+    if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
+    editor_->ExcluiRegistro(Q_Produto);
+}
+
+void TF_Produtos::btnCopiarClick() {
+    if (Ocupada()) return;
+    if (!vPermissaoProdutoPD) {
+        app::MessageDlg(SemPermissao(QStringLiteral("Copiar Produtos")), app::MsgType::Error, app::mbOK);
+        return;
+    }
+    // The copy dialog, for the current product; released however it ends.
+    std::unique_ptr<TF_ProdutosCopiar, void (*)(TF_ProdutosCopiar*)> copia(
+        ui::Form::Create<TF_ProdutosCopiar>(nullptr, QStringLiteral("Produtos")), [](TF_ProdutosCopiar* f) { f->Free(); });
+    if (Q_Produto.Active() && !Q_Produto.IsEmpty())
+        copia->edt_CodigoOrigem->setText(Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString());
+    copia->ShowModal();
+    carregaProdutos(true);
+}
+
+void TF_Produtos::B_PrintClick() {
+    if (Ocupada()) return;
+    cxGridBandTV = grdMaterialDBTableView1;
+    TF_EntryGrid2::B_PrintClick();
+}
+
+void TF_Produtos::btnLocalizarClick() {
+    if (Ocupada()) return;
+    carregaProdutos(false);
+}
+
+void TF_Produtos::Word_SearchEnter() {
+    QTimer::singleShot(0, Word_Search, [e = Word_Search] { e->selectAll(); });
+}
+
+void TF_Produtos::TabControlChange() {
+    if (Ocupada()) {
+        recarregaDepois_ = true;
+        return;
+    }
+    carregaProdutos(true);
+}
+
+void TF_Produtos::cmbSituacaoPropertiesCloseUp() {
+    if (Ocupada()) {
+        recarregaDepois_ = true;
+        return;
+    }
+    carregaProdutos(true);
+}
+
+void TF_Produtos::MudarFoco1Click() { SelectNext(ActiveControl()); }
+
+void TF_Produtos::grdMaterialDBTableView1DblClick() {
+    if (B_Altera->isEnabled()) B_Altera->Click();
+}
+
+void TF_Produtos::grdMaterialDBTableView1CustomDrawCell(ui::CellStyle& s) {
+    if (s.selected) {
+        s.text = Qt::white;
+        s.background = ui::colors::SelectedRow;
+        return;
+    }
+    s.text = s.value(QStringLiteral("ATIVO")).toString() == u"B" ? QColor(Qt::red) : QColor(Qt::black);
+}

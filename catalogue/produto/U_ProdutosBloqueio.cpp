@@ -1,0 +1,208 @@
+// The product list's block and unblock: TF_Produtos::b_bloquearClick and the operations it
+// runs (the unblock-request check, the approval sector, the technical-sheet attachments).
+#include <QFile>
+
+#include "U_ORVEX.h"
+#include "app/Application.h"
+#include "catalogue/produto/RegrasProduto.h"
+#include "catalogue/produto/U_Motivo_Bloqueio.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "core/Exceptions.h"
+#include "core/ScopeExit.h"
+#include "db/Transaction.h"
+
+namespace {
+
+// The history row, filled from the reason in the table's column order.
+const char* const SQL_BLOQUEAR = R"(INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL
+  (SELECT :ID_HISTORICO_BLOQUEIO_MATERIAL
+         ,:CODIGO_MATERIAL
+         ,SYSDATE()
+         ,M.DESCRICAO
+         ,:TIPO
+         ,session_user
+         ,M.ID_MOTIVO_BLOQUEIO_MATERIAL
+         ,:SITUACAO_APROVACAO
+         ,NULL
+         ,NULL
+         ,:SETOR_APROVACAO
+         ,:CODIGO_EMPRESA
+     FROM ORVEX_MAT.MOTIVO_BLOQUEIO_MATERIAL M
+    WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL))";
+
+// The fiscal changes and sheet revisions of the material that wait for approval.
+const char* const SQL_ALTERACOES_PENDENTES = R"(SELECT SUM(QTDE) QTDE_LOG 
+  FROM (SELECT 1 QTDE 
+          FROM ORVEX_VEN.LOG_PRODUTO_FISCAL LP
+              ,ORVEX_VEN.PRODUTO P
+         WHERE LP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+           AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL
+           AND NVL(LP.SITUACAO_APROVACAO, 'A') = 'P'
+        UNION ALL
+        SELECT 1 QTDE 
+          FROM ORVEX_PCP.REVISAO_FICHA_TECNICA LP
+              ,ORVEX_VEN.PRODUTO P
+         WHERE LP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+           AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL
+           AND NVL(LP.SITUACAO_APROVACAO, 'A') = 'P') ALTERACOES)";
+
+const char* const SQL_SETOR_ALTERACAO =
+    R"(SELECT NVL(PKG_WF_HISTORICO_BLOQ_PRODUTO.RETORNA_SETOR_ALTERACAO(:CODIGO_MATERIAL), 'A') SETOR FROM DUAL)";
+
+const char* const SQL_ANEXO = R"(INSERT INTO  ORVEX_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS 
+ (ID_HIST_BLOQUEIO_MAT_ANEXOS, ID_HISTORICO_BLOQUEIO_MATERIAL, SETOR_APROVACAO, ARQUIVO) 
+VALUES  
+ (:ID_HIST_BLOQUEIO_MAT_ANEXOS, :ID_HISTORICO_BLOQUEIO_MATERIAL, :SETOR_APROVACAO, :ARQUIVO) )";
+
+// Held until the history row is committed: two requests for one material are filed one after
+// the other, each checking what the other wrote.
+const char* const SQL_TRAVA_MATERIAL = R"(SELECT CODIGO_MATERIAL
+  FROM ORVEX_MAT.MATERIAL
+ WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
+   FOR UPDATE)";
+
+QString TextoDoErro(const std::exception& e) {
+    if (const auto* o = dynamic_cast<const orvex::Exception*>(&e)) return o->Message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+void TF_Produtos::b_bloquearClick() {
+    if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
+    if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL) {
+        app::MessageDlg(QStringLiteral("Usuário (") + UsuarioBanco() +
+                            QStringLiteral(") não possui permissão para Bloquear/Desbloquear Produtos. Verifique o "
+                                           "cadastro de Permissão Produto."),
+                        app::MsgType::Error, app::mbOK);
+        return;
+    }
+    const qint64 material = Q_Produto.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt();
+    const double sequencial = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    const QString tipo =
+        Q_Produto.FieldByName(QStringLiteral("ATIVO")).AsString() != u"B" ? QStringLiteral("B") : QStringLiteral("D");
+    const bool solicitacao = vUtilizaAprovacaoWorkflow && tipo == u"D";
+    QString situacao = QStringLiteral("A");
+    QString setor = QStringLiteral("A");
+
+    // A request the workflow cannot take is refused before the dialog opens.
+    if (solicitacao) validaSolicitacaoDesbloqueio(material);
+
+    F_Motivo_Bloqueio = ui::Form::Create<TF_Motivo_Bloqueio>(this);
+    TF_Motivo_Bloqueio* dialogo = F_Motivo_Bloqueio;
+    orvex::ScopeExit libera([dialogo] {
+        if (F_Motivo_Bloqueio == dialogo) F_Motivo_Bloqueio = nullptr;
+        dialogo->Free();
+    });
+    dialogo->tipoMotivo = tipo;
+    if (dialogo->ShowModal() != app::mrOk) return;
+
+    if (solicitacao) {
+        situacao = QStringLiteral("P");
+        setor = setorAlteracao(double(material));
+    }
+    const double idHistorico = ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL"));
+    Q_Bloquear.SQL.SetText(QString::fromUtf8(SQL_BLOQUEAR));
+    Q_Bloquear.ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
+    Q_Bloquear.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(double(material));
+    Q_Bloquear.ParamByName(QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL")).SetAsFloat(dialogo->edtMotivo->Value());
+    Q_Bloquear.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(EmpresaAtual().toDouble());
+    Q_Bloquear.ParamByName(QStringLiteral("TIPO")).SetAsString(tipo);
+    Q_Bloquear.ParamByName(QStringLiteral("SITUACAO_APROVACAO")).SetAsString(situacao);
+    Q_Bloquear.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(setor);
+
+    // The history row, the revision and the attachments stay together or not at all.
+    try {
+        db::Database& base = *Q_Bloquear.GetDatabase();
+        db::TransactionGuard transacao(base);
+        db::LockWaitLimit espera(base);
+        if (solicitacao) {
+            // Checked again under the material's lock: a request filed by another user since
+            // the first check is seen now.
+            db::Query trava(&base);
+            trava.SQL.SetText(QString::fromUtf8(SQL_TRAVA_MATERIAL));
+            trava.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(double(material));
+            trava.Open();
+            validaSolicitacaoDesbloqueio(material);
+        }
+        Q_Bloquear.ExecSQL();
+        if (Q_Bloquear.RowsAffected() == 0)
+            throw orvex::Exception(QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"));
+        produto::ElevaNumeroRevisao(sequencial);
+        if (setor == u"A" || setor == u"P") anexaFichaTecnicaPDF(sequencial, idHistorico, QStringLiteral("P"));
+        if (setor == u"A" || setor == u"F") anexaFichaTecnicaPDF(sequencial, idHistorico, QStringLiteral("F"));
+        transacao.Commit();
+    } catch (const orvex::EAbort&) {
+        // Already told.
+    } catch (const db::DatabaseError& e) {
+        app::MessageDlg(e.IsLockNotAvailable()
+                            ? QStringLiteral("Outro usuário está bloqueando ou desbloqueando este produto agora. "
+                                             "Nada foi gravado: tente novamente em instantes.")
+                            : TextoDoErro(e),
+                        app::MsgType::Error, app::mbOK);
+    } catch (const std::exception& e) {
+        app::MessageDlg(TextoDoErro(e), app::MsgType::Error, app::mbOK);
+    }
+    recarregaMantendoPosicao();
+    Q_ProdutoAfterScroll(Q_Produto);
+}
+
+void TF_Produtos::validaSolicitacaoDesbloqueio(qint64 codigoMaterial) {
+    const QString situacao = retornaSituacaoAprovacao(codigoMaterial);
+    if (situacao == u"P") {
+        app::MessageDlg(
+            QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação."),
+            app::MsgType::Error, app::mbOK);
+        orvex::Abort();
+    }
+    if (situacao == u"R") {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_ALTERACOES_PENDENTES));
+        q.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(double(codigoMaterial));
+        q.Open();
+        const db::Field& qtde = q.FieldByName(QStringLiteral("QTDE_LOG"));
+        if (q.IsEmpty() || qtde.IsNull() || qtde.AsFloat() <= 0) {
+            app::MessageDlg(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! A Solicitação de Desbloqueio foi reprovada e não "
+                                           "existem novas alterações a serem aprovadas."),
+                            app::MsgType::Error, app::mbOK);
+            orvex::Abort();
+        }
+    }
+}
+
+QString TF_Produtos::setorAlteracao(double codigoMaterial) {
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(SQL_SETOR_ALTERACAO));
+    q.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(codigoMaterial);
+    q.Open();
+    if (q.IsEmpty()) return QStringLiteral("A");
+    return q.FieldByName(QStringLiteral("SETOR")).AsString();
+}
+
+void TF_Produtos::anexaFichaTecnicaPDF(double sequencialProduto, double idHistorico, const QString& setor) {
+    const TLayoutType layout = setor == u"P" ? ltPD : ltFiscal;
+    QString arquivo;
+    if (GeraFichaTecnicaPDF) {
+        arquivo = GeraFichaTecnicaPDF(QVariant(sequencialProduto), layout);
+    } else {
+        TF_RFichaTecnica* relatorio = ui::Form::Create<TF_RFichaTecnica>(this);
+        orvex::ScopeExit libera([relatorio] { relatorio->Free(); });
+        arquivo = relatorio->gerarPDF(QVariant(sequencialProduto), layout);
+    }
+    if (arquivo.isEmpty()) return;
+    QFile pdf(arquivo);
+    const bool aberto = pdf.open(QIODevice::ReadOnly);
+    const QByteArray bytes = aberto ? pdf.readAll() : QByteArray();
+    if (!aberto || pdf.error() != QFileDevice::NoError)
+        throw orvex::Exception(QStringLiteral("Não foi possível ler o arquivo da ficha técnica (") + arquivo +
+                               QStringLiteral("): ") + pdf.errorString());
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(SQL_ANEXO));
+    q.ParamByName(QStringLiteral("ID_HIST_BLOQUEIO_MAT_ANEXOS"))
+        .SetAsFloat(ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS")));
+    q.ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
+    q.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(setor);
+    q.ParamByName(QStringLiteral("ARQUIVO")).SetAsBytes(bytes);
+    q.ExecSQL();
+}

@@ -1,0 +1,202 @@
+#include "catalogue/produto/U_ProdutosCopiar.h"
+
+#include <QGridLayout>
+
+#include "C_PesquisaGlobal5.h"
+#include "U_ORVEX.h"
+#include "app/Application.h"
+#include "catalogue/produto/ProdutoCopia.h"
+#include "catalogue/integracao/Webhooks_API_Conn.h"
+#include "catalogue/integracao/Webhooks_API_Produtos.h"
+#include "core/Exceptions.h"
+#include "db/Database.h"
+#include "db/OneRow.h"
+
+namespace {
+
+const char* const SqlDescricaoMaterial = R"SQL(SELECT P.CODIGO_PRODUTO,
+       P.DESCRICAO
+  FROM ORVEX_VEN.PRODUTO P
+ WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO)SQL";
+
+const char* const SqlPesquisaOrigem = R"SQL(SELECT X.*
+  FROM (SELECT P.CODIGO_PRODUTO "Código",
+               P.DESCRICAO "Descrição",
+               P.CODIGO_UNIDADE_MEDIDA "Unidade"
+          FROM ORVEX_VEN.PRODUTO P) X)SQL";
+
+const char* const SqlExisteProduto = "SELECT 1 FROM ORVEX_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO";
+const char* const SqlExisteMaterial = "SELECT 1 FROM ORVEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL";
+const char* const SqlContaOrigem = "SELECT COUNT(*) QTDE FROM ORVEX_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO";
+
+const QString CaptionInformacao = QStringLiteral(".:: Informação ::.");
+
+bool Existe(const char* sql, const QString& nome, double valor) {
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(sql));
+    q.ParamByName(nome).SetAsFloat(valor);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+db::Database& Banco() { return *db::Database::Find(QStringLiteral("Data_Base")); }
+
+}  // namespace
+
+TF_ProdutosCopiar::TF_ProdutosCopiar(QWidget* owner, const QString& vNomeTela)
+    : TFilter5(owner, QStringLiteral("F_ProdutosCopiar")), vNomeTela_(vNomeTela) {
+    if (vNomeTela.isEmpty()) throw orvex::Exception(QStringLiteral("vNomeTela: Parâmetro deve ser informado."));
+    SetCaption(QStringLiteral("Copiar ") + vNomeTela);
+    geraNumero = true;
+
+    auto* g = new QGridLayout(Client());
+    edt_CodigoOrigem = new TNumEdit(Client(), QStringLiteral("edt_CodigoOrigem"));
+    edt_CodigoOrigem->SetDecimals(0);
+    edt_CodigoOrigem->setFixedWidth(90);
+    edt_CodigoOrigem->OnExit = [this](QObject*) { edt_CodigoOrigemExit(); };
+    edt_CodigoOrigem->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers s) { edt_CodigoOrigemKeyDown(key, s); };
+    b_CodigoOrigem = new ui::SpeedButton(Client(), QStringLiteral("b_CodigoOrigem"), QStringLiteral("..."));
+    b_CodigoOrigem->OnClick = [this](QObject*) { b_CodigoOrigemClick(); };
+    txt_DescricaoOrigem = new QLabel(Client());
+    txt_DescricaoOrigem->setObjectName(QStringLiteral("txt_DescricaoOrigem"));
+    txt_DescricaoOrigem->setMinimumWidth(260);
+    edt_NovoCodigo = new TNumEdit(Client(), QStringLiteral("edt_NovoCodigo"));
+    edt_NovoCodigo->SetDecimals(0);
+    edt_NovoCodigo->setFixedWidth(90);
+    edt_NovoCodigo->OnExit = [this](QObject*) { edt_NovoCodigoExit(); };
+
+    g->addWidget(ui::MakeLabel(Client(), QStringLiteral("lblCodigoOrigem"), QStringLiteral("Código Origem"), edt_CodigoOrigem),
+                 0, 0);
+    g->addWidget(edt_CodigoOrigem, 0, 1);
+    g->addWidget(b_CodigoOrigem, 0, 2);
+    g->addWidget(txt_DescricaoOrigem, 0, 3);
+    g->addWidget(ui::MakeLabel(Client(), QStringLiteral("lblNovoCodigo"), QStringLiteral("Novo Código"), edt_NovoCodigo), 1, 0);
+    g->addWidget(edt_NovoCodigo, 1, 1);
+    g->setColumnStretch(3, 1);
+    setTabOrder(edt_CodigoOrigem, edt_NovoCodigo);
+
+    Q_DescricaoMaterial.Name = QStringLiteral("Q_DescricaoMaterial");
+    Q_DescricaoMaterial.SQL.SetText(QString::fromUtf8(SqlDescricaoMaterial));
+}
+
+void TF_ProdutosCopiar::b_CodigoOrigemClick() {
+    edt_CodigoOrigem->setFocus();
+    if (F_PesquisaGlobal5) {
+        const QVariant v = F_PesquisaGlobal5->Open(QString::fromUtf8(SqlPesquisaOrigem), 1, 2, 2, pgWordSearch);
+        if (v.isValid() && !v.isNull()) edt_CodigoOrigem->SetValue(v.toDouble());
+    }
+    edt_CodigoOrigemExit();
+}
+
+void TF_ProdutosCopiar::edt_CodigoOrigemKeyDown(int& key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_F3) {
+        key = 0;
+        b_CodigoOrigem->Click();
+    }
+}
+
+void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
+    Q_DescricaoMaterial.Close();
+    Q_DescricaoMaterial.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
+    Q_DescricaoMaterial.Open();
+    txt_DescricaoOrigem->setText(Q_DescricaoMaterial.IsEmpty()
+                                     ? QString()
+                                     : Q_DescricaoMaterial.FieldByName(QStringLiteral("DESCRICAO")).AsString());
+    if (Q_DescricaoMaterial.IsEmpty() && edt_CodigoOrigem->Value() > 0) {
+        app::MessageBox(QStringLiteral("Produto não cadastrado."), CaptionInformacao, app::MB_ICONINFORMATION);
+        orvex::Abort();
+    }
+    if (edt_NovoCodigo->Value() <= 0 || geraNumero) {
+        SorteiaCodigo();
+        edt_NovoCodigo->SetValue(vCOD_Produto);
+        geraNumero = false;
+    }
+}
+
+void TF_ProdutosCopiar::SorteiaCodigo() {
+    // A drawn code that is already a material (one typed by hand once) is passed over too:
+    // the new product would otherwise take that material's rows as its own.
+    do {
+        vSQ_Produto = ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO"));
+        vCOD_Produto = ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_CODIGO_MATERIAL"));
+        vCOD_Material = vCOD_Produto;
+    } while (Existe(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), vCOD_Produto) ||
+             Existe(SqlExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), vCOD_Material));
+}
+
+void TF_ProdutosCopiar::edt_NovoCodigoExit() { vCOD_Produto = edt_NovoCodigo->Value(); }
+
+void TF_ProdutosCopiar::SpeedButton2Click() {
+    if (QWidget* atual = ActiveControl()) SelectNext(atual);
+    if (edt_CodigoOrigem->Value() <= 0) {
+        app::MessageBox(QStringLiteral("Operação não realizada!\rCadastro de origem deve ser informado."),
+                        QStringLiteral(".:: Adivertência ::."), app::MB_ICONINFORMATION);
+        orvex::Abort();
+    }
+    // An origin typed and never confirmed has no code drawn yet.
+    if (vSQ_Produto <= 0) edt_CodigoOrigemExit();
+    // A new code of 0 or below asks for one to be drawn, as does the code the last copy took;
+    // a code typed after a copy keeps its value but needs a fresh product sequence.
+    if (edt_NovoCodigo->Value() <= 0 || (geraNumero && edt_NovoCodigo->Value() == codigoCopiado)) {
+        SorteiaCodigo();
+        edt_NovoCodigo->SetValue(vCOD_Produto);
+        geraNumero = false;
+    } else if (geraNumero) {
+        vSQ_Produto = ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO"));
+        vCOD_Produto = edt_NovoCodigo->Value();
+        geraNumero = false;
+    }
+    if (Existe(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value()))
+        throw orvex::Exception(QStringLiteral("Código digitado já existe."));
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SqlContaOrigem));
+        q.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
+        q.Open();
+        if (q.FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) {
+            app::MessageBox(QStringLiteral("O código de origem informado não é ") + QStringLiteral("Produto") +
+                                QStringLiteral(" válido."),
+                            CaptionInformacao, app::MB_ICONINFORMATION);
+            orvex::Abort();
+        }
+    }
+
+    produto::Copia c;
+    c.codigoOrigem = edt_CodigoOrigem->Value();
+    c.novoCodigo = edt_NovoCodigo->Value();
+    c.sqProduto = vSQ_Produto;
+    c.codProduto = vCOD_Produto;
+    c.codMaterial = vCOD_Material;
+    try {
+        produto::CopiaProduto(Banco(), c, [](const produto::Copia& nova) {
+            if (!ExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos"))) return;
+            QString resultado;
+            try {
+                TProdutos produtos;
+                resultado = produtos.Post_Produto_Novo(QString::number(qint64(nova.sqProduto)), QStringLiteral("I"),
+                                                       QStringLiteral("N"));
+            } catch (const std::exception& e) {
+                resultado = QString::fromUtf8(e.what());
+            }
+            if (resultado != QLatin1String("OK"))
+                throw orvex::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resultado);
+        });
+    } catch (const produto::ERecusaCopia& e) {
+        app::MessageDlg(e.Message(), app::MsgType::Error, app::mbOK);
+        if (edt_CodigoOrigem->isEnabled() && edt_CodigoOrigem->isVisible()) edt_CodigoOrigem->setFocus();
+        app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + orvex::EAbort().Message(),
+                        QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
+        return;
+    } catch (const std::exception& e) {
+        app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + QString::fromUtf8(e.what()),
+                        QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
+        return;
+    }
+    vCOD_Material = c.codMaterial;
+    codigoCopiado = c.codProduto;
+    geraNumero = true;
+    if (app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova "
+                                       "cópia?"),
+                        app::MsgType::Information, app::mbYesNo) == app::mrNo)
+        SpeedButton1Click();
+}

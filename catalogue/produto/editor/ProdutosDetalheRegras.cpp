@@ -1,0 +1,556 @@
+// The product editor's reception, expedition and movement rules, the technical sheet's document
+// and the rules of the main-record fields that depend on another field: their controls on the
+// editor's pages, their handlers, and the show sequence's part of them. The rules themselves
+// work on the product row (RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h,
+// ProdutoDocumento.h); the handlers apply what they return to the controls.
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+
+#include "U_ORVEX.h"
+#include "app/Application.h"
+#include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
+#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
+#include "catalogue/produto/editor/RegrasDependentesProduto.h"
+#include "catalogue/produto/editor/RegrasMovimentacaoProduto.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "core/Exceptions.h"
+#include "core/ScopeExit.h"
+
+using namespace produto::montagem;
+namespace mov = produto::movimentacao;
+namespace dep = produto::dependentes;
+
+namespace {
+
+// The document's name works as a link: hand cursor and bold underlined while the mouse is over
+// it, red while pressed, navy again when released (which opens the document).
+class LinkDocumento : public QObject {
+public:
+    LinkDocumento(QLabel* rotulo, std::function<void()> clique) : QObject(rotulo), clique_(std::move(clique)) {
+        rotulo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* r = static_cast<QLabel*>(o);
+        switch (e->type()) {
+            case QEvent::Enter:
+                r->setCursor(Qt::PointingHandCursor);
+                Fonte(r, true);
+                break;
+            case QEvent::Leave:
+                r->unsetCursor();
+                Fonte(r, false);
+                break;
+            case QEvent::MouseButtonPress:
+                ui::SetFontColor(r, Qt::red);
+                break;
+            case QEvent::MouseButtonRelease:
+                ui::SetFontColor(r, ui::colors::Navy);
+                if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) app::Guard(clique_);
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    static void Fonte(QLabel* r, bool negrito) {
+        QFont f = r->font();
+        f.setBold(negrito);
+        f.setUnderline(true);
+        r->setFont(f);
+    }
+    std::function<void()> clique_;
+};
+
+ui::DBRadioGroup* Radio(QWidget* pai, const char* nome, const char* legenda, db::DataSource* fonte, const char* campo,
+                        std::initializer_list<std::pair<const char*, const char*>> itens) {
+    auto* g = new ui::DBRadioGroup(pai, QLatin1String(nome), QString::fromUtf8(legenda));
+    QStringList textos, valores;
+    for (const auto& [texto, valor] : itens) {
+        textos << QString::fromUtf8(texto);
+        valores << QLatin1String(valor);
+    }
+    g->SetItems(textos, valores);
+    g->Bind(fonte, QLatin1String(campo));
+    return g;
+}
+
+// The rows added to a page whose grid ends in a stretch: the stretch moves below them.
+void FimDaPagina(QWidget* pagina) {
+    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+    if (!g) return;
+    for (int i = 0; i < g->rowCount(); ++i) g->setRowStretch(i, 0);
+    g->setRowStretch(g->rowCount(), 1);
+}
+
+// A control of the look-up fields found by its name (it may not exist).
+template <class T = QWidget>
+T* Controle(QWidget* janela, const char* nome) {
+    return janela->findChild<T*>(QLatin1String(nome));
+}
+
+bool Marcado(db::DataSet& ds, const char* campo) {
+    const db::Field* f = ds.FindField(QLatin1String(campo));
+    return f && !f->IsNull() && f->AsFloat() == 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- controls
+
+void TF_ProdutosDetalhe::MontaRegrasCampos() {
+    db::DataSource* fonte = &Lista.DSQ_Produto;
+
+    // "Ficha Técnica" › "Geral", upper panel: the movement form beside the movement kind, the
+    // pre-weighing box.
+    grbMovimentacaoProduto =
+        Radio(Panel15, "grbMovimentacaoProduto", "Forma Movimentação", fonte, "FORMA_MOVIMENTACAO",
+              {{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}});
+    grbMovimentacaoProduto->SetColumns(3);
+    Linha(Panel15, "Label26", nullptr, grbMovimentacaoProduto);
+    DBCheckBox13 = Linha(Panel15, "Label27", nullptr,
+                         Marca(Panel15, "DBCheckBox13", "Utiliza Pré-Pesagem", fonte, "UTILIZA_PRE_PESAGEM"));
+    // The list closes before the chosen kind reaches the row: the rule runs once it has.
+    DBLookupComboBoxmoviment->OnChange = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
+    grbMovimentacaoProduto->OnClick = [this](QObject*) { grbMovimentacaoProdutoPropertiesEditValueChanged(); };
+    DBRGTipoClassificacao->OnClick = [this](QObject*) { DBRGTipoClassificacaoPropertiesChange(); };
+
+    // "Movimentação": the reception and expedition rules.
+    auto* movimentacao = new QHBoxLayout(TabMovimentacao);
+    gbRegrasEntrada = new QGroupBox(QStringLiteral(" Regras de Entrada "), TabMovimentacao);
+    gbRegrasEntrada->setObjectName(QStringLiteral("gbRegrasEntrada"));
+    auto* entrada = new QVBoxLayout(gbRegrasEntrada);
+    rgFormaRecebimento = Radio(gbRegrasEntrada, "rgFormaRecebimento", "Forma Recebimento", fonte, "FORMA_RECEBIMENTO",
+                               {{" Etiqueta Pallet", "EP"},
+                                {" Etiqueta Lote", "EL"},
+                                {" Sem Etiqueta", "SE"},
+                                {" Etiqueta Individual (Serial)", "EI"},
+                                {" Balança", "BA"}});
+    cbPaletizacaoObrigatoria = Marca(gbRegrasEntrada, "cbPaletizacaoObrigatoria", "Paletização Obrigatória", fonte,
+                                     "PALETIZACAO_OBRIGATORIA");
+    cbImprimirEtiquetaProduto = Marca(gbRegrasEntrada, "cbImprimirEtiquetaProduto", "Imprimir Etiqueta do Produto",
+                                      fonte, "IMPRIMIR_ETIQUETA_PRODUTO");
+    cbCompletarDadosEtqAposRecepcao =
+        Marca(gbRegrasEntrada, "cbCompletarDadosEtqAposRecepcao", "Completar dados da etiqueta após recepção", fonte,
+              "UTILIZA_ATUALIZACAO_ETQ_RECP");
+    for (QWidget* w : std::initializer_list<QWidget*>{rgFormaRecebimento, cbPaletizacaoObrigatoria,
+                                                      cbImprimirEtiquetaProduto, cbCompletarDadosEtqAposRecepcao})
+        entrada->addWidget(w);
+    entrada->addStretch(1);
+    gbRegrasSaida = new QGroupBox(QStringLiteral(" Regras de Saída "), TabMovimentacao);
+    gbRegrasSaida->setObjectName(QStringLiteral("gbRegrasSaida"));
+    auto* saida = new QVBoxLayout(gbRegrasSaida);
+    rgFormaExpedicao = Radio(gbRegrasSaida, "rgFormaExpedicao", "Forma Expedição", fonte, "REGRA_SAIDA",
+                             {{" Etiqueta Lote", "EL"},
+                              {" Etiqueta Pallet", "EP"},
+                              {" Etiqueta Prefixo2", "E2"},
+                              {" Código de Barras", "CB"},
+                              {" Manual", "MA"},
+                              {" Codigo de Barras Individual (Serial)", "CI"},
+                              {" Balança", "BA"}});
+    comboCodigoBarras = Combo(gbRegrasSaida, "comboCodigoBarras", fonte, "ID_PRODUTO_EAN", &DS_PadraoCodBar,
+                              "ID_PRODUTO_EAN", "DESCRICAO_PADRAO;ID_PRODUTO_EAN;CODIGO_EAN;EMPRESA");
+    comboCodigoBarras->setMinimumWidth(220);
+    saida->addWidget(rgFormaExpedicao);
+    saida->addWidget(comboCodigoBarras);
+    saida->addStretch(1);
+    movimentacao->addWidget(gbRegrasEntrada);
+    movimentacao->addWidget(gbRegrasSaida);
+    movimentacao->addStretch(1);
+    rgFormaRecebimento->OnClick = [this](QObject*) { rgFormaRecebimentoPropertiesChange(); };
+    rgFormaExpedicao->OnClick = [this](QObject*) { rgFormaExpedicaoPropertiesChange(); };
+    cbPaletizacaoObrigatoria->OnClick = [this](QObject*) { cbPaletizacaoObrigatoriaClick(); };
+    cbCompletarDadosEtqAposRecepcao->OnClick = [this](QObject* s) { dbCkRendCompostoClick(s); };
+    comboCodigoBarras->OnEnter = [this](QObject*) { comboCodigoBarrasPropertiesInitPopup(); };
+    pgMovimentacao->OnChange = [this](QObject*) { pgMovimentacaoChange(); };
+    Q_PadraoCodBar.Name = QStringLiteral("Q_PadraoCodBar");
+    Q_PadraoCodBar.SQL.SetText(QString::fromUtf8(mov::SQL_PADRAO_COD_BAR));
+
+    // "Comercial" › "Expedição".
+    cxDBRadioGroupFormaPadrao = Radio(tabExpedicao, "cxDBRadioGroupFormaPadrao", "Forma Padrão", fonte,
+                                      "FORMA_EXPEDICAO_PADRAO", {{"Leitor", "L"}, {"Manual", "B"}});
+    cxDBRadioGroupFormaPadrao->SetColumns(2);
+    Linha(tabExpedicao, "Label54", nullptr, cxDBRadioGroupFormaPadrao);
+    DBCheckBox10 = Linha(tabExpedicao, "Label55", nullptr,
+                         Marca(tabExpedicao, "DBCheckBox10", "Permite Pedido Manual", fonte, "PERMITE_PEDIDO_SEM_LEITOR"));
+    DBCheckBox1 = Linha(tabExpedicao, "Label56", nullptr,
+                        Marca(tabExpedicao, "DBCheckBox1", "Por Composição Produto", fonte, "ROMANEIO_COMPOSICAO"));
+    chkValidarFaixaPeso = Linha(tabExpedicao, "Label57", nullptr,
+                                Marca(tabExpedicao, "chkValidarFaixaPeso", "Validar Faixa Peso", fonte, "VALIDAR_LIMITE_PESO"));
+    rdgTipoLimitePeso = Radio(tabExpedicao, "rdgTipoLimitePeso", "", fonte, "TIPO_LIMITE_PESO",
+                              {{"Líquido", "L"}, {"Bruto", "B"}});
+    rdgTipoLimitePeso->SetColumns(2);
+    Linha(tabExpedicao, "Label58", nullptr, rdgTipoLimitePeso);
+    pnlMinMax = new ui::Panel(tabExpedicao, QStringLiteral("pnlMinMax"));
+    dbePesoMinimoExped = Linha(pnlMinMax, "Label59", "Minimo", Edita(pnlMinMax, "dbePesoMinimoExped", fonte, "PESO_EXPED_MINIMO"), 90);
+    dbePesoMaximoExped = Linha(pnlMinMax, "Label67", "Máximo", Edita(pnlMinMax, "dbePesoMaximoExped", fonte, "PESO_EXPED_MAXIMO"), 90);
+    Linha(tabExpedicao, "Label68", nullptr, pnlMinMax);
+    FimDaPagina(tabExpedicao);
+    DBCheckBox1->OnClick = [this](QObject*) { DBCheckBox1Click(); };
+    chkValidarFaixaPeso->OnClick = [this](QObject*) { chkValidarFaixaPesoClick(); };
+
+    // "Estocagem": stock counting, automatic addressing (beside the cold room and address).
+    rgApuracaoExpedicao = Radio(tabEstocagem, "rgApuracaoExpedicao", "Apuração do Estoque", fonte,
+                                "APURACAO_QUANTIDADE_EXPEDIDA", {{"Por Etiqueta", "0"}, {"Por Peças da Etiqueta", "1"}});
+    Linha(tabEstocagem, "Label45", nullptr, rgApuracaoExpedicao);
+    chkEnderecar = Linha(tabEstocagem, "Label46", nullptr,
+                         Marca(tabEstocagem, "chkEnderecar", "Endereçar Automaticamente", fonte, "ENDERECAR_AUTOMATICAMENTE"));
+    FimDaPagina(tabEstocagem);
+    rgApuracaoExpedicao->OnClick = [this](QObject*) { rgApuracaoExpedicaoClick(); };
+    chkEnderecar->OnClick = [this](QObject*) { chkEnderecarClick(); };
+
+    // "Fiscal", upper panel: the retention boxes.
+    DBCheckBox5 = Linha(Panel14, "Label69", nullptr,
+                        Marca(Panel14, "DBCheckBox5", "Permite Desconto Diferença ICMS ", fonte, "DESCONTA_DIFERENCA_ICMS"));
+    // The fiscal classification's look-up unchecks it for a classification without certificate.
+    DBCheckBox2 = Linha(Panel14, "Label74", nullptr,
+                        Marca(Panel14, "DBCheckBox2", "Destaca IPI Base de Cálculo Imposto", fonte,
+                              "DESTACA_IPI_BASE_CALCULO_ICMS"));
+    DBCheckBox4->OnClick = [this](QObject*) { DBCheckBox4Click(); };
+    DBCheckBox5->OnClick = [this](QObject*) { DBCheckBox4Click(); };
+
+    // "Peso": the standard weight.
+    cbxPesoPadrao = Linha(tabPeso, "Label47", nullptr,
+                          Marca(tabPeso, "cbxPesoPadrao", "Permite Peso Padrão", fonte, "PERMITE_PESO_PADRAO"));
+    cxgTipoPeso = Radio(tabPeso, "cxgTipoPeso", "", fonte, "TIPO_PESO_PADRAO",
+                        {{"Peso Automático", "A"}, {"Peso Variável", "V"}});
+    Linha(tabPeso, "Label48", nullptr, cxgTipoPeso);
+    dbeVariacaoMin = Linha(tabPeso, "Label49", "Variação Mínima (Kg)",
+                           Edita(tabPeso, "dbeVariacaoMin", fonte, "VARIACAO_PESO_PADRAO_MINIMO"), 90);
+    dbeVariacaoMax = Linha(tabPeso, "Label72", "Variação Máxima (Kg)",
+                           Edita(tabPeso, "dbeVariacaoMax", fonte, "VARIACAO_PESO_PADRAO_MAXIMO"), 90);
+    FimDaPagina(tabPeso);
+    cbxPesoPadrao->OnClick = [this](QObject*) { cbxPesoPadraoClick(); };
+    cxgTipoPeso->OnClick = [this](QObject*) { cxgTipoPesoClick(); };
+
+    // "Peças/Embalagem": the piece-weight range.
+    auto* pecas = new QGroupBox(QStringLiteral("Classificação de Peso por Peça"), tabEmbalagem);
+    pecas->setObjectName(QStringLiteral("GroupBox7"));
+    DBEdit15 = Linha(pecas, "Label41", "Mínima", Edita(pecas, "DBEdit15", fonte, "PESO_PECA_MINIMO"), 90);
+    DBEdit17 = Linha(pecas, "Label42", "Máxima", Edita(pecas, "DBEdit17", fonte, "PESO_PECA_MAXIMO"), 90);
+    Linha(tabEmbalagem, "Label39", nullptr, pecas);
+    FimDaPagina(tabEmbalagem);
+    DBEdit15->OnExit = [this](QObject*) { DBEdit15Exit(); };
+    DBEdit17->OnExit = [this](QObject*) { DBEdit17Exit(); };
+
+    // "Taras": the hook tare boxes.
+    dbCkGancheira->setToolTip(QStringLiteral("Marcar esse campo caso o produto seja pesado em Gancheira.\n(Caso não "
+                                             "informe o peso, irá pegar a parametrização dos parâmetros de produção)"));
+    chkUtilizaRecipienteIndustrial->setToolTip(QStringLiteral(
+        "Após marcar este campo o Sistema habilita para informar o recipiente industrial nas pesagens de produção"));
+    for (ui::DBCheckBox* c : {dbCkGancheira, DBCheckBox13, chkUtilizaRecipienteIndustrial})
+        c->OnClick = [this](QObject*) { dbCkGancheiraClick(); };
+
+    // "Comercial" › "Composição": the converted quantity.
+    AdrockDBRadioGroup3 = Radio(Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", fonte, "CONVERTE_CAIXA",
+                                {{"Cotas", "C"}, {"Vendas", "V"}, {"Ambos", "A"}});
+    AdrockDBRadioGroup3->SetColumns(3);
+    Linha(Panel2, "Label52", nullptr, AdrockDBRadioGroup3);
+    AdrockDBRadioGroup3->OnClick = [this](QObject*) { AdrockDBRadioGroup3Click(); };
+
+    // "Rendimento": the composite yield.
+    dbCkRendComposto = Linha(tabRend, "Label73", nullptr,
+                             Marca(tabRend, "dbCkRendComposto", "Rendimento Composto", fonte, "RENDIMENTO_COMPOSTO"));
+    FimDaPagina(tabRend);
+    dbCkRendComposto->OnClick = [this](QObject* s) { dbCkRendCompostoClick(s); };
+
+    // "Insumos": the document, beside the sheet code.
+    Panel16 = new ui::Panel(tabInsumos, QStringLiteral("Panel16"));
+    auto* doc = new QHBoxLayout(Panel16);
+    doc->setContentsMargins(0, 0, 0, 0);
+    lblCaminhoDocumento = new QLabel(QStringLiteral("Documento"), Panel16);
+    lblCaminhoDocumento->setObjectName(QStringLiteral("lblCaminhoDocumento"));
+    btnAdicDocumento = Botao(Panel16, "btnAdicDocumento", "+");
+    btnExcDocumento = Botao(Panel16, "btnExcDocumento", "-");
+    lblNomeDocumento = new QLabel(QStringLiteral("Nenhum"), Panel16);
+    lblNomeDocumento->setObjectName(QStringLiteral("lblNomeDocumento"));
+    {
+        QFont f = lblNomeDocumento->font();
+        f.setUnderline(true);
+        lblNomeDocumento->setFont(f);
+        ui::SetFontColor(lblNomeDocumento, ui::colors::Navy);
+    }
+    new LinkDocumento(lblNomeDocumento, [this] { lblNomeDocumentoClick(); });
+    doc->insertWidget(0, lblCaminhoDocumento);
+    doc->addWidget(lblNomeDocumento);
+    for (ui::SpeedButton* b : {btnAdicDocumento, btnExcDocumento}) b->setFixedWidth(24);
+    btnAdicDocumento->OnClick = [this](QObject*) { btnAdicDocumentoClick(); };
+    btnExcDocumento->OnClick = [this](QObject*) { btnExcDocumentoClick(); };
+    QBoxLayout* topo = nullptr;
+    if (auto* raiz = Insumos->edtFichaTecnica->parentWidget()->layout(); raiz && raiz->count() > 0)
+        topo = qobject_cast<QBoxLayout*>(raiz->itemAt(0)->layout());
+    if (topo) topo->addWidget(Panel16);
+    else tabInsumos->layout()->addWidget(Panel16);
+    Documento = std::make_unique<TProdutoDocumento>(
+        Lista.Q_Produto, [this] { return Insumos->edtFichaTecnica->text(); },
+        [this] {
+            if (ui::CanFocus(Insumos->edtFichaTecnica)) Insumos->edtFichaTecnica->setFocus(Qt::OtherFocusReason);
+        });
+    Documento->EscolheArquivo = [this] { return QFileDialog::getOpenFileName(this); };
+    Documento->MostraNome = [this](const QString& nome) { lblNomeDocumento->setText(nome); };
+}
+
+// ---------------------------------------------------------------- showing
+
+void TF_ProdutosDetalhe::ExibeRegrasCampos() {
+    cbxPesoPadraoClick();
+    DBCheckBox4Click();
+    habilitaTaraGancheira();
+    lblNomeDocumento->setText(
+        produto::documento::NomeDoDocumento(MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString()));
+    if (CondicaoPD()) {
+        controlaFormaExpedicaoPadrao();
+        chkEnderecarClick();
+        chkValidarFaixaPesoClick();
+        controlaFormaMovimentacao();
+    }
+    exibeRegrasMovimentacao();
+}
+
+// ---------------------------------------------------------------- movement rules
+
+template <class F>
+void TF_ProdutosDetalhe::RegrasMovimentacao(F&& regra) {
+    mov::Regras r(*MainTable);
+    // The current state of the controls (the rights may have disabled them besides).
+    mov::Controles& c = r.c;
+    c.movimentacao = DBLookupComboBoxmoviment->isEnabled();
+    c.formaMovimentacao = grbMovimentacaoProduto->isEnabled();
+    c.recebimento = rgFormaRecebimento->isEnabled();
+    c.expedicao = rgFormaExpedicao->isEnabled();
+    c.codigoBarras = comboCodigoBarras->isEnabled();
+    c.paletizacao = cbPaletizacaoObrigatoria->isEnabled();
+    c.imprimirEtiqueta = cbImprimirEtiquetaProduto->isEnabled();
+    c.completarDados = cbCompletarDadosEtqAposRecepcao->isEnabled();
+    c.tipoPeca = cmbTipoPeca->isEnabled();
+    c.formaPadrao = cxDBRadioGroupFormaPadrao->isEnabled();
+    for (int i = 0; i < mov::ValoresRecebimento().size(); ++i)
+        if (!rgFormaRecebimento->ItemEnabled(i)) c.recebimentoDesabilitado.insert(mov::ValoresRecebimento()[i]);
+    for (int i = 0; i < mov::ValoresExpedicao().size(); ++i)
+        if (!rgFormaExpedicao->ItemEnabled(i)) c.expedicaoDesabilitado.insert(mov::ValoresExpedicao()[i]);
+    r.completarClicado = [this] { dbCkRendCompostoClick(cbCompletarDadosEtqAposRecepcao); };
+    // Applied however the rule ends (a refusal raises after changing the state).
+    orvex::ScopeExit aplica([&] { AplicaControlesMovimentacao(c); });
+    regra(r);
+}
+
+void TF_ProdutosDetalhe::AplicaControlesMovimentacao(const mov::Controles& c) {
+    // Each control as its rule allows, where the user may change what it edits at all.
+    auto habilita = [this](QWidget* w, bool regra) { w->setEnabled(regra && Direitos.PodeAlterar(w)); };
+    habilita(DBLookupComboBoxmoviment, c.movimentacao);
+    habilita(grbMovimentacaoProduto, c.formaMovimentacao);
+    habilita(rgFormaRecebimento, c.recebimento);
+    habilita(rgFormaExpedicao, c.expedicao);
+    habilita(comboCodigoBarras, c.codigoBarras);
+    habilita(cbPaletizacaoObrigatoria, c.paletizacao);
+    habilita(cbImprimirEtiquetaProduto, c.imprimirEtiqueta);
+    habilita(cbCompletarDadosEtqAposRecepcao, c.completarDados);
+    habilita(cmbTipoPeca, c.tipoPeca);
+    habilita(cxDBRadioGroupFormaPadrao, c.formaPadrao);
+    for (int i = 0; i < mov::ValoresRecebimento().size(); ++i)
+        rgFormaRecebimento->SetItemEnabled(i, !c.recebimentoDesabilitado.contains(mov::ValoresRecebimento()[i]));
+    for (int i = 0; i < mov::ValoresExpedicao().size(); ++i)
+        rgFormaExpedicao->SetItemEnabled(i, !c.expedicaoDesabilitado.contains(mov::ValoresExpedicao()[i]));
+}
+
+void TF_ProdutosDetalhe::exibeRegrasMovimentacao() {
+    const bool etiquetas =
+        mov::EtiquetasEmEstoque(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+    RegrasMovimentacao([&](mov::Regras& r) { r.Exibe(etiquetas); });
+}
+
+void TF_ProdutosDetalhe::aplicaRegrasMovimentacao() {
+    RegrasMovimentacao([](mov::Regras& r) { r.Aplica(); });
+}
+
+void TF_ProdutosDetalhe::controlaFormaMovimentacao() {
+    RegrasMovimentacao([](mov::Regras& r) { r.ControlaFormaMovimentacao(); });
+}
+
+void TF_ProdutosDetalhe::controlaFormaExpedicaoPadrao() {
+    RegrasMovimentacao([](mov::Regras& r) { r.ControlaFormaExpedicaoPadrao(); });
+}
+
+void TF_ProdutosDetalhe::DBLookupComboBoxmovimentCloseUp() {
+    std::optional<QString> recusa;
+    RegrasMovimentacao([&](mov::Regras& r) {
+        if (!r.Editando()) return;
+        std::optional<double> almoxarifado;
+        if (r.Valor("MOVIMENTACAO_PRODUCAO") == u"M" && Lista.validarEstoqueProduto())
+            almoxarifado = Lista.cod_almoxarifado;
+        recusa = r.MovimentacaoEscolhida(almoxarifado);
+    });
+    if (recusa) {
+        app::MessageDlg(*recusa, app::MsgType::Error, app::mbOK);
+        orvex::Abort();
+    }
+}
+
+void TF_ProdutosDetalhe::grbMovimentacaoProdutoPropertiesEditValueChanged() { aplicaRegrasMovimentacao(); }
+
+void TF_ProdutosDetalhe::rgFormaRecebimentoPropertiesChange() {
+    RegrasMovimentacao([](mov::Regras& r) { r.RecebimentoEscolhido(); });
+}
+
+void TF_ProdutosDetalhe::rgFormaExpedicaoPropertiesChange() {
+    RegrasMovimentacao([](mov::Regras& r) { r.ExpedicaoEscolhida(); });
+}
+
+void TF_ProdutosDetalhe::cbPaletizacaoObrigatoriaClick() {
+    RegrasMovimentacao([](mov::Regras& r) { r.PaletizacaoClicada(); });
+}
+
+void TF_ProdutosDetalhe::DBRGTipoClassificacaoPropertiesChange() {
+    RegrasMovimentacao([](mov::Regras& r) { r.ClassificacaoEscolhida(); });
+    if (!cmbTipoPeca->isEnabled()) cmbTipoPeca->SetKeyValue(0);
+}
+
+void TF_ProdutosDetalhe::pgMovimentacaoChange() {
+    if (pgMovimentacao->ActivePage() == TabMovimentacao) {
+        Q_PadraoCodBar.Close();
+        Q_PadraoCodBar.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value =
+            MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+        Q_PadraoCodBar.Open();
+    }
+    RegrasMovimentacao([](mov::Regras& r) { r.RegraCodigoBarras(); });
+}
+
+void TF_ProdutosDetalhe::comboCodigoBarrasPropertiesInitPopup() {
+    if (MainTable->FieldByName(QStringLiteral("REGRA_SAIDA")).AsString() != u"CB") return;
+    Q_PadraoCodBar.Close();
+    Q_PadraoCodBar.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value =
+        MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    Q_PadraoCodBar.Open();
+}
+
+void TF_ProdutosDetalhe::LembraApuracao(bool liga) {
+    if (!MainTable) return;
+    db::Field* campo = MainTable->FindField(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA"));
+    if (!campo) return;
+    if (liga)
+        campo->OnValidate = [this](db::Field& f, const QVariant&) { apuracaoAntes_ = f.Value(); };
+    else
+        campo->OnValidate = nullptr;
+}
+
+void TF_ProdutosDetalhe::rgApuracaoExpedicaoClick() {
+    db::Field& campo = MainTable->FieldByName(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA"));
+    const std::optional<QString> recusa = mov::RecusaApuracao(
+        MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(), campo.AsString());
+    if (!recusa) return;
+    // The choice is not taken: the option chosen before it (or none) stays.
+    campo.SetValue(apuracaoAntes_);
+    throw orvex::Exception(*recusa);
+}
+
+// ---------------------------------------------------------------- document
+
+void TF_ProdutosDetalhe::btnAdicDocumentoClick() { Documento->Anexa(); }
+void TF_ProdutosDetalhe::btnExcDocumentoClick() { Documento->Remove(); }
+void TF_ProdutosDetalhe::lblNomeDocumentoClick() { Documento->Abre(lblNomeDocumento->text()); }
+
+// ---------------------------------------------------------------- dependent field rules
+
+void TF_ProdutosDetalhe::DBCheckBox4Click() {
+    const bool retencao = DBCheckBox4->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label15, DBEdit10, Label17, DBEdit11, Label18})
+        w->setVisible(retencao);
+}
+
+void TF_ProdutosDetalhe::cbxPesoPadraoClick() {
+    if (cbxPesoPadrao->isChecked()) {
+        cxgTipoPeso->setEnabled(true);
+        cxgTipoPesoClick();
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{cxgTipoPeso, dbeVariacaoMin, dbeVariacaoMax})
+            w->setEnabled(false);
+    }
+}
+
+void TF_ProdutosDetalhe::cxgTipoPesoClick() {
+    const bool variavel = cxgTipoPeso->ItemIndex() == 1;
+    dbeVariacaoMin->setEnabled(variavel);
+    dbeVariacaoMax->setEnabled(variavel);
+}
+
+void TF_ProdutosDetalhe::chkValidarFaixaPesoClick() {
+    const bool valida = chkValidarFaixaPeso->isChecked();
+    rdgTipoLimitePeso->setEnabled(valida);
+    pnlMinMax->setEnabled(valida);
+}
+
+void TF_ProdutosDetalhe::chkEnderecarClick() {
+    const bool enderecar = chkEnderecar->isChecked();
+    for (const char* nome : {"edtCamara", "edtEnderecoAlmoxarifado"})
+        if (auto* e = Controle(this, nome)) {
+            e->setEnabled(enderecar);
+            ui::SetColor(e, enderecar ? ui::colors::Window : ui::colors::BtnFace);
+        }
+    for (const char* nome : {"btnCamara", "btnEnderecoAlmoxarifado"})
+        if (auto* b = Controle(this, nome)) b->setEnabled(enderecar);
+    if (!enderecar && MainTable) dep::LimpaEnderecamento(*MainTable);
+}
+
+void TF_ProdutosDetalhe::dbCkGancheiraClick() {
+    if (MainTable) dep::AtualizaGancheira(*MainTable, dbCkGancheira->isChecked());
+    habilitaTaraGancheira();
+}
+
+void TF_ProdutosDetalhe::habilitaTaraGancheira() {
+    if (MainTable && MainTable->Active()) dbTaraGancheira->setEnabled(dep::TaraGancheiraHabilitada(*MainTable));
+}
+
+void TF_ProdutosDetalhe::AdrockDBRadioGroup3Click() {
+    // The group writes its item's value ("C", "V", "A") into CONVERTE_CAIXA as it is chosen.
+}
+
+void TF_ProdutosDetalhe::DBCheckBox1Click() {
+    if (!isVisible() || !DBCheckBox1->isChecked()) return;
+    if (dep::PossuiComposicao(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat())) return;
+    app::MessageDlg(QStringLiteral("ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas "
+                                   "para o produto!"),
+                    app::MsgType::Error, app::mbOK);
+    MainTable->FieldByName(QStringLiteral("ROMANEIO_COMPOSICAO")).SetAsString(QStringLiteral("0"));
+}
+
+void TF_ProdutosDetalhe::dbCkRendCompostoClick(QObject* sender) {
+    if (!isVisible() || alterandoRendimentoComposicao || !MainTable) return;
+    alterandoRendimentoComposicao = true;
+    orvex::ScopeExit libera([this] { alterandoRendimentoComposicao = false; });
+    db::DataSet& p = *MainTable;
+    const int linhas = dep::ComposicoesRendimento(p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString());
+    if (linhas <= 0 || Marcado(p, "RENDIMENTO_COMPOSTO")) return;
+    if (p.State() != db::DataSetState::Edit && p.State() != db::DataSetState::Insert) p.Edit();
+    p.FieldByName(QStringLiteral("RENDIMENTO_COMPOSTO")).SetValue(1);
+    if (sender == cbCompletarDadosEtqAposRecepcao) {
+        // The click is not taken: the box keeps the value it had.
+        db::Field& completar = p.FieldByName(QStringLiteral("UTILIZA_ATUALIZACAO_ETQ_RECP"));
+        completar.SetValue(Marcado(p, "UTILIZA_ATUALIZACAO_ETQ_RECP") ? 0 : 1);
+    }
+    throw orvex::Exception(QStringLiteral("Este Produto possui \"Rendimento Composto\" cadastrado nos parâmetros de "
+                                          "Rendimentos.\rExclua a composição de rendimento para poder desmarcá-lo!"));
+}
+
+void TF_ProdutosDetalhe::DBEdit15Exit() {
+    const std::optional<QString> recusa = dep::RecusaPesoPeca(*MainTable, true);
+    if (!recusa) return;
+    app::MessageDlg(*recusa, app::MsgType::Information, app::mbOK);
+    if (ui::CanFocus(DBEdit15)) DBEdit15->setFocus(Qt::OtherFocusReason);
+    orvex::Abort();
+}
+
+void TF_ProdutosDetalhe::DBEdit17Exit() {
+    const std::optional<QString> recusa = dep::RecusaPesoPeca(*MainTable, false);
+    if (!recusa) return;
+    app::MessageDlg(*recusa, app::MsgType::Information, app::mbOK);
+    if (ui::CanFocus(DBEdit17)) DBEdit17->setFocus(Qt::OtherFocusReason);
+    orvex::Abort();
+}

@@ -1,0 +1,798 @@
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+
+#include <QAbstractSpinBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "U_ORVEX.h"
+#include "U_ORVEX_Controles.h"
+#include "app/Application.h"
+#include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
+#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "catalogue/integracao/Webhooks_API_Produtos.h"
+#include "core/Exceptions.h"
+#include "ui/ControlWrite.h"
+
+namespace {
+
+const char* const SQL_TIPO_PECA = R"(SELECT NULL ID_TIPO_PECA, NULL DESCRICAO FROM DUAL
+UNION ALL SELECT 1, 'Traseiro' FROM DUAL
+UNION ALL SELECT 2, 'PA' FROM DUAL
+UNION ALL SELECT 3, 'Dianteiro' FROM DUAL
+UNION ALL SELECT 4, 'TR+PA' FROM DUAL
+UNION ALL SELECT 5, 'Corte Menor' FROM DUAL
+UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL)";
+
+const char* const SQL_TIPO_EMBALAGEM = R"(SELECT *
+  FROM ORVEX_MAT.TIPO_EMBALAGEM)";
+
+const char* const SQL_TIPO_CONSERVACAO = R"(SELECT ID_TIPO_CONSERVACAO, DESCRICAO FROM ORVEX_VEN.TIPO_CONSERVACAO)";
+
+const char* const SQL_MOVIMENTACAO = R"(SELECT 'M' ID_TIPO_MOVIMENTACAO, 'Manual' DESCRICAO FROM DUAL
+UNION ALL SELECT 'A', 'Automático' FROM DUAL)";
+
+const char* const SQL_TIPO_LINHA = R"(SELECT 0 codigo, 'Automático' descricao FROM DUAL
+UNION ALL SELECT 1, 'Manual' FROM DUAL)";
+
+const char* const SQL_DESCRICAO = R"(SELECT /*PRG# 1737*/ *
+FROM (
+    SELECT 
+      P.ID_PRODUTO_PCP,
+      P.ID_IDIOMA,
+      P.SEQUENCIAL_PRODUTO,
+      CASE WHEN i.unicode = 0 THEN SUBSTR(p.DESCRICAO,1,255) ELSE '(UNICODE)' END DESCRICAO,
+      CASE WHEN i.unicode = 0 THEN SUBSTR(p.DESCRICAO_MINISTERIO,1,255) ELSE '(UNICODE)' END DESCRICAO_MINISTERIO,
+      I.DESCRICAO IDIOMA
+    FROM ORVEX_VEN.PRODUTO_PCP P,
+         ORVEX_PCP.IDIOMA I
+    WHERE P.ID_IDIOMA = I.ID_IDIOMA
+      AND P.SEQUENCIAL_PRODUTO =:SEQUENCIAL_PRODUTO
+    ) X)";
+
+const char* const SQL_EAN13 = R"(  SELECT /*PRG# 1737*/
+    id_produto_ean, 
+    sequencial_produto, 
+    codigo_empresa, 
+    empresa, 
+    codigo_ean,
+    NVL(padrao, 'UI' ) padrao,
+    CASE padrao WHEN '8' THEN 'GTIN-8' WHEN '12' THEN 'GTIN-12' WHEN '13' THEN 'GTIN-13' WHEN '14' THEN 'GTIN-14' ELSE 'Uso Interno' END descricao_padrao 
+  FROM 
+      orvex_ven.produto_ean
+  WHERE sequencial_produto = :sequencial_produto)";
+
+const char* const SQL_BLOQUEIO = R"(SELECT H.ID_HISTORICO_BLOQUEIO_MATERIAL
+      ,H.DATA
+      ,H.MOTIVO
+      ,DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') TIPO
+      ,H.USUARIO
+      ,H.SITUACAO_APROVACAO
+      ,H.USUARIO_APROVACAO
+      ,H.DATA_APROVACAO
+      ,DECODE(H.TIPO, 'D', DECODE(NVL(H.SITUACAO_APROVACAO, 'A'), 'A', 'Aprovado', 'R', 'Reprovado', 'Aguardando Aprovação'), '') DESCRICAO_SITUACAO_APROVACAO
+      ,(SELECT CAST(STRING_AGG(HIS.COMENTARIOS, ',') AS VARCHAR(512)) DESCRICAO_OP
+          FROM ORVEX_GER.HISTORICO_WORKFLOW HIS
+         WHERE ID_TABELA_BASE IN (21, 22)
+           AND H.ID_HISTORICO_BLOQUEIO_MATERIAL = HIS.CHAVE
+           AND RESPOSTA = 'N'
+           AND H.SITUACAO_APROVACAO = 'R') DESCRICAO_OPS
+  FROM ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H
+ WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL
+ ORDER BY H.DATA DESC)";
+
+const char* const SQL_TARA_FUNCIONARIO = R"( SELECT /*PRG# 1737*/ F.PERMITE_ALTERAR_TARA_PRODUTO 
+   FROM ORVEX_RH.FUNCIONARIO F 
+  WHERE F.USERNAME = SESSION_USER )";
+
+const char* const SQL_CONTA_CORRENTE = R"(Select /*PRG# 1737*/ 1 
+  from orvex_ven.conta_corrente_produto cc
+ where cc.sequencial_produto = :SEQUENCIAL_PRODUTO
+ LIMIT 1)";
+
+const char* const SQL_PEDIDO_EXPEDIDO = R"( SELECT /*PRG# 1737*/ 
+    NVL((SELECT DISTINCT 1 
+           FROM orvex_ven.item_pedido i, orvex_ven.pedido p 
+          WHERE i.sequencial_pedido = p.sequencial_pedido and i.expedido = 1 
+            AND i.sequencial_produto = :sequencial_produto 
+            and p.codigo_empresa = :codigo_empresa ),0) PRODUTO_EXPEDIDO 
+   FROM DUAL )";
+
+}  // namespace
+
+using namespace produto::montagem;
+
+TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
+    : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")), Lista(lista) {
+    SetCaption(QStringLiteral("Detalhes Produto"));
+    SetClientSize(1000, 640);
+    db::DataSource* fonte = &lista.DSQ_Produto;
+
+    // Tool bar: save, close, print the technical sheet (laid out by tag when shown).
+    B_Novo->setEnabled(false);
+    Novo1->SetEnabled(false);
+    B_ImprimirFichaTecnica = ToolBar1->AddButton(QStringLiteral("B_ImprimirFichaTecnica"), QStringLiteral("&Imprimir"),
+                                                 QStringLiteral("Imprimir Ficha Técnica do Produto"), QStyle::SP_FileIcon,
+                                                 [this](QObject*) { B_ImprimirFichaTecnicaClick(); });
+    QFont negrito = B_ImprimirFichaTecnica->font();
+    negrito.setBold(true);
+    B_ImprimirFichaTecnica->setFont(negrito);
+    ui::SetFontColor(B_ImprimirFichaTecnica, ui::colors::Navy);
+    ui::SetTag(B_Novo, 0);
+    ui::SetTag(B_Grava, 1);
+    ui::SetTag(B_Sair, 2);
+    ui::SetTag(B_ImprimirFichaTecnica, 3);
+
+    auto* raiz = Vertical(Client());
+
+    // Header: code, description, internal material code, approval panel.
+    Panel5 = new ui::Panel(Client(), QStringLiteral("Panel5"));
+    auto* hc = new QHBoxLayout(Panel5);
+    hc->setContentsMargins(0, 0, 0, 0);
+    DBEdit1 = Edita(Panel5, "DBEdit1", fonte, "CODIGO_PRODUTO");
+    DBEdit1->setFixedWidth(90);
+    DBEdit8 = Edita(Panel5, "DBEdit8", fonte, "DESCRICAO_PRODUTO");
+    DBEdit8->Case = ui::CharCase::Upper;
+    txtCodigoMaterialInterno = new ui::DBText(Panel5, QStringLiteral("txtCodigoMaterialInterno"));
+    txtCodigoMaterialInterno->Bind(fonte, QStringLiteral("DESCRICAO_CODIGO_MATERIAL"));
+    pnlSituacao = new ui::Panel(Panel5, QStringLiteral("pnlSituacao"));
+    pnlSituacao->setFixedSize(180, 40);
+    pnlSituacao->setFrameShape(QFrame::Box);
+    hc->addWidget(ui::MakeLabel(Panel5, QStringLiteral("Label1"), QStringLiteral("Código"), DBEdit1));
+    hc->addWidget(DBEdit1);
+    hc->addWidget(ui::MakeLabel(Panel5, QStringLiteral("Label2"), QStringLiteral("Descrição"), DBEdit8));
+    hc->addWidget(DBEdit8, 1);
+    hc->addWidget(txtCodigoMaterialInterno);
+    hc->addWidget(pnlSituacao);
+    raiz->addWidget(Panel5);
+
+    PageControl2 = new ui::PageControl(Client(), QStringLiteral("PageControl2"));
+    raiz->addWidget(PageControl2, 1);
+
+    // ---- Informações Básicas
+    TabInformacoesBasica = Pagina(PageControl2, "TabInformacoesBasica", "Informações Básicas");
+    Vertical(TabInformacoesBasica);
+    Panel3 = Painel(TabInformacoesBasica, "Panel3");
+    ui::Panel* basico = Panel3;
+    // Below the look-ups (added above them when they are built): packaging, nature, observation.
+    edtEmbalagem = Linha(basico, "Label3", "Embalagem", Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM"), 260);
+    edtEmbalagem->setMaxLength(60);
+    edtNatureza = Linha(basico, "Label4", "Natureza", Edita(basico, "edtNatureza", fonte, "NATUREZA"), 40);
+    edtNatureza->setMaxLength(1);
+    edtObservacao = Linha(basico, "Label11", "Observação", Edita(basico, "edtObservacao", fonte, "OBSERVACAO"), 400);
+    edtObservacao->setMaxLength(4000);
+    dbPesoBrt = Linha(basico, "Label5", "Peso Bruto", Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO"), 90);
+    dbPesoLiq = Linha(basico, "Label6", "Peso Líquido", Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO"), 90);
+    dbEspecie = Linha(basico, "Label7", "Espécie Volume", Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME"), 160);
+    DBEdit6 = Linha(basico, "Label8", "Volume", Edita(basico, "DBEdit6", fonte, "VOLUME"), 90);
+    DBRGTipoClassificacao = new ui::DBRadioGroup(basico, QStringLiteral("DBRGTipoClassificacao"),
+                                                 QStringLiteral("Tipo Classificação"));
+    DBRGTipoClassificacao->SetItems({QStringLiteral("Tendal       "), QStringLiteral("Desossa      "),
+                                     QStringLiteral("Miúdos       "), QStringLiteral("Sub - Produto")},
+                                    {QStringLiteral("CCO"), QStringLiteral("CSO"), QStringLiteral("MIU"), QStringLiteral("SUB")});
+    DBRGTipoClassificacao->Bind(fonte, QStringLiteral("TIPO_CLASSIFICACAO"));
+    Linha(basico, "Label10", nullptr, DBRGTipoClassificacao);
+    pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
+    TabInformacoesBasica->layout()->addWidget(pgEstoque);
+    tabEstoque = Pagina(pgEstoque, "tabEstoque", "Estoque");
+    Vertical(tabEstoque);
+    pnlBotaoEstoque = PainelBotoes(tabEstoque, "pnlBotaoEstoque");
+    Estica(tabEstoque);
+    tabConversaoUnidades = Pagina(pgEstoque, "tabConversaoUnidades", "Conversão Unidades");
+    Vertical(tabConversaoUnidades);
+    pnlBotaoConversaoUnidade = PainelBotoes(tabConversaoUnidades, "pnlBotaoConversaoUnidade");
+    Estica(tabConversaoUnidades);
+    tabCompra = Pagina(pgEstoque, "tabCompra", "Compra");
+    Vertical(tabCompra);
+    pnlBotaoCompra = PainelBotoes(tabCompra, "pnlBotaoCompra");
+    Estica(tabCompra);
+
+    // ---- Ficha Técnica
+    TabFichaTecnica = Pagina(PageControl2, "TabFichaTecnica", "Ficha Técnica");
+    Vertical(TabFichaTecnica);
+    pgFichaTecnica = new ui::PageControl(TabFichaTecnica, QStringLiteral("pgFichaTecnica"));
+    TabFichaTecnica->layout()->addWidget(pgFichaTecnica);
+    TabGeral = Pagina(pgFichaTecnica, "TabGeral", "Geral");
+    Vertical(TabGeral);
+    Panel15 = Painel(TabGeral, "Panel15");
+    DBLookupComboBox1 = Linha(Panel15, "Label20", "Conservação",
+                              Combo(Panel15, "DBLookupComboBox1", fonte, "ID_TIPO_CONSERVACAO", &DS_Tipo_Conservacao,
+                                    "ID_TIPO_CONSERVACAO"),
+                              200);
+    cxDBSpinEdit1 = new ui::DBSpinEdit(Panel15, QStringLiteral("cxDBSpinEdit1"));
+    cxDBSpinEdit1->setRange(0, 99999);
+    cxDBSpinEdit1->Bind(fonte, QStringLiteral("DIAS_VALIDADE"));
+    Linha(Panel15, "Label21", "Dias Validade", cxDBSpinEdit1, 90);
+    DBLookupComboBoxmoviment =
+        Linha(Panel15, "Label24", "Movimentação Produção",
+              Combo(Panel15, "DBLookupComboBoxmoviment", fonte, "MOVIMENTACAO_PRODUCAO", &DS_movimentacao,
+                    "ID_TIPO_MOVIMENTACAO"),
+              160);
+    DBLookupComboBoxtipolinha = Linha(
+        Panel15, "Label25", "Tipo Linha",
+        Combo(Panel15, "DBLookupComboBoxtipolinha", fonte, "TIPO_LINHA", &DS_Tipolinha, "CODIGO"), 160);
+    pgMovimentacao = new ui::PageControl(TabGeral, QStringLiteral("pgMovimentacao"));
+    TabGeral->layout()->addWidget(pgMovimentacao);
+    tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
+    DBEdit12 = Linha(tabTaras, "Label30", "Embalagem Individual", Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL"), 90);
+    DBEdit13 = Linha(tabTaras, "Label31", "Embalagem Coletiva", Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA"), 90);
+    DBEdit38 = Linha(tabTaras, "Label33", "Tara Carretilha", Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA"), 90);
+    {
+        // The hook: its tare and whether it is used.
+        QGroupBox* terciaria = Grupo(tabTaras, "grpTaraTerciaria", "Tara Terciária");
+        auto* g = qobject_cast<QGridLayout*>(tabTaras->layout());
+        g->addWidget(terciaria, g->rowCount(), 0, 1, 2, Qt::AlignLeft);
+        dbTaraGancheira = Linha(terciaria, "Label34", "Tara Gancheira",
+                                Edita(terciaria, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
+        dbCkGancheira = Linha(terciaria, "Label35", nullptr,
+                              Marca(terciaria, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
+    }
+    edtTaraVara = Linha(tabTaras, "Label36", "Tara Vara", Edita(tabTaras, "edtTaraVara", fonte, "TARA_VARA"), 90);
+    edtBalancim = Linha(tabTaras, "Label37", "Tara Balancim", Edita(tabTaras, "edtBalancim", fonte, "TARA_BALANCIM"), 90);
+    chkUtilizaRecipienteIndustrial = Linha(tabTaras, "Label38", nullptr,
+                                           Marca(tabTaras, "chkUtilizaRecipienteIndustrial", "Utiliza Recipiente Industrial",
+                                                 fonte, "UTILIZA_RECIPIENTE_INDUSTRIAL"));
+    qobject_cast<QGridLayout*>(tabTaras->layout())->setRowStretch(99, 1);
+    tabEmbalagem = Pagina(pgMovimentacao, "tabEmbalagem", "Peças/Embalagem");
+    cmbTipoEmbalagem = Linha(tabEmbalagem, "Label40", "Tipo Embalagem Primária",
+                             Combo(tabEmbalagem, "cmbTipoEmbalagem", fonte, "ID_TIPO_EMBALAGEM_PRIMARIA",
+                                   &DS_TipoEmbalagem, "ID_TIPO_EMBALAGEM"),
+                             200);
+    qobject_cast<QGridLayout*>(tabEmbalagem->layout())->setRowStretch(99, 1);
+    tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
+    tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
+    tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
+    tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
+    tbsRotulo = Pagina(pgMovimentacao, "tbsRotulo", "Registro Rótulo");
+    Vertical(tbsRotulo);
+    Panel19 = PainelBotoes(tbsRotulo, "Panel19");
+    Panel1 = Painel(tbsRotulo, "Panel1");
+    DBEdit4 = Linha(Panel1, "Label44", "Registro Rótulo", Edita(Panel1, "DBEdit4", fonte, "REGISTRO_ROTULO"), 200);
+    TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
+
+    tabInsumos = Pagina(pgFichaTecnica, "tabInsumos", "Insumos");
+    Vertical(tabInsumos);
+    Insumos = new TFichaTecnicaInsumos(tabInsumos, Lista.DSQ_Produto, this);
+    Insumos->GravaProduto = [this] { Grava(); };
+    Insumos->EditaProduto = [this] { Altera(); };
+    TabIdiomas = Pagina(pgFichaTecnica, "TabIdiomas", "Idiomas");
+    Vertical(TabIdiomas);
+    pnlBotaoIdiomas = PainelBotoes(TabIdiomas, "pnlBotaoIdiomas");
+    tabPadraoMicrobiologico = Pagina(pgFichaTecnica, "tabPadraoMicrobiologico", "Padrão Microbiológico");
+    Vertical(tabPadraoMicrobiologico);
+    pnlBotaoMicrobiologio = PainelBotoes(tabPadraoMicrobiologico, "pnlBotaoMicrobiologio");
+    Estica(tabPadraoMicrobiologico);
+    tabCaracteristicasQualidade = Pagina(pgFichaTecnica, "tabCaracteristicasQualidade", "Características Qualidade");
+    Vertical(tabCaracteristicasQualidade);
+    pnlBotaoQualidade = PainelBotoes(tabCaracteristicasQualidade, "pnlBotaoQualidade");
+    Estica(tabCaracteristicasQualidade);
+    TabSheet19 = Pagina(pgFichaTecnica, "TabSheet19", "Tabela Nutricional");
+    Vertical(TabSheet19);
+    pnlBotaoTabelaNutricional = PainelBotoes(TabSheet19, "pnlBotaoTabelaNutricional");
+    tabCaracteristicasProduto = Pagina(pgFichaTecnica, "tabCaracteristicasProduto", "Características Produto");
+    Vertical(tabCaracteristicasProduto);
+    GroupBox1 = Grupo(tabCaracteristicasProduto, "GroupBox1", "Descritivo");
+    pnlBotaoProduto = PainelBotoes(tabCaracteristicasProduto, "pnlBotaoProduto");
+    btnAbrirFotoProduto = Botao(tabCaracteristicasProduto, "btnAbrirFotoProduto", "Abrir Foto");
+    cxGridFotos = Grade(tabCaracteristicasProduto, "cxGridFotos", "cxGridDBTableViewFotos");
+    cxGridDBTableViewFotos = cxGridFotos->View();
+    tabFichaEmbalagemPrimaria = Pagina(pgFichaTecnica, "tabFichaEmbalagemPrimaria", "Embalagem Primária");
+    Vertical(tabFichaEmbalagemPrimaria);
+    GroupBox5 = Grupo(tabFichaEmbalagemPrimaria, "GroupBox5", "Descritivo");
+    GroupBox6 = Grupo(tabFichaEmbalagemPrimaria, "GroupBox6", "Informações Adicionais");
+    pnlBotaoEmbalagemPrimaria = PainelBotoes(tabFichaEmbalagemPrimaria, "pnlBotaoEmbalagemPrimaria");
+    btnAbrirFotoEmbalagemPrimaria = Botao(tabFichaEmbalagemPrimaria, "btnAbrirFotoEmbalagemPrimaria", "Abrir Foto");
+    cxGridEmbalagensFoto = Grade(tabFichaEmbalagemPrimaria, "cxGridEmbalagensFoto", "cxGridDBTableViewEmbalagensFoto");
+    cxGridDBTableViewEmbalagensFoto = cxGridEmbalagensFoto->View();
+    tabFichaEmbalagemSecundaria = Pagina(pgFichaTecnica, "tabFichaEmbalagemSecundaria", "Embalagem Secundária");
+    Vertical(tabFichaEmbalagemSecundaria);
+    GroupBox12 = Grupo(tabFichaEmbalagemSecundaria, "GroupBox12", "Descritivo");
+    GroupBox13 = Grupo(tabFichaEmbalagemSecundaria, "GroupBox13", "Informações Adicionais");
+    pnlBotaoEmbalagemSecundaria = PainelBotoes(tabFichaEmbalagemSecundaria, "pnlBotaoEmbalagemSecundaria");
+    btnAbrirFotoEmbalagemSecundaria = Botao(tabFichaEmbalagemSecundaria, "btnAbrirFotoEmbalagemSecundaria", "Abrir Foto");
+    cxGridEmbalagemSecundaria = Grade(tabFichaEmbalagemSecundaria, "cxGridEmbalagemSecundaria", "cxGridEmbalagemSecundariaDBTV");
+    cxGridEmbalagemSecundariaDBTV = cxGridEmbalagemSecundaria->View();
+
+    // ---- Comercial
+    TabComercial = Pagina(PageControl2, "TabComercial", "Comercial");
+    Vertical(TabComercial);
+    Panel11 = Painel(TabComercial, "Panel11");
+    Linha(Panel11, "Label50", "Descrição Exportação", Edita(Panel11, "DBEdit5", fonte, "DESCRICAO_EXPORTACAO"), 400);
+    Linha(Panel11, "Label51", "Quantidade Secundária",
+          Edita(Panel11, "DBEdit52", fonte, "EPDV_QUANTIDADE_SECUNDARIA"), 90);
+    pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
+    TabComercial->layout()->addWidget(pgProdutosComercial);
+    tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
+    tabComposicao = Pagina(pgProdutosComercial, "tabComposicao", "Composição");
+    Vertical(tabComposicao);
+    Panel2 = Painel(tabComposicao, "Panel2");
+    F_Produto_Detalhe_Cortes = PainelBotoes(tabComposicao, "F_Produto_Detalhe_Cortes");
+    Panel7 = PainelBotoes(tabComposicao, "Panel7");
+    Estica(tabComposicao);
+    tabGtin = Pagina(pgProdutosComercial, "tabGtin", "GTIN");
+    Vertical(tabGtin);
+    Panel28 = Painel(tabGtin, "Panel28");
+    DBEdit2 = Linha(Panel28, "Label53", "Código Barras Principal", Edita(Panel28, "DBEdit2", fonte, "CODIGO_BARRA"), 160);
+    pnlBotaoGTIN = PainelBotoes(tabGtin, "pnlBotaoGTIN");
+    tabSimilares = Pagina(pgProdutosComercial, "tabSimilares", "Similares");
+    Vertical(tabSimilares);
+    pnlBotaoSimilares = PainelBotoes(tabSimilares, "pnlBotaoSimilares");
+    pnlBotaoSimilaresPallet = PainelBotoes(tabSimilares, "pnlBotaoSimilaresPallet");
+    Estica(tabSimilares);
+
+    // ---- Fiscal
+    tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
+    Vertical(tabFiscal);
+    Panel14 = Painel(tabFiscal, "Panel14");
+    DBCheckBox3 = Linha(Panel14, "Label63", nullptr,
+                        Marca(Panel14, "DBCheckBox3", "Sustituição Tributária PIS/COFINS ", fonte, "SUBSTITUICAO_PIS_COFINS"));
+    DBCheckBox4 = Linha(Panel14, "Label64", nullptr,
+                        Marca(Panel14, "DBCheckBox4", "Sustituição Tributária Retenção ", fonte, "SUBSTITUICAO_RETENCAO"));
+    DBEdit10 = Edita(Panel14, "DBEdit10", fonte, "VALOR_UNITARIO_RETENCAO");
+    Label15 = ui::MakeLabel(Panel14, QStringLiteral("Label15"), QStringLiteral("Valor Unitário"), DBEdit10);
+    DBEdit11 = Edita(Panel14, "DBEdit11", fonte, "ALIQUOTA_RETENCAO");
+    Label17 = ui::MakeLabel(Panel14, QStringLiteral("Label17"), QStringLiteral("Alíquota"), DBEdit11);
+    Label18 = new QLabel(QStringLiteral("%"), Panel14);
+    Label18->setObjectName(QStringLiteral("Label18"));
+    {
+        auto* g = qobject_cast<QGridLayout*>(Panel14->layout());
+        auto* retencao = new QHBoxLayout;
+        DBEdit10->setFixedWidth(90);
+        DBEdit11->setFixedWidth(60);
+        retencao->addWidget(Label15);
+        retencao->addWidget(DBEdit10);
+        retencao->addWidget(Label17);
+        retencao->addWidget(DBEdit11);
+        retencao->addWidget(Label18);
+        retencao->addStretch(1);
+        g->addLayout(retencao, g->rowCount(), 1, 1, 2);
+    }
+    PageControl1 = new ui::PageControl(tabFiscal, QStringLiteral("PageControl1"));
+    tabFiscal->layout()->addWidget(PageControl1);
+    tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
+    Linha(tabFaturamento, "Label65", "Descrição Faturamento", Edita(tabFaturamento, "DBEdit9", fonte, "DESCRICAO_FATURAMENTO"), 400);
+    cmbTipoPeca = Linha(tabFaturamento, "Label23", "Tipo Peça",
+                        Combo(tabFaturamento, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
+    qobject_cast<QGridLayout*>(tabFaturamento->layout())->setRowStretch(99, 1);
+    tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
+    tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
+    Vertical(tabCertificado);
+    pnlBotaoCertificadoGuiaTransito = PainelBotoes(tabCertificado, "pnlBotaoCertificadoGuiaTransito");
+    Panel4 = Painel(tabCertificado, "Panel4");
+    Estica(tabCertificado);
+    tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
+    Linha(tabCombustivel, "Label66", "Código Produto ANP", Edita(tabCombustivel, "DBEdit14", fonte, "CODIGO_PRODUTO_ANP"), 120);
+    qobject_cast<QGridLayout*>(tabCombustivel->layout())->setRowStretch(99, 1);
+
+    // ---- Histories
+    tabHistoricoAlteracao = Pagina(PageControl2, "tabHistoricoAlteracao", "Histórico Alteração");
+    dedtDataInicial = new QDateEdit(tabHistoricoAlteracao);
+    dedtDataInicial->setObjectName(QStringLiteral("dedtDataInicial"));
+    dedtDataInicial->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dedtDataFinal = new QDateEdit(tabHistoricoAlteracao);
+    dedtDataFinal->setObjectName(QStringLiteral("dedtDataFinal"));
+    dedtDataFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Linha(tabHistoricoAlteracao, "Label70", "Data Inicial", dedtDataInicial, 110);
+    Linha(tabHistoricoAlteracao, "Label71", "Data Final", dedtDataFinal, 110);
+    qobject_cast<QGridLayout*>(tabHistoricoAlteracao->layout())->setRowStretch(99, 1);
+
+    tabHistoricoBloqueio = Pagina(PageControl2, "tabHistoricoBloqueio", "Histórico Bloqueio");
+    Vertical(tabHistoricoBloqueio);
+    cxGridBloqueio = Grade(tabHistoricoBloqueio, "cxGridBloqueio", "cxGridBloqueioDBBTV");
+    cxGridBloqueioDBBTV = cxGridBloqueio->View();
+    {
+        ui::GridBase& g = *cxGridBloqueioDBBTV;
+        g.AddBand(QString());
+        g.AddBand(QStringLiteral("Aprovação"));
+        struct C {
+            const char* campo;
+            const char* legenda;
+            int largura, banda;
+        };
+        for (const C& c : {C{"DATA", "Data", 120, 0}, C{"MOTIVO", "Motivo", 220, 0}, C{"TIPO", "Ação", 90, 0},
+                           C{"USUARIO", "Usuário", 90, 0}, C{"DESCRICAO_SITUACAO_APROVACAO", "Situação", 140, 1},
+                           C{"USUARIO_APROVACAO", "Usuário", 90, 1}, C{"DATA_APROVACAO", "Data", 120, 1},
+                           C{"DESCRICAO_OPS", "Justificativa", 200, 1}}) {
+            ui::GridColumn& col = g.AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
+            col.Band = c.banda;
+            col.ReadOnly = true;
+        }
+        g.ColumnsChanged();
+        g.SetReadOnly(true);
+        g.SetDataSource(&DS_Bloqueio);
+    }
+
+    // Queries.
+    auto prepara = [](db::Query& q, const char* nome, const char* sql) {
+        q.Name = QLatin1String(nome);
+        q.SQL.SetText(QString::fromUtf8(sql));
+    };
+    prepara(Q_TipoPeca, "Q_TipoPeca", SQL_TIPO_PECA);
+    prepara(Q_TipoEmbalagem, "Q_TipoEmbalagem", SQL_TIPO_EMBALAGEM);
+    prepara(Q_Tipo_Conservacao, "Q_Tipo_Conservacao", SQL_TIPO_CONSERVACAO);
+    prepara(Q_movimentacao, "Q_movimentacao", SQL_MOVIMENTACAO);
+    prepara(Q_Tipolinha, "Q_Tipolinha", SQL_TIPO_LINHA);
+    prepara(Q_Descricao, "Q_Descricao", SQL_DESCRICAO);
+    prepara(Q_EAN13, "Q_EAN13", SQL_EAN13);
+    prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
+    Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
+    MontaFilhas();
+    MontaMaterialIdiomas();
+    MontaFichaFilhas();
+
+    MontaCamposPesquisa();
+    SetActiveControl(DBEdit1);
+    MontaRegrasCampos();
+    // The upper panel of "Geral" ends with the technical sheet's revision, which the database
+    // numbers (shown, never typed).
+    lblNumeroRevisao = new ui::DBText(Panel15, QStringLiteral("lblNumeroRevisao"));
+    lblNumeroRevisao->Bind(fonte, QStringLiteral("NUMERO_REVISAO"));
+    lblNumeroRevisao->setFrameShape(QFrame::StyledPanel);
+    Linha(Panel15, "Label29", "Revisão", lblNumeroRevisao, 90);
+    // The fiscal upper panel ends with the immune paper and the RECOPI number.
+    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
+    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
+    edtNumeroRecopi->setMaxLength(20);
+
+    for (const ContainerDireito& c : ContainersDireitos())
+        Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);
+    // What the user enters in the product row, for the save's rights check.
+    observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
+        if (fonte == &Lista.DSQ_Produto) Direitos.EscritaDoUsuario(controle, f.FieldName());
+    });
+}
+
+TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
+    ui::RemoveControlWriteObserver(observadorEscritas_);
+    Q_Bloqueio.AfterOpen = nullptr;
+    LembraApuracao(false);
+    produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
+}
+
+void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
+
+void TF_ProdutosDetalhe::FormDestroy() {}
+
+bool TF_ProdutosDetalhe::CondicaoPD() const { return Direitos.Permite(produto::Direito::PesquisaDesenvolvimento); }
+
+// ---------------------------------------------------------------- showing
+
+void TF_ProdutosDetalhe::FormShow() {
+    db::Query& p = *MainTable;
+    V_ALTERANDO_ESTOQUE = false;
+    v_codigo_produto_old = p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat();
+    FirstTabField = DBEdit1;
+    TF_DetailGrid2::FormShow();
+    const QDate hoje = DataHoraServidor().date();
+    dedtDataInicial->setDate(hoje.addDays(-30));
+    dedtDataFinal->setDate(hoje);
+    OnCommit = [this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); };
+    LembraApuracao(true);
+
+    const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    const double material = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
+    for (db::Query* q : {&Q_TipoPeca, &Q_TipoEmbalagem, &Q_Descricao, &Q_EAN13, &Q_Tipo_Conservacao, &Q_movimentacao,
+                         &Q_Tipolinha, &Q_Bloqueio}) {
+        q->Close();
+        if (q == &Q_Descricao || q == &Q_EAN13) q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+        if (q == &Q_Bloqueio) q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
+        q->Open();
+    }
+    produto::filhas::AbreConsultas(*this);
+    controlaMultiplasEtiquetas();
+    if (Lista.vUtilizaAprovacaoWorkflow) {
+        if (!Q_Bloqueio.IsEmpty()) {
+            Q_Bloqueio.First();
+            if (Q_Bloqueio.FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() == u"P")
+                app::MessageDlg(QStringLiteral("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde "
+                                               "passar pelo Processo de Aprovação para realizar novas alterações!"),
+                                app::MsgType::Warning, app::mbOK);
+        }
+        cxGridBloqueioDBBTV->SetColumnAutoWidth(false);
+        cxGridBloqueioDBBTV->SetBandVisible(1, true);
+    } else {
+        cxGridBloqueioDBBTV->SetColumnAutoWidth(true);
+        cxGridBloqueioDBBTV->SetBandVisible(1, false);
+    }
+    carregaSituacaoAprovacao();
+    Q_EnderecamentoAfterScroll(Q_Enderecamento);  // the stock row's company over the page's rights
+    DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
+
+    // A product's classification type and invoice-print unit are chosen when it is created.
+    const bool inserindo = p.State() == db::DataSetState::Insert;
+    if (inserindo && CondicaoPD()) {
+        DBRGTipoClassificacao->SetReadOnly(false);
+        DBRGTipoClassificacao->setEnabled(true);
+        DBEdit3->setEnabled(true);
+        ui::SetColor(DBEdit3, ui::colors::Window);
+        b_unid_peso->setEnabled(true);
+    } else if (!inserindo) {
+        DBRGTipoClassificacao->setEnabled(false);
+        DBRGTipoClassificacao->SetReadOnly(true);
+        DBEdit3->setEnabled(false);
+        ui::SetColor(DBEdit3, ui::colors::Menu);
+        b_unid_peso->setEnabled(false);
+    }
+    PageControl2->SetActivePage(TabInformacoesBasica);
+    pgEstoque->SetActivePage(tabEstoque);
+
+    // The dimmed look of the fields that a box of more than one unit takes from its parts.
+    if (CondicaoPD()) {
+        const bool umaUnidade = p.FieldByName(QStringLiteral("QUANTIDADE_CAIXA")).AsFloat() == 1;
+        for (QWidget* e : std::initializer_list<QWidget*>{DBEdit6, DBEdit7, DBEdit16, dbPesoBrt, dbPesoLiq, dbEspecie,
+                                                          dbGrpICMS}) {
+            if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
+            else Aparencia(e, e->parentWidget()->palette().color(QPalette::Window), ui::colors::BtnFace);
+        }
+        for (QWidget* c : std::initializer_list<QWidget*>{DBCheckBox1, DBCheckBox3})
+            ui::SetColor(c, umaUnidade ? ui::colors::BtnFace : c->parentWidget()->palette().color(QPalette::Window));
+        ui::SetFontColor(DBText9, umaUnidade ? ui::colors::Navy : ui::colors::BtnFace);
+    }
+    const bool retencao = p.FieldByName(QStringLiteral("SUBSTITUICAO_RETENCAO")).AsInteger() == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label15, Label17, Label18, DBEdit10, DBEdit11}) w->setVisible(retencao);
+
+    // Tares: only a user whose employee row allows it changes them.
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_TARA_FUNCIONARIO));
+        q.Open();
+        V_PERMITE_ALTERAR_TARA_PRODUTO =
+            q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
+    }
+    // The fiscal classification's description, key, NCM code and certificate panel.
+    DBEdit16Exit(DBEdit16);
+
+    const bool taras = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
+    if (!taras || CondicaoPD()) {
+        for (ui::DBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraGancheira}) e->SetReadOnly(!taras);
+        dbCkGancheira->SetReadOnly(!taras);
+        dbCkGancheira->setEnabled(taras);
+        b_embalagem->setEnabled(taras);
+    }
+
+    // The barcode is generated when the configuration asks for it.
+    if (ValorConfiguracao(QStringLiteral("VALIDAR_EAN_PRODUTO")).toDouble() == 1) {
+        DBEdit2->setEnabled(false);
+        ui::SetColor(DBEdit2, ui::colors::Menu);
+    } else if (CondicaoPD()) {
+        DBEdit2->setEnabled(true);
+        ui::SetColor(DBEdit2, ui::colors::Window);
+    }
+
+    // A product with a stock account keeps its stock measure.
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_CONTA_CORRENTE));
+        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+        q.Open();
+        rgApuracaoExpedicao->SetReadOnly(!q.IsEmpty());
+    }
+    const QString documento = p.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
+    lblNomeDocumento->setText(documento.trimmed().isEmpty()
+                                  ? QStringLiteral("Nenhum")
+                                  : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
+    if (CondicaoPD()) controlaComposicaoSimilares();
+    OrganizaToolBar(ToolBar1);
+    for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
+        pc->SetActivePageIndex(0);
+    Insumos->MontaArvore();
+    Insumos->SetPD(CondicaoPD());
+    ExibeRegrasCampos();
+}
+
+// ---------------------------------------------------------------- rights
+
+std::vector<TF_ProdutosDetalhe::ContainerDireito> TF_ProdutosDetalhe::ContainersDireitos() const {
+    std::vector<ContainerDireito> c;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
+             tabInsumos, pnlBotaoIdiomas, pnlBotaoMicrobiologio, pnlBotaoQualidade, pnlBotaoTabelaNutricional,
+             GroupBox1, pnlBotaoProduto, pnlBotaoEmbalagemPrimaria, pnlBotaoEmbalagemSecundaria, GroupBox5, GroupBox6,
+             GroupBox12, GroupBox13, Panel11, tabExpedicao, Panel2, F_Produto_Detalhe_Cortes, Panel7, Panel28,
+             pnlBotaoGTIN, pnlBotaoSimilares, pnlBotaoSimilaresPallet})
+        c.push_back({w, false});
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel14, tabFaturamento, tabEFD, pnlBotaoCertificadoGuiaTransito,
+                                                      tabCombustivel})
+        c.push_back({w, true});
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel19, Panel1, pnlBotaoEstoque, pnlBotaoConversaoUnidade,
+                                                      pnlBotaoCompra})
+        c.push_back({w, false});
+    return c;
+}
+
+void TF_ProdutosDetalhe::HabilitaContainer(QWidget* container, bool editavel) {
+    if (!container) return;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        // Controls whose inner widgets are their own (grids, edits, lists, tab strips) are
+        // not containers.
+        const bool folha = dynamic_cast<ui::GridView*>(w) || qobject_cast<QAbstractScrollArea*>(w) ||
+                           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                           qobject_cast<QTabBar*>(w) || qobject_cast<QLabel*>(w);
+        if (!folha && !w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            HabilitaContainer(w, editavel);
+        if (auto* e = dynamic_cast<ui::DBEdit*>(w)) {
+            e->SetReadOnly(!editavel);
+            ui::SetColor(e, editavel ? ui::colors::Window : ui::colors::BtnFace);
+        } else if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            l->setReadOnly(!editavel);
+            ui::SetColor(l, editavel ? ui::colors::Window : ui::colors::BtnFace);
+        } else if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                   qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)) {
+            w->setEnabled(editavel);
+        }
+    }
+}
+
+void TF_ProdutosDetalhe::aplicaPermissoes() {
+    for (const produto::DireitosProduto::Container& c : Direitos.Containers())
+        HabilitaContainer(c.container, Direitos.Permite(c.direito));
+    const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
+    for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
+    produto::filhas::AjustaGradesPelosBotoes(*this);  // editable only on a row their buttons opened
+    cxgRegistroRotulo->setEnabled(pd);
+    DBEdit4->setEnabled(pd);
+    for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
+        b->setEnabled(true);
+}
+
+void TF_ProdutosDetalhe::AplicaForaDosContainers() {
+    const bool livre = Direitos.Permite(produto::Direito::Livre);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* d = dynamic_cast<ui::DataControl*>(w);
+        if (!d || d->DataSource() != &Lista.DSQ_Produto || Direitos.DireitoDe(w) != produto::Direito::Livre) continue;
+        auto it = somenteLeituraProprio_.find(w);
+        if (it == somenteLeituraProprio_.end()) it = somenteLeituraProprio_.insert(w, d->ReadOnly());
+        d->SetReadOnly(it.value() || !livre);
+    }
+}
+
+void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
+    vSituacaoAprovacao =
+        Lista.retornaSituacaoAprovacao(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt());
+    Direitos.Define(Lista.vPermissaoProdutoPD, Lista.vPermissaoProdutoFISCAL, vSituacaoAprovacao == u"P");
+    Direitos.EsqueceEscritas();
+    if (Direitos.AguardandoAprovacao()) {
+        for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
+        for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
+        produto::filhas::AjustaGradesPelosBotoes(*this);
+        cxgRegistroRotulo->setEnabled(false);
+        DBEdit4->setEnabled(false);
+        for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
+            b->setEnabled(true);
+    } else {
+        aplicaPermissoes();
+    }
+    AplicaForaDosContainers();
+    B_Grava->setEnabled(Direitos.PodeGravar());
+    Grava1->SetEnabled(Direitos.PodeGravar());
+}
+
+void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::DataSet&) {
+    if (!Lista.vUtilizaAprovacaoWorkflow) {
+        pnlSituacao->setVisible(false);
+        return;
+    }
+    pnlSituacao->setVisible(true);
+    db::Query& p = *Lista.MainTable;
+    const QString situacao = p.FieldByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).AsString();
+    const bool bloqueado = p.FieldByName(QStringLiteral("ATIVO")).AsString() == u"B";
+    if (p.State() == db::DataSetState::Insert || situacao == u"P" || (bloqueado && situacao != u"R")) {
+        pnlSituacao->SetCaption(QStringLiteral("Aguardando Aprovação"));
+        Aparencia(pnlSituacao, Qt::yellow, Qt::black);
+    } else if (situacao == u"R") {
+        pnlSituacao->SetCaption(QStringLiteral("Reprovado"));
+        Aparencia(pnlSituacao, Qt::red, Qt::white);
+    } else {
+        pnlSituacao->SetCaption(QStringLiteral("Aprovado"));
+        Aparencia(pnlSituacao, Qt::green, Qt::white);
+    }
+}
+
+// ---------------------------------------------------------------- operations
+
+double TF_ProdutosDetalhe::arredondaValor(int decimais, double valor) {
+    const double escala = std::pow(10.0, decimais);
+    return std::nearbyint(valor * escala) / escala;  // halves to the even neighbour
+}
+
+bool TF_ProdutosDetalhe::existePedidoExpedido(double sequencialProduto, double codigoEmpresa) {
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(SQL_PEDIDO_EXPEDIDO));
+    q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencialProduto;
+    q.ParamByName(QStringLiteral("codigo_empresa")).Value = codigoEmpresa;
+    q.Open();
+    if (q.FieldByName(QStringLiteral("PRODUTO_EXPEDIDO")).AsFloat() == 0) return false;
+    app::MessageBox(QStringLiteral("Atenção! A Composição não pode ser excluída!\nExistem Pedidos Expedidos com o Produto ") +
+                        Lista.Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString() + QStringLiteral("."),
+                    QStringLiteral("Atenção"), app::MB_ICONWARNING);
+    return true;
+}
+
+// The product's push to the webhook endpoint, inside the save's transaction.
+void TF_ProdutosDetalhe::OnCommitProdutosDetalhe(bool excluindo) {
+    ::OnCommitProdutosDetalhe(excluindo, Tipo_Operacao, EnviaWebHooks,
+                              Lista.Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString());
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TF_ProdutosDetalhe::B_NovoClick() {}
+void TF_ProdutosDetalhe::Novo1Click() {}
+
+void TF_ProdutosDetalhe::B_GravaClick() {
+    if (!B_Grava->isEnabled()) return;
+    Lista.ValidarTabelasFilhasProduto = true;
+    TF_DetailGrid2::B_GravaClick();
+}
+
+// The technical sheet of the product in the report window (owned by the editor, freed
+// afterwards however it ends); a product being edited is saved first and stays in edit.
+void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick() {
+    if (!MainTable) return;
+    db::Query& p = *MainTable;
+    if (p.State() == db::DataSetState::Edit || p.State() == db::DataSetState::Insert) {
+        Grava();
+        Altera();
+    }
+    const QVariant sequencial = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value();
+    std::unique_ptr<TF_RFichaTecnica, void (*)(TF_RFichaTecnica*)> janela(ui::Form::Create<TF_RFichaTecnica>(this),
+                                                                         [](TF_RFichaTecnica* f) { f->Free(); });
+    F_RFichaTecnica = janela.get();
+    janela->SetCaption(QStringLiteral("Impressão - ") + p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString() +
+                       QStringLiteral(" - ") + p.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).AsString());
+    janela->setSequencialProduto(sequencial);
+    janela->habilitaPesquisaProduto(false);
+    Lista.atualizaNumeroRevisaoFichaTecnica(sequencial.toDouble());
+    janela->ShowModal();
+}
+
+void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
+    struct Volta {
+        TF_ProdutosDetalhe* f;
+        ~Volta() {
+            f->Tipo_Operacao = QStringLiteral("N");
+            f->EnviaWebHooks = QStringLiteral("N");
+        }
+    } volta{this};
+    if (!MainTable || NO_Update || Consultando()) return;
+    bool naoEscrito = false;
+    if (Editando()) {
+        try {
+            MainTable->UpdateRecord();
+        } catch (const orvex::EAbort&) {
+            throw;
+        } catch (const std::exception&) {
+            naoEscrito = true;
+        }
+    }
+    if (!MainTable->CachedUpdates || !(naoEscrito || MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    // No save offered where the save button is disabled: nothing of the row is kept.
+    if (!B_Grava->isEnabled()) {
+        Cancela();
+        return;
+    }
+    const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
+    if (r == app::mrYes) {
+        Grava();
+        Lista.ValidarTabelasFilhasProduto = true;
+        Lista.validaTabelasFilhasProduto();
+        Lista.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+    } else if (r == app::mrNo) {
+        Cancela();
+    } else {
+        action = ui::CloseAction::None;
+    }
+}

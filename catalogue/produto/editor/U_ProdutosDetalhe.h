@@ -1,0 +1,608 @@
+#pragma once
+// TF_ProdutosDetalhe: the product editor ("Detalhes Produto"), the one window in which a
+// product is created and changed. Base: TF_DetailGrid2.
+//
+// The product list creates it once and opens it through NovoRegistro and AlteraRegistro on
+// its Q_Produto; every data control is bound to the list's DSQ_Produto, so the editor edits
+// the list's current row in place and saves it through the base's Grava (the record rules
+// of catalogue/produto/RegrasProduto.h run on the post; OnCommitProdutosDetalhe is the commit hook).
+//
+// Rights (the list's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
+// approval state decide who may change what through one rule, Direitos
+// (catalogue/produto/DireitosProduto.h), which the pages and record windows ask too: each control
+// follows the right of the container it sits in (ContainersDireitos); a product awaiting
+// approval closes every container; controls outside the containers are open to a user with
+// either right; a user with neither right saves nothing and every control is read only. The
+// record rules refuse at the save a column the user wrote through a control of a container the
+// user has no right to; values written by the record's own rules are accepted.
+//
+// Reads: ORVEX_VEN.V_PRODUTO (through the list), ORVEX_MAT.TIPO_EMBALAGEM,
+// ORVEX_VEN.TIPO_CONSERVACAO, ORVEX_VEN.PRODUTO_PCP with ORVEX_PCP.IDIOMA, ORVEX_VEN.PRODUTO_EAN,
+// ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL with ORVEX_GER.HISTORICO_WORKFLOW, ORVEX_RH.FUNCIONARIO,
+// ORVEX_VEN.CONTA_CORRENTE_PRODUTO, ORVEX.CONFIG_ORVEX. Writes ORVEX_VEN.PRODUTO through the
+// list's update statements.
+#include <QLabel>
+#include <memory>
+
+#include "C_DetailGrid2.h"
+#include "catalogue/produto/DireitosProduto.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "db/Query.h"
+#include "ui/DBControls.h"
+#include "ui/Grid.h"
+#include "ui/Widgets.h"
+
+class TF_Produtos;
+class TF_ProdutosDetalheComposicaoCertificado;
+class TF_ProdutosDetalheTabelaNutricional;
+class TFichaTecnicaInsumos;
+class TProdutoDocumento;
+namespace produto::movimentacao {
+struct Controles;
+}
+class TF_ProdutosDetalheComposicaoProduto;
+class TF_ProdutosDetalheEnderecamento;
+class TF_ProdutosDetalheConversaoUnidade;
+class TF_ProdutosDetalheFornecimento;
+class TF_ProdutosDetalheDescricao;
+class TF_ProdutosDetalheGuiaEan13;
+
+class TF_ProdutosDetalhe : public TF_DetailGrid2 {
+public:
+    explicit TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner = nullptr);
+    ~TF_ProdutosDetalhe() override;
+
+    TF_Produtos& Lista;
+
+    // State the record rules and the webhook push share.
+    double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
+    double v_codigo_produto_old = 0;
+    bool V_ALTERANDO_ESTOQUE = false;
+    QString Tipo_Operacao = QStringLiteral("N");
+    QString EnviaWebHooks = QStringLiteral("N");
+    int novo_subgrupo = 0;
+
+    // Tool bar.
+    ui::SpeedButton* B_ImprimirFichaTecnica;
+
+    // Header.
+    ui::Panel* Panel5;
+    ui::DBEdit* DBEdit1;
+    ui::DBEdit* DBEdit8;
+    ui::DBText* txtCodigoMaterialInterno;
+    ui::Panel* pnlSituacao;
+
+    // Pages.
+    ui::PageControl* PageControl2;
+    ui::TabSheet* TabInformacoesBasica;
+    ui::TabSheet* TabFichaTecnica;
+    ui::TabSheet* TabComercial;
+    ui::TabSheet* tabFiscal;
+    ui::TabSheet* tabHistoricoAlteracao;
+    ui::TabSheet* tabHistoricoBloqueio;
+
+    ui::PageControl* pgEstoque;
+    ui::TabSheet* tabEstoque;
+    ui::TabSheet* tabConversaoUnidades;
+    ui::TabSheet* tabCompra;
+    ui::Panel* Panel3;  // the fields of "Informações Básicas" above the stock pages
+
+    ui::PageControl* pgFichaTecnica;
+    ui::TabSheet* TabGeral;
+    ui::TabSheet* tabInsumos;
+    // The "Insumos" tab: the tree of the product's technical sheet and its item commands.
+    TFichaTecnicaInsumos* Insumos = nullptr;
+    ui::TabSheet* TabIdiomas;
+    ui::TabSheet* tabPadraoMicrobiologico;
+    ui::TabSheet* tabCaracteristicasQualidade;
+    ui::TabSheet* TabSheet19;
+    ui::TabSheet* tabCaracteristicasProduto;
+    ui::TabSheet* tabFichaEmbalagemPrimaria;
+    ui::TabSheet* tabFichaEmbalagemSecundaria;
+
+    ui::Panel* Panel15;
+    ui::PageControl* pgMovimentacao;
+    ui::TabSheet* tabTaras;
+    ui::TabSheet* tabEmbalagem;
+    ui::TabSheet* tabPeso;
+    ui::TabSheet* tabEtiquetas;
+    ui::TabSheet* tabEstocagem;
+    ui::TabSheet* tabRend;
+    ui::TabSheet* tbsRotulo;
+    ui::TabSheet* TabMovimentacao;
+
+    ui::PageControl* pgProdutosComercial;
+    ui::TabSheet* tabExpedicao;
+    ui::TabSheet* tabComposicao;
+    ui::TabSheet* tabGtin;
+    ui::TabSheet* tabSimilares;
+
+    ui::PageControl* PageControl1;
+    ui::TabSheet* tabFaturamento;
+    ui::TabSheet* tabEFD;
+    ui::TabSheet* tabCertificado;
+    ui::TabSheet* tabCombustivel;
+
+    // Containers of the rights (besides the pages above).
+    ui::Panel* pnlBotaoIdiomas;
+    ui::Panel* pnlBotaoMicrobiologio;
+    ui::Panel* pnlBotaoQualidade;
+    ui::Panel* pnlBotaoTabelaNutricional;
+    QGroupBox* GroupBox1;
+    ui::Panel* pnlBotaoProduto;
+    ui::Panel* pnlBotaoEmbalagemPrimaria;
+    ui::Panel* pnlBotaoEmbalagemSecundaria;
+    QGroupBox* GroupBox5;
+    QGroupBox* GroupBox6;
+    QGroupBox* GroupBox12;
+    QGroupBox* GroupBox13;
+    ui::Panel* Panel11;
+    ui::Panel* Panel2;
+    ui::Panel* F_Produto_Detalhe_Cortes;
+    ui::Panel* Panel7;
+    ui::Panel* Panel28;
+    ui::Panel* pnlBotaoGTIN;
+    ui::Panel* pnlBotaoSimilares;
+    ui::Panel* pnlBotaoSimilaresPallet;
+    ui::Panel* Panel14;
+    ui::Panel* pnlBotaoCertificadoGuiaTransito;
+    ui::Panel* Panel4;
+    ui::Panel* Panel19;
+    ui::Panel* Panel1;
+    ui::Panel* pnlBotaoEstoque;
+    ui::Panel* pnlBotaoConversaoUnidade;
+    ui::Panel* pnlBotaoCompra;
+
+    // Controls this window's own rules set.
+    ui::DBEdit* dbPesoBrt;
+    ui::DBEdit* dbPesoLiq;
+    ui::DBEdit* dbEspecie;
+    ui::DBRadioGroup* DBRGTipoClassificacao;
+    ui::DBEdit* DBEdit3;
+    ui::SpeedButton* b_unid_peso;
+    ui::DBEdit* DBEdit6;
+    ui::DBEdit* DBEdit7;
+    ui::SpeedButton* b_embalagem;
+    ui::DBLookupComboBox* DBLookupComboBox1;
+    ui::DBSpinEdit* cxDBSpinEdit1;
+    ui::DBEdit* edtCategoriaSIF;
+    ui::DBLookupComboBox* DBLookupComboBoxmoviment;
+    ui::DBLookupComboBox* DBLookupComboBoxtipolinha;
+    ui::DBLookupComboBox* cmbTipoPeca;
+    ui::DBLookupComboBox* cmbTipoEmbalagem;
+    ui::DBEdit* DBEdit12;
+    ui::DBEdit* DBEdit13;
+    ui::DBEdit* DBEdit38;
+    ui::DBEdit* dbTaraGancheira;
+    ui::DBCheckBox* dbCkGancheira;
+    ui::DBEdit* edtTaraVara;
+    ui::DBEdit* edtBalancim;
+    ui::DBCheckBox* chkUtilizaRecipienteIndustrial;
+    ui::DBEdit* DBEdit17;
+    ui::DBEdit* edtCamara;
+    ui::DBEdit* DBEdit4;
+    ui::GridView* cxgRegistroRotulo;
+    QLabel* lblNomeDocumento;
+    ui::DBRadioGroup* rgApuracaoExpedicao;
+    ui::DBEdit* DBEdit2;
+    ui::DBEdit* DBEdit16;
+    ui::DBEdit* dbGrpICMS;
+    ui::DBText* DBText9;
+    ui::DBCheckBox* DBCheckBox1;
+    ui::DBCheckBox* DBCheckBox3;
+    ui::DBCheckBox* DBCheckBox4;
+    QLabel* Label15;
+    QLabel* Label17;
+    QLabel* Label18;
+    ui::DBEdit* DBEdit10;
+    ui::DBEdit* DBEdit11;
+    QDateEdit* dedtDataInicial;
+    QDateEdit* dedtDataFinal;
+    ui::SpeedButton* btnAbrirFotoProduto;
+    ui::SpeedButton* btnAbrirFotoEmbalagemPrimaria;
+    ui::SpeedButton* btnAbrirFotoEmbalagemSecundaria;
+    ui::GridView* cxGridFotos;
+    ui::GridView* cxGridEmbalagensFoto;
+    ui::GridView* cxGridEmbalagemSecundaria;
+    ui::GridView* cxGridIdiomas;
+    ui::GridView* cxGridTabelaNutricional;
+    ui::GridBase* cxGridDBTableViewFotos;
+    ui::GridBase* cxGridDBTableViewEmbalagensFoto;
+    ui::GridBase* cxGridEmbalagemSecundariaDBTV;
+    ui::GridBase* cxGridDBTableViewIdiomas;
+    ui::GridBase* cxGridDBTableViewTabelaNutricional;
+    ui::GridView* cxGridBloqueio;
+    ui::GridBase* cxGridBloqueioDBBTV;
+
+    // List queries and child queries.
+    db::Query Q_TipoPeca, Q_TipoEmbalagem, Q_Tipo_Conservacao, Q_movimentacao, Q_Tipolinha;
+    db::Query Q_Descricao, Q_EAN13, Q_Bloqueio;
+    db::DataSource DS_TipoPeca{&Q_TipoPeca}, DS_TipoEmbalagem{&Q_TipoEmbalagem},
+        DS_Tipo_Conservacao{&Q_Tipo_Conservacao}, DS_movimentacao{&Q_movimentacao}, DS_Tipolinha{&Q_Tipolinha},
+        DS_Descricao{&Q_Descricao}, DS_EAN13{&Q_EAN13}, DS_Bloqueio{&Q_Bloqueio};
+
+    // Who may change what (set by carregaSituacaoAprovacao on every opening).
+    produto::DireitosProduto Direitos;
+    // The child lists edited in the grid (produto::filhas::AjustaGradesPelosBotoes).
+    std::vector<produto::filhas::GradePelosBotoes> GradesPelosBotoes;
+
+    // Operations.
+    void carregaSituacaoAprovacao();
+    void aplicaPermissoes();
+    static void HabilitaContainer(QWidget* container, bool editavel);
+    static double arredondaValor(int decimais, double valor);
+    bool existePedidoExpedido(double sequencialProduto, double codigoEmpresa);
+    void OnCommitProdutosDetalhe(bool excluindo);
+    QString SituacaoAprovacao() const { return vSituacaoAprovacao; }
+    // The containers of the rights table with the right each follows.
+    struct ContainerDireito {
+        QWidget* container;
+        bool fiscal;  // false: research and development
+    };
+    std::vector<ContainerDireito> ContainersDireitos() const;
+    // The data controls of the product row outside every container: open to a user who may
+    // save, read only otherwise (their own read-only state kept).
+    void AplicaForaDosContainers();
+
+    // ---- Reception, expedition and movement rules, the sheet's document and the dependent
+    // field rules of the main record (ProdutosDetalheRegras.cpp; the rules themselves in
+    // RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h and ProdutoDocumento.h).
+    void MontaRegrasCampos();  // the controls and their handlers; once, at the end of the constructor
+    void ExibeRegrasCampos();  // the show sequence's part of these rules
+    ui::DBRadioGroup* grbMovimentacaoProduto;
+    ui::DBCheckBox* DBCheckBox13;
+    QGroupBox* gbRegrasEntrada;
+    QGroupBox* gbRegrasSaida;
+    ui::DBRadioGroup* rgFormaRecebimento;
+    ui::DBRadioGroup* rgFormaExpedicao;
+    ui::DBLookupComboBox* comboCodigoBarras;
+    ui::DBCheckBox* cbPaletizacaoObrigatoria;
+    ui::DBCheckBox* cbImprimirEtiquetaProduto;
+    ui::DBCheckBox* cbCompletarDadosEtqAposRecepcao;
+    ui::DBRadioGroup* cxDBRadioGroupFormaPadrao;
+    ui::DBCheckBox* DBCheckBox10;
+    ui::DBCheckBox* DBCheckBox5;
+    ui::DBCheckBox* DBCheckBox2;  // DESTACA_IPI_BASE_CALCULO_ICMS
+    ui::DBCheckBox* cbxPesoPadrao;
+    ui::DBRadioGroup* cxgTipoPeso;
+    ui::DBEdit* dbeVariacaoMin;
+    ui::DBEdit* dbeVariacaoMax;
+    ui::DBCheckBox* chkValidarFaixaPeso;
+    ui::DBRadioGroup* rdgTipoLimitePeso;
+    ui::Panel* pnlMinMax;
+    ui::DBEdit* dbePesoMinimoExped;
+    ui::DBEdit* dbePesoMaximoExped;
+    ui::DBCheckBox* chkEnderecar;
+    ui::DBRadioGroup* AdrockDBRadioGroup3;
+    ui::DBCheckBox* dbCkRendComposto;
+    ui::DBEdit* DBEdit15;
+    ui::Panel* Panel16;
+    QLabel* lblCaminhoDocumento;
+    ui::SpeedButton* btnAdicDocumento;
+    ui::SpeedButton* btnExcDocumento;
+    std::unique_ptr<TProdutoDocumento> Documento;
+    db::Query Q_PadraoCodBar;
+    db::DataSource DS_PadraoCodBar{&Q_PadraoCodBar};
+    // Movement rules.
+    void exibeRegrasMovimentacao();
+    void aplicaRegrasMovimentacao();
+    void controlaFormaMovimentacao();
+    void controlaFormaExpedicaoPadrao();
+    void DBLookupComboBoxmovimentCloseUp();
+    void grbMovimentacaoProdutoPropertiesEditValueChanged();
+    void rgFormaRecebimentoPropertiesChange();
+    void rgFormaExpedicaoPropertiesChange();
+    void cbPaletizacaoObrigatoriaClick();
+    void DBRGTipoClassificacaoPropertiesChange();
+    void pgMovimentacaoChange();
+    void comboCodigoBarrasPropertiesInitPopup();
+    void rgApuracaoExpedicaoClick();
+    // The counting option before its last change (kept by the field's validation hook, which
+    // LembraApuracao installs): a refused choice goes back to it.
+    QVariant apuracaoAntes_;
+    void LembraApuracao(bool liga);
+    // Document.
+    void btnAdicDocumentoClick();
+    void btnExcDocumentoClick();
+    void lblNomeDocumentoClick();
+    // Dependent field rules.
+    void DBCheckBox4Click();
+    void cbxPesoPadraoClick();
+    void cxgTipoPesoClick();
+    void chkValidarFaixaPesoClick();
+    void chkEnderecarClick();
+    void dbCkGancheiraClick();
+    void habilitaTaraGancheira();
+    void AdrockDBRadioGroup3Click();
+    void DBCheckBox1Click();
+    void dbCkRendCompostoClick(QObject* sender);
+    void DBEdit15Exit();
+    void DBEdit17Exit();
+
+    // ---- Look-up fields of the main record and the product code's barcode
+    // (catalogue/produto/editor/ProdutosDetalheCampos.cpp). Each code edit has its search button (F3 in the
+    // edit clicks it while it is enabled) and the description of what the code names; the
+    // rules are catalogue/produto/editor/RegrasCamposProduto.h.
+    ui::DBEdit* edtFamilia;
+    ui::SpeedButton* b_familia;
+    ui::DBEdit* edtGrupoProduto;
+    ui::SpeedButton* b_grupo;
+    ui::DBEdit* edtIdentificacao;
+    ui::SpeedButton* b_identificacao;
+    ui::DBEdit* edtMarca;
+    ui::SpeedButton* b_marca;
+    ui::DBEdit* edtLinha;
+    ui::SpeedButton* b_linha;
+    ui::DBEdit* edtUnidadeVenda;
+    ui::SpeedButton* b_und;
+    ui::DBEdit* edtAlmoxarifado;
+    ui::SpeedButton* b_almoxarifado;
+    ui::DBEdit* edtGrupoSeparacao;
+    ui::SpeedButton* b_GrupoSeparacao;
+    ui::DBEdit* DBEdit25;
+    ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
+    // The fiscal columns of "Fiscal" (upper panel, "Faturamento", "EFD", "Combustível").
+    ui::DBCheckBox *chkPapelImune = nullptr, *chkPagamentoIcms = nullptr;
+    ui::DBEdit *edtNumeroRecopi = nullptr, *edtNBM = nullptr, *edtCreditoPresumido = nullptr, *edtCodigoEx = nullptr,
+               *edtCodigoServico = nullptr, *edtAliquotaIcms = nullptr, *edtDescricaoAnp = nullptr,
+               *edtPercentualGas = nullptr;
+    void MontaCamposFiscais();
+    ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
+    ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
+    ui::SpeedButton* btnGrupoSIF;
+    ui::SpeedButton* btnCategoriaSIF;
+    ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA;
+    ui::SpeedButton* BtnLAYOUT_ETQ_INTERNA;
+    ui::DBEdit* edtTesteiraPadrao;
+    ui::SpeedButton* btnTesteira;
+    ui::DBEdit* edtTesteiraSecundaria;
+    ui::SpeedButton* btnTesteiraSegundaria;
+    ui::DBEdit* edtInternaSecundaria;
+    ui::SpeedButton* btnInternaSecundaria;
+    ui::DBEdit* edtEtiquetaPallet;
+    ui::SpeedButton* btnEtiquetaPallet;
+    ui::SpeedButton* btnCamara;
+    ui::DBEdit* edtEnderecoAlmoxarifado;
+    ui::SpeedButton* btnEnderecoAlmoxarifado;
+    ui::DBEdit* DBEdit37;
+    ui::SpeedButton* SpeedButton12;
+    ui::SpeedButton* B_Classificacao;
+    ui::SpeedButton* B_ICMS;
+    ui::DBEdit* edtEFDTipo;
+    ui::SpeedButton* btnEFDTipo;
+    ui::DBEdit* edtEFDGenero;
+    ui::SpeedButton* btnEFDGenero;
+    ui::DBEdit* edtEFDClassificacao;
+    ui::SpeedButton* btnEFDClassificacao;
+
+    // Builds the look-up fields on their pages (once, at the end of the constructor).
+    void MontaCamposPesquisa();
+    // Exit handlers (also run by the family's exit and, for the fiscal classification, when
+    // the editor is shown). A refusal shows its message; most then end with the silent abort.
+    virtual void edtFamiliaExit(QObject* sender);
+    virtual void edtGrupoProdutoExit(QObject* sender);
+    virtual void edtIdentificacaoExit(QObject* sender);
+    virtual void edtMarcaExit(QObject* sender);
+    virtual void edtLinhaExit(QObject* sender);
+    virtual void edtUnidadeVendaExit(QObject* sender);
+    void edtUnidadeVendaEscolhida(QObject* sender);  // the search's choice: exit, then the print unit
+    virtual void DBEdit3Exit(QObject* sender);
+    virtual void edtAlmoxarifadoExit(QObject* sender);
+    virtual void edtGrupoSeparacaoExit(QObject* sender);
+    virtual void DBEdit25Exit(QObject* sender);
+    virtual void edtCategoriaSIFExit(QObject* sender);
+    virtual void DBEdit7Exit(QObject* sender);
+    virtual void edtCamaraExit(QObject* sender);
+    virtual void edtEnderecoAlmoxarifadoExit(QObject* sender);
+    virtual void DBEdit37Exit(QObject* sender);
+    virtual void DBEdit16Exit(QObject* sender);
+    virtual void dbGrpICMSExit(QObject* sender);
+    virtual void edtEFDTipoExit(QObject* sender);
+    virtual void edtEFDGeneroExit(QObject* sender);
+    virtual void edtEFDClassificacaoExit(QObject* sender);
+    virtual void btnCamaraClick();
+    virtual void btnEnderecoAlmoxarifadoClick();
+    // The product code: its entry keeps the code it had, its exit checks it and generates
+    // the main barcode.
+    virtual void DBEdit1Enter(QObject* sender);
+    virtual void DBEdit1Exit(QObject* sender);
+    void GeraCodigoBarras();
+    QString retornaDigitoBarcode(int tipo, const QString& corpo);
+
+    // Handlers.
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(ui::CloseAction& action) override;
+    void FormDestroy() override;
+    void B_NovoClick() override;
+    void Novo1Click() override;
+    void B_GravaClick() override;
+    virtual void B_ImprimirFichaTecnicaClick();
+    void Q_BloqueioAfterOpen(db::DataSet& ds);
+
+    // ---- Child-table pages (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h): the child queries the show
+    // opens, and the change history.
+    std::vector<produto::filhas::ConsultaFilha> ConsultasFilhas;
+    std::vector<QPointer<ui::Form>> JanelasFilhas;
+    db::Query Q_Historico;
+    db::DataSource DS_Historico{&Q_Historico};
+    ui::SpeedButton* b_executa = nullptr;
+    ui::GridView* grdHistorico = nullptr;
+    virtual void b_executaClick();
+    // Builds the child lists of the pages (called at the end of the constructor).
+    void MontaFilhas();
+
+    // ---- Composition and product links (catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h).
+    db::Query Q_Composicao, Q_Grupo_Produto, Q_ComposicaoRastreabilidade, Q_Similar_Pallet;
+    db::UpdateSQL Upd_Composicao, Upd_Grupo_Produto, Upd_ComposicaoRastreabilidade;
+    db::DataSource DS_Composicao{&Q_Composicao}, DS_Grupo_Produto{&Q_Grupo_Produto},
+        DS_ComposicaoRastreabilidade{&Q_ComposicaoRastreabilidade}, DS_Similar_Pallet{&Q_Similar_Pallet};
+    TF_ProdutosDetalheComposicaoProduto* F_ProdutosDetalheComposicaoProduto = nullptr;
+    ui::SpeedButton *b_add_composicao = nullptr, *b_modifica_composicao = nullptr, *b_exclui_composicao = nullptr;
+    ui::SpeedButton *btnAddComposicaoRast = nullptr, *btnExcluiComposicaoRast = nullptr;
+    ui::SpeedButton *b_add_grupo = nullptr, *b_exclui_grupo = nullptr;
+    ui::SpeedButton *btnAddSimilaresPallet = nullptr, *btnExcluiSimilaresPallet = nullptr;
+    ui::GridView *grdComposicao = nullptr, *grdComposicaoRastreabilidade = nullptr, *grdSimilares = nullptr,
+                 *grdSimilaresPallet = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr, *PopupMenu3 = nullptr, *PopupMenu11 = nullptr;
+    void MontaComposicao();
+    void controlaComposicaoSimilares();
+    double SequencialProduto() const;
+    virtual void b_add_composicao_Click();
+    virtual void b_modifica_composicao_Click();
+    virtual void b_exclui_composicao_Click();
+    virtual void b_add_grupo_Click();
+    virtual void b_exclui_grupo_Click();
+    virtual void cxGridDBColumn5PropertiesButtonClick();
+    virtual void btnAddComposicaoRastClick();
+    virtual void btnExcluiComposicaoRastClick();
+    virtual void btnAddSimilaresPalletClick();
+    virtual void btnExcluiSimilaresPalletClick();
+    void Q_ComposicaoAfterInsert(db::DataSet& ds);
+    void Q_ComposicaoAfterOpen(db::DataSet& ds);
+    void Q_ComposicaoBeforePost(db::DataSet& ds);
+    void Q_ComposicaoAfterPost(db::DataSet& ds);
+    void Q_ComposicaoAfterDelete(db::DataSet& ds);
+    void Q_Grupo_ProdutoAfterInsert(db::DataSet& ds);
+    void Q_Grupo_ProdutoBeforePost(db::DataSet& ds);
+    void Q_Grupo_ProdutoAfterPost(db::DataSet& ds);
+    void Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds);
+    // ---- The material's stock records, unit conversions and supplier codes; the product's
+    // descriptions per language and GTIN codes (catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.cpp;
+    // Q_Descricao and Q_EAN13 are declared above).
+    db::Query Q_Enderecamento, Q_Conversao_Unidade, Q_Fornecimento;
+    db::UpdateSQL U_Enderecamento, U_Conversao_Unidade, U_Fornecimento, U_Descricao, U_EAN13;
+    db::DataSource DS_Enderecamento{&Q_Enderecamento}, DS_Conversao_Unidade{&Q_Conversao_Unidade},
+        DS_Fornecimento{&Q_Fornecimento};
+    produto::filhas::ListaMontada ListaEnderecamento, ListaConversao, ListaFornecimento, ListaIdiomas, ListaGtin;
+    TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
+    TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
+    TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
+    TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
+    TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
+    // Builds the five lists (called once from the constructor).
+    void MontaMaterialIdiomas();
+    ui::PopupMenu *PopupMenu5 = nullptr, *PopupMenu9 = nullptr;
+    // The stock pages: the page brought forward reads its list again.
+    virtual void pgEstoqueChange();
+    virtual void btnAdicionaAlmoxarifadoClick();
+    virtual void btnModificaAlmoxarifadoClick();
+    virtual void btnExcluiAlmoxarifadoClick();
+    virtual void btnAdicionaConversaoUnidadesClick();
+    virtual void btnModificaConversaoUnidadesClick();
+    virtual void btnExcluiConversaoUnidadesClick();
+    virtual void btnAdicionaMaterialFornecedorClick();
+    virtual void btnAlterarMaterialFornecedorClick();
+    virtual void btnExcluirMaterialFornecedorClick();
+    virtual void B_AdicionaDescricao_Click();
+    virtual void B_ModificaDescricaoClick();
+    virtual void B_ExcluiDescricaoClick();
+    virtual void btnAddGtinClick();
+    virtual void btnAlteraGtinClick();
+    virtual void btnExcluiGtinClick();
+    void Q_EnderecamentoAfterInsert(db::DataSet& ds);
+    void Q_EnderecamentoAfterOpen(db::DataSet& ds);
+    void Q_EnderecamentoAfterScroll(db::DataSet& ds);
+    void Q_EnderecamentoBeforePost(db::DataSet& ds);
+    void Q_Conversao_UnidadeAfterInsert(db::DataSet& ds);
+    void Q_Conversao_UnidadeAfterOpen(db::DataSet& ds);
+    void Q_Conversao_UnidadeBeforePost(db::DataSet& ds);
+    void Q_FornecimentoAfterInsert(db::DataSet& ds);
+    void Q_FornecimentoBeforePost(db::DataSet& ds);
+    void Q_DescricaoAfterInsert(db::DataSet& ds);
+    void Q_DescricaoBeforePost(db::DataSet& ds);
+    void Q_EAN13AfterInsert(db::DataSet& ds);
+    void Q_EAN13BeforePost(db::DataSet& ds);
+    static bool somenteNumeros(const QString& texto);
+    // ---- Certificate composition, nutrition table, label registrations and label settings,
+    // quality patterns and photos (catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.cpp).
+    ui::DBMemo* mmoDescricaoCertificado = nullptr;  // DESCRICAO_CERTIFICADO, on Panel4
+    ui::DBMemo* mmoIngredientes = nullptr;          // INGREDIENTES, beside the nutrition table
+    db::Query Q_Composicao_Certificado, Q_Tabela_Nutricional, Q_RegistroRotulo, Q_PadraoProduto, Q_ImagemFichaTecnica;
+    db::UpdateSQL Upd_Composicao_Certificado, Upd_Tabela_Nutricional, Upd_RegistroRotulo, Upd_PadraoProduto,
+        Upd_ImagemFichaTecnica;
+    db::DataSource DS_Composicao_Certificado{&Q_Composicao_Certificado}, DS_Tabela_Nutricional{&Q_Tabela_Nutricional},
+        DS_RegistroRotulo{&Q_RegistroRotulo}, DS_PadraoProduto{&Q_PadraoProduto},
+        DS_ImagemFichaTecnica{&Q_ImagemFichaTecnica};
+    TF_ProdutosDetalheComposicaoCertificado* F_ProdutosDetalheComposicaoCertificado = nullptr;
+    TF_ProdutosDetalheTabelaNutricional* F_ProdutosDetalheTabelaNutricional = nullptr;
+    produto::filhas::ListaMontada lstCertificado, lstTabelaNutricional, lstRegistroRotulo, lstPadraoMicrobiologico,
+        lstCaracteristicasQualidade, lstFotos, lstEmbalagensFoto, lstEmbalagemSecundaria;
+    ui::GridView* cxGridCertificado = nullptr;
+    ui::SpeedButton *btnAddCertificado = nullptr, *btnAlteraCertificado = nullptr, *btnExcluiCertificado = nullptr;
+    ui::SpeedButton *b_adiciona_tabela = nullptr, *b_Modifica_tabela = nullptr, *b_Exclui_tabela = nullptr,
+                    *b_copiar = nullptr;
+    ui::SpeedButton *pbtNovoRotulo = nullptr, *sbtnAlteraRotulo = nullptr, *sbtnExcluiRotulo = nullptr;
+    ui::SpeedButton *btnAddMicrobiologico = nullptr, *btnCopiaMicrobiologico = nullptr,
+                    *btnCopiaCaracteristicasQualidade = nullptr;
+    ui::SpeedButton *btnAdicionarFotoProduto = nullptr, *btnAlterarFotoProduto = nullptr,
+                    *btnExcluirFotoProduto = nullptr;
+    ui::GridView *grdPadraoMicrobiologico = nullptr, *grdCaracteristicasQualidade = nullptr;
+    ui::DBEdit* edtIdioma = nullptr;
+    ui::SpeedButton* btnIdioma = nullptr;
+    ui::DBText* txtIdioma = nullptr;
+    ui::DBCheckBox *chkMultiplasEtiquetas = nullptr, *chkMultiplasEtiquetasImrprime = nullptr;
+    void MontaFichaFilhas();
+    // Certificate composition.
+    virtual void btnAddCertificadoClick();
+    virtual void btnAlteraCertificadoClick();
+    virtual void btnExcluiCertificadoClick();
+    void Q_Composicao_CertificadoAfterOpen(db::DataSet& ds);
+    void Q_Composicao_CertificadoAfterInsert(db::DataSet& ds);
+    void Q_Composicao_CertificadoBeforePost(db::DataSet& ds);
+    // Nutrition table.
+    virtual void b_adiciona_tabela_Click();
+    virtual void b_Modifica_tabela_Click();
+    virtual void b_Exclui_tabela_Click();
+    virtual void b_copiar_Click();
+    void Q_Tabela_NutricionalAfterInsert(db::DataSet& ds);
+    // Label registrations, label language, multiple labels.
+    virtual void pbtNovoRotuloClick();
+    virtual void sbtnAlteraRotuloClick();
+    virtual void sbtnExcluiRotuloClick();
+    void Q_RegistroRotuloBeforeOpen(db::DataSet& ds);
+    void Q_RegistroRotuloAfterInsert(db::DataSet& ds);
+    virtual void btnIdiomaClick();
+    virtual void edtIdiomaExit(QObject* sender);
+    virtual void chkMultiplasEtiquetasClick();
+    void controlaMultiplasEtiquetas();
+    // Quality patterns.
+    virtual void btnAddMicrobiologicoClick();
+    virtual void btnAlteraMicrobiologicoClick();
+    virtual void btnExcluiMicrobiologicoClick();
+    virtual void btnCopiaMicrobiologicoClick();
+    void Q_PadraoProdutoAfterInsert(db::DataSet& ds);
+    void Q_PadraoProdutoAfterPost(db::DataSet& ds);
+    // Photos.
+    virtual void btnAdicionarFotoProdutoClick();
+    virtual void btnAlterarFotoProdutoClick();
+    virtual void btnExcluirFotoProdutoClick();
+    virtual void btnAbrirFotoProdutoClick();
+    virtual void cxGridDBColumn23PropertiesButtonClick();
+    void Q_ImagemFichaTecnicaAfterInsert(db::DataSet& ds);
+    void Q_ImagemFichaTecnicaBeforePost(db::DataSet& ds);
+    void Q_ImagemFichaTecnicaAfterPost(db::DataSet& ds);
+    void focaGradeFotos();
+    QString identificaTipoImagem(const QString& caminho);
+    // How the photo's file is chosen and how a stored photo is opened; tests replace them.
+    // Empty: the open dialog, and the desktop's program for the file's kind.
+    static std::function<QString(QWidget* pai, const QString& filtro)>& EscolheArquivoImagem();
+    // The quality-pattern or photo page shown: its list opened for the product and the page's type.
+    void AbreListaDaPagina();
+
+private:
+    bool CondicaoPD() const;
+    QString vSituacaoAprovacao = QStringLiteral("A");
+    QHash<QWidget*, bool> somenteLeituraProprio_;  // the free controls' own read-only state
+    int observadorEscritas_ = 0;                   // the user's writes into the product row
+    bool alterandoRendimentoComposicao = false;
+    QString caminhoFisicoImagem;
+    bool alterouImagem = false;
+    // The bytes of the chosen picture, read and checked before its row is posted.
+    QByteArray imagemLida;
+    bool gravou = false;
+    // The movement rules of the product row, applied to the page's controls after each rule.
+    template <class F>
+    void RegrasMovimentacao(F&& regra);
+    void AplicaControlesMovimentacao(const produto::movimentacao::Controles& c);
+};

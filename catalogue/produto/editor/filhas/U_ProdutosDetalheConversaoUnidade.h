@@ -1,0 +1,30 @@
+#pragma once
+// TF_ProdutosDetalheConversaoUnidade ("Detalhes Conversão Unidade Medida"): the record window
+// of a purchase unit of the product's material and its conversion factor
+// (ORVEX_MAT.CONVERSAO_UNIDADE through the editor's Q_Conversao_Unidade). The row of the
+// product's own unit opens with unit and factor locked; at most one unit is the default one
+// (checked before each save, also the save of "Novo").
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+
+class TF_ProdutosDetalheConversaoUnidade : public TF_ProdutosDetalheFilha {
+public:
+    TF_ProdutosDetalheConversaoUnidade(TF_ProdutosDetalhe& editor, db::DataSource& fonte);
+
+    TF_ProdutosDetalhe& Editor;
+    ui::DBEdit* DBEdit11;  // purchase unit
+    ui::SpeedButton* b_unidade;
+    ui::DBEdit* DBEdit1;   // factor
+    ui::DBCheckBox* DBCheckBox1;
+
+    void FormShow() override;
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    void DBEdit11Exit(QObject* sender);
+
+protected:
+    QWidget* PrimeiroCampo() override { return DBEdit11; }
+
+private:
+    // Refuses a second default unit of the material (the check box gets the focus).
+    void VerificaPadrao();
+};

@@ -1,0 +1,108 @@
+#include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
+
+#include "C_PesquisaGlobal.h"
+#include "U_ORVEX.h"
+#include "catalogue/produto/editor/ProdutosDetalheCampos.h"
+#include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+
+namespace {
+
+const char* const SQL_PESQUISA_IDIOMA = "SELECT descricao \"Descrição\", Id_Idioma \"Código\" \n"
+                                        "FROM ORVEX_PCP.IDIOMA \n"
+                                        "WHERE descricao like :wordsearch ";
+
+const QString MARCA_UNICODE = QStringLiteral("(UNICODE)");
+
+}  // namespace
+
+using namespace produto::montagem;
+using namespace produto::campos;
+namespace regras = produto::filhas::regras;
+
+TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
+    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalheDescricao"),
+                              QStringLiteral("Detalhe Descrição Produto"), fonte),
+      Editor(editor) {
+    QWidget* c = Campos;
+    DBEdit2 = Linha(c, "Label1", "Idioma", Edita(c, "DBEdit2", &fonte, "ID_IDIOMA"), 70);
+    b_idioma = BotaoBusca(c, "b_idioma");
+    BuscaAoLado(DBEdit2, b_idioma, Descricao(c, "DBText1", &fonte, "IDIOMA"));
+    for (auto [edit, nome, rotulo, legenda] :
+         {std::tuple{&TntEdit1, "TntEdit1", "Label2", "Descrição"},
+          std::tuple{&TntEdit2, "TntEdit2", "Label3", "Descrição Ministério"}}) {
+        *edit = Linha(c, rotulo, legenda, new ui::Edit(c, QLatin1String(nome)), 460);
+        // Typed text turns into capitals.
+        ui::Edit* e = *edit;
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const QString m = t.toUpper();
+            if (m == t) return;
+            const int pos = e->cursorPosition();
+            e->setText(m);
+            e->setCursorPosition(pos);
+        });
+    }
+    produto::filhas::LigaBusca(
+        DBEdit2, b_idioma, &fonte, QStringLiteral("ID_IDIOMA"),
+        [] {
+            F_PesquisaGlobal->Query->Close();
+            F_PesquisaGlobal->Query->SQL.Clear();
+            F_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(SQL_PESQUISA_IDIOMA));
+            F_PesquisaGlobal->ResultField = 2;
+            F_PesquisaGlobal->WordSearch = true;
+            return F_PesquisaGlobal->Open();
+        },
+        [this](QObject* s) { DBEdit2Exit(s); });
+    resize(620, 200);
+}
+
+void TF_ProdutosDetalheDescricao::FormShow() {
+    db::DataSet& ds = *Fonte.GetDataSet();
+    TF_ProdutosDetalheFilha::FormShow();
+    const regras::TextosDescricao t = regras::LeTextos(*Editor.Q_Descricao.GetDatabase(),
+                                                       ds.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
+                                                       ds.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(),
+                                                       ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value());
+    TntEdit1->setText(t.descricao);
+    TntEdit2->setText(t.ministerio);
+    // The texts are written in the save's transaction, after the row, in the form the row's own
+    // language asks for (whichever way the save came: the save button, new, the close question).
+    OnCommit = [this](bool excluindo) {
+        if (excluindo) return;
+        db::DataSet& d = *Fonte.GetDataSet();
+        db::Database& banco = *Editor.Q_Descricao.GetDatabase();
+        const QVariant idioma = d.FieldByName(QStringLiteral("ID_IDIOMA")).Value();
+        regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
+                            d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
+                            regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()});
+    };
+}
+
+// The language's flag decides what the row's own columns hold; the texts follow in OnCommit.
+void TF_ProdutosDetalheDescricao::PreparaTextos() {
+    ExecutaOnExit();
+    db::DataSet& ds = *Fonte.GetDataSet();
+    unicode_ = regras::IdiomaUnicode(*Editor.Q_Descricao.GetDatabase(), DBEdit2->text());
+    if (Fonte.Edit()) {
+        ds.FieldByName(QStringLiteral("DESCRICAO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit1->text());
+        ds.FieldByName(QStringLiteral("DESCRICAO_MINISTERIO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit2->text());
+    }
+}
+
+void TF_ProdutosDetalheDescricao::B_GravaClick() {
+    PreparaTextos();
+    TF_ProdutosDetalheFilha::B_GravaClick();
+}
+
+void TF_ProdutosDetalheDescricao::B_NovoClick() {
+    PreparaTextos();
+    TF_ProdutosDetalheFilha::B_NovoClick();
+}
+
+void TF_ProdutosDetalheDescricao::DBEdit2Exit(QObject*) {
+    db::DataSet& ds = *Fonte.GetDataSet();
+    if (ds.State() != db::DataSetState::Insert && ds.State() != db::DataSetState::Edit) return;
+    ds.FieldByName(QStringLiteral("IDIOMA"))
+        .SetValue(BuscaCampo(QStringLiteral("ORVEX_PCP.IDIOMA"), QStringLiteral("descricao"), QStringLiteral("id_idioma"),
+                             {}, ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value()));
+}

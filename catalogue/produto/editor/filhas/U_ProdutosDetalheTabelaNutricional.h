@@ -1,0 +1,18 @@
+#pragma once
+// TF_ProdutosDetalheTabelaNutricional: the record window of a nutrition-table line ("Detalhes da
+// Tabela Nutricional"), bound to the editor's DS_Tabela_Nutricional. The line number is shown,
+// not typed: the editor gives it when the line is added.
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+
+class TF_ProdutosDetalheTabelaNutricional : public TF_ProdutosDetalheFilha {
+public:
+    TF_ProdutosDetalheTabelaNutricional(QWidget* owner, db::DataSource& fonte);
+
+    ui::DBEdit* edtCodigo;
+    ui::DBEdit* edtDescricao;
+    ui::DBEdit* edtQuantidade;
+    ui::DBEdit* edtPercentualDiario;
+
+protected:
+    QWidget* PrimeiroCampo() override { return edtDescricao; }
+};

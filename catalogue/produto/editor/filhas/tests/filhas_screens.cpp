@@ -1,0 +1,65 @@
+// Renders the product editor's link pages offscreen to PNG, on a test database with the demo
+// data: the composition of the composed sausage (203) with its record window, the similar
+// products and pallet companions of the Toscana sausage (201), and 201's change history.
+//
+//   orvex_filhas_screens <folder>      (needs the private cluster: ORVEX_PGHOST)
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "C_PesquisaGlobal.h"
+#include "CatalogoTeste.h"
+#include "Telas.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString pasta = PastaDasTelas(argc, argv, "orvex_filhas_screens");
+    if (pasta.isEmpty()) return 2;
+    CatalogoTeste banco;
+    if (!banco.TestBanco::Abre()) return SemBancoDeTeste("filhas_screens");
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    banco.Direitos(true, true);
+    banco.Workflow(false);
+    banco.CriaPesquisas();
+    app::DialogScript script;
+    app::SetDialogScript(&script);
+    bool ok = true;
+    auto* lista = ui::Form::Create<TF_Produtos>();
+    lista->Show();
+    QApplication::processEvents();
+    auto abre = [&](int codigo, const std::function<void(TF_ProdutosDetalhe&)>& f) {
+        lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), codigo);
+        ui::Form::OnNextModal([&](ui::Form& j) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(j);
+            e.resize(1000, 640);
+            e.PageControl2->SetActivePage(e.TabComercial);
+            f(e);
+            script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        script.answers.clear();
+    };
+    abre(203, [&](TF_ProdutosDetalhe& e) {
+        e.pgProdutosComercial->SetActivePage(e.tabComposicao);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_composition.png"));
+        ui::Form::OnNextModal([&](ui::Form& w) {
+            ok &= SalvaJanela(w, pasta + QStringLiteral("/product_composition_record.png"));
+            w.Close();
+        });
+        app::Guard([&] { e.F_ProdutosDetalheComposicaoProduto->AlteraRegistro(e.Q_Composicao); });
+    });
+    abre(201, [&](TF_ProdutosDetalhe& e) {
+        e.pgProdutosComercial->SetActivePage(e.tabSimilares);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_similar.png"));
+        e.PageControl2->SetActivePage(e.tabHistoricoAlteracao);
+        app::Guard([&] { e.b_executa->Click(); });
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_change_history.png"));
+    });
+    lista->Free();
+    app::SetDialogScript(nullptr);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,401 @@
+// The frame of the product editor's child lists, on a test database: an operation of a
+// disabled button does nothing from its button, its menu item or the double click; the product
+// is saved first (and stays in edit) where the operation says so, with the child-table check
+// off where it says so, and a failed save starts nothing; the change-history search.
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest/QtTest>
+
+#include "CatalogoTeste.h"
+#include "U_ORVEX.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "ui/Menus.h"
+
+using namespace produto::filhas;
+
+namespace {
+
+// The columns the product's check demands, filled.
+void Completa(db::Query& q) {
+    PreencheObrigatorios(q);
+}
+
+}  // namespace
+
+class ProdutosDetalheFilhasTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    app::DialogScript& script = banco.script;
+
+
+    // Opens the list's first product in the editor and runs `f` while it is up.
+    void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
+        ui::Form::OnNextModal([&](ui::Form& e) {
+            auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
+            f(editor);
+            if (e.isVisible()) {
+                script.Answer(app::mrNo);
+                editor.B_Sair->Click();
+            }
+        });
+        QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+    }
+    void init() {
+        banco.LimpaProdutos();
+        banco.Exec(QStringLiteral("DELETE FROM orvex.parametro_log"));
+        banco.Workflow(false);
+        banco.Inicio();
+        banco.Direitos(true, true);
+        // The reader as expedition form already, which the editor's show would otherwise set.
+        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade, forma_expedicao_padrao"),
+                      QStringLiteral("30, 'L'"));
+    }
+    void cleanup() { banco.Fim(); }
+
+    // A list with an add and a change button, a menu item for each and the double click on
+    // change; `sempre` lets the double click run while the button is disabled. Each way of
+    // starting an operation, with the button enabled and disabled: how often it ran.
+    void botaoDesabilitado_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<bool>("habilitado");
+        QTest::addColumn<bool>("sempre");
+        QTest::addColumn<int>("vezes");
+        for (const char* via : {"botão", "menu", "atalho", "duplo clique"}) {
+            QTest::addRow("%s, habilitado", via) << via << true << false << 1;
+            QTest::addRow("%s, desabilitado", via) << via << false << false << 0;
+        }
+        QTest::newRow("duplo clique sempre, desabilitado") << "duplo clique" << false << true << 1;
+        QTest::newRow("menu de duplo clique sempre, desabilitado") << "menu" << false << true << 0;
+    }
+    void botaoDesabilitado() {
+        QFETCH(QString, via);
+        QFETCH(bool, habilitado);
+        QFETCH(bool, sempre);
+        QFETCH(int, vezes);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        int adiciona = 0, modifica = 0;
+        bool gravou = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* pagina = new ui::TabSheet(e.PageControl2, QStringLiteral("tabTeste"), QStringLiteral("Teste"));
+            new QVBoxLayout(pagina);
+            auto* painel = new ui::Panel(pagina, QStringLiteral("pnlTeste"));
+            pagina->layout()->addWidget(painel);
+            ListaFilha d{painel, "grdTeste", "grdTesteView", &e.DS_EAN13};
+            d.colunas = {{"CODIGO_EAN", "Código"}};
+            d.operacoes = {{"btnAddTeste", "", GravaProduto::Nao, [&] { ++adiciona; }},
+                           {"btnAlteraTeste", "", GravaProduto::Nao, [&] { ++modifica; }}};
+            d.menu = "PopupMenuTeste";
+            d.itens = {{"Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
+                       {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1}};
+            d.duploClique = 1;
+            d.duploCliqueSempre = sempre;
+            ListaMontada m = MontaLista(e, pagina, d);
+            m.botoes[1]->setEnabled(habilitado);
+            e.PageControl2->SetActivePage(pagina);
+            if (via == "botão") Clica(m.botoes[1]);
+            else if (via == "menu") app::Guard([&] { m.itens[1]->Click(); });
+            else if (via == "atalho") {
+                m.visao->setFocus();
+                QTest::keyClick(m.visao, Qt::Key_Return);
+            } else app::Guard([&] { m.visao->OnDblClick(m.visao); });
+            gravou = e.MainTable->State() == db::DataSetState::Browse || !RegistroAlterado(e.MainTable);
+        });
+        QCOMPARE(modifica, vezes);
+        QCOMPARE(adiciona, 0);
+        QVERIFY(gravou);
+    }
+
+    // The editor's own lists: each grid's context menu (none where the list has none) with its
+    // items as "caption|shortcut|button the item clicks", hidden and disabled items marked, and
+    // whether a double click on the grid starts an operation.
+    void menusDasListas_data() {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("itens");
+        QTest::addColumn<bool>("duploClique");
+        const auto crud = [](const char* add, const char* altera, const char* exclui, const char* atalhoExclui) {
+            return QStringList{QStringLiteral("Adiciona|Ins|%1").arg(QLatin1String(add)),
+                               QStringLiteral("Modifica|Return|%1").arg(QLatin1String(altera)),
+                               QStringLiteral("Exclui|%1|%2").arg(QLatin1String(atalhoExclui), QLatin1String(exclui))};
+        };
+        QTest::newRow("almoxarifados") << "cxGrid1" << "" << QStringList() << false;
+        QTest::newRow("conversão de unidades") << "grdUnidadeMedida" << "" << QStringList() << false;
+        QTest::newRow("fornecedores") << "grdMaterialFornecedor" << "" << QStringList() << false;
+        QTest::newRow("registro rótulo") << "cxgRegistroRotulo" << "" << QStringList() << true;
+        QTest::newRow("idiomas") << "grdIdiomas" << "PopupMenu5"
+                                 << crud("B_AdicionaDescricao", "B_ModificaDescricao", "B_ExcluiDescricao", "Ctrl+Del")
+                                 << true;
+        QTest::newRow("GTIN") << "grdGTIN" << "PopupMenu9" << crud("btnAddGtin", "btnAlteraGtin", "btnExcluiGtin", "Ctrl+D")
+                              << false;
+        QTest::newRow("composição") << "grdComposicao" << "PopupMenu4"
+                                    << crud("b_add_composicao", "b_modifica_composicao", "b_exclui_composicao", "Ctrl+Del")
+                                    << true;
+        QTest::newRow("similares") << "grdSimilares" << "PopupMenu3"
+                                   << QStringList{"Adiciona|Ins|b_add_grupo", "Exclui|Ctrl+Del|b_exclui_grupo"} << false;
+        QTest::newRow("composição rastreabilidade")
+            << "grdComposicaoRastreabilidade" << "PopupMenu2"
+            // The record base's own menu: its change item (with the base's shortcut) hidden.
+            << QStringList{"&Adiciona|Ins|btnAddComposicaoRast", "&Modifica|Alt+Return|(oculto)",
+                           "&Exclui|Ctrl+Del|btnExcluiComposicaoRast"}
+            << false;
+        QTest::newRow("similares pallet")
+            << "grdSimilaresPallet" << "PopupMenu11"
+            << QStringList{"Adiciona|Ins|btnAddSimilaresPallet", "Modifica|Return|(desabilitado)",
+                           "Exclui|Ctrl+D|btnExcluiSimilaresPallet"}
+            << false;
+        QTest::newRow("certificado") << "cxGridCertificado" << "PopupMenu7"
+                                     << crud("btnAddCertificado", "btnAlteraCertificado", "btnExcluiCertificado", "Ctrl+Del")
+                                     << false;
+        QTest::newRow("tabela nutricional")
+            << "cxGridTabelaNutricional" << "PopupMenu8"
+            << QStringList{"Adiciona|Ins|b_adiciona_tabela", "Modifica|Return|b_Modifica_tabela",
+                           "Excluir|Ctrl+Del|b_Exclui_tabela", "-", "Copiar|Ctrl+C|b_copiar"}
+            << true;
+        QTest::newRow("padrão microbiológico")
+            << "grdPadraoMicrobiologico" << "PopupMenu10"
+            << crud("btnAddMicrobiologico", "btnAlteraMicrobiologico", "btnExcluiMicrobiologico", "Ctrl+Del")
+                   + QStringList{"Copiar|Ctrl+C|btnCopiaMicrobiologico"}
+            << false;
+        QTest::newRow("características qualidade")
+            << "grdCaracteristicasQualidade" << "PopupMenu10"
+            << crud("btnAddCaracteristicasQualidade", "btnAlteraCaracteristicasQualidade",
+                    "btnExcluiCaracteristicasQualidade", "Ctrl+Del")
+                   + QStringList{"Copiar|Ctrl+C|btnCopiaCaracteristicasQualidade"}
+            << false;
+        QTest::newRow("fotos do produto")
+            << "grdFotos" << "PopupMenu6"
+            << crud("btnAdicionarFotoProduto", "btnAlterarFotoProduto", "btnExcluirFotoProduto", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoProduto"}
+            << false;
+        QTest::newRow("fotos da embalagem primária")
+            << "grdEmbalensFoto" << "PopupMenu6"
+            << crud("btnAddEmbalagensFoto", "btnAlteraEmbalagensFoto", "btnExcluiEmbalagensFoto", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoEmbalagemPrimaria"}
+            << false;
+        QTest::newRow("fotos da embalagem secundária")
+            << "cxGridEmbalagemSecundaria" << "PopupMenu6"
+            << crud("SpeedButton6", "SpeedButton7", "SpeedButton9", "Ctrl+D")
+                   + QStringList{"Abrir Imagem|Ctrl+A|btnAbrirFotoEmbalagemSecundaria"}
+            << false;
+        QTest::newRow("histórico") << "grdHistorico" << "" << QStringList() << false;
+    }
+    void menusDasListas() {
+        QFETCH(QString, grade);
+        QFETCH(QString, menu);
+        QFETCH(QStringList, itens);
+        QFETCH(bool, duploClique);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString achado = QStringLiteral("?");
+        QStringList vistos;
+        bool temDuploClique = !duploClique;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* g = e.findChild<ui::GridView*>(grade);
+            if (!g) return;
+            ui::GridBase* v = g->View();
+            temDuploClique = static_cast<bool>(v->OnDblClick);
+            ui::PopupMenu* m = ui::PopupMenu::Of(v);
+            achado = m ? m->objectName() : QString();
+            if (!m) return;
+            // Each button records its click instead of running its operation.
+            QString clicado;
+            std::vector<std::pair<ui::SpeedButton*, ui::NotifyEvent>> originais;
+            for (QToolButton* t : e.findChildren<QToolButton*>()) {
+                auto* b = dynamic_cast<ui::SpeedButton*>(t);
+                if (!b) continue;
+                originais.emplace_back(b, b->OnClick);
+                b->OnClick = [&clicado, b](QObject*) { clicado = b->objectName(); };
+            }
+            for (ui::MenuItem* it : m->Items()) {
+                if (it->IsSeparator()) {
+                    vistos << QStringLiteral("-");
+                    continue;
+                }
+                clicado.clear();
+                it->Click();
+                QString botao = clicado;
+                if (!it->Visible()) botao = QStringLiteral("(oculto)");
+                else if (!it->Enabled()) botao = QStringLiteral("(desabilitado)");
+                vistos << QStringLiteral("%1|%2|%3").arg(it->Caption(), it->ShortCut().toString(QKeySequence::PortableText),
+                                                         botao);
+            }
+            for (auto& [b, h] : originais) b->OnClick = h;
+        });
+        QCOMPARE(achado, menu);
+        QCOMPARE(vistos, itens);
+        QCOMPARE(temDuploClique, duploClique);
+    }
+
+    // An operation that saves the product first: a pending change is committed before the
+    // operation runs and the product is in edit again; one that does not leaves it pending.
+    // With the child-table check off (languages, GTIN), the save runs with
+    // ValidarTabelasFilhasProduto false and the flag is on afterwards, whatever it was before.
+    void gravaProdutoAntes_data() {
+        QTest::addColumn<int>("regra");
+        QTest::addColumn<bool>("validarAntes");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<bool>("validarNaGravacao");
+        QTest::addColumn<bool>("validarDepois");
+        QTest::newRow("não grava") << int(GravaProduto::Nao) << true << "<vazio>" << true << true;
+        QTest::newRow("grava antes") << int(GravaProduto::Antes) << true << "NOVA" << true << true;
+        QTest::newRow("grava sem validar filhas") << int(GravaProduto::AntesSemValidarFilhas) << true << "NOVA" << false
+                                                  << true;
+        QTest::newRow("grava sem validar filhas, verificação desligada antes")
+            << int(GravaProduto::AntesSemValidarFilhas) << false << "NOVA" << false << true;
+    }
+    void gravaProdutoAntes() {
+        QFETCH(int, regra);
+        QFETCH(bool, validarAntes);
+        QFETCH(QString, gravado);
+        QFETCH(bool, validarNaGravacao);
+        QFETCH(bool, validarDepois);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString visto;
+        bool validar = !validarNaGravacao, depois = !validarDepois, emEdicao = false, rodou = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            Completa(q);
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
+            // The product's own save must not demand language and GTIN rows in this test:
+            // without them the check refuses, which "grava antes" would then show.
+            banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma (id_idioma, descricao, unicode) VALUES (1, 'PT', 0) "
+                                      "ON CONFLICT DO NOTHING"));
+            const QString seq = q.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString();
+            banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_pcp VALUES (1, 1, %1, 'X', 'X')").arg(seq));
+            banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_ean) "
+                                      "VALUES (1, %1, '7890000000017')").arg(seq));
+            e.OnCommit = [&](bool) { validar = lista->ValidarTabelasFilhasProduto; };
+            lista->ValidarTabelasFilhasProduto = validarAntes;
+            Operacao op{"b", "", GravaProduto(regra), [&] {
+                            rodou = true;
+                            visto = banco.Committed(
+                                "SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto");
+                        }};
+            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            depois = lista->ValidarTabelasFilhasProduto;
+            emEdicao = q.State() == db::DataSetState::Edit;
+        });
+        QVERIFY2(rodou, qPrintable(Mostradas(script)));
+        QCOMPARE(visto, gravado);
+        if (regra != int(GravaProduto::Nao)) QCOMPARE(validar, validarNaGravacao);
+        QCOMPARE(depois, validarDepois);
+        QVERIFY(emEdicao);
+    }
+
+    // A new, never-saved product: an operation that saves it first with the child-table check
+    // off commits it although it has no language row yet, and leaves it in edit; the product's
+    // own save afterwards still demands the language row.
+    void novoProdutoGravadoAntes() {
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString mensagens, depois;
+        bool rodou = false, emEdicao = false, gravouDepois = true;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            db::Query& q = *e.MainTable;
+            Completa(q);
+            for (const char* v : {"DIAS_VALIDADE=30", "CODIGO_UNIDADE_MEDIDA=KG"})
+                q.FieldByName(QString::fromLatin1(v).section('=', 0, 0)).SetAsString(QString::fromLatin1(v).section('=', 1));
+            Digita(e.DBEdit8, "produto novo");
+            Operacao op{"b", "", GravaProduto::AntesSemValidarFilhas, [&] { rodou = true; }};
+            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            mensagens = Mostradas(script);
+            emEdicao = q.State() == db::DataSetState::Edit;
+            lista->ValidarTabelasFilhasProduto = true;
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("DEPOIS"));
+            gravouDepois = app::Guard([&] { e.Grava(); });
+            depois = script.LastText();
+            script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+        script.answers.clear();
+        QVERIFY2(rodou, qPrintable(mensagens));
+        QCOMPARE(mensagens, QString());
+        QVERIFY(emEdicao);
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto <> 101"),
+                 QString("PRODUTO NOVO"));
+        QVERIFY(!gravouDepois);
+        QCOMPARE(depois, QString("É obrigatório informar ao menos um Idioma para o Produto!"));
+    }
+
+    // A product save that fails starts no child operation and leaves the product in edit.
+    void gravacaoFalhaNaoExecuta() {
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool rodou = false, emEdicao = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            Completa(*e.MainTable);
+            lista->ValidarTabelasFilhasProduto = false;
+            e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
+            Operacao op{"b", "", GravaProduto::Antes, [&] { rodou = true; }};
+            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            emEdicao = e.MainTable->State() == db::DataSetState::Edit;
+        });
+        QVERIFY(!rodou);
+        QVERIFY(emEdicao);
+        QVERIFY2(!script.shown.empty() && script.shown.front().text == QString("Integração recusou o produto."),
+                 qPrintable(Mostradas(script)));
+        QVERIFY(!banco.banco.InTransaction());
+    }
+
+    // The history search by period: the refusals leave the grid as it was; a period lists
+    // the product's changed fields in it, newest first, without the audit columns.
+    void historico_data() {
+        QTest::addColumn<int>("inicial");  // days before today; -1: empty
+        QTest::addColumn<int>("final");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QStringList>("campos");
+        QTest::newRow("últimos 30 dias") << 30 << 0 << QString() << QStringList{"DESCRICAO", "PESO_BRUTO"};
+        QTest::newRow("só ontem") << 1 << 1 << QString() << QStringList{"PESO_BRUTO"};
+        QTest::newRow("inicial depois da final") << 0 << 10 << "A data inicial não pode ser maior que a data final."
+                                                 << QStringList{"ANTES"};
+        QTest::newRow("inicial vazia") << -1 << 0 << "Informe uma data inicial e final." << QStringList{"ANTES"};
+        QTest::newRow("final vazia") << 30 << -1 << "Informe uma data inicial e final." << QStringList{"ANTES"};
+    }
+    void historico() {
+        QFETCH(int, inicial);
+        QFETCH(int, final);
+        QFETCH(QString, mensagem);
+        QFETCH(QStringList, campos);
+        banco.Produto(102, QStringLiteral("OUTRO"));
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex.parametro_log (data_alteracao, usuario, nome_tabela, chave_tabela, nome_campo, "
+            "valor_anterior, valor_atual) SELECT d, 'ana', 'ORVEX_VEN.PRODUTO', p.sequencial_produto, c, 'a', 'b' "
+            "FROM orvex_ven.produto p, (VALUES (LOCALTIMESTAMP(0) - interval '1 day', 'PESO_BRUTO'), "
+            "(LOCALTIMESTAMP(0) - interval '2 hours', 'DESCRICAO'), (LOCALTIMESTAMP(0), 'USUARIO_ALTERACAO'), "
+            "(LOCALTIMESTAMP(0) - interval '40 days', 'VOLUME')) v(d, c) WHERE p.codigo_produto = 101 "
+            "UNION ALL SELECT LOCALTIMESTAMP(0), 'ana', 'ORVEX_VEN.PRODUTO', p.sequencial_produto, 'OUTRO', 'a', 'b' "
+            "FROM orvex_ven.produto p WHERE p.codigo_produto = 102"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList vistos;
+        QDate presetInicial, presetFinal;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            presetInicial = e.dedtDataInicial->date();
+            presetFinal = e.dedtDataFinal->date();
+            // What the grid showed before a refused search: one row of an earlier search.
+            if (!mensagem.isEmpty()) {
+                e.Q_Historico.Close();
+                e.Q_Historico.SQL.SetText(QStringLiteral("SELECT 'ANTES'::text NOME_CAMPO"));
+                e.Q_Historico.Open();
+            }
+            const QDate hoje = presetFinal;
+            for (auto [d, dias] : {std::pair{e.dedtDataInicial, inicial}, std::pair{e.dedtDataFinal, final}})
+                d->setDate(dias < 0 ? d->minimumDate() : hoje.addDays(-dias));
+            Clica(e.b_executa);
+            db::Query& h = e.Q_Historico;
+            for (h.First(); !h.Eof(); h.Next()) vistos << h.FieldByName(QStringLiteral("NOME_CAMPO")).AsString();
+        });
+        QCOMPARE(presetFinal, DataHoraServidor().date());
+        QCOMPARE(presetInicial, presetFinal.addDays(-30));
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
+        QCOMPARE(vistos, campos);
+    }
+};
+
+QTEST_MAIN(ProdutosDetalheFilhasTest)
+#include "produtos_detalhe_filhas_tests.moc"

@@ -1,0 +1,718 @@
+// The product editor opened from the product list on a test database: which containers
+// each right and the approval state leave editable, the product awaiting approval, the
+// creation-only fields, the close question's Cancel, a user without rights, a failing
+// commit hook, another user's change saved first, a product locked by another session.
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include "CatalogoTeste.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "core/ScopeExit.h"
+#include "db/Transaction.h"
+
+namespace {
+
+// Whether a control lets the user change its value.
+bool EmEdicaoDs(const db::DataSet& ds) {
+    return ds.State() == db::DataSetState::Edit || ds.State() == db::DataSetState::Insert;
+}
+
+bool Editavel(QWidget* w) {
+    if (!w->isEnabled()) return false;
+    if (auto* d = dynamic_cast<ui::DataControl*>(w)) return !d->ReadOnly();
+    return true;
+}
+
+}  // namespace
+
+class ProdutosDetalheTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    app::DialogScript& script = banco.script;
+
+    // Opens the list's first product in the editor and runs `f` while it is up.
+    static void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
+        ui::Form::OnNextModal([&](ui::Form& e) {
+            auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
+            f(editor);
+            if (e.isVisible()) {
+                app::DialogScript* s = app::CurrentDialogScript();
+                if (s) s->Answer(app::mrNo);
+                editor.B_Sair->Click();
+            }
+        });
+        QTest::mouseClick(lista.B_Altera, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+    }
+    void init() {
+        banco.LimpaProdutos();
+        banco.Workflow(false);
+        banco.Inicio();
+        // With automatic addressing, so that its cold room is one of the editable fields.
+        banco.Produto(101, QStringLiteral("PRODUTO TESTE"), QStringLiteral("dias_validade, enderecar_automaticamente"),
+                      QStringLiteral("30, 1"));
+    }
+    void cleanup() { banco.Fim(); }
+
+    // Which controls can be changed, by right and approval state: the containers of the
+    // research-and-development right, those of the fiscal right, the photo buttons (always)
+    // and the save button (any right).
+    void matrizSomenteLeitura_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<bool>("pendente");
+        QTest::addColumn<bool>("pdEditavel");
+        QTest::addColumn<bool>("fiscalEditavel");
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("ambos") << true << true << false << true << true << true;
+        QTest::newRow("só P&D") << true << false << false << true << false << true;
+        QTest::newRow("só fiscal") << false << true << false << false << true << true;
+        QTest::newRow("nenhum") << false << false << false << false << false << false;
+        QTest::newRow("ambos, pendente") << true << true << true << false << false << true;
+        QTest::newRow("só fiscal, pendente") << false << true << true << false << false << true;
+    }
+    void matrizSomenteLeitura() {
+        QFETCH(bool, pd);
+        QFETCH(bool, fiscal);
+        QFETCH(bool, pendente);
+        QFETCH(bool, pdEditavel);
+        QFETCH(bool, fiscalEditavel);
+        QFETCH(bool, grava);
+        banco.Direitos(pd, fiscal);
+        if (pendente) {
+            banco.Workflow(true);
+            banco.Historico(101, QStringLiteral("D"), QStringLiteral("A"));
+            banco.Historico(101, QStringLiteral("B"), QStringLiteral("P"));
+        }
+        Janela<TF_Produtos> lista(ListaProdutos());
+        if (pendente) lista->TabControl->setCurrentIndex(1);
+        QStringList errados;
+        bool aberto = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            aberto = true;
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
+                                                              e.edtCamara, e.DBLookupComboBoxtipolinha,
+                                                              e.pnlBotaoIdiomas->findChild<QWidget*>()})
+                if (Editavel(c) != pdEditavel) errados << c->objectName();
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
+                                                              e.tabFaturamento->findChild<ui::DBEdit*>(),
+                                                              e.tabCombustivel->findChild<ui::DBEdit*>()})
+                if (Editavel(c) != fiscalEditavel) errados << c->objectName();
+            if (e.cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
+            if (!e.btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
+            if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
+        });
+        QVERIFY(aberto);
+        QCOMPARE(errados, QStringList());
+    }
+
+    // The controls of the pages' panels show their columns and follow the research-and-development
+    // right: packaging, nature and observation on "Informações Básicas", the sex and the revision
+    // on "Geral", the secondary
+    // quantity on "Comercial", the hook's tare and box in the group "Tara Terciária"; the
+    // revision is only shown. The tool bar's "Novo" is there, disabled; the open-photo
+    // buttons are picture buttons.
+    void controlesDasPaginas_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::newRow("só P&D") << true;
+        QTest::newRow("só fiscal") << false;
+    }
+    void controlesDasPaginas() {
+        QFETCH(bool, pd);
+        banco.Direitos(pd, !pd);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET numero_recopi = 'R-77', sexo = 'M', numero_revisao = 7, "
+                                  "epdv_quantidade_secundaria = 3, tara_gancheira = 1.5, embalagem = 'CAIXA 20KG', "
+                                  "natureza = 'P', observacao = 'Mantido congelado'"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList vistos, errados;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            auto* secundaria = e.Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
+            auto* terciaria = e.tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
+            if (!secundaria || !terciaria || !e.edtSexo || !e.lblNumeroRevisao) {
+                errados << QStringLiteral("faltam controles");
+                return;
+            }
+            vistos << e.edtEmbalagem->text() << e.edtNatureza->text() << e.edtObservacao->text() << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
+                   << e.dbTaraGancheira->text();
+            if (!e.Panel15->isAncestorOf(e.edtSexo) || !e.Panel15->isAncestorOf(e.lblNumeroRevisao))
+                errados << QStringLiteral("fora de Panel15");
+            if (!terciaria->isAncestorOf(e.dbTaraGancheira) || !terciaria->isAncestorOf(e.dbCkGancheira))
+                errados << QStringLiteral("fora do grupo");
+            for (ui::DBEdit* c : {e.edtEmbalagem, e.edtNatureza, e.edtObservacao})
+                if (!e.Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
+            for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
+                                                              secundaria})
+                if (Editavel(c) != pd) errados << c->objectName();
+            // The fiscal columns of the fiscal pages follow the fiscal right.
+            for (QWidget* c : std::initializer_list<QWidget*>{e.chkPapelImune, e.edtNumeroRecopi, e.edtNBM,
+                                                              e.edtCreditoPresumido, e.chkPagamentoIcms, e.edtCodigoEx,
+                                                              e.edtCodigoServico, e.edtAliquotaIcms, e.edtDescricaoAnp,
+                                                              e.edtPercentualGas})
+                if (!c || Editavel(c) == pd) errados << (c ? c->objectName() : QStringLiteral("fiscal ausente"));
+            vistos << e.edtNumeroRecopi->text();
+            if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
+            for (ui::SpeedButton* b :
+                 {e.btnAbrirFotoProduto, e.btnAbrirFotoEmbalagemPrimaria, e.btnAbrirFotoEmbalagemSecundaria})
+                if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
+                    errados << b->objectName();
+        });
+        QCOMPARE(errados, QStringList());
+        QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,5", "R-77"}));
+    }
+
+    // A product whose newest block event awaits approval: the warning, the yellow panel.
+    void produtoPendente() {
+        banco.Direitos(true, true);
+        banco.Workflow(true);
+        banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        lista->TabControl->setCurrentIndex(1);
+        QString painel, situacao;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            painel = e.pnlSituacao->Caption();
+            situacao = e.SituacaoAprovacao();
+        });
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
+                 QString("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                         "Aprovação para realizar novas alterações!"));
+        QCOMPARE(painel, QString("Aguardando Aprovação"));
+        QCOMPARE(situacao, QString("P"));
+    }
+
+    // An existing product keeps its classification type and invoice-print unit.
+    void camposDeCriacao() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool tipo = true, unidade = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            tipo = e.DBRGTipoClassificacao->isEnabled();
+            unidade = e.DBEdit3->isEnabled();
+        });
+        QVERIFY(!tipo);
+        QVERIFY(!unidade);
+    }
+
+    // Cancel on the close question keeps the window open and both push flags at N.
+    void fechaCancelar() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool aberta = false;
+        QString tipo, envia;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            Digita(e.DBEdit8, "alterado");
+            e.Tipo_Operacao = QStringLiteral("U");
+            e.EnviaWebHooks = QStringLiteral("S");
+            script.Answer(app::mrCancel);
+            const size_t antes = script.shown.size();
+            e.B_Sair->Click();
+            QTRY_VERIFY(script.shown.size() > antes);  // the close question comes once the loop runs
+            QTest::qWait(50);
+            aberta = e.isVisible();
+            tipo = e.Tipo_Operacao;
+            envia = e.EnviaWebHooks;
+        });
+        QVERIFY(aberta);
+        QCOMPARE(tipo, QString("N"));
+        QCOMPARE(envia, QString("N"));
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("PRODUTO TESTE"));
+    }
+
+    // A weight typed with more digits than the value keeps is refused, naming the field, and
+    // nothing is stored; one that fits is stored exactly as typed.
+    void pesoAlemDoCampo_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("gravado");
+        const QString quarenta = "1234567890123456789012345678901234567890";
+        QTest::newRow("40 digits") << quarenta
+                                   << "O número " + quarenta +
+                                          " não cabe no campo PESO_BRUTO: são no máximo 15 dígitos significativos. Por "
+                                          "favor verifique."
+                                   << "1";
+        QTest::newRow("17 digits") << "0,12345678901234567"
+                                   << "O número 0,12345678901234567 não cabe no campo PESO_BRUTO: são no máximo 15 "
+                                      "dígitos significativos. Por favor verifique."
+                                   << "1";
+        QTest::newRow("15 digits") << "123.456.789.012,345" << "" << "123456789012.345";
+    }
+    void pesoAlemDoCampo() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, gravado);
+        banco.Direitos(true, true);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = 1"));
+        QStringList erros;
+
+        Janela<TF_Produtos> lista(ListaProdutos());
+        lista->ValidarTabelasFilhasProduto = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            q.Edit();
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            script.Clear();
+            Digita(e.dbPesoBrt, digitado);
+            app::Guard([&] { e.Grava(); });  // the save the button runs, without the child-list checks
+            for (const auto& m : script.shown) erros << m.text;  // the save's, not the close's
+        });
+        QCOMPARE(erros.join(" | "), mensagem);
+        QCOMPARE(banco.Committed("SELECT peso_bruto FROM orvex_ven.produto"), gravado);
+    }
+
+    // A user with neither right: the description cannot be typed, and a value changed by any
+    // other way is refused at the save; nothing reaches the database.
+    void semDireitoNadaGrava() {
+        banco.Direitos(false, false);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString digitado, erro;
+        bool gravou = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            Digita(e.DBEdit8, "outra");
+            digitado = e.DBEdit8->text();
+            e.MainTable->Edit();
+            e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("POR FORA"));
+            gravou = app::Guard([&] { e.Grava(); });
+            erro = script.LastText();
+        });
+        QCOMPARE(digitado, QString("PRODUTO TESTE"));
+        QVERIFY(!gravou);
+        QCOMPARE(erro, QStringLiteral("Usuário (") + banco.Usuario() +
+                                        QStringLiteral(") não possui permissão para alterar o campo OBSERVACAO do Produto. "
+                                                       "Verifique o cadastro de Permissão Produto."));
+        QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+    }
+
+    // Who may change what, on every route to a write, for the four combinations of rights.
+    // Each row takes one route through the real editor as the user would (typing, clicking,
+    // the save button, the close question) and reads the committed rows on a second connection.
+    void rotasPorDireito_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<bool>("grava");  // whether the route's change reaches the database
+        struct Login {
+            const char* nome;
+            bool pd, fiscal;
+        };
+        const Login logins[] = {{"P&D", true, false}, {"fiscal", false, true}, {"ambos", true, true}, {"nenhum", false, false}};
+        struct Rota {
+            const char* nome;
+            bool (*grava)(bool pd, bool fiscal);
+        };
+        const Rota rotas[] = {
+            // A new product of a family whose defaults write fiscal columns: the user's part is the
+            // family; the defaults are the record's own. Only the R&D right creates products.
+            {"novo de família com padrões fiscais", [](bool pd, bool) { return pd; }},
+            {"descrição (cabeçalho, P&D)", [](bool pd, bool) { return pd; }},
+            {"descrição faturamento (fiscal)", [](bool, bool fiscal) { return fiscal; }},
+            {"descrição: pergunta ao fechar", [](bool pd, bool) { return pd; }},
+            {"faturamento: pergunta ao fechar", [](bool, bool fiscal) { return fiscal; }},
+            // Outside every container: open to either right.
+            {"ingredientes (fora dos containers)", [](bool pd, bool fiscal) { return pd || fiscal; }},
+            {"movimentação (fora dos containers)", [](bool pd, bool fiscal) { return pd || fiscal; }},
+            // The pattern grid writes only a row its change button opened.
+            {"padrão: digitar na grade", [](bool, bool) { return false; }},
+            {"padrão: botão alterar e digitar", [](bool pd, bool) { return pd; }},
+            {"similares: digitar na grade", [](bool, bool) { return false; }},
+            // The photo's file cell: never on a selecting click nor F2 in a row no button opened;
+            // on the row the change button opened.
+            {"foto: clique na célula", [](bool, bool) { return false; }},
+            {"foto: botão alterar e célula", [](bool pd, bool) { return pd; }},
+            // A product awaiting approval: nothing in the containers.
+            {"aguardando aprovação: descrição", [](bool, bool) { return false; }},
+        };
+        for (const Login& l : logins)
+            for (const Rota& r : rotas)
+                QTest::addRow("%s: %s", l.nome, r.nome) << l.pd << l.fiscal << QString::fromUtf8(r.nome) << r.grava(l.pd, l.fiscal);
+    }
+    void rotasPorDireito() {
+        QFETCH(bool, pd);
+        QFETCH(bool, fiscal);
+        QFETCH(QString, rota);
+        QFETCH(bool, grava);
+        banco.Direitos(pd, fiscal);
+        banco.CriaPesquisas();
+        if (banco.Committed("SELECT count(*) FROM orvex_ven.grupo_icms") == u"0") banco.TabelasDaFamilia();
+        banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.padrao_produto; DELETE FROM orvex_pcp.imagens_ficha_tecnica; "
+                                  "DELETE FROM orvex_mat.familia WHERE codigo_familia = 40"));
+        banco.Familia(40, QStringLiteral("BOVINOS"));
+        const QString seq = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 101");
+        if (rota.startsWith(QStringLiteral("similares"))) {
+            const double similar = banco.Produto(102, QStringLiteral("SIMILAR"));
+            banco.Exec(QStringLiteral("INSERT INTO orvex_ven.grupo_produto VALUES (1, %1, %2)").arg(seq).arg(similar));
+        }
+        // A language and a GTIN row: the save's child-table check passes.
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma VALUES (1, 'PORTUGUES', 0) ON CONFLICT DO NOTHING; "
+                                  "INSERT INTO orvex_ven.produto_pcp (id_produto_pcp, id_idioma, sequencial_produto, "
+                                  "descricao) VALUES (1, 1, %1, 'PRODUTO TESTE'); "
+                                  "INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_ean) "
+                                  "VALUES (1, %1, '7890000000017')")
+                       .arg(seq));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.padrao_produto (id_padrao_produto, sequencial_produto, tipo_padrao, "
+                                  "descricao, referencia) VALUES (1, %1, 'M', 'SALMONELLA', 'AUSENTE')")
+                       .arg(seq));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.imagens_ficha_tecnica (id_imagens_ficha_tecnica, sequencial_produto, "
+                                  "tipo_imagem, descricao, nome_arquivo) VALUES (1, %1, 'PR', 'FRENTE', 'antiga.png')")
+                       .arg(seq));
+        QTemporaryDir pasta;
+        const QString png = pasta.filePath(QStringLiteral("nova.png"));
+        {
+            QImage img(2, 2, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(png, "PNG"));
+        }
+        int escolhas = 0;
+        TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) {
+            ++escolhas;
+            return png;
+        };
+        orvex::ScopeExit semEscolha([] { TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr; });
+        const bool aprovacao = rota.startsWith(QStringLiteral("aguardando"));
+        if (aprovacao) {
+            banco.Workflow(true);
+            banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
+            script.Answer(app::mrOk);  // the pending-approval warning
+        }
+        Janela<TF_Produtos> lista(ListaProdutos());
+        if (aprovacao) lista->TabControl->setCurrentIndex(1);  // the products awaiting approval
+        lista->ValidarTabelasFilhasProduto = false;
+        auto fechaComSim = [&](TF_ProdutosDetalhe& e) {
+            script.Answer(app::mrYes);
+            QTest::mouseClick(e.B_Sair, Qt::LeftButton);
+            QTest::qWait(50);
+        };
+        auto salva = [&](TF_ProdutosDetalhe& e) { QTest::mouseClick(e.B_Grava, Qt::LeftButton); };
+        // The required fields a valid product needs, set the way a look-up would set them.
+        auto completa = [](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            if (!q.FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull()) return;
+            if (q.State() == db::DataSetState::Browse) q.Edit();
+            for (const char* c : {"CODIGO_GRUPO", "PESO_BRUTO", "PESO_LIQUIDO", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "CODIGO_LINHA"})
+                if (q.FieldByName(QLatin1String(c)).IsNull()) q.FieldByName(QLatin1String(c)).SetValue(1);
+            if (q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).IsNull())
+                q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            q.FieldByName(QStringLiteral("CODIGO_TIPO_EFD")).SetValue(QStringLiteral("04"));
+            q.FieldByName(QStringLiteral("CODIGO_GRUPO_ICMS")).SetValue(10);
+        };
+
+        QString antes, depois;
+        auto le = [&](const QString& sql) { return banco.Committed(sql); };
+        if (rota.startsWith(QStringLiteral("novo"))) {
+            const QString sql = QStringLiteral("SELECT count(*) || '/' || coalesce(max(sequencial_grupo_icms), 0) || '/' || "
+                                               "coalesce(max(id_tipo_item_efd), 0) FROM orvex_ven.produto "
+                                               "WHERE codigo_familia = 40");
+            antes = le(sql);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+                script.Answer(app::mrOk);
+                Digita(e.edtFamilia, "40");
+                QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+                Digita(e.DBEdit8, "NOVO DA FAMILIA");
+                completa(e);
+                e.MainTable->FieldByName(QStringLiteral("DIAS_VALIDADE")).SetValue(10);
+                app::Guard([&] { e.Grava(); });
+                script.Answer(app::mrNo);
+                e.Cancela();
+                e.B_Sair->Click();
+            });
+            QTest::mouseClick(lista->B_Novo, Qt::LeftButton);
+            depois = le(sql);
+            QCOMPARE(depois != antes, grava);
+            if (grava) QCOMPARE(depois, QStringLiteral("1/1/5"));  // the family's ICMS group and EFD type
+            banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto WHERE codigo_familia = 40"));
+            return;
+        }
+        QString sql;
+        std::function<void(TF_ProdutosDetalhe&)> acao;
+        if (rota.startsWith(QStringLiteral("descrição (")) || aprovacao) {
+            sql = QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto = 101");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                Digita(e.DBEdit8, "OUTRA");
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("descrição faturamento"))) {
+            sql = QStringLiteral("SELECT coalesce(descricao_faturamento, '') FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.tabFiscal);
+                Digita(e.findChild<ui::DBEdit*>(QStringLiteral("DBEdit9")), "NOTA");
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("descrição: pergunta"))) {
+            sql = QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE codigo_produto = 101");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                Digita(e.DBEdit8, "OUTRA");
+                fechaComSim(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("faturamento: pergunta"))) {
+            sql = QStringLiteral("SELECT coalesce(descricao_faturamento, '') FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.tabFiscal);
+                Digita(e.findChild<ui::DBEdit*>(QStringLiteral("DBEdit9")), "NOTA");
+                fechaComSim(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("ingredientes"))) {
+            sql = QStringLiteral("SELECT coalesce(ingredientes, '') FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.TabSheet19);
+                auto* memo = e.findChild<ui::DBMemo*>(QStringLiteral("mmoIngredientes"));
+                memo->setFocus();
+                QTest::keyClicks(memo, QStringLiteral("SAL"));
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("movimentação"))) {
+            sql = QStringLiteral("SELECT coalesce(imprimir_etiqueta_produto, 0) FROM orvex_ven.produto");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.TabGeral);
+                e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
+                QTest::mouseClick(e.cbImprimirEtiquetaProduto, Qt::LeftButton, {}, QPoint(6, e.cbImprimirEtiquetaProduto->height() / 2));
+                salva(e);
+            };
+        } else if (rota.startsWith(QStringLiteral("padrão"))) {
+            sql = QStringLiteral("SELECT descricao FROM orvex_pcp.padrao_produto");
+            const bool botao = rota.contains(QStringLiteral("botão"));
+            acao = [&, botao](TF_ProdutosDetalhe& e) {
+                completa(e);  // the product is saved first
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
+                e.AbreListaDaPagina();
+                ui::GridBase* v = e.grdPadraoMicrobiologico->View();
+                if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
+                // What typing into the description cell hands the grid.
+                v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
+                if (EmEdicaoDs(e.Q_PadraoProduto)) app::Guard([&] { e.Q_PadraoProduto.Post(); });
+            };
+        } else if (rota.startsWith(QStringLiteral("similares"))) {
+            sql = QStringLiteral("SELECT count(*) || '/' || max(p.codigo_produto) FROM orvex_ven.grupo_produto g "
+                                 "JOIN orvex_ven.produto p ON p.sequencial_produto = g.produto_substituido");
+            acao = [&](TF_ProdutosDetalhe& e) {
+                completa(e);
+                e.PageControl2->SetActivePage(e.TabComercial);
+                e.pgProdutosComercial->SetActivePage(e.tabSimilares);
+                ui::GridBase* v = e.grdSimilares->View();
+                v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
+                if (EmEdicaoDs(e.Q_Grupo_Produto)) app::Guard([&] { e.Q_Grupo_Produto.Post(); });
+            };
+        } else if (rota.startsWith(QStringLiteral("foto"))) {
+            sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");
+            const bool botao = rota.contains(QStringLiteral("botão"));
+            acao = [&, botao](TF_ProdutosDetalhe& e) {
+                completa(e);  // the product is saved first
+                e.PageControl2->SetActivePage(e.TabFichaTecnica);
+                e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
+                e.AbreListaDaPagina();
+                ui::GridBase* v = e.cxGridDBTableViewFotos;
+                if (botao) QTest::mouseClick(e.btnAlterarFotoProduto, Qt::LeftButton);
+                const QRect celula = v->visualRect(v->model()->index(0, 1));
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // selects the cell
+                if (!botao) QTest::keyClick(v, Qt::Key_F2);
+                if (botao) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // its button
+                if (EmEdicaoDs(e.Q_ImagemFichaTecnica)) app::Guard([&] { e.Q_ImagemFichaTecnica.Post(); });
+            };
+        }
+        antes = le(sql);
+        QVERIFY(lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 101));
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            QCOMPARE(e.MainTable->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger(), 101);
+            QCOMPARE(e.cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.tabFaturamento));
+            acao(e);
+        });
+        depois = le(sql);
+        QCOMPARE(depois != antes, grava);
+        if (rota.startsWith(QStringLiteral("foto: clique"))) QCOMPARE(escolhas, 0);
+        if (rota.startsWith(QStringLiteral("foto: botão"))) QCOMPARE(escolhas, grava ? 1 : 0);
+    }
+
+    // "&Imprimir": the product being edited is saved first and stays in edit; the report window
+    // shows for the product, captioned with its code and description, without the product panel.
+    // A save that is refused opens no window.
+    void imprimirFichaTecnica() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString titulo, gravado, recusa;
+        double sequencial = 0;
+        int janelas = 0;
+        bool painel = true, emEdicao = false, habilitado = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            habilitado = e.B_ImprimirFichaTecnica->isEnabled();
+            Digita(e.DBEdit8, "PRODUTO IMPRESSO");
+            lista->ValidarTabelasFilhasProduto = false;
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                ++janelas;
+                auto& r = dynamic_cast<TF_RFichaTecnica&>(f);
+                titulo = r.windowTitle();
+                sequencial = r.vSequencialProduto.toDouble();
+                painel = r.pnlProduto->isVisible();
+                gravado = banco.Committed("SELECT descricao FROM orvex_ven.produto");
+                f.SetModalResult(app::mrCancel);
+            });
+            Clica(e.B_ImprimirFichaTecnica);  // the family is missing: refused
+            recusa = script.LastText();
+            const int depoisDaRecusa = janelas;
+            db::Query& q = *e.MainTable;
+            PreencheObrigatorios(q);
+            QCOMPARE(depoisDaRecusa, 0);
+            Clica(e.B_ImprimirFichaTecnica);
+            emEdicao = e.MainTable->State() == db::DataSetState::Edit;
+        });
+        QVERIFY(habilitado);
+        QCOMPARE(recusa, QStringLiteral("Atenção! O Campo Família deve ser preenchido. Por favor verifique!"));
+        QCOMPARE(janelas, 1);
+        QCOMPARE(titulo, QStringLiteral("Impressão - 101 - PRODUTO IMPRESSO"));
+        QCOMPARE(sequencial, banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto").toDouble());
+        QVERIFY(!painel);
+        QCOMPARE(gravado, QStringLiteral("PRODUTO IMPRESSO"));
+        QVERIFY(emEdicao);
+    }
+
+    // Another user saves the product while this editor is open, and this user then saves
+    // another field: the save is refused with the question and writes nothing, so the other
+    // user's change stays, also where this user has no right to the field. Yes puts the
+    // product as it now stands into the editor, and the next save keeps both changes; No keeps
+    // what was typed, in edit.
+    void outroUsuarioGravouAntes_data() {
+        QTest::addColumn<bool>("fiscal");
+        QTest::addColumn<QString>("outro");     // what the other user commits
+        QTest::addColumn<QString>("coluna");    // the column it changed, as read afterwards
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("descrição, relê") << true << "descricao = 'DO OUTRO'" << "descricao" << "DO OUTRO" << int(app::mrYes);
+        QTest::newRow("fiscal sem direito, não relê")
+            << false << "aliquota_icms = 18" << "aliquota_icms" << "18" << int(app::mrNo);
+    }
+    void outroUsuarioGravouAntes() {
+        QFETCH(bool, fiscal);
+        QFETCH(QString, outro);
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(int, resposta);
+        banco.Direitos(true, fiscal);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool gravou = true, emEdicao = false, gravouDepois = false;
+        QString pergunta, descricao, observacao;
+        auto completa = [](db::Query& q) {
+            PreencheObrigatorios(q);
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
+        };
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            lista->ValidarTabelasFilhasProduto = false;
+            completa(*e.MainTable);
+            banco.Committed(QStringLiteral("UPDATE orvex_ven.produto SET %1 RETURNING 1").arg(outro));
+            script.Answer(resposta);
+            gravou = app::Guard([&] { e.Grava(); });
+            pergunta = script.LastText();
+            emEdicao = e.MainTable->State() == db::DataSetState::Edit;
+            descricao = e.DBEdit8->text();
+            observacao = e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).AsString();
+            if (resposta == app::mrYes) {
+                completa(*e.MainTable);
+                gravouDepois = app::Guard([&] { e.Grava(); });
+            }
+        });
+        QVERIFY(!gravou);
+        QCOMPARE(pergunta, QStringLiteral("Este registro foi alterado por outro usuário depois que esta janela o leu. "
+                                          "Para não desfazer a alteração dele, nada foi gravado.\n\nDeseja ler o registro "
+                                          "como ele está agora? O que foi digitado nesta janela será descartado."));
+        QVERIFY(emEdicao);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT %1 FROM orvex_ven.produto").arg(coluna)), valor);
+        if (resposta == app::mrYes) {
+            QCOMPARE(descricao, valor);
+            QCOMPARE(observacao, QString());
+            QVERIFY2(gravouDepois, qPrintable(Mostradas(script)));
+            QCOMPARE(banco.Committed("SELECT descricao || '/' || observacao FROM orvex_ven.produto"), QString("DO OUTRO/NOVA"));
+        } else {
+            QCOMPARE(descricao, QString("PRODUTO TESTE"));
+            QCOMPARE(observacao, QString("NOVA"));
+            QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+        }
+    }
+
+    // Another user's session holds the product locked (its save is under way): this save waits
+    // a bounded time, says so, writes nothing and stays in edit with what was typed; once the
+    // other session is done, the same save goes through.
+    void produtoTravadoPorOutraSessao() {
+        banco.Direitos(true, true);
+        const int espera = db::LockWaitLimit::DefaultMs;
+        db::LockWaitLimit::DefaultMs = 300;
+        orvex::ScopeExit volta([espera] { db::LockWaitLimit::DefaultMs = espera; });
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        outra.exec("BEGIN");
+        outra.exec("SELECT * FROM orvex_ven.produto FOR UPDATE");
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool gravou = true, emEdicao = false, gravouDepois = false;
+        QString erro, gravado;
+        qint64 ms = 0;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            lista->ValidarTabelasFilhasProduto = false;
+            db::Query& q = *e.MainTable;
+            PreencheObrigatorios(q);
+            Digita(e.DBEdit8, "travado");
+            QElapsedTimer t;
+            t.start();
+            gravou = app::Guard([&] { e.Grava(); });
+            ms = t.elapsed();
+            erro = script.LastText();
+            emEdicao = q.State() == db::DataSetState::Edit;
+            gravado = banco.Committed("SELECT descricao FROM orvex_ven.produto");
+            outra.exec("ROLLBACK");
+            gravouDepois = app::Guard([&] { e.Grava(); });
+        });
+        QVERIFY(!gravou);
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
+        QCOMPARE(erro, QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não concluiu a "
+                                      "gravação. Nada foi gravado: tente novamente em instantes."));
+        QVERIFY(emEdicao);
+        QCOMPARE(gravado, QString("PRODUTO TESTE"));
+        QVERIFY(!banco.banco.InTransaction());
+        QVERIFY2(gravouDepois, qPrintable(Mostradas(script)));
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("TRAVADO"));
+    }
+
+    // A commit hook that raises leaves the product as it was in the database.
+    void ganchoFalha() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool gravou = true;
+        QString erro;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
+            lista->ValidarTabelasFilhasProduto = false;
+            db::Query& q = *e.MainTable;
+            PreencheObrigatorios(q);
+            q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("NOVA"));
+            gravou = app::Guard([&] { e.Grava(); });
+            erro = script.LastText();
+        });
+        QVERIFY(!gravou);
+        QCOMPARE(erro, QString("Integração recusou o produto."));
+        QCOMPARE(banco.Committed("SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto"), QString("<vazio>"));
+        QVERIFY(!banco.banco.InTransaction());
+    }
+};
+
+QTEST_MAIN(ProdutosDetalheTest)
+#include "produtos_detalhe_tests.moc"
+
+
