@@ -22,6 +22,7 @@
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "ui/ControlWrite.h"
 
 namespace {
@@ -113,7 +114,9 @@ const char* const SQL_PEDIDO_EXPEDIDO = R"( SELECT /*PRG# 1737*/
 using namespace produto::montagem;
 
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
-    : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")), Lista(lista) {
+    : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")),
+      Lista(lista),
+      Contexto(lista.Q_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
     SetCaption(QStringLiteral("Detalhes Produto"));
     SetClientSize(1000, 640);
     db::DataSource* fonte = &lista.DSQ_Produto;
@@ -456,12 +459,23 @@ TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
     ui::RemoveControlWriteObserver(observadorEscritas_);
     Q_Bloqueio.AfterOpen = nullptr;
     LembraApuracao(false);
-    produto::filhas::LiberaJanelasFilhas(JanelasFilhas);
+    Contexto.LiberaJanelas();
 }
 
 void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
 
 void TF_ProdutosDetalhe::FormDestroy() {}
+
+void TF_ProdutosDetalhe::GravaProduto(bool validarFilhas) {
+    if (validarFilhas) {
+        Grava();
+        return;
+    }
+    bool& validar = Lista.ValidarTabelasFilhasProduto;
+    validar = false;
+    orvex::ScopeExit liga([&validar] { validar = true; });
+    Grava();
+}
 
 bool TF_ProdutosDetalhe::CondicaoPD() const { return Direitos.Permite(produto::Direito::PesquisaDesenvolvimento); }
 
@@ -488,7 +502,7 @@ void TF_ProdutosDetalhe::FormShow() {
         if (q == &Q_Bloqueio) q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
         q->Open();
     }
-    produto::filhas::AbreConsultas(*this);
+    Contexto.AbreConsultas();
     controlaMultiplasEtiquetas();
     if (Lista.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
@@ -641,7 +655,7 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
         HabilitaContainer(c.container, Direitos.Permite(c.direito));
     const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
     for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
-    produto::filhas::AjustaGradesPelosBotoes(*this);  // editable only on a row their buttons opened
+    Contexto.AjustaGradesPelosBotoes();  // editable only on a row their buttons opened
     cxgRegistroRotulo->setEnabled(pd);
     DBEdit4->setEnabled(pd);
     for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
@@ -667,7 +681,7 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     if (Direitos.AguardandoAprovacao()) {
         for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
         for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
-        produto::filhas::AjustaGradesPelosBotoes(*this);
+        Contexto.AjustaGradesPelosBotoes();
         cxgRegistroRotulo->setEnabled(false);
         DBEdit4->setEnabled(false);
         for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})

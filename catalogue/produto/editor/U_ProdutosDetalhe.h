@@ -223,8 +223,10 @@ public:
 
     // Who may change what (set by carregaSituacaoAprovacao on every opening).
     produto::DireitosProduto Direitos;
-    // The child lists edited in the grid (produto::filhas::AjustaGradesPelosBotoes).
-    std::vector<produto::filhas::GradePelosBotoes> GradesPelosBotoes;
+    // What the pages and record windows see of the editor: the product row, the database, the
+    // rights rule, save-first, the child queries the show opens, the grid lists, the record
+    // windows (freed with it).
+    produto::filhas::ContextoProduto Contexto;
 
     // Operations.
     void carregaSituacaoAprovacao();
@@ -422,8 +424,6 @@ public:
 
     // ---- Child-table pages (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h): the child queries the show
     // opens, and the change history.
-    std::vector<produto::filhas::ConsultaFilha> ConsultasFilhas;
-    std::vector<QPointer<ui::Form>> JanelasFilhas;
     db::Query Q_Historico;
     db::DataSource DS_Historico{&Q_Historico};
     ui::SpeedButton* b_executa = nullptr;
@@ -591,6 +591,9 @@ public:
     void AbreListaDaPagina();
 
 private:
+    // The context's save-first: the editor's save, with the list's check of the language and
+    // GTIN rows off during it when `validarFilhas` is false (on again however the save ends).
+    void GravaProduto(bool validarFilhas);
     bool CondicaoPD() const;
     QString vSituacaoAprovacao = QStringLiteral("A");
     QHash<QWidget*, bool> somenteLeituraProprio_;  // the free controls' own read-only state

@@ -429,13 +429,13 @@ void TF_ProdutosDetalhe::MontaComposicao() {
     prepara(Q_Similar_Pallet, "Q_Similar_Pallet", SQL_SIMILAR_PALLET);
     Q_Similar_Pallet.ReadOnly = true;
 
-    F_ProdutosDetalheComposicaoProduto = CriaJanelaFilha<TF_ProdutosDetalheComposicaoProduto>(JanelasFilhas, *this);
+    F_ProdutosDetalheComposicaoProduto = Contexto.CriaJanela<TF_ProdutosDetalheComposicaoProduto>(*this);
 
     // The show opens them in this order.
-    RegistraConsulta(*this, Q_Composicao, Chave::Produto);
-    RegistraConsulta(*this, Q_Grupo_Produto, Chave::Produto);
-    RegistraConsulta(*this, Q_Similar_Pallet, Chave::Produto);
-    RegistraConsulta(*this, Q_ComposicaoRastreabilidade, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Composicao, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Grupo_Produto, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Similar_Pallet, Chave::Produto);
+    Contexto.RegistraConsulta(Q_ComposicaoRastreabilidade, Chave::Produto);
 
     // "Comercial" › "Composição": the composition, then the traceability composition.
     {
@@ -454,7 +454,7 @@ void TF_ProdutosDetalhe::MontaComposicao() {
                    {"Modifica4", "Modifica", QKeySequence(Qt::Key_Return), 1},
                    {"Exclui4", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 2}};
         d.duploClique = 1;
-        const ListaMontada m = MontaLista(*this, tabComposicao, d);
+        const ListaMontada m = MontaLista(Contexto, tabComposicao, d);
         b_add_composicao = m.botoes[0];
         b_modifica_composicao = m.botoes[1];
         b_exclui_composicao = m.botoes[2];
@@ -468,7 +468,7 @@ void TF_ProdutosDetalhe::MontaComposicao() {
         d.colunas = {{"CODIGO_PRODUTO", "Produto", 80}, {"DESCRICAO", "Descrição", 300}};
         d.operacoes = {{"btnAddComposicaoRast", "Adiciona", GravaProduto::NaOperacao, [this] { btnAddComposicaoRastClick(); }},
                        {"btnExcluiComposicaoRast", "Exclui", GravaProduto::Nao, [this] { btnExcluiComposicaoRastClick(); }}};
-        const ListaMontada m = MontaLista(*this, tabComposicao, d);
+        const ListaMontada m = MontaLista(Contexto, tabComposicao, d);
         btnAddComposicaoRast = m.botoes[0];
         btnExcluiComposicaoRast = m.botoes[1];
         grdComposicaoRastreabilidade = m.grade;
@@ -489,7 +489,7 @@ void TF_ProdutosDetalhe::MontaComposicao() {
         d.itens = {{"Adiciona3", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
                    {"Exclui3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 1}};
         d.editavelNaGrade = true;
-        const ListaMontada m = MontaLista(*this, tabSimilares, d);
+        const ListaMontada m = MontaLista(Contexto, tabSimilares, d);
         b_add_grupo = m.botoes[0];
         b_exclui_grupo = m.botoes[1];
         grdSimilares = m.grade;
@@ -513,7 +513,7 @@ void TF_ProdutosDetalhe::MontaComposicao() {
         d.itens = {{"Adiciona11", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
                    {"Modifica11", "Modifica", QKeySequence(Qt::Key_Return), -1, true, false},
                    {"Exclui11", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_D), 1}};
-        const ListaMontada m = MontaLista(*this, tabSimilares, d);
+        const ListaMontada m = MontaLista(Contexto, tabSimilares, d);
         btnAddSimilaresPallet = m.botoes[0];
         btnExcluiSimilaresPallet = m.botoes[1];
         grdSimilaresPallet = m.grade;
@@ -617,7 +617,7 @@ void TF_ProdutosDetalhe::b_add_grupo_Click() {
 void TF_ProdutosDetalhe::cxGridDBColumn5PropertiesButtonClick() {
     // The picker belongs to the add button: only on the row it opened.
     if (!b_add_grupo->isEnabled() || grdSimilares->View()->ReadOnly()) return;
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     if (!F_PesquisaGlobal2) return;
     const QVariant escolhido =
         F_PesquisaGlobal2->Open(ComChave(SQL_PESQUISA_SIMILAR, SequencialProduto()), 3, 2, 1, pgWordSearch);
@@ -703,7 +703,7 @@ void TF_ProdutosDetalhe::btnAddComposicaoRastClick() {
     const QVariant codigo =
         F_PesquisaGlobal2->Open(ComChave(SQL_PESQUISA_RASTREABILIDADE, SequencialProduto()), 1, 2, 2, pgWordSearch);
     if (Vazio(codigo)) return;
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     const QVariant filho = BuscaCampo(QStringLiteral("orvex_ven.produto"), QStringLiteral("sequencial_produto"),
                                       QStringLiteral("codigo_produto"), QString(), codigo);
     if (Vazio(filho) || filho.toDouble() == SequencialProduto()) return;
@@ -720,7 +720,7 @@ void TF_ProdutosDetalhe::btnAddComposicaoRastClick() {
         }
         throw;
     }
-    Reabre(*this, r);
+    Contexto.Reabre(r);
 }
 
 void TF_ProdutosDetalhe::Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds) {
@@ -742,13 +742,13 @@ void TF_ProdutosDetalhe::btnAddSimilaresPalletClick() {
     if (!F_PesquisaGlobal2) return;
     const QVariant codigo = F_PesquisaGlobal2->Open(ComChave(SQL_PESQUISA_PALLET, SequencialProduto()), 2, 1, 1, pgWordSearch);
     if (Vazio(codigo)) return;
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     const QVariant filho = BuscaCampo(QStringLiteral("ORVEX_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
                                       QStringLiteral("CODIGO_PRODUTO"), QString(), codigo);
     if (Vazio(filho)) return;
     ExecutaComando(QString::fromUtf8(SQL_PALLET_INSERE), {{QStringLiteral("sequencial_produto"), SequencialProduto()},
                                                          {QStringLiteral("sequencial_produto_filho"), filho.toDouble()}});
-    Reabre(*this, Q_Similar_Pallet);
+    Contexto.Reabre(Q_Similar_Pallet);
 }
 
 void TF_ProdutosDetalhe::btnExcluiSimilaresPalletClick() {
@@ -758,5 +758,5 @@ void TF_ProdutosDetalhe::btnExcluiSimilaresPalletClick() {
     ExecutaComando(QString::fromUtf8(SQL_PALLET_EXCLUI),
                    {{QStringLiteral("id_produto_similar_pallet"),
                      Q_Similar_Pallet.FieldByName(QStringLiteral("ID_PRODUTO_SIMILAR_PALLET")).AsFloat()}});
-    Reabre(*this, Q_Similar_Pallet);
+    Contexto.Reabre(Q_Similar_Pallet);
 }

@@ -251,7 +251,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     Q_Composicao_Certificado.AfterOpen = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterOpen(ds); };
     Q_Composicao_Certificado.AfterInsert = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterInsert(ds); };
     Q_Composicao_Certificado.BeforePost = [this](db::DataSet& ds) { Q_Composicao_CertificadoBeforePost(ds); };
-    RegistraConsulta(*this, Q_Composicao_Certificado, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Composicao_Certificado, Chave::Produto);
     {
         ListaFilha d{pnlBotaoCertificadoGuiaTransito, "cxGridCertificado", "cxGridCertificadoDBTableView1",
                      &DS_Composicao_Certificado};
@@ -263,7 +263,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         d.itens = {{"Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
                    {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1},
                    {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 2}};
-        lstCertificado = MontaLista(*this, tabCertificado, d);
+        lstCertificado = MontaLista(Contexto, tabCertificado, d);
         MoveParaOTopo(tabCertificado, Panel4);
         // The product's own certificate description, above its composition (the panel shows
         // only for a fiscal classification with certificate).
@@ -276,14 +276,14 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         btnAlteraCertificado = lstCertificado.botoes[1];
         btnExcluiCertificado = lstCertificado.botoes[2];
         F_ProdutosDetalheComposicaoCertificado =
-            CriaJanelaFilha<TF_ProdutosDetalheComposicaoCertificado>(JanelasFilhas, nullptr, DS_Composicao_Certificado);
+            Contexto.CriaJanela<TF_ProdutosDetalheComposicaoCertificado>(nullptr, DS_Composicao_Certificado);
     }
 
     // ---- nutrition table
     PreparaConsulta(Q_Tabela_Nutricional, Upd_Tabela_Nutricional, "Q_Tabela_Nutricional", SQL_TABELA_NUTRICIONAL,
             SQL_TABELA_NUTRICIONAL_INSERE, SQL_TABELA_NUTRICIONAL_ALTERA, SQL_TABELA_NUTRICIONAL_EXCLUI);
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
-    RegistraConsulta(*this, Q_Tabela_Nutricional, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Tabela_Nutricional, Chave::Produto);
     {
         ListaFilha d{pnlBotaoTabelaNutricional, "cxGridTabelaNutricional", "cxGridDBTableViewTabelaNutricional",
                      &DS_Tabela_Nutricional};
@@ -302,7 +302,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
                    {"N1", "", QKeySequence(), -1, true, true, true},
                    {"Copiar1", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C), 3}};
         d.duploClique = 1;
-        lstTabelaNutricional = MontaLista(*this, TabSheet19, d);
+        lstTabelaNutricional = MontaLista(Contexto, TabSheet19, d);
         cxGridTabelaNutricional = lstTabelaNutricional.grade;
         cxGridDBTableViewTabelaNutricional = lstTabelaNutricional.visao;
         b_adiciona_tabela = lstTabelaNutricional.botoes[0];
@@ -316,7 +316,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         mmoIngredientes->setFixedHeight(70);
         ingredientes->layout()->addWidget(mmoIngredientes);
         F_ProdutosDetalheTabelaNutricional =
-            CriaJanelaFilha<TF_ProdutosDetalheTabelaNutricional>(JanelasFilhas, nullptr, DS_Tabela_Nutricional);
+            Contexto.CriaJanela<TF_ProdutosDetalheTabelaNutricional>(nullptr, DS_Tabela_Nutricional);
     }
 
     // ---- label registrations (the query's parameter is set before it opens)
@@ -324,7 +324,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
             SQL_REGISTRO_ROTULO_ALTERA, SQL_REGISTRO_ROTULO_EXCLUI);
     Q_RegistroRotulo.BeforeOpen = [this](db::DataSet& ds) { Q_RegistroRotuloBeforeOpen(ds); };
     Q_RegistroRotulo.AfterInsert = [this](db::DataSet& ds) { Q_RegistroRotuloAfterInsert(ds); };
-    RegistraConsulta(*this, Q_RegistroRotulo, Chave::Produto);
+    Contexto.RegistraConsulta(Q_RegistroRotulo, Chave::Produto);
     {
         ListaFilha d{Panel19, "cxgRegistroRotulo", "cxgRegistroRotuloDBTableView1", &DS_RegistroRotulo};
         d.colunas = {{"CODIGO_EMPRESA", "Empresa", 70}, {"RAZAO_SOCIAL", "Razão Social", 280},
@@ -335,7 +335,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
             {"sbtnExcluiRotulo", "Excluir Registro Rótulo", GravaProduto::Nao, [this] { sbtnExcluiRotuloClick(); }}};
         d.duploClique = 1;
         d.duploCliqueSempre = true;
-        lstRegistroRotulo = MontaLista(*this, tbsRotulo, d);
+        lstRegistroRotulo = MontaLista(Contexto, tbsRotulo, d);
         MoveParaOTopo(tbsRotulo, Panel1);
         cxgRegistroRotulo = lstRegistroRotulo.grade;
         pbtNovoRotulo = lstRegistroRotulo.botoes[0];
@@ -389,7 +389,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
                    {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 2},
                    {"Copiar1", "Copiar", QKeySequence(Qt::CTRL | Qt::Key_C), 3}};
         d.editavelNaGrade = true;
-        return MontaLista(*this, pagina, d);
+        return MontaLista(Contexto, pagina, d);
     };
     lstPadraoMicrobiologico = padrao(pnlBotaoMicrobiologio, tabPadraoMicrobiologico, "grdPadraoMicrobiologico",
                                      "grdPadraoMicrobiologicoDBTableView1", "btnAddMicrobiologico", "btnAlteraMicrobiologico",
@@ -467,7 +467,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
                    {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1},
                    {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_D), 2}};
         d.editavelNaGrade = true;
-        p.lista = MontaLista(*this, p.pagina, d);
+        p.lista = MontaLista(Contexto, p.pagina, d);
         p.grade = p.lista.grade;
         p.visao = p.lista.visao;
         // The page's open button stands beside the list's buttons; its menu item clicks it.
@@ -613,12 +613,12 @@ void TF_ProdutosDetalhe::b_Exclui_tabela_Click() {
 void TF_ProdutosDetalhe::b_copiar_Click() {
     const double seq = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     const QVariant origem = PesquisaProduto(Sql(SQL_PRODUTOS_OUTROS, seq));
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     if (!origem.isValid() || origem.isNull()) return;
     ExecutaComando(QString::fromUtf8(SQL_COPIA_NUTRICIONAL),
                    {{QStringLiteral("sequencial_produto"), MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat()},
                     {QStringLiteral("sequencial_produto_origem"), origem.toDouble()}});
-    Reabre(*this, Q_Tabela_Nutricional);
+    Contexto.Reabre(Q_Tabela_Nutricional);
 }
 
 void TF_ProdutosDetalhe::Q_Tabela_NutricionalAfterInsert(db::DataSet& ds) {
@@ -727,7 +727,7 @@ void TF_ProdutosDetalhe::btnCopiaMicrobiologicoClick() {
     QString sql = Sql(SQL_PRODUTOS_COM_PADRAO, seq);
     if (tipo == u"Q") sql.replace(QStringLiteral("PP.TIPO_PADRAO  = 'M'"), QStringLiteral("PP.TIPO_PADRAO  = 'Q'"));
     const QVariant origem = PesquisaProduto(sql);
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     if (!origem.isValid() || origem.isNull()) return;
     orvex::ScopeExit reabre([this, tipo] {
         Q_PadraoProduto.Close();
@@ -787,7 +787,7 @@ QString TF_ProdutosDetalhe::identificaTipoImagem(const QString& caminho) {
 }
 
 void TF_ProdutosDetalhe::btnAdicionarFotoProdutoClick() {
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     if (EmEdicao(Q_ImagemFichaTecnica)) Q_ImagemFichaTecnica.Post();
     alterouImagem = false;
     caminhoFisicoImagem.clear();
@@ -796,7 +796,7 @@ void TF_ProdutosDetalhe::btnAdicionarFotoProdutoClick() {
 }
 
 void TF_ProdutosDetalhe::btnAlterarFotoProdutoClick() {
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     if (EmEdicao(Q_ImagemFichaTecnica)) Q_ImagemFichaTecnica.Post();
     alterouImagem = false;
     caminhoFisicoImagem.clear();
@@ -804,7 +804,7 @@ void TF_ProdutosDetalhe::btnAlterarFotoProdutoClick() {
 }
 
 void TF_ProdutosDetalhe::btnExcluirFotoProdutoClick() {
-    GravaProdutoPrimeiro(*this);
+    Contexto.GravaProdutoPrimeiro();
     if (Q_ImagemFichaTecnica.IsEmpty()) return;
     if (app::MessageDlg(MensagemExclusao(), app::MsgType::Confirmation, app::mbYesNo) != app::mrYes) return;
     if (Q_ImagemFichaTecnica.State() == db::DataSetState::Insert) {

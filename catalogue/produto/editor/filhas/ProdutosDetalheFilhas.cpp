@@ -57,36 +57,12 @@ namespace produto::filhas {
 
 using namespace produto::montagem;
 
-void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas) {
-    db::Query& p = *editor.MainTable;
-    if (!EmEdicao(p)) return;
-    if (validarFilhas) {
-        editor.Grava();
-        p.Edit();
-        return;
-    }
-    // The language and GTIN operations: the save skips the check of those rows, and the check
-    // is on afterwards, however the save ended.
-    bool& validar = editor.Lista.ValidarTabelasFilhasProduto;
-    validar = false;
-    orvex::ScopeExit liga([&validar] { validar = true; });
-    editor.Grava();
-    p.Edit();
-}
 
-void AjustaGradesPelosBotoes(TF_ProdutosDetalhe& editor) {
-    for (const GradePelosBotoes& g : editor.GradesPelosBotoes) {
-        const db::DataSet* ds = g.fonte->GetDataSet();
-        bool botoes = false;  // a button of the list that may open a row
-        for (const ui::SpeedButton* b : g.painel->findChildren<ui::SpeedButton*>()) botoes |= b->isEnabled();
-        g.visao->SetReadOnly(!(ds && EmEdicao(*ds) && botoes && editor.Direitos.PodeAlterar(g.painel)));
-    }
-}
 
-void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op) {
+void ExecutaOperacao(ContextoProduto& contexto, ui::SpeedButton* botao, const Operacao& op) {
     if (botao && !botao->isEnabled()) return;
-    if (op.grava == GravaProduto::Antes) GravaProdutoPrimeiro(editor, true);
-    else if (op.grava == GravaProduto::AntesSemValidarFilhas) GravaProdutoPrimeiro(editor, false);
+    if (op.grava == GravaProduto::Antes) contexto.GravaProdutoPrimeiro(true);
+    else if (op.grava == GravaProduto::AntesSemValidarFilhas) contexto.GravaProdutoPrimeiro(false);
     if (op.executa) op.executa();
 }
 
@@ -101,7 +77,7 @@ void PreparaConsulta(db::Query& q, db::UpdateSQL& u, const char* nome, const cha
     if (exclui) u.DeleteSQL.SetText(QString::fromUtf8(exclui));
 }
 
-ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& d) {
+ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaFilha& d) {
     ListaMontada m;
     // The panel's placeholder buttons give way to the list's own.
     for (ui::SpeedButton* b : d.painel->findChildren<ui::SpeedButton*>(QString(), Qt::FindDirectChildrenOnly)) delete b;
@@ -135,7 +111,7 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
         m.botoes[i]->setIcon(m.botoes[i]->style()->standardIcon(icone(m.botoes[i]->objectName(), i)));
         ui::SpeedButton* b = m.botoes[i];
         const Operacao op = d.operacoes[i];
-        b->OnClick = [&editor, b, op](QObject*) { ExecutaOperacao(editor, b, op); };
+        b->OnClick = [&contexto, b, op](QObject*) { ExecutaOperacao(contexto, b, op); };
     }
 
     auto* v = qobject_cast<QBoxLayout*>(pagina->layout());
@@ -162,16 +138,16 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
     m.visao->SetRowSelect(!d.editavelNaGrade);
     m.visao->SetDataSource(d.fonte);
     if (d.editavelNaGrade) {
-        editor.GradesPelosBotoes.push_back({m.visao, d.fonte, d.painel});
+        contexto.RegistraGrade({m.visao, d.fonte, d.painel});
         const std::function<void(db::DataSource&)> antes = d.fonte->OnStateChange;
-        d.fonte->OnStateChange = [&editor, antes](db::DataSource& s) {
+        d.fonte->OnStateChange = [&contexto, antes](db::DataSource& s) {
             if (antes) antes(s);
-            AjustaGradesPelosBotoes(editor);
+            contexto.AjustaGradesPelosBotoes();
         };
     }
 
     if (d.menu) {
-        m.menu = new ui::PopupMenu(&editor, QLatin1String(d.menu));
+        m.menu = new ui::PopupMenu(contexto.Janela(), QLatin1String(d.menu));
         for (const ItemMenu& it : d.itens) {
             if (it.separador) {
                 m.itens.push_back(m.menu->AddSeparator(QLatin1String(it.nome)));
@@ -192,34 +168,14 @@ ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const Lista
         ui::SpeedButton* b = m.botoes[size_t(d.duploClique)];
         const Operacao op = d.operacoes[size_t(d.duploClique)];
         const bool sempre = d.duploCliqueSempre;
-        m.visao->OnDblClick = [&editor, b, op, sempre](QObject*) { ExecutaOperacao(editor, sempre ? nullptr : b, op); };
+        m.visao->OnDblClick = [&contexto, b, op, sempre](QObject*) { ExecutaOperacao(contexto, sempre ? nullptr : b, op); };
     }
     return m;
 }
 
-void LiberaJanelasFilhas(std::vector<QPointer<ui::Form>>& janelas) {
-    for (QPointer<ui::Form>& j : janelas)
-        if (j) j->Free();
-    janelas.clear();
-}
 
-void RegistraConsulta(TF_ProdutosDetalhe& editor, db::Query& consulta, Chave chave) {
-    editor.ConsultasFilhas.push_back({&consulta, chave});
-}
 
-void Reabre(TF_ProdutosDetalhe& editor, db::Query& q, Chave chave) {
-    db::Query& p = *editor.MainTable;
-    q.Close();
-    if (chave == Chave::Produto)
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
-    else
-        q.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
-    q.Open();
-}
 
-void AbreConsultas(TF_ProdutosDetalhe& editor) {
-    for (const ConsultaFilha& c : editor.ConsultasFilhas) Reabre(editor, *c.consulta, c.chave);
-}
 
 void EscreveNaHora(db::Query& q) {
     {

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "C_DetailGrid2.h"
+#include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
@@ -41,7 +42,7 @@
 #include "ui/Menus.h"
 #include "ui/Widgets.h"
 
-class TF_ProdutosDetalhe;
+class TF_ProdutosDetalhe;  // the record windows still hold the editor
 
 namespace produto::filhas {
 
@@ -52,9 +53,6 @@ enum class GravaProduto {
     AntesSemValidarFilhas,  // yes, with the list's ValidarTabelasFilhasProduto false meanwhile
     NaOperacao,             // the operation calls GravaProdutoPrimeiro itself (after a search)
 };
-
-// Which key of the product row a child query is opened with.
-enum class Chave { Produto, Material };
 
 // One button of a list: its component name and hint, the product-save rule, what it does.
 struct Operacao {
@@ -117,45 +115,13 @@ void PreparaConsulta(db::Query& q, db::UpdateSQL& u, const char* nome, const cha
                      const char* altera, const char* exclui);
 
 // Builds the list on its page, below its button panel.
-ListaMontada MontaLista(TF_ProdutosDetalhe& editor, QWidget* pagina, const ListaFilha& lista);
+ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaFilha& lista);
 
-// A list edited in the grid: the grid edits only a row that the list's buttons put into insert
-// or edit state (a click or typing never starts an edit), and only while one of the list's
-// buttons is enabled and the user may change what the button panel guards.
-struct GradePelosBotoes {
-    ui::GridBase* visao;
-    db::DataSource* fonte;
-    QWidget* painel;
-};
-// Gives each such grid the editable state its rows and the rights allow now.
-void AjustaGradesPelosBotoes(TF_ProdutosDetalhe& editor);
 // Runs an operation by the rules above (the button's click handler).
-void ExecutaOperacao(TF_ProdutosDetalhe& editor, ui::SpeedButton* botao, const Operacao& op);
+void ExecutaOperacao(ContextoProduto& contexto, ui::SpeedButton* botao, const Operacao& op);
 
-// Saves a product row in insert or edit state and puts it back into edit; with `validarFilhas`
-// false, the product's check skips the language and GTIN rows during that save and the list's
-// ValidarTabelasFilhasProduto is true afterwards.
-void GravaProdutoPrimeiro(TF_ProdutosDetalhe& editor, bool validarFilhas = true);
 
-// A record window of a child list, made once for the editor's life (freed by LiberaJanelasFilhas
-// from the editor's destructor).
-template <class T, class... A>
-T* CriaJanelaFilha(std::vector<QPointer<ui::Form>>& janelas, A&&... args) {
-    T* j = ui::Form::Create<T>(std::forward<A>(args)...);
-    janelas.emplace_back(j);
-    return j;
-}
-void LiberaJanelasFilhas(std::vector<QPointer<ui::Form>>& janelas);
 
-// The child queries the editor's show opens, in registration order.
-struct ConsultaFilha {
-    db::Query* consulta;
-    Chave chave;
-};
-void RegistraConsulta(TF_ProdutosDetalhe& editor, db::Query& consulta, Chave chave);
-void AbreConsultas(TF_ProdutosDetalhe& editor);
-// Closes and opens a child query with its key from the product row.
-void Reabre(TF_ProdutosDetalhe& editor, db::Query& consulta, Chave chave = Chave::Produto);
 
 // Writes a grid list's pending changes at once, in a transaction of their own; on failure the
 // transaction is rolled back and the failure raised (the changes stay in the cache).

@@ -164,20 +164,20 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     Q_Enderecamento.AfterOpen = [this](db::DataSet& ds) { Q_EnderecamentoAfterOpen(ds); };
     Q_Enderecamento.AfterScroll = [this](db::DataSet& ds) { Q_EnderecamentoAfterScroll(ds); };
     Q_Enderecamento.BeforePost = [this](db::DataSet& ds) { Q_EnderecamentoBeforePost(ds); };
-    RegistraConsulta(*this, Q_Enderecamento, Chave::Material);
+    Contexto.RegistraConsulta(Q_Enderecamento, Chave::Material);
 
     PreparaConsulta(Q_Conversao_Unidade, U_Conversao_Unidade, "Q_Conversao_Unidade", SQL_CONVERSAO, INS_CONVERSAO,
             MOD_CONVERSAO, DEL_CONVERSAO);
     Q_Conversao_Unidade.AfterInsert = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterInsert(ds); };
     Q_Conversao_Unidade.AfterOpen = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterOpen(ds); };
     Q_Conversao_Unidade.BeforePost = [this](db::DataSet& ds) { Q_Conversao_UnidadeBeforePost(ds); };
-    RegistraConsulta(*this, Q_Conversao_Unidade, Chave::Material);
+    Contexto.RegistraConsulta(Q_Conversao_Unidade, Chave::Material);
 
     PreparaConsulta(Q_Fornecimento, U_Fornecimento, "Q_Fornecimento", SQL_FORNECIMENTO, INS_FORNECIMENTO, MOD_FORNECIMENTO,
             DEL_FORNECIMENTO);
     Q_Fornecimento.AfterInsert = [this](db::DataSet& ds) { Q_FornecimentoAfterInsert(ds); };
     Q_Fornecimento.BeforePost = [this](db::DataSet& ds) { Q_FornecimentoBeforePost(ds); };
-    RegistraConsulta(*this, Q_Fornecimento, Chave::Material);
+    Contexto.RegistraConsulta(Q_Fornecimento, Chave::Material);
 
     // The product's two lists are opened by the editor's show with the other product queries.
     PreparaConsulta(Q_Descricao, U_Descricao, "Q_Descricao", nullptr, INS_DESCRICAO, MOD_DESCRICAO, DEL_DESCRICAO);
@@ -187,12 +187,12 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     Q_EAN13.AfterInsert = [this](db::DataSet& ds) { Q_EAN13AfterInsert(ds); };
     Q_EAN13.BeforePost = [this](db::DataSet& ds) { Q_EAN13BeforePost(ds); };
 
-    F_ProdutosDetalheEnderecamento = CriaJanelaFilha<TF_ProdutosDetalheEnderecamento>(JanelasFilhas, *this, DS_Enderecamento);
+    F_ProdutosDetalheEnderecamento = Contexto.CriaJanela<TF_ProdutosDetalheEnderecamento>(*this, DS_Enderecamento);
     F_ProdutosDetalheConversaoUnidade =
-        CriaJanelaFilha<TF_ProdutosDetalheConversaoUnidade>(JanelasFilhas, *this, DS_Conversao_Unidade);
-    F_ProdutosDetalheFornecimento = CriaJanelaFilha<TF_ProdutosDetalheFornecimento>(JanelasFilhas, *this, DS_Fornecimento);
-    F_ProdutosDetalheDescricao = CriaJanelaFilha<TF_ProdutosDetalheDescricao>(JanelasFilhas, *this, DS_Descricao);
-    F_ProdutosDetalheGuiaEan13 = CriaJanelaFilha<TF_ProdutosDetalheGuiaEan13>(JanelasFilhas, *this, DS_EAN13);
+        Contexto.CriaJanela<TF_ProdutosDetalheConversaoUnidade>(*this, DS_Conversao_Unidade);
+    F_ProdutosDetalheFornecimento = Contexto.CriaJanela<TF_ProdutosDetalheFornecimento>(*this, DS_Fornecimento);
+    F_ProdutosDetalheDescricao = Contexto.CriaJanela<TF_ProdutosDetalheDescricao>(*this, DS_Descricao);
+    F_ProdutosDetalheGuiaEan13 = Contexto.CriaJanela<TF_ProdutosDetalheGuiaEan13>(*this, DS_EAN13);
 
     // "Estoque" > "Almoxarifados".
     ListaFilha estoque{pnlBotaoEstoque, "cxGrid1", "cxGrid1DBTableView1", &DS_Enderecamento};
@@ -208,7 +208,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                           [this] { btnModificaAlmoxarifadoClick(); }},
                          {"btnExcluiAlmoxarifado", "Excluir Almoxarifado", GravaProduto::Antes,
                           [this] { btnExcluiAlmoxarifadoClick(); }}};
-    ListaEnderecamento = MontaLista(*this, tabEstoque, estoque);
+    ListaEnderecamento = MontaLista(Contexto, tabEstoque, estoque);
 
     // "Conversão Unidades".
     ListaFilha conversao{pnlBotaoConversaoUnidade, "grdUnidadeMedida", "grdUnidadeMedidaDBTableView1",
@@ -222,7 +222,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                             [this] { btnModificaConversaoUnidadesClick(); }},
                            {"btnExcluiConversaoUnidades", "Exclui Conversão Unidades", GravaProduto::Antes,
                             [this] { btnExcluiConversaoUnidadesClick(); }}};
-    ListaConversao = MontaLista(*this, tabConversaoUnidades, conversao);
+    ListaConversao = MontaLista(Contexto, tabConversaoUnidades, conversao);
 
     // "Compra" > "Fornecedores".
     ListaFilha compra{pnlBotaoCompra, "grdMaterialFornecedor", "grdMaterialFornecedorDBTableView1", &DS_Fornecimento};
@@ -238,7 +238,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                          [this] { btnAlterarMaterialFornecedorClick(); }},
                         {"btnExcluirMaterialFornecedor", "Hint Exclui Fornecedor", GravaProduto::Antes,
                          [this] { btnExcluirMaterialFornecedorClick(); }}};
-    ListaFornecimento = MontaLista(*this, tabCompra, compra);
+    ListaFornecimento = MontaLista(Contexto, tabCompra, compra);
 
     // "Ficha Técnica" > "Idiomas": the list takes the place of the page's grid.
     ListaFilha idiomas{pnlBotaoIdiomas, "grdIdiomas", "cxGridDBTableViewIdiomas", &DS_Descricao};
@@ -257,7 +257,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
                      {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1},
                      {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), 2}};
     idiomas.duploClique = 1;
-    ListaIdiomas = MontaLista(*this, TabIdiomas, idiomas);
+    ListaIdiomas = MontaLista(Contexto, TabIdiomas, idiomas);
     cxGridIdiomas = ListaIdiomas.grade;
     cxGridDBTableViewIdiomas = ListaIdiomas.visao;
 
@@ -275,7 +275,7 @@ void TF_ProdutosDetalhe::MontaMaterialIdiomas() {
     gtin.itens = {{"Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert), 0},
                   {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1},
                   {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_D), 2}};
-    ListaGtin = MontaLista(*this, tabGtin, gtin);
+    ListaGtin = MontaLista(Contexto, tabGtin, gtin);
     PopupMenu5 = ListaIdiomas.menu;
     PopupMenu9 = ListaGtin.menu;
 
@@ -290,7 +290,7 @@ void TF_ProdutosDetalhe::pgEstoqueChange() {
                    : pagina == tabConversaoUnidades ? &Q_Conversao_Unidade
                    : pagina == tabCompra            ? &Q_Fornecimento
                                                     : nullptr;
-    if (q) Reabre(*this, *q, Chave::Material);
+    if (q) Contexto.Reabre(*q, Chave::Material);
 }
 
 // ---------------------------------------------------------------- buttons

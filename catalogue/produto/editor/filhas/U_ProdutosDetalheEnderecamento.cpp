@@ -107,7 +107,7 @@ void TF_ProdutosDetalheEnderecamento::FormShow() {
 void TF_ProdutosDetalheEnderecamento::B_GravaClick() {
     TF_ProdutosDetalheFilha::B_GravaClick();
     // The display columns (company, names, permission) come from the database.
-    produto::filhas::Reabre(Editor, Editor.Q_Enderecamento, produto::filhas::Chave::Material);
+    Editor.Contexto.Reabre(Editor.Q_Enderecamento, produto::filhas::Chave::Material);
 }
 
 void TF_ProdutosDetalheEnderecamento::DBEdit1Exit(QObject*) {

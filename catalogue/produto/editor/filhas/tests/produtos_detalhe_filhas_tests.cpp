@@ -96,7 +96,7 @@ private slots:
                        {"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), 1}};
             d.duploClique = 1;
             d.duploCliqueSempre = sempre;
-            ListaMontada m = MontaLista(e, pagina, d);
+            ListaMontada m = MontaLista(e.Contexto, pagina, d);
             m.botoes[1]->setEnabled(habilitado);
             e.PageControl2->SetActivePage(pagina);
             if (via == "botão") Clica(m.botoes[1]);
@@ -277,7 +277,7 @@ private slots:
                             visto = banco.Committed(
                                 "SELECT coalesce(observacao, '<vazio>') FROM orvex_ven.produto");
                         }};
-            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            app::Guard([&] { ExecutaOperacao(e.Contexto, nullptr, op); });
             depois = lista->ValidarTabelasFilhasProduto;
             emEdicao = q.State() == db::DataSetState::Edit;
         });
@@ -303,7 +303,7 @@ private slots:
                 q.FieldByName(QString::fromLatin1(v).section('=', 0, 0)).SetAsString(QString::fromLatin1(v).section('=', 1));
             Digita(e.DBEdit8, "produto novo");
             Operacao op{"b", "", GravaProduto::AntesSemValidarFilhas, [&] { rodou = true; }};
-            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            app::Guard([&] { ExecutaOperacao(e.Contexto, nullptr, op); });
             mensagens = Mostradas(script);
             emEdicao = q.State() == db::DataSetState::Edit;
             lista->ValidarTabelasFilhasProduto = true;
@@ -333,7 +333,7 @@ private slots:
             lista->ValidarTabelasFilhasProduto = false;
             e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
             Operacao op{"b", "", GravaProduto::Antes, [&] { rodou = true; }};
-            app::Guard([&] { ExecutaOperacao(e, nullptr, op); });
+            app::Guard([&] { ExecutaOperacao(e.Contexto, nullptr, op); });
             emEdicao = e.MainTable->State() == db::DataSetState::Edit;
         });
         QVERIFY(!rodou);

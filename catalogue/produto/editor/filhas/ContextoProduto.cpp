@@ -1,0 +1,56 @@
+#include "catalogue/produto/editor/filhas/ContextoProduto.h"
+
+#include "ui/Widgets.h"
+
+namespace produto::filhas {
+
+namespace {
+bool EmEdicao(const db::DataSet& q) {
+    return q.State() == db::DataSetState::Insert || q.State() == db::DataSetState::Edit;
+}
+}  // namespace
+
+ContextoProduto::ContextoProduto(db::Query& produto, const DireitosProduto& direitos, QWidget* janela, Gravacao grava)
+    : produto_(produto), direitos_(direitos), janela_(janela), grava_(std::move(grava)) {}
+
+ContextoProduto::~ContextoProduto() { LiberaJanelas(); }
+
+void ContextoProduto::GravaProdutoPrimeiro(bool validarFilhas) {
+    if (!EmEdicao(produto_)) return;
+    if (grava_) grava_(validarFilhas);
+    produto_.Edit();
+}
+
+void ContextoProduto::RegistraConsulta(db::Query& consulta, Chave chave) { consultas_.push_back({&consulta, chave}); }
+
+void ContextoProduto::AbreConsultas() {
+    for (const ConsultaFilha& c : consultas_) Reabre(*c.consulta, c.chave);
+}
+
+void ContextoProduto::Reabre(db::Query& q, Chave chave) {
+    q.Close();
+    if (chave == Chave::Produto)
+        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value =
+            produto_.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    else
+        q.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value =
+            produto_.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
+    q.Open();
+}
+
+void ContextoProduto::AjustaGradesPelosBotoes() {
+    for (const GradePelosBotoes& g : grades_) {
+        const db::DataSet* ds = g.fonte->GetDataSet();
+        bool botoes = false;  // a button of the list that may open a row
+        for (const ui::SpeedButton* b : g.painel->findChildren<ui::SpeedButton*>()) botoes |= b->isEnabled();
+        g.visao->SetReadOnly(!(ds && EmEdicao(*ds) && botoes && direitos_.PodeAlterar(g.painel)));
+    }
+}
+
+void ContextoProduto::LiberaJanelas() {
+    for (QPointer<ui::Form>& j : janelas_)
+        if (j) j->Free();
+    janelas_.clear();
+}
+
+}  // namespace produto::filhas

@@ -1,0 +1,92 @@
+#pragma once
+// ContextoProduto: what the product editor's pages and record windows see of the editor: the
+// product row they hang on, its database, the rights rule, the window their record windows and
+// menus belong to, and the editor's services: save the product first, open the child queries
+// for the product when it is shown, keep grid lists editable only where the rights allow, free
+// the record windows with the editor.
+//
+// A page or record window takes a ContextoProduto&, never the editor: whatever it needs of the
+// editor belongs here. The editor owns one and hands it to its pages; a test builds one over a
+// product query of its own and drives a page or record window without the editor.
+#include <QPointer>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "catalogue/produto/DireitosProduto.h"
+#include "db/Query.h"
+#include "ui/Form.h"
+#include "ui/Grid.h"
+
+namespace produto::filhas {
+
+// Which key of the product row a child query is opened with.
+enum class Chave { Produto, Material };
+
+// A child query the editor's show opens, with its key.
+struct ConsultaFilha {
+    db::Query* consulta;
+    Chave chave;
+};
+
+// A list edited in the grid: the grid edits only a row that the list's buttons put into insert
+// or edit state (a click or typing never starts an edit), and only while one of the list's
+// buttons is enabled and the user may change what the button panel guards.
+struct GradePelosBotoes {
+    ui::GridBase* visao;
+    db::DataSource* fonte;
+    QWidget* painel;
+};
+
+class ContextoProduto {
+public:
+    // Saves the product row (the editor's save: its own transaction, push included); with
+    // `validarFilhas` false the product's check skips the language and GTIN rows.
+    using Gravacao = std::function<void(bool validarFilhas)>;
+
+    ContextoProduto(db::Query& produto, const DireitosProduto& direitos, QWidget* janela, Gravacao grava);
+    ContextoProduto(const ContextoProduto&) = delete;
+    ContextoProduto& operator=(const ContextoProduto&) = delete;
+    ~ContextoProduto();
+
+    db::Query& Produto() const { return produto_; }
+    db::Database& Banco() const { return *produto_.GetDatabase(); }
+    const DireitosProduto& Direitos() const { return direitos_; }
+    // The window the record windows, menus and messages belong to.
+    QWidget* Janela() const { return janela_; }
+
+    // Saves a product row in insert or edit state and puts it back into edit, so that a child
+    // row never refers to an unsaved product; a failed save raises. Does nothing otherwise.
+    void GravaProdutoPrimeiro(bool validarFilhas = true);
+
+    // The child queries the editor's show opens, in registration order.
+    void RegistraConsulta(db::Query& consulta, Chave chave);
+    const std::vector<ConsultaFilha>& Consultas() const { return consultas_; }
+    void AbreConsultas();
+    // Closes and opens a child query with its key from the product row.
+    void Reabre(db::Query& consulta, Chave chave = Chave::Produto);
+
+    // Grid lists: each gets the editable state its rows and the rights allow now.
+    void RegistraGrade(const GradePelosBotoes& grade) { grades_.push_back(grade); }
+    void AjustaGradesPelosBotoes();
+
+    // A record window of a child list, made once and freed with the context.
+    template <class T, class... A>
+    T* CriaJanela(A&&... args) {
+        T* j = ui::Form::Create<T>(std::forward<A>(args)...);
+        janelas_.emplace_back(j);
+        return j;
+    }
+    void LiberaJanelas();
+
+private:
+    db::Query& produto_;
+    const DireitosProduto& direitos_;
+    QWidget* janela_;
+    Gravacao grava_;
+    std::vector<ConsultaFilha> consultas_;
+    std::vector<GradePelosBotoes> grades_;
+    std::vector<QPointer<ui::Form>> janelas_;
+};
+
+}  // namespace produto::filhas
