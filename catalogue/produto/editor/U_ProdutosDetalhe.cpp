@@ -116,7 +116,7 @@ using namespace produto::montagem;
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")),
       Lista(lista),
-      Contexto(lista.Q_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
+      Contexto(lista.Q_Produto, lista.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
     SetCaption(QStringLiteral("Detalhes Produto"));
     SetClientSize(1000, 640);
     db::DataSource* fonte = &lista.DSQ_Produto;

@@ -10,8 +10,9 @@ bool EmEdicao(const db::DataSet& q) {
 }
 }  // namespace
 
-ContextoProduto::ContextoProduto(db::Query& produto, const DireitosProduto& direitos, QWidget* janela, Gravacao grava)
-    : produto_(produto), direitos_(direitos), janela_(janela), grava_(std::move(grava)) {}
+ContextoProduto::ContextoProduto(db::Query& produto, db::DataSource& fonte, const DireitosProduto& direitos,
+                                 QWidget* janela, Gravacao grava)
+    : produto_(produto), fonte_(fonte), direitos_(direitos), janela_(janela), grava_(std::move(grava)) {}
 
 ContextoProduto::~ContextoProduto() { LiberaJanelas(); }
 

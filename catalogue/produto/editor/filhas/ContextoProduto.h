@@ -44,12 +44,15 @@ public:
     // `validarFilhas` false the product's check skips the language and GTIN rows.
     using Gravacao = std::function<void(bool validarFilhas)>;
 
-    ContextoProduto(db::Query& produto, const DireitosProduto& direitos, QWidget* janela, Gravacao grava);
+    ContextoProduto(db::Query& produto, db::DataSource& fonte, const DireitosProduto& direitos, QWidget* janela,
+                    Gravacao grava);
     ContextoProduto(const ContextoProduto&) = delete;
     ContextoProduto& operator=(const ContextoProduto&) = delete;
     ~ContextoProduto();
 
     db::Query& Produto() const { return produto_; }
+    // The data source the product row's controls are bound to.
+    db::DataSource& FonteProduto() const { return fonte_; }
     db::Database& Banco() const { return *produto_.GetDatabase(); }
     const DireitosProduto& Direitos() const { return direitos_; }
     // The window the record windows, menus and messages belong to.
@@ -81,6 +84,7 @@ public:
 
 private:
     db::Query& produto_;
+    db::DataSource& fonte_;
     const DireitosProduto& direitos_;
     QWidget* janela_;
     Gravacao grava_;
