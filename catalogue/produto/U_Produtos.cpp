@@ -14,6 +14,7 @@
 #include "catalogue/produto/RegrasProduto.h"
 #include "catalogue/produto/U_ProdutosCopiar.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/SqlText.h"
@@ -561,7 +562,7 @@ void TF_Produtos::validaTabelasFilhasProduto() {
     if (!ValidarTabelasFilhasProduto || !editor_) return;
     TF_ProdutosDetalhe& e = *editor_;
     const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
-    for (db::Query* q : {&e.Q_Descricao, &e.Q_EAN13}) {
+    for (db::Query* q : {&e.Idiomas->Descricao.Q_Descricao, &e.Idiomas->Ean13.Q_EAN13}) {
         q->Close();
         q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
         q->Open();
@@ -578,8 +579,8 @@ void TF_Produtos::validaTabelasFilhasProduto() {
         if (Q_Produto.State() == db::DataSetState::Insert) ValidarTabelasFilhasProduto = false;
         orvex::Abort();
     };
-    exige(e.TabIdiomas, e.Q_Descricao, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
-    exige(e.tabGtin, e.Q_EAN13, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
+    exige(e.TabIdiomas, e.Idiomas->Descricao.Q_Descricao, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
+    exige(e.tabGtin, e.Idiomas->Ean13.Q_EAN13, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
 }
 
 bool TF_Produtos::validarEstoqueProduto() {

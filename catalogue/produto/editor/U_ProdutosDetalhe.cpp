@@ -17,6 +17,7 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
@@ -45,33 +46,6 @@ UNION ALL SELECT 'A', 'Automático' FROM DUAL)";
 
 const char* const SQL_TIPO_LINHA = R"(SELECT 0 codigo, 'Automático' descricao FROM DUAL
 UNION ALL SELECT 1, 'Manual' FROM DUAL)";
-
-const char* const SQL_DESCRICAO = R"(SELECT /*PRG# 1737*/ *
-FROM (
-    SELECT 
-      P.ID_PRODUTO_PCP,
-      P.ID_IDIOMA,
-      P.SEQUENCIAL_PRODUTO,
-      CASE WHEN i.unicode = 0 THEN SUBSTR(p.DESCRICAO,1,255) ELSE '(UNICODE)' END DESCRICAO,
-      CASE WHEN i.unicode = 0 THEN SUBSTR(p.DESCRICAO_MINISTERIO,1,255) ELSE '(UNICODE)' END DESCRICAO_MINISTERIO,
-      I.DESCRICAO IDIOMA
-    FROM ORVEX_VEN.PRODUTO_PCP P,
-         ORVEX_PCP.IDIOMA I
-    WHERE P.ID_IDIOMA = I.ID_IDIOMA
-      AND P.SEQUENCIAL_PRODUTO =:SEQUENCIAL_PRODUTO
-    ) X)";
-
-const char* const SQL_EAN13 = R"(  SELECT /*PRG# 1737*/
-    id_produto_ean, 
-    sequencial_produto, 
-    codigo_empresa, 
-    empresa, 
-    codigo_ean,
-    NVL(padrao, 'UI' ) padrao,
-    CASE padrao WHEN '8' THEN 'GTIN-8' WHEN '12' THEN 'GTIN-12' WHEN '13' THEN 'GTIN-13' WHEN '14' THEN 'GTIN-14' ELSE 'Uso Interno' END descricao_padrao 
-  FROM 
-      orvex_ven.produto_ean
-  WHERE sequencial_produto = :sequencial_produto)";
 
 const char* const SQL_BLOQUEIO = R"(SELECT H.ID_HISTORICO_BLOQUEIO_MATERIAL
       ,H.DATA
@@ -188,17 +162,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
     TabInformacoesBasica->layout()->addWidget(pgEstoque);
     tabEstoque = Pagina(pgEstoque, "tabEstoque", "Estoque");
-    Vertical(tabEstoque);
-    pnlBotaoEstoque = PainelBotoes(tabEstoque, "pnlBotaoEstoque");
-    Estica(tabEstoque);
     tabConversaoUnidades = Pagina(pgEstoque, "tabConversaoUnidades", "Conversão Unidades");
-    Vertical(tabConversaoUnidades);
-    pnlBotaoConversaoUnidade = PainelBotoes(tabConversaoUnidades, "pnlBotaoConversaoUnidade");
-    Estica(tabConversaoUnidades);
     tabCompra = Pagina(pgEstoque, "tabCompra", "Compra");
-    Vertical(tabCompra);
-    pnlBotaoCompra = PainelBotoes(tabCompra, "pnlBotaoCompra");
-    Estica(tabCompra);
 
     // ---- Ficha Técnica
     TabFichaTecnica = Pagina(PageControl2, "TabFichaTecnica", "Ficha Técnica");
@@ -269,8 +234,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Insumos->GravaProduto = [this] { Grava(); };
     Insumos->EditaProduto = [this] { Altera(); };
     TabIdiomas = Pagina(pgFichaTecnica, "TabIdiomas", "Idiomas");
-    Vertical(TabIdiomas);
-    pnlBotaoIdiomas = PainelBotoes(TabIdiomas, "pnlBotaoIdiomas");
     tabPadraoMicrobiologico = Pagina(pgFichaTecnica, "tabPadraoMicrobiologico", "Padrão Microbiológico");
     Vertical(tabPadraoMicrobiologico);
     pnlBotaoMicrobiologio = PainelBotoes(tabPadraoMicrobiologico, "pnlBotaoMicrobiologio");
@@ -323,10 +286,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     Panel7 = PainelBotoes(tabComposicao, "Panel7");
     Estica(tabComposicao);
     tabGtin = Pagina(pgProdutosComercial, "tabGtin", "GTIN");
-    Vertical(tabGtin);
-    Panel28 = Painel(tabGtin, "Panel28");
-    DBEdit2 = Linha(Panel28, "Label53", "Código Barras Principal", Edita(Panel28, "DBEdit2", fonte, "CODIGO_BARRA"), 160);
-    pnlBotaoGTIN = PainelBotoes(tabGtin, "pnlBotaoGTIN");
     tabSimilares = Pagina(pgProdutosComercial, "tabSimilares", "Similares");
     Vertical(tabSimilares);
     pnlBotaoSimilares = PainelBotoes(tabSimilares, "pnlBotaoSimilares");
@@ -425,12 +384,12 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_Tipo_Conservacao, "Q_Tipo_Conservacao", SQL_TIPO_CONSERVACAO);
     prepara(Q_movimentacao, "Q_movimentacao", SQL_MOVIMENTACAO);
     prepara(Q_Tipolinha, "Q_Tipolinha", SQL_TIPO_LINHA);
-    prepara(Q_Descricao, "Q_Descricao", SQL_DESCRICAO);
-    prepara(Q_EAN13, "Q_EAN13", SQL_EAN13);
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     MontaFilhas();
-    MontaMaterialIdiomas();
+    Estoque = std::make_unique<produto::filhas::PaginaEstoque>(Contexto, pgEstoque, tabEstoque, tabConversaoUnidades,
+                                                               tabCompra);
+    Idiomas = std::make_unique<produto::filhas::PaginaIdiomas>(Contexto, TabIdiomas, tabGtin);
     MontaFichaFilhas();
 
     MontaCamposPesquisa();
@@ -495,10 +454,8 @@ void TF_ProdutosDetalhe::FormShow() {
 
     const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     const double material = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
-    for (db::Query* q : {&Q_TipoPeca, &Q_TipoEmbalagem, &Q_Descricao, &Q_EAN13, &Q_Tipo_Conservacao, &Q_movimentacao,
-                         &Q_Tipolinha, &Q_Bloqueio}) {
+    for (db::Query* q : {&Q_TipoPeca, &Q_TipoEmbalagem, &Q_Tipo_Conservacao, &Q_movimentacao, &Q_Tipolinha, &Q_Bloqueio}) {
         q->Close();
-        if (q == &Q_Descricao || q == &Q_EAN13) q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
         if (q == &Q_Bloqueio) q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
         q->Open();
     }
@@ -519,7 +476,7 @@ void TF_ProdutosDetalhe::FormShow() {
         cxGridBloqueioDBBTV->SetBandVisible(1, false);
     }
     carregaSituacaoAprovacao();
-    Q_EnderecamentoAfterScroll(Q_Enderecamento);  // the stock row's company over the page's rights
+    Estoque->Q_EnderecamentoAfterScroll(Estoque->Enderecamento.Q_Enderecamento);  // the stock row's company over the page's rights
     DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
 
     // A product's classification type and invoice-print unit are chosen when it is created.
@@ -576,11 +533,11 @@ void TF_ProdutosDetalhe::FormShow() {
 
     // The barcode is generated when the configuration asks for it.
     if (ValorConfiguracao(QStringLiteral("VALIDAR_EAN_PRODUTO")).toDouble() == 1) {
-        DBEdit2->setEnabled(false);
-        ui::SetColor(DBEdit2, ui::colors::Menu);
+        Idiomas->DBEdit2->setEnabled(false);
+        ui::SetColor(Idiomas->DBEdit2, ui::colors::Menu);
     } else if (CondicaoPD()) {
-        DBEdit2->setEnabled(true);
-        ui::SetColor(DBEdit2, ui::colors::Window);
+        Idiomas->DBEdit2->setEnabled(true);
+        ui::SetColor(Idiomas->DBEdit2, ui::colors::Window);
     }
 
     // A product with a stock account keeps its stock measure.
@@ -610,17 +567,17 @@ std::vector<TF_ProdutosDetalhe::ContainerDireito> TF_ProdutosDetalhe::Containers
     std::vector<ContainerDireito> c;
     for (QWidget* w : std::initializer_list<QWidget*>{
              Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
-             tabInsumos, pnlBotaoIdiomas, pnlBotaoMicrobiologio, pnlBotaoQualidade, pnlBotaoTabelaNutricional,
+             tabInsumos, pnlBotaoMicrobiologio, pnlBotaoQualidade, pnlBotaoTabelaNutricional,
              GroupBox1, pnlBotaoProduto, pnlBotaoEmbalagemPrimaria, pnlBotaoEmbalagemSecundaria, GroupBox5, GroupBox6,
-             GroupBox12, GroupBox13, Panel11, tabExpedicao, Panel2, F_Produto_Detalhe_Cortes, Panel7, Panel28,
-             pnlBotaoGTIN, pnlBotaoSimilares, pnlBotaoSimilaresPallet})
+             GroupBox12, GroupBox13, Panel11, tabExpedicao, Panel2, F_Produto_Detalhe_Cortes, Panel7,
+             pnlBotaoSimilares, pnlBotaoSimilaresPallet})
         c.push_back({w, false});
+    for (QWidget* w : Idiomas->ContainersDireitos()) c.push_back({w, false});
     for (QWidget* w : std::initializer_list<QWidget*>{Panel14, tabFaturamento, tabEFD, pnlBotaoCertificadoGuiaTransito,
                                                       tabCombustivel})
         c.push_back({w, true});
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel19, Panel1, pnlBotaoEstoque, pnlBotaoConversaoUnidade,
-                                                      pnlBotaoCompra})
-        c.push_back({w, false});
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel19, Panel1}) c.push_back({w, false});
+    for (QWidget* w : Estoque->ContainersDireitos()) c.push_back({w, false});
     return c;
 }
 
@@ -654,7 +611,7 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (const produto::DireitosProduto::Container& c : Direitos.Containers())
         HabilitaContainer(c.container, Direitos.Permite(c.direito));
     const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
-    for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
+    for (ui::GridBase* g : {Idiomas->cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
     Contexto.AjustaGradesPelosBotoes();  // editable only on a row their buttons opened
     cxgRegistroRotulo->setEnabled(pd);
     DBEdit4->setEnabled(pd);
@@ -680,7 +637,7 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     Direitos.EsqueceEscritas();
     if (Direitos.AguardandoAprovacao()) {
         for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
-        for (ui::GridBase* g : {cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
+        for (ui::GridBase* g : {Idiomas->cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
         Contexto.AjustaGradesPelosBotoes();
         cxgRegistroRotulo->setEnabled(false);
         DBEdit4->setEnabled(false);

@@ -40,12 +40,11 @@ class TProdutoDocumento;
 namespace produto::movimentacao {
 struct Controles;
 }
+namespace produto::filhas {
+class PaginaEstoque;
+class PaginaIdiomas;
+}
 class TF_ProdutosDetalheComposicaoProduto;
-class TF_ProdutosDetalheEnderecamento;
-class TF_ProdutosDetalheConversaoUnidade;
-class TF_ProdutosDetalheFornecimento;
-class TF_ProdutosDetalheDescricao;
-class TF_ProdutosDetalheGuiaEan13;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -124,7 +123,6 @@ public:
     ui::TabSheet* tabCombustivel;
 
     // Containers of the rights (besides the pages above).
-    ui::Panel* pnlBotaoIdiomas;
     ui::Panel* pnlBotaoMicrobiologio;
     ui::Panel* pnlBotaoQualidade;
     ui::Panel* pnlBotaoTabelaNutricional;
@@ -140,8 +138,6 @@ public:
     ui::Panel* Panel2;
     ui::Panel* F_Produto_Detalhe_Cortes;
     ui::Panel* Panel7;
-    ui::Panel* Panel28;
-    ui::Panel* pnlBotaoGTIN;
     ui::Panel* pnlBotaoSimilares;
     ui::Panel* pnlBotaoSimilaresPallet;
     ui::Panel* Panel14;
@@ -149,9 +145,6 @@ public:
     ui::Panel* Panel4;
     ui::Panel* Panel19;
     ui::Panel* Panel1;
-    ui::Panel* pnlBotaoEstoque;
-    ui::Panel* pnlBotaoConversaoUnidade;
-    ui::Panel* pnlBotaoCompra;
 
     // Controls this window's own rules set.
     ui::DBEdit* dbPesoBrt;
@@ -184,7 +177,6 @@ public:
     ui::GridView* cxgRegistroRotulo;
     QLabel* lblNomeDocumento;
     ui::DBRadioGroup* rgApuracaoExpedicao;
-    ui::DBEdit* DBEdit2;
     ui::DBEdit* DBEdit16;
     ui::DBEdit* dbGrpICMS;
     ui::DBText* DBText9;
@@ -204,22 +196,20 @@ public:
     ui::GridView* cxGridFotos;
     ui::GridView* cxGridEmbalagensFoto;
     ui::GridView* cxGridEmbalagemSecundaria;
-    ui::GridView* cxGridIdiomas;
     ui::GridView* cxGridTabelaNutricional;
     ui::GridBase* cxGridDBTableViewFotos;
     ui::GridBase* cxGridDBTableViewEmbalagensFoto;
     ui::GridBase* cxGridEmbalagemSecundariaDBTV;
-    ui::GridBase* cxGridDBTableViewIdiomas;
     ui::GridBase* cxGridDBTableViewTabelaNutricional;
     ui::GridView* cxGridBloqueio;
     ui::GridBase* cxGridBloqueioDBBTV;
 
     // List queries and child queries.
     db::Query Q_TipoPeca, Q_TipoEmbalagem, Q_Tipo_Conservacao, Q_movimentacao, Q_Tipolinha;
-    db::Query Q_Descricao, Q_EAN13, Q_Bloqueio;
+    db::Query Q_Bloqueio;
     db::DataSource DS_TipoPeca{&Q_TipoPeca}, DS_TipoEmbalagem{&Q_TipoEmbalagem},
         DS_Tipo_Conservacao{&Q_Tipo_Conservacao}, DS_movimentacao{&Q_movimentacao}, DS_Tipolinha{&Q_Tipolinha},
-        DS_Descricao{&Q_Descricao}, DS_EAN13{&Q_EAN13}, DS_Bloqueio{&Q_Bloqueio};
+        DS_Bloqueio{&Q_Bloqueio};
 
     // Who may change what (set by carregaSituacaoAprovacao on every opening).
     produto::DireitosProduto Direitos;
@@ -467,53 +457,11 @@ public:
     void Q_Grupo_ProdutoBeforePost(db::DataSet& ds);
     void Q_Grupo_ProdutoAfterPost(db::DataSet& ds);
     void Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds);
-    // ---- The material's stock records, unit conversions and supplier codes; the product's
-    // descriptions per language and GTIN codes (catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.cpp;
-    // Q_Descricao and Q_EAN13 are declared above).
-    db::Query Q_Enderecamento, Q_Conversao_Unidade, Q_Fornecimento;
-    db::UpdateSQL U_Enderecamento, U_Conversao_Unidade, U_Fornecimento, U_Descricao, U_EAN13;
-    db::DataSource DS_Enderecamento{&Q_Enderecamento}, DS_Conversao_Unidade{&Q_Conversao_Unidade},
-        DS_Fornecimento{&Q_Fornecimento};
-    produto::filhas::ListaMontada ListaEnderecamento, ListaConversao, ListaFornecimento, ListaIdiomas, ListaGtin;
-    TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
-    TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
-    TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
-    TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
-    TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
-    // Builds the five lists (called once from the constructor).
-    void MontaMaterialIdiomas();
-    ui::PopupMenu *PopupMenu5 = nullptr, *PopupMenu9 = nullptr;
-    // The stock pages: the page brought forward reads its list again.
-    virtual void pgEstoqueChange();
-    virtual void btnAdicionaAlmoxarifadoClick();
-    virtual void btnModificaAlmoxarifadoClick();
-    virtual void btnExcluiAlmoxarifadoClick();
-    virtual void btnAdicionaConversaoUnidadesClick();
-    virtual void btnModificaConversaoUnidadesClick();
-    virtual void btnExcluiConversaoUnidadesClick();
-    virtual void btnAdicionaMaterialFornecedorClick();
-    virtual void btnAlterarMaterialFornecedorClick();
-    virtual void btnExcluirMaterialFornecedorClick();
-    virtual void B_AdicionaDescricao_Click();
-    virtual void B_ModificaDescricaoClick();
-    virtual void B_ExcluiDescricaoClick();
-    virtual void btnAddGtinClick();
-    virtual void btnAlteraGtinClick();
-    virtual void btnExcluiGtinClick();
-    void Q_EnderecamentoAfterInsert(db::DataSet& ds);
-    void Q_EnderecamentoAfterOpen(db::DataSet& ds);
-    void Q_EnderecamentoAfterScroll(db::DataSet& ds);
-    void Q_EnderecamentoBeforePost(db::DataSet& ds);
-    void Q_Conversao_UnidadeAfterInsert(db::DataSet& ds);
-    void Q_Conversao_UnidadeAfterOpen(db::DataSet& ds);
-    void Q_Conversao_UnidadeBeforePost(db::DataSet& ds);
-    void Q_FornecimentoAfterInsert(db::DataSet& ds);
-    void Q_FornecimentoBeforePost(db::DataSet& ds);
-    void Q_DescricaoAfterInsert(db::DataSet& ds);
-    void Q_DescricaoBeforePost(db::DataSet& ds);
-    void Q_EAN13AfterInsert(db::DataSet& ds);
-    void Q_EAN13BeforePost(db::DataSet& ds);
-    static bool somenteNumeros(const QString& texto);
+    // ---- The material's stock records, unit conversions and supplier codes (the pages of
+    // pgEstoque); the product's descriptions per language (TabIdiomas) and GTIN codes (tabGtin):
+    // catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h.
+    std::unique_ptr<produto::filhas::PaginaEstoque> Estoque;
+    std::unique_ptr<produto::filhas::PaginaIdiomas> Idiomas;
     // ---- Certificate composition, nutrition table, label registrations and label settings,
     // quality patterns and photos (catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.cpp).
     ui::DBMemo* mmoDescricaoCertificado = nullptr;  // DESCRICAO_CERTIFICADO, on Panel4

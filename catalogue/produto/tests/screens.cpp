@@ -13,6 +13,7 @@
 #include "Telas.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
 
 
@@ -71,12 +72,12 @@ int main(int argc, char** argv) {
             f.controle->SetActivePage(f.sub);
             ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_%1.png").arg(QLatin1String(f.nome)));
         }
-        if (e.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4)) {
+        if (e.Idiomas->Descricao.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4)) {
             ui::Form::OnNextModal([&](ui::Form& d) {
                 ok &= SalvaJanela(d, pasta + QStringLiteral("/product_description_window.png"));
                 static_cast<TF_ProdutosDetalheDescricao&>(d).B_Sair->Click();
             });
-            e.B_ModificaDescricaoClick();
+            e.Idiomas->B_ModificaDescricaoClick();
         }
         // The technical-sheet lists with their demo rows: certificate, nutrition, label
         // registrations, microbiological standard, quality characteristics, product photos.

@@ -5,7 +5,6 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -18,10 +17,13 @@ const char* const SQL_PESQUISA_UNIDADE =
 using namespace produto::montagem;
 using namespace produto::campos;
 
-TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalheConversaoUnidade"),
-                              QStringLiteral("Detalhes Conversão Unidade Medida"), fonte),
-      Editor(editor) {
+TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(produto::filhas::ContextoProduto& contexto,
+                                                                       produto::filhas::DadosConversaoUnidade& dados)
+    : TF_ProdutosDetalheFilha(contexto.Janela(), QStringLiteral("F_ProdutosDetalheConversaoUnidade"),
+                              QStringLiteral("Detalhes Conversão Unidade Medida"), dados.DS_Conversao_Unidade),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     QWidget* c = Campos;
     DBEdit11 = Linha(c, "Label1", "Unidade Compra",
                      Maiusculas(Edita(c, "DBEdit11", &fonte, "UNIDADE_MEDIDA_CONVERSAO")), 50);
@@ -47,7 +49,7 @@ void TF_ProdutosDetalheConversaoUnidade::FormShow() {
     db::DataSet& ds = *Fonte.GetDataSet();
     // The product's own unit converts by itself: its unit and factor are not changed here.
     const bool propria = ds.FieldByName(QStringLiteral("UNIDADE_MEDIDA_CONVERSAO")).AsString() ==
-                         Editor.MainTable->FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).AsString();
+                         Contexto.Produto().FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).AsString();
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit11, b_unidade}) {
         w->setEnabled(!propria);
         if (w != b_unidade) ui::SetColor(w, propria ? ui::colors::Menu : ui::colors::Window);
@@ -59,7 +61,7 @@ void TF_ProdutosDetalheConversaoUnidade::VerificaPadrao() {
     db::DataSet& ds = *Fonte.GetDataSet();
     if (!DBCheckBox1->isChecked()) return;
     if (!produto::filhas::regras::OutraUnidadePadrao(
-            *Editor.Q_Conversao_Unidade.GetDatabase(), Editor.MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).Value(),
+            Contexto.Banco(), Contexto.Produto().FieldByName(QStringLiteral("CODIGO_MATERIAL")).Value(),
             ds.FieldByName(QStringLiteral("UNIDADE_MEDIDA_CONVERSAO")).AsString()))
         return;
     app::MessageDlg(QStringLiteral("Já existe uma outra unidade conversão marcada como default !"), app::MsgType::Error,

@@ -1,16 +1,18 @@
 #pragma once
 // TF_ProdutosDetalheConversaoUnidade ("Detalhes Conversão Unidade Medida"): the record window
 // of a purchase unit of the product's material and its conversion factor
-// (ORVEX_MAT.CONVERSAO_UNIDADE through the editor's Q_Conversao_Unidade). The row of the
-// product's own unit opens with unit and factor locked; at most one unit is the default one
-// (checked before each save, also the save of "Novo").
+// (ORVEX_MAT.CONVERSAO_UNIDADE through DadosConversaoUnidade's Q_Conversao_Unidade). The row of
+// the product's own unit (the context's product row) opens with unit and factor locked; at most
+// one unit is the default one (checked before each save, also the save of "Novo").
+#include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 
 class TF_ProdutosDetalheConversaoUnidade : public TF_ProdutosDetalheFilha {
 public:
-    TF_ProdutosDetalheConversaoUnidade(TF_ProdutosDetalhe& editor, db::DataSource& fonte);
+    TF_ProdutosDetalheConversaoUnidade(produto::filhas::ContextoProduto& contexto, produto::filhas::DadosConversaoUnidade& dados);
 
-    TF_ProdutosDetalhe& Editor;
+    produto::filhas::ContextoProduto& Contexto;
+    produto::filhas::DadosConversaoUnidade& Dados;
     ui::DBEdit* DBEdit11;  // purchase unit
     ui::SpeedButton* b_unidade;
     ui::DBEdit* DBEdit1;   // factor

@@ -4,7 +4,6 @@
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 namespace {
 
@@ -20,10 +19,13 @@ using namespace produto::montagem;
 using namespace produto::campos;
 namespace regras = produto::filhas::regras;
 
-TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalheDescricao"),
-                              QStringLiteral("Detalhe Descrição Produto"), fonte),
-      Editor(editor) {
+TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(produto::filhas::ContextoProduto& contexto,
+                                                         produto::filhas::DadosDescricao& dados)
+    : TF_ProdutosDetalheFilha(contexto.Janela(), QStringLiteral("F_ProdutosDetalheDescricao"),
+                              QStringLiteral("Detalhe Descrição Produto"), dados.DS_Descricao),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     QWidget* c = Campos;
     DBEdit2 = Linha(c, "Label1", "Idioma", Edita(c, "DBEdit2", &fonte, "ID_IDIOMA"), 70);
     b_idioma = BotaoBusca(c, "b_idioma");
@@ -59,7 +61,7 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(TF_ProdutosDetalhe& edi
 void TF_ProdutosDetalheDescricao::FormShow() {
     db::DataSet& ds = *Fonte.GetDataSet();
     TF_ProdutosDetalheFilha::FormShow();
-    const regras::TextosDescricao t = regras::LeTextos(*Editor.Q_Descricao.GetDatabase(),
+    const regras::TextosDescricao t = regras::LeTextos(Contexto.Banco(),
                                                        ds.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                                                        ds.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(),
                                                        ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value());
@@ -70,7 +72,7 @@ void TF_ProdutosDetalheDescricao::FormShow() {
     OnCommit = [this](bool excluindo) {
         if (excluindo) return;
         db::DataSet& d = *Fonte.GetDataSet();
-        db::Database& banco = *Editor.Q_Descricao.GetDatabase();
+        db::Database& banco = Contexto.Banco();
         const QVariant idioma = d.FieldByName(QStringLiteral("ID_IDIOMA")).Value();
         regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                             d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
@@ -82,7 +84,7 @@ void TF_ProdutosDetalheDescricao::FormShow() {
 void TF_ProdutosDetalheDescricao::PreparaTextos() {
     ExecutaOnExit();
     db::DataSet& ds = *Fonte.GetDataSet();
-    unicode_ = regras::IdiomaUnicode(*Editor.Q_Descricao.GetDatabase(), DBEdit2->text());
+    unicode_ = regras::IdiomaUnicode(Contexto.Banco(), DBEdit2->text());
     if (Fonte.Edit()) {
         ds.FieldByName(QStringLiteral("DESCRICAO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit1->text());
         ds.FieldByName(QStringLiteral("DESCRICAO_MINISTERIO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit2->text());

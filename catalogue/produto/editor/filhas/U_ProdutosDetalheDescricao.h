@@ -1,17 +1,20 @@
 #pragma once
 // TF_ProdutosDetalheDescricao ("Detalhe Descrição Produto"): the record window of the
-// product's description in a language (ORVEX_VEN.PRODUTO_PCP through the editor's Q_Descricao).
+// product's description in a language (ORVEX_VEN.PRODUTO_PCP through DadosDescricao's
+// Q_Descricao).
 // The two texts are plain edits bound to no column: the window reads the stored texts when
 // shown (decoded from hexadecimal UTF-16 for a Unicode language) and writes them in the save's
 // own transaction, right after the row (the row's columns hold "(UNICODE)" for a Unicode
 // language, as the list shows it). A failure of either write leaves nothing stored.
+#include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 
 class TF_ProdutosDetalheDescricao : public TF_ProdutosDetalheFilha {
 public:
-    TF_ProdutosDetalheDescricao(TF_ProdutosDetalhe& editor, db::DataSource& fonte);
+    TF_ProdutosDetalheDescricao(produto::filhas::ContextoProduto& contexto, produto::filhas::DadosDescricao& dados);
 
-    TF_ProdutosDetalhe& Editor;
+    produto::filhas::ContextoProduto& Contexto;
+    produto::filhas::DadosDescricao& Dados;
     ui::DBEdit* DBEdit2;  // language
     ui::SpeedButton* b_idioma;
     ui::Edit* TntEdit1;   // description

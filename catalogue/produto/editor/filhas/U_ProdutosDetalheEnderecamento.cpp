@@ -6,7 +6,6 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -38,10 +37,13 @@ using namespace produto::montagem;
 using namespace produto::campos;
 namespace regras = produto::filhas::regras;
 
-TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalheEnderecamento"),
-                              QStringLiteral("Detalhes Endereçamento"), fonte),
-      Editor(editor) {
+TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas::ContextoProduto& contexto,
+                                                                 produto::filhas::DadosEnderecamento& dados)
+    : TF_ProdutosDetalheFilha(contexto.Janela(), QStringLiteral("F_ProdutosDetalheEnderecamento"),
+                              QStringLiteral("Detalhes Endereçamento"), dados.DS_Enderecamento),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     QWidget* c = Campos;
     DBEdit1 = Linha(c, "Label1", "Almoxarifado", Edita(c, "DBEdit1", &fonte, "CODIGO_ALMOXARIFADO"), 70);
     b_almoxarifado = BotaoBusca(c, "b_almoxarifado");
@@ -89,6 +91,8 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(TF_ProdutosDeta
     produto::filhas::LigaBusca(DBEdit3, b_identificacao, &fonte, QStringLiteral("CODIGO_IDENTIFICACAO"),
                                [] { return Pesquisa(SQL_PESQUISA_IDENTIFICACAO, false); },
                                [this](QObject* s) { DBEdit3Exit(s); });
+    // A refused addressing puts the focus back on its edit.
+    Dados.CampoEndereco = DBEdit2;
     resize(560, 330);
 }
 
@@ -107,7 +111,7 @@ void TF_ProdutosDetalheEnderecamento::FormShow() {
 void TF_ProdutosDetalheEnderecamento::B_GravaClick() {
     TF_ProdutosDetalheFilha::B_GravaClick();
     // The display columns (company, names, permission) come from the database.
-    Editor.Contexto.Reabre(Editor.Q_Enderecamento, produto::filhas::Chave::Material);
+    Contexto.Reabre(Dados.Q_Enderecamento, produto::filhas::Chave::Material);
 }
 
 void TF_ProdutosDetalheEnderecamento::DBEdit1Exit(QObject*) {
@@ -126,7 +130,7 @@ void TF_ProdutosDetalheEnderecamento::DBEdit2Exit(QObject*) {
     const QString texto = DBEdit2->text().trimmed();
     if (texto.isEmpty()) return;
     const regras::Endereco e =
-        regras::BuscaEndereco(*Editor.Q_Enderecamento.GetDatabase(), texto, F(ds, "CODIGO_ALMOXARIFADO").Value());
+        regras::BuscaEndereco(Contexto.Banco(), texto, F(ds, "CODIGO_ALMOXARIFADO").Value());
     if (e.achado && !e.ativo) {
         app::MessageDlg(regras::MensagemEnderecoInativo(texto), app::MsgType::Error, app::mbOK);
         if (ui::CanFocus(DBEdit2)) DBEdit2->setFocus(Qt::OtherFocusReason);

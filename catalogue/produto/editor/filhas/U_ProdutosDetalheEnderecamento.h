@@ -1,16 +1,19 @@
 #pragma once
 // TF_ProdutosDetalheEnderecamento ("Detalhes Endereçamento"): the record window of a stock
-// record of the product's material (ORVEX_MAT.ESTOQUE through the editor's Q_Enderecamento).
-// The warehouse is part of the key: it is typed on a new row only, and offered only among the
-// companies the login may work in. The addressing is looked up inside the row's warehouse;
-// after a save the editor reads its stock list again.
+// record of the product's material (ORVEX_MAT.ESTOQUE through DadosEnderecamento's
+// Q_Enderecamento). The warehouse is part of the key: it is typed on a new row only, and offered
+// only among the companies the login may work in. The addressing is looked up inside the row's
+// warehouse; after a save the stock list is read again. It works over the product's context
+// and the data class, never the editor.
+#include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 
 class TF_ProdutosDetalheEnderecamento : public TF_ProdutosDetalheFilha {
 public:
-    TF_ProdutosDetalheEnderecamento(TF_ProdutosDetalhe& editor, db::DataSource& fonte);
+    TF_ProdutosDetalheEnderecamento(produto::filhas::ContextoProduto& contexto, produto::filhas::DadosEnderecamento& dados);
 
-    TF_ProdutosDetalhe& Editor;
+    produto::filhas::ContextoProduto& Contexto;
+    produto::filhas::DadosEnderecamento& Dados;
     ui::DBEdit* DBEdit1;   // warehouse
     ui::SpeedButton* b_almoxarifado;
     ui::DBEdit* DBEdit2;   // addressing

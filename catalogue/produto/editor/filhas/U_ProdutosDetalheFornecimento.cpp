@@ -3,7 +3,6 @@
 #include "C_PesquisaGlobal2.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 namespace {
 
@@ -19,10 +18,13 @@ const char* const SQL_UNIDADES = R"(SELECT codigo_unidade_medida CODIGO, descric
 using namespace produto::montagem;
 using namespace produto::campos;
 
-TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalheFornecimento"),
-                              QStringLiteral("Detalhes Fornecimento"), fonte),
-      Editor(editor) {
+TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(produto::filhas::ContextoProduto& contexto,
+                                                               produto::filhas::DadosFornecimento& dados)
+    : TF_ProdutosDetalheFilha(contexto.Janela(), QStringLiteral("F_ProdutosDetalheFornecimento"),
+                              QStringLiteral("Detalhes Fornecimento"), dados.DS_Fornecimento),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     Q_Unidade.Name = QStringLiteral("Q_Unidade");
     Q_Unidade.SQL.SetText(QString::fromUtf8(SQL_UNIDADES));
     QWidget* c = Campos;

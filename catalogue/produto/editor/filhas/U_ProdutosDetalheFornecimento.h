@@ -1,15 +1,17 @@
 #pragma once
 // TF_ProdutosDetalheFornecimento ("Detalhes Fornecimento"): the record window of a supplier's
-// code for the product's material (ORVEX_MAT.MATERIAL_FORNECEDOR through the editor's
+// code for the product's material (ORVEX_MAT.MATERIAL_FORNECEDOR through DadosFornecimento's
 // Q_Fornecimento): the supplier, its description, unit, code and classification of the
 // material. The unit is chosen from the list of units (Q_Unidade, read when shown).
+#include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 
 class TF_ProdutosDetalheFornecimento : public TF_ProdutosDetalheFilha {
 public:
-    TF_ProdutosDetalheFornecimento(TF_ProdutosDetalhe& editor, db::DataSource& fonte);
+    TF_ProdutosDetalheFornecimento(produto::filhas::ContextoProduto& contexto, produto::filhas::DadosFornecimento& dados);
 
-    TF_ProdutosDetalhe& Editor;
+    produto::filhas::ContextoProduto& Contexto;
+    produto::filhas::DadosFornecimento& Dados;
     db::Query Q_Unidade;
     db::DataSource DS_Unidade{&Q_Unidade};
     ui::DBEdit* DBEdit1;  // supplier

@@ -4,8 +4,9 @@
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "db/OneRow.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -30,9 +31,12 @@ AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 using namespace produto::montagem;
 using namespace produto::campos;
 
-TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalheGuiaEan13"), QStringLiteral("Detalhes GTIN"), fonte),
-      Editor(editor) {
+TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(produto::filhas::ContextoProduto& contexto,
+                                                         produto::filhas::DadosEan13& dados)
+    : TF_ProdutosDetalheFilha(contexto.Janela(), QStringLiteral("F_ProdutosDetalheGuiaEan13"), QStringLiteral("Detalhes GTIN"), dados.DS_EAN13),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     Q_padrao.Name = QStringLiteral("Q_padrao");
     Q_padrao.SQL.SetText(QString::fromUtf8(SQL_PADRAO));
     QWidget* c = Campos;
@@ -60,6 +64,10 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(TF_ProdutosDetalhe& edi
     DBEdit3->OnKeyPress = [this](QObject*, QChar& tecla) {
         if (!produto::filhas::regras::TeclaGtinAceita(DBLookupComboBox1->KeyValue().toString(), tecla)) tecla = QChar();
     };
+    // The list shows the text of the standard chosen here.
+    Dados.TextoPadrao = [janela = QPointer<TF_ProdutosDetalheGuiaEan13>(this)] {
+        return janela && janela->isVisible() ? janela->TextoPadrao() : QString();
+    };
     resize(560, 220);
 }
 
@@ -86,9 +94,9 @@ void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(QObject*) {
     if (ds.State() != db::DataSetState::Insert) return;
     // A company that does not have the product's main bar code yet starts with it; a code
     // already typed stays (the company edit is left again after the code was typed).
-    const QString principal = Editor.MainTable->FieldByName(QStringLiteral("CODIGO_BARRA")).AsString();
+    const QString principal = Contexto.Produto().FieldByName(QStringLiteral("CODIGO_BARRA")).AsString();
     if (principal.isEmpty() || !ds.FieldByName(QStringLiteral("CODIGO_EAN")).AsString().isEmpty()) return;
-    const bool tem = db::ReadZeroOrOneRow(*Editor.Q_EAN13.GetDatabase(),
+    const bool tem = db::ReadZeroOrOneRow(Contexto.Banco(),
                                           QStringLiteral("SELECT 1 WHERE EXISTS (") + QString::fromUtf8(SQL_EMPRESA_TEM_CODIGO) + u')',
                                           {{QStringLiteral("CODIGO_EAN"), principal},
                                            {QStringLiteral("CODIGO_EMPRESA"), empresa.isNull() ? QVariant() : QVariant(empresa.toDouble())}})

@@ -11,6 +11,7 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
@@ -101,13 +102,13 @@ private slots:
             aberto = true;
             for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
                                                               e.edtCamara, e.DBLookupComboBoxtipolinha,
-                                                              e.pnlBotaoIdiomas->findChild<QWidget*>()})
+                                                              e.Idiomas->pnlBotaoIdiomas->findChild<QWidget*>()})
                 if (Editavel(c) != pdEditavel) errados << c->objectName();
             for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
                                                               e.tabFaturamento->findChild<ui::DBEdit*>(),
                                                               e.tabCombustivel->findChild<ui::DBEdit*>()})
                 if (Editavel(c) != fiscalEditavel) errados << c->objectName();
-            if (e.cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
+            if (e.Idiomas->cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
             if (!e.btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
             if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
         });

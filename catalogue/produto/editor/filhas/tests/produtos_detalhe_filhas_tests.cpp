@@ -11,6 +11,7 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "ui/Menus.h"
 
 using namespace produto::filhas;
@@ -87,7 +88,7 @@ private slots:
             new QVBoxLayout(pagina);
             auto* painel = new ui::Panel(pagina, QStringLiteral("pnlTeste"));
             pagina->layout()->addWidget(painel);
-            ListaFilha d{painel, "grdTeste", "grdTesteView", &e.DS_EAN13};
+            ListaFilha d{painel, "grdTeste", "grdTesteView", &e.Idiomas->Ean13.DS_EAN13};
             d.colunas = {{"CODIGO_EAN", "Código"}};
             d.operacoes = {{"btnAddTeste", "", GravaProduto::Nao, [&] { ++adiciona; }},
                            {"btnAlteraTeste", "", GravaProduto::Nao, [&] { ++modifica; }}};

@@ -1,0 +1,121 @@
+#pragma once
+// The product editor's pages of the product's material and of its languages and GTIN codes.
+//
+// PaginaEstoque builds the three pages of "Estoque" under "Informações Básicas" (the stock
+// records per warehouse, the unit conversions, the supplier codes: rows of the product's
+// material, each saved after the product with its checks); bringing one of them forward reads
+// its list again. PaginaIdiomas builds "Ficha Técnica" > "Idiomas" (the descriptions per
+// language) and "Comercial" > "GTIN" (the main bar code of the product row, then the bar codes
+// per company): rows of the product, saved after the product without the check that asks for
+// at least one of each.
+//
+// Each page is made once by the editor with the context and the empty tab sheets it fills; it
+// owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosMaterialIdiomas.h),
+// builds the whole of each of its tabs (button panel, grid, menus) and makes the record window
+// of each list. The button panels (and the main bar code's panel) are containers of the
+// product's rights: ContainersDireitos lists them for the editor.
+#include <vector>
+
+#include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "ui/DBControls.h"
+#include "ui/Grid.h"
+#include "ui/Menus.h"
+#include "ui/Widgets.h"
+
+class TF_ProdutosDetalheEnderecamento;
+class TF_ProdutosDetalheConversaoUnidade;
+class TF_ProdutosDetalheFornecimento;
+class TF_ProdutosDetalheDescricao;
+class TF_ProdutosDetalheGuiaEan13;
+
+namespace produto::filhas {
+
+class PaginaEstoque {
+public:
+    // `pgEstoque` holds the three sheets; the page takes over its change event.
+    PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoque, ui::TabSheet* tabEstoque,
+                  ui::TabSheet* tabConversaoUnidades, ui::TabSheet* tabCompra);
+    PaginaEstoque(const PaginaEstoque&) = delete;
+    PaginaEstoque& operator=(const PaginaEstoque&) = delete;
+
+    ContextoProduto& Contexto;
+    DadosEnderecamento Enderecamento;
+    DadosConversaoUnidade ConversaoUnidade;
+    DadosFornecimento Fornecimento;
+    ui::Panel* pnlBotaoEstoque;
+    ui::Panel* pnlBotaoConversaoUnidade;
+    ui::Panel* pnlBotaoCompra;
+    ListaMontada ListaEnderecamento, ListaConversao, ListaFornecimento;
+    TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
+    TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
+    TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
+
+    // The containers of the product's rights this page made (all under the research right).
+    std::vector<QWidget*> ContainersDireitos() const;
+
+    // The page brought forward reads its list again.
+    void pgEstoqueChange();
+    // Rows of warehouses in companies the login may not work in are read only: change and
+    // delete go off on them (the stock list's scroll event; the editor's show runs it too).
+    void Q_EnderecamentoAfterScroll(db::DataSet& ds);
+
+    void btnAdicionaAlmoxarifadoClick();
+    void btnModificaAlmoxarifadoClick();
+    void btnExcluiAlmoxarifadoClick();
+    void btnAdicionaConversaoUnidadesClick();
+    void btnModificaConversaoUnidadesClick();
+    void btnExcluiConversaoUnidadesClick();
+    void btnAdicionaMaterialFornecedorClick();
+    void btnAlterarMaterialFornecedorClick();
+    void btnExcluirMaterialFornecedorClick();
+
+private:
+    void MontaEstoque(ui::TabSheet* aba);
+    void MontaConversaoUnidades(ui::TabSheet* aba);
+    void MontaCompra(ui::TabSheet* aba);
+
+    ui::PageControl* pgEstoque_;
+    ui::TabSheet* tabEstoque_;
+    ui::TabSheet* tabConversaoUnidades_;
+    ui::TabSheet* tabCompra_;
+};
+
+class PaginaIdiomas {
+public:
+    PaginaIdiomas(ContextoProduto& contexto, ui::TabSheet* TabIdiomas, ui::TabSheet* tabGtin);
+    PaginaIdiomas(const PaginaIdiomas&) = delete;
+    PaginaIdiomas& operator=(const PaginaIdiomas&) = delete;
+
+    ContextoProduto& Contexto;
+    DadosDescricao Descricao;
+    DadosEan13 Ean13;
+    ui::Panel* pnlBotaoIdiomas;
+    ui::Panel* Panel28;    // the main bar code of the product row
+    ui::DBEdit* DBEdit2;   // CODIGO_BARRA
+    ui::Panel* pnlBotaoGTIN;
+    ListaMontada ListaIdiomas, ListaGtin;
+    ui::GridView* cxGridIdiomas = nullptr;
+    ui::GridBase* cxGridDBTableViewIdiomas = nullptr;
+    ui::PopupMenu* PopupMenu5 = nullptr;
+    ui::PopupMenu* PopupMenu9 = nullptr;
+    TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
+    TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
+
+    // The containers of the product's rights this page made (all under the research right).
+    std::vector<QWidget*> ContainersDireitos() const;
+
+    void B_AdicionaDescricao_Click();
+    void B_ModificaDescricaoClick();
+    void B_ExcluiDescricaoClick();
+    void btnAddGtinClick();
+    void btnAlteraGtinClick();
+    void btnExcluiGtinClick();
+
+private:
+    void MontaIdiomas(ui::TabSheet* aba);
+    void MontaGtin(ui::TabSheet* aba);
+};
+
+}  // namespace produto::filhas
