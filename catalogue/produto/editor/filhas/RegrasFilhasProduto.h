@@ -1,10 +1,11 @@
 #pragma once
-// The rules of the product's child rows that the record windows of the editor run: stock
-// records (warehouse permission, addressing), unit conversions (factor, one default unit),
-// supplier codes (one code per supplier and material), descriptions per language (the Unicode
-// texts as hexadecimal UTF-16) and GTIN codes (length and digits by standard). Each is a
-// function over the database or over values, so that it can be checked without a window; the
-// window's handler calls it and shows the refusal.
+// The rules of the product's child rows that the data classes and record windows of the
+// editor's material and language pages run: stock records (warehouse permission, addressing),
+// unit conversions (factor, one default unit), supplier codes (one code per supplier and
+// material), descriptions per language (the Unicode texts as hexadecimal UTF-16) and GTIN codes
+// (length and digits by standard). Each is a function over the database or over values, so that
+// it can be checked without a window; the dataset event or the window's handler calls it and
+// shows the refusal.
 #include <QString>
 #include <QVariant>
 
