@@ -1,25 +1,13 @@
 #pragma once
 // The product families (ORVEX_MAT.FAMILIA): the data the family list and the family editor
-// share, the rules of a family row, and the family list TF_Familia.
+// share (FamiliaDados.h, with the rules of a family row), and the family list TF_Familia.
 //
 // A family carries the defaults that products of the family take: identification, brand,
 // unit of measure, warehouse, EFD item type, product line, ICMS group and volume kind.
 //
-// FamiliaDados: the family query Q_Familia (cached updates; each default with the name of
-// what it points to; the line, ICMS group and EFD type also by their codes, which the editor
-// edits while the family stores their keys), its update statements and its data source.
-//
-// Rules over a family row, none of which needs a window:
-// - ValoresIniciais: a new family takes its code from orvex_mat.sq_familia and its defaults;
-// - DadosBasicos / PrimeiroDadoBasicoVazio / DadosBasicosCompletos: the eight defaults, in the
-//   order they are checked, with the message and the editor's control of each;
-// - ExigeDadosBasicos: the configuration ATIVA_CAD_PRODUTO_SUPRIMENTO = 1 makes the eight
-//   defaults required when a family is saved;
-// - NomeAlterado: the family's name differs from the one read (a new family counts).
-//
 // TF_Familia (F_Familia, "Famílias"): the list on TF_EntryGrid2. It owns the data and the
 // editor TF_Familia_Detalhe; New and Change set the editor's operation letter ("I", "U") and
-// open it, Delete deletes after the question. Its dataset events are the rules above: a new
+// open it, Delete deletes after the question. Its dataset events are the rules of FamiliaDados.h: a new
 // row takes the defaults and asks for the push, a post checks the defaults (when required) and
 // asks for the push when the name changed. ValidarAbrirModoEdicao opens a family that lacks
 // one of its defaults in the editor for completion, without showing the list: the product
@@ -28,45 +16,11 @@
 #include <vector>
 
 #include "C_EntryGrid2.h"
+#include "catalogue/familia/FamiliaDados.h"
 #include "db/Query.h"
 #include "ui/Grid.h"
 
 class TF_Familia_Detalhe;
-
-class FamiliaDados {
-public:
-    FamiliaDados();
-    db::Query Q_Familia;
-    db::UpdateSQL Upd_Familia;
-    db::DataSource DS_Familia{&Q_Familia};
-};
-
-namespace familia {
-
-// One of the eight defaults: its field, the message that asks for it, the editor's edit.
-struct DadoBasico {
-    QString campo;
-    QString mensagem;
-    QString controle;
-};
-const std::vector<DadoBasico>& DadosBasicos();
-
-// Whether a field of the row is empty (null or an empty text; blanks count as filled).
-bool Vazio(const db::DataSet& ds, const QString& campo);
-// The first of the eight defaults that is empty, in their order; nullptr when none.
-const DadoBasico* PrimeiroDadoBasicoVazio(const db::DataSet& ds);
-inline bool DadosBasicosCompletos(const db::DataSet& ds) { return !PrimeiroDadoBasicoVazio(ds); }
-
-// Whether the configuration makes the eight defaults required.
-bool ExigeDadosBasicos();
-
-// The values of a new family (the row is in insert state); the code from the sequence.
-void ValoresIniciais(db::DataSet& ds);
-
-// Whether NOME differs from the value read (always for a new row with a name).
-bool NomeAlterado(const db::DataSet& ds);
-
-}  // namespace familia
 
 class TF_Familia : public TF_EntryGrid2 {
 public:

@@ -23,7 +23,7 @@
 #include <QString>
 
 #include "C_DetailGrid2.h"
-#include "catalogue/familia/U_Familia.h"
+#include "catalogue/familia/FamiliaDados.h"
 #include "db/DataSet.h"
 #include "ui/DBControls.h"
 #include "ui/Widgets.h"
