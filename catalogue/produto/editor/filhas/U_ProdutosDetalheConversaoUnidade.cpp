@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheConversaoUnidade.h"
 
 #include "C_PesquisaGlobal.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
@@ -31,7 +32,7 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(produto::
     BuscaAoLado(DBEdit11, b_unidade, Descricao(c, "DBText1", &fonte, "UNIDADE_MEDIDA"));
     DBEdit1 = Linha(c, "Label2", "Fator Conversão", Edita(c, "DBEdit1", &fonte, "FATOR_CONVERSAO"), 110);
     DBCheckBox1 = Linha(c, "Label3", nullptr, Marca(c, "DBCheckBox1", "Padrão", &fonte, "UNIDADE_DEFAULT"));
-    produto::filhas::LigaBusca(
+    LigaPesquisa(
         DBEdit11, b_unidade, &fonte, QStringLiteral("UNIDADE_MEDIDA_CONVERSAO"),
         [] {
             F_PesquisaGlobal->Query->Close();

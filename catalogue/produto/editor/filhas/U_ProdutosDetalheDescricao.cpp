@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
 
 #include "C_PesquisaGlobal.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
@@ -44,7 +45,7 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(produto::filhas::Contex
             e->setCursorPosition(pos);
         });
     }
-    produto::filhas::LigaBusca(
+    LigaPesquisa(
         DBEdit2, b_idioma, &fonte, QStringLiteral("ID_IDIOMA"),
         [] {
             F_PesquisaGlobal->Query->Close();

@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
@@ -67,10 +68,10 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas
     DBRadioGroup1->Bind(&fonte, QStringLiteral("XYZ"));
     Linha(c, "Label8", nullptr, DBRadioGroup1, 200);
 
-    produto::filhas::LigaBusca(DBEdit1, b_almoxarifado, &fonte, QStringLiteral("CODIGO_ALMOXARIFADO"),
-                               [] { return Pesquisa(SQL_PESQUISA_ALMOXARIFADO, true); },
-                               [this](QObject* s) { DBEdit1Exit(s); });
-    produto::filhas::LigaBusca(
+    LigaPesquisa(DBEdit1, b_almoxarifado, &fonte, QStringLiteral("CODIGO_ALMOXARIFADO"),
+                 [] { return Pesquisa(SQL_PESQUISA_ALMOXARIFADO, true); },
+                 [this](QObject* s) { DBEdit1Exit(s); });
+    LigaPesquisa(
         DBEdit2, b_enderecamento, &fonte, QStringLiteral("ENDERECAMENTO"),
         [this]() -> QVariant {
             // Without a warehouse there is nothing to search in: the user chooses it first.
@@ -85,12 +86,12 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas
             return F_PesquisaGlobal2->Open(sql, 1, 1, 1, pgWordSearch);
         },
         [this](QObject* s) { DBEdit2Exit(s); });
-    produto::filhas::LigaBusca(DBEdit11, b_unidade, &fonte, QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
-                               [] { return Pesquisa(SQL_PESQUISA_UNIDADE, false); },
-                               [this](QObject* s) { DBEdit11Exit(s); });
-    produto::filhas::LigaBusca(DBEdit3, b_identificacao, &fonte, QStringLiteral("CODIGO_IDENTIFICACAO"),
-                               [] { return Pesquisa(SQL_PESQUISA_IDENTIFICACAO, false); },
-                               [this](QObject* s) { DBEdit3Exit(s); });
+    LigaPesquisa(DBEdit11, b_unidade, &fonte, QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+                 [] { return Pesquisa(SQL_PESQUISA_UNIDADE, false); },
+                 [this](QObject* s) { DBEdit11Exit(s); });
+    LigaPesquisa(DBEdit3, b_identificacao, &fonte, QStringLiteral("CODIGO_IDENTIFICACAO"),
+                 [] { return Pesquisa(SQL_PESQUISA_IDENTIFICACAO, false); },
+                 [this](QObject* s) { DBEdit3Exit(s); });
     // A refused addressing puts the focus back on its edit.
     Dados.CampoEndereco = DBEdit2;
     resize(560, 330);

@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheFornecimento.h"
 
 #include "C_PesquisaGlobal2.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 
@@ -39,7 +40,7 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(produto::filhas::
     DBEdit5 = Linha(c, "Label6", "SubCategoría", Edita(c, "DBEdit5", &fonte, "SUBCATEGORIA"), 240);
     DBEdit6 = Linha(c, "Label7", "Grupo", Edita(c, "DBEdit6", &fonte, "GRUPO"), 240);
     DBEdit7 = Linha(c, "Label8", "SubGrupo", Edita(c, "DBEdit7", &fonte, "SUBGRUPO"), 240);
-    produto::filhas::LigaBusca(
+    LigaPesquisa(
         DBEdit1, b_fornecedor, &fonte, QStringLiteral("CODIGO_FORNECEDOR"),
         [] {
             if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();

@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheGuiaEan13.h"
 
 #include "C_PesquisaGlobal.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
@@ -50,7 +51,7 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(produto::filhas::Contex
     DBLookupComboBox1 = Linha(c, "Label5", "Padrão", Combo(c, "DBLookupComboBox1", &fonte, "PADRAO", &DS_padrao, "CODIGO"), 160);
 
     // F3 and the button search the companies; the chosen code runs the company's exit.
-    produto::filhas::LigaBusca(
+    LigaPesquisa(
         DBEdit1, b_idioma, &fonte, QStringLiteral("CODIGO_EMPRESA"),
         [] {
             F_PesquisaGlobal->Query->Close();
