@@ -694,13 +694,10 @@ void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick() {
 }
 
 void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
-    struct Volta {
-        TF_ProdutosDetalhe* f;
-        ~Volta() {
-            f->Tipo_Operacao = QStringLiteral("N");
-            f->EnviaWebHooks = QStringLiteral("N");
-        }
-    } volta{this};
+    orvex::ScopeExit volta([this] {
+        Tipo_Operacao = QStringLiteral("N");
+        EnviaWebHooks = QStringLiteral("N");
+    });
     if (!MainTable || NO_Update || Consultando()) return;
     bool naoEscrito = false;
     if (Editando()) {
