@@ -13,6 +13,7 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/RegrasDependentesProduto.h"
 #include "catalogue/produto/editor/RegrasMovimentacaoProduto.h"
@@ -250,10 +251,10 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
         c->OnClick = [this](QObject*) { dbCkGancheiraClick(); };
 
     // "Comercial" › "Composição": the converted quantity.
-    AdrockDBRadioGroup3 = Radio(Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", fonte, "CONVERTE_CAIXA",
+    AdrockDBRadioGroup3 = Radio(Composicao->Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", fonte, "CONVERTE_CAIXA",
                                 {{"Cotas", "C"}, {"Vendas", "V"}, {"Ambos", "A"}});
     AdrockDBRadioGroup3->SetColumns(3);
-    Linha(Panel2, "Label52", nullptr, AdrockDBRadioGroup3);
+    Linha(Composicao->Panel2, "Label52", nullptr, AdrockDBRadioGroup3);
     AdrockDBRadioGroup3->OnClick = [this](QObject*) { AdrockDBRadioGroup3Click(); };
 
     // "Rendimento": the composite yield.

@@ -1,7 +1,6 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 #include <QAbstractSpinBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/produto/editor/ProdutoDocumento.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/U_Produtos.h"
@@ -75,14 +75,6 @@ const char* const SQL_CONTA_CORRENTE = R"(Select /*PRG# 1737*/ 1
   from orvex_ven.conta_corrente_produto cc
  where cc.sequencial_produto = :SEQUENCIAL_PRODUTO
  LIMIT 1)";
-
-const char* const SQL_PEDIDO_EXPEDIDO = R"( SELECT /*PRG# 1737*/ 
-    NVL((SELECT DISTINCT 1 
-           FROM orvex_ven.item_pedido i, orvex_ven.pedido p 
-          WHERE i.sequencial_pedido = p.sequencial_pedido and i.expedido = 1 
-            AND i.sequencial_produto = :sequencial_produto 
-            and p.codigo_empresa = :codigo_empresa ),0) PRODUTO_EXPEDIDO 
-   FROM DUAL )";
 
 }  // namespace
 
@@ -247,17 +239,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     TabComercial->layout()->addWidget(pgProdutosComercial);
     tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
     tabComposicao = Pagina(pgProdutosComercial, "tabComposicao", "Composição");
-    Vertical(tabComposicao);
-    Panel2 = Painel(tabComposicao, "Panel2");
-    F_Produto_Detalhe_Cortes = PainelBotoes(tabComposicao, "F_Produto_Detalhe_Cortes");
-    Panel7 = PainelBotoes(tabComposicao, "Panel7");
-    Estica(tabComposicao);
     tabGtin = Pagina(pgProdutosComercial, "tabGtin", "GTIN");
     tabSimilares = Pagina(pgProdutosComercial, "tabSimilares", "Similares");
-    Vertical(tabSimilares);
-    pnlBotaoSimilares = PainelBotoes(tabSimilares, "pnlBotaoSimilares");
-    pnlBotaoSimilaresPallet = PainelBotoes(tabSimilares, "pnlBotaoSimilaresPallet");
-    Estica(tabSimilares);
 
     // ---- Fiscal
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
@@ -301,15 +284,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
 
     // ---- Histories
     tabHistoricoAlteracao = Pagina(PageControl2, "tabHistoricoAlteracao", "Histórico Alteração");
-    dedtDataInicial = new QDateEdit(tabHistoricoAlteracao);
-    dedtDataInicial->setObjectName(QStringLiteral("dedtDataInicial"));
-    dedtDataInicial->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    dedtDataFinal = new QDateEdit(tabHistoricoAlteracao);
-    dedtDataFinal->setObjectName(QStringLiteral("dedtDataFinal"));
-    dedtDataFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    Linha(tabHistoricoAlteracao, "Label70", "Data Inicial", dedtDataInicial, 110);
-    Linha(tabHistoricoAlteracao, "Label71", "Data Final", dedtDataFinal, 110);
-    qobject_cast<QGridLayout*>(tabHistoricoAlteracao->layout())->setRowStretch(99, 1);
 
     tabHistoricoBloqueio = Pagina(PageControl2, "tabHistoricoBloqueio", "Histórico Bloqueio");
     Vertical(tabHistoricoBloqueio);
@@ -349,7 +323,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
     prepara(Q_Tipolinha, "Q_Tipolinha", SQL_TIPO_LINHA);
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
-    MontaFilhas();
+    // The child-table pages, each filling its empty sheets.
+    Historico = std::make_unique<produto::filhas::PaginaHistorico>(Contexto, tabHistoricoAlteracao);
+    Composicao = std::make_unique<produto::filhas::PaginaComposicao>(Contexto, tabComposicao, tabSimilares, PopupMenu2);
+    Contexto.DefineGanchoCommit([this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); });
     Estoque = std::make_unique<produto::filhas::PaginaEstoque>(Contexto, pgEstoque, tabEstoque, tabConversaoUnidades,
                                                                tabCompra);
     Idiomas = std::make_unique<produto::filhas::PaginaIdiomas>(Contexto, TabIdiomas, tabGtin);
@@ -417,9 +394,7 @@ void TF_ProdutosDetalhe::FormShow() {
     v_codigo_produto_old = p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat();
     FirstTabField = DBEdit1;
     TF_DetailGrid2::FormShow();
-    const QDate hoje = DataHoraServidor().date();
-    dedtDataInicial->setDate(hoje.addDays(-30));
-    dedtDataFinal->setDate(hoje);
+    Historico->IniciaPeriodo(DataHoraServidor().date());
     OnCommit = [this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); };
     LembraApuracao(true);
 
@@ -523,7 +498,7 @@ void TF_ProdutosDetalhe::FormShow() {
     lblNomeDocumento->setText(documento.trimmed().isEmpty()
                                   ? QStringLiteral("Nenhum")
                                   : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
-    if (CondicaoPD()) controlaComposicaoSimilares();
+    if (CondicaoPD()) Composicao->controlaComposicaoSimilares();
     OrganizaToolBar(ToolBar1);
     for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         pc->SetActivePageIndex(0);
@@ -538,9 +513,9 @@ std::vector<TF_ProdutosDetalhe::ContainerDireito> TF_ProdutosDetalhe::Containers
     std::vector<ContainerDireito> c;
     for (QWidget* w : std::initializer_list<QWidget*>{
              Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
-             tabInsumos, Panel11, tabExpedicao, Panel2, F_Produto_Detalhe_Cortes, Panel7, pnlBotaoSimilares,
-             pnlBotaoSimilaresPallet})
+             tabInsumos, Panel11, tabExpedicao})
         c.push_back({w, false});
+    for (QWidget* w : Composicao->ContainersDireitos()) c.push_back({w, false});
     for (QWidget* w : Idiomas->ContainersDireitos()) c.push_back({w, false});
     for (QWidget* w : std::initializer_list<QWidget*>{Panel14, tabFaturamento, tabEFD, tabCombustivel})
         c.push_back({w, true});
@@ -640,19 +615,6 @@ void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::DataSet&) {
 double TF_ProdutosDetalhe::arredondaValor(int decimais, double valor) {
     const double escala = std::pow(10.0, decimais);
     return std::nearbyint(valor * escala) / escala;  // halves to the even neighbour
-}
-
-bool TF_ProdutosDetalhe::existePedidoExpedido(double sequencialProduto, double codigoEmpresa) {
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_PEDIDO_EXPEDIDO));
-    q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencialProduto;
-    q.ParamByName(QStringLiteral("codigo_empresa")).Value = codigoEmpresa;
-    q.Open();
-    if (q.FieldByName(QStringLiteral("PRODUTO_EXPEDIDO")).AsFloat() == 0) return false;
-    app::MessageBox(QStringLiteral("Atenção! A Composição não pode ser excluída!\nExistem Pedidos Expedidos com o Produto ") +
-                        Lista.Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString() + QStringLiteral("."),
-                    QStringLiteral("Atenção"), app::MB_ICONWARNING);
-    return true;
 }
 
 // The product's push to the webhook endpoint, inside the save's transaction.

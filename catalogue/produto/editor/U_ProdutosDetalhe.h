@@ -42,8 +42,9 @@ namespace produto::filhas {
 class PaginaEstoque;
 class PaginaIdiomas;
 class PaginaFichaTecnica;
+class PaginaComposicao;
+class PaginaHistorico;
 }
-class TF_ProdutosDetalheComposicaoProduto;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -123,11 +124,6 @@ public:
 
     // Containers of the rights (besides the pages above and those the page objects make).
     ui::Panel* Panel11;
-    ui::Panel* Panel2;
-    ui::Panel* F_Produto_Detalhe_Cortes;
-    ui::Panel* Panel7;
-    ui::Panel* pnlBotaoSimilares;
-    ui::Panel* pnlBotaoSimilaresPallet;
     ui::Panel* Panel14;
 
     // Controls this window's own rules set.
@@ -170,8 +166,6 @@ public:
     QLabel* Label18;
     ui::DBEdit* DBEdit10;
     ui::DBEdit* DBEdit11;
-    QDateEdit* dedtDataInicial;
-    QDateEdit* dedtDataFinal;
     ui::GridView* cxGridBloqueio;
     ui::GridBase* cxGridBloqueioDBBTV;
 
@@ -194,7 +188,6 @@ public:
     void aplicaPermissoes();
     static void HabilitaContainer(QWidget* container, bool editavel);
     static double arredondaValor(int decimais, double valor);
-    bool existePedidoExpedido(double sequencialProduto, double codigoEmpresa);
     void OnCommitProdutosDetalhe(bool excluindo);
     QString SituacaoAprovacao() const { return vSituacaoAprovacao; }
     // The containers of the rights table with the right each follows.
@@ -383,51 +376,11 @@ public:
     virtual void B_ImprimirFichaTecnicaClick();
     void Q_BloqueioAfterOpen(db::DataSet& ds);
 
-    // ---- Child-table pages (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h): the child queries the show
-    // opens, and the change history.
-    db::Query Q_Historico;
-    db::DataSource DS_Historico{&Q_Historico};
-    ui::SpeedButton* b_executa = nullptr;
-    ui::GridView* grdHistorico = nullptr;
-    virtual void b_executaClick();
-    // Builds the child lists of the pages (called at the end of the constructor).
-    void MontaFilhas();
-
-    // ---- Composition and product links (catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h).
-    db::Query Q_Composicao, Q_Grupo_Produto, Q_ComposicaoRastreabilidade, Q_Similar_Pallet;
-    db::UpdateSQL Upd_Composicao, Upd_Grupo_Produto, Upd_ComposicaoRastreabilidade;
-    db::DataSource DS_Composicao{&Q_Composicao}, DS_Grupo_Produto{&Q_Grupo_Produto},
-        DS_ComposicaoRastreabilidade{&Q_ComposicaoRastreabilidade}, DS_Similar_Pallet{&Q_Similar_Pallet};
-    TF_ProdutosDetalheComposicaoProduto* F_ProdutosDetalheComposicaoProduto = nullptr;
-    ui::SpeedButton *b_add_composicao = nullptr, *b_modifica_composicao = nullptr, *b_exclui_composicao = nullptr;
-    ui::SpeedButton *btnAddComposicaoRast = nullptr, *btnExcluiComposicaoRast = nullptr;
-    ui::SpeedButton *b_add_grupo = nullptr, *b_exclui_grupo = nullptr;
-    ui::SpeedButton *btnAddSimilaresPallet = nullptr, *btnExcluiSimilaresPallet = nullptr;
-    ui::GridView *grdComposicao = nullptr, *grdComposicaoRastreabilidade = nullptr, *grdSimilares = nullptr,
-                 *grdSimilaresPallet = nullptr;
-    ui::PopupMenu *PopupMenu4 = nullptr, *PopupMenu3 = nullptr, *PopupMenu11 = nullptr;
-    void MontaComposicao();
-    void controlaComposicaoSimilares();
-    double SequencialProduto() const;
-    virtual void b_add_composicao_Click();
-    virtual void b_modifica_composicao_Click();
-    virtual void b_exclui_composicao_Click();
-    virtual void b_add_grupo_Click();
-    virtual void b_exclui_grupo_Click();
-    virtual void cxGridDBColumn5PropertiesButtonClick();
-    virtual void btnAddComposicaoRastClick();
-    virtual void btnExcluiComposicaoRastClick();
-    virtual void btnAddSimilaresPalletClick();
-    virtual void btnExcluiSimilaresPalletClick();
-    void Q_ComposicaoAfterInsert(db::DataSet& ds);
-    void Q_ComposicaoAfterOpen(db::DataSet& ds);
-    void Q_ComposicaoBeforePost(db::DataSet& ds);
-    void Q_ComposicaoAfterPost(db::DataSet& ds);
-    void Q_ComposicaoAfterDelete(db::DataSet& ds);
-    void Q_Grupo_ProdutoAfterInsert(db::DataSet& ds);
-    void Q_Grupo_ProdutoBeforePost(db::DataSet& ds);
-    void Q_Grupo_ProdutoAfterPost(db::DataSet& ds);
-    void Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds);
+    // ---- Child-table pages (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h): the
+    // product links of "Comercial" ("Composição", "Similares") and the change history
+    // (tabHistoricoAlteracao): catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h.
+    std::unique_ptr<produto::filhas::PaginaComposicao> Composicao;
+    std::unique_ptr<produto::filhas::PaginaHistorico> Historico;
     // ---- The material's stock records, unit conversions and supplier codes (the pages of
     // pgEstoque); the product's descriptions per language (TabIdiomas) and GTIN codes (tabGtin):
     // catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h.

@@ -1,7 +1,8 @@
 #pragma once
 // ContextoProduto: what the product editor's pages and record windows see of the editor: the
 // product row they hang on, its database, the rights rule, the window their record windows and
-// menus belong to, and the editor's services: save the product first, open the child queries
+// menus belong to, and the editor's services: save the product first, the product's commit
+// hook, open the child queries
 // for the product when it is shown, keep grid lists editable only where the rights allow, free
 // the record windows with the editor.
 //
@@ -62,6 +63,15 @@ public:
     // row never refers to an unsaved product; a failed save raises. Does nothing otherwise.
     void GravaProdutoPrimeiro(bool validarFilhas = true);
 
+    // The product's commit hook (the editor's push of the product), for a child write that
+    // runs it inside its own transaction; `excluindo` when the write deletes. Nothing when
+    // none was given.
+    using GanchoCommit = std::function<void(bool excluindo)>;
+    void DefineGanchoCommit(GanchoCommit gancho) { gancho_ = std::move(gancho); }
+    void NoCommit(bool excluindo) const {
+        if (gancho_) gancho_(excluindo);
+    }
+
     // The child queries the editor's show opens, in registration order.
     void RegistraConsulta(db::Query& consulta, Chave chave);
     const std::vector<ConsultaFilha>& Consultas() const { return consultas_; }
@@ -88,6 +98,7 @@ private:
     const DireitosProduto& direitos_;
     QWidget* janela_;
     Gravacao grava_;
+    GanchoCommit gancho_;
     std::vector<ConsultaFilha> consultas_;
     std::vector<GradePelosBotoes> grades_;
     std::vector<QPointer<ui::Form>> janelas_;

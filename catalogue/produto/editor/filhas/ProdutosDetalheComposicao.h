@@ -1,74 +1,131 @@
 #pragma once
-// The product editor's "Comercial" lists of product links: the composition (the products a
-// product is made of, per warehouse, with financial and weight shares), the similar products
-// that may replace it, the traceability composition and the products that may share its
-// pallet. Built on the child-list frame (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h); the editor's
-// member functions of these lists are in ProdutosDetalheComposicao.cpp.
+// The product editor's pages of product links and of the product's change history.
 //
-// - Composition: record window TF_ProdutosDetalheComposicaoProduto on the editor's
-//   DS_Composicao; the product is saved before add and change, not before delete. A row's
-//   warehouse must be the material's default one or one with a stock row of the material; the
-//   weight shares of a warehouse add up to at most 100 (exact decimals, rounded to two places,
-//   halves to even); a share of 0 needs the product's ROMANEIO_COMPOSICAO mark. A row is not
-//   deleted while the product has shipped order items in the warehouse's company; deleting the
-//   last row clears ROMANEIO_COMPOSICAO.
-// - Similar products: edited in the grid, each post and delete written at once.
+// PaginaComposicao builds "Comercial" > "Composição" (the panel of the product's fields of the
+// page, the composition, the traceability composition) and "Comercial" > "Similares" (the
+// similar products, the similar pallets), on the child-list frame
+// (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h):
+// - Composition: record window TF_ProdutosDetalheComposicaoProduto on DadosComposicao; the
+//   product is saved before add and change, not before delete. A row is not deleted while the
+//   product has shipped order items in the warehouse's company; deleting the last row clears
+//   ROMANEIO_COMPOSICAO. The row's checks are the data class's.
+// - Similar products: edited in the grid (typing only into the row the add button opened; F3
+//   in the product cell searches), each post and delete written at once.
 // - Composition and similar products exclude each other (buttons, add, check before post).
 // - A product is never its own component, similar product or traced product: the searches do
-//   not offer it, and a typed code of the product itself is refused (so is a component that
-//   names the product as its own similar product).
+//   not offer it.
 // - Traceability composition and similar pallets: a search, then a row written at once.
 //
-// Reads ORVEX_VEN.PRODUTO, ORVEX_MAT.MATERIAL, ORVEX_MAT.ESTOQUE, ORVEX_MAT.V_ALMOXARIFADO,
-// ORVEX_MAT.ALMOXARIFADO, ORVEX_VEN.PEDIDO with ORVEX_VEN.ITEM_PEDIDO. Writes
-// ORVEX_VEN.COMPOSICAO, GRUPO_PRODUTO, COMPOSICAO_RASTREABILIDADE, PRODUTO_SIMILAR_PALLET.
+// PaginaHistorico builds "Histórico Alteração": the period, the search button and the grid of
+// the product's field changes (ORVEX.PARAMETRO_LOG), newest first.
+//
+// Each page is made once by the editor with the context and the empty tab sheets it fills; it
+// owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosComposicao.h)
+// and builds the whole of each of its tabs, in row order. The button panels (and the panel of
+// the product's fields) are containers of the product's rights: ContainersDireitos lists them
+// for the editor.
+#include <QDate>
+#include <QDateEdit>
 #include <QString>
+#include <vector>
 
+#include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/DadosComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
-#include "db/DataSet.h"
+#include "ui/Grid.h"
+#include "ui/Menus.h"
+#include "ui/Widgets.h"
 
-class TF_ProdutosDetalhe;
+class TF_ProdutosDetalheComposicaoProduto;
 
-namespace produto::composicao {
+namespace produto::filhas {
 
-// The checks of a composition row before it is posted, in their order. Each gives the message
-// that refuses the row, or empty. `sequencialProduto` is the composed product's key.
-QString RecusaAlmoxarifado(db::DataSet& c);
-QString RecusaSomaPesos(db::DataSet& c);
-// The component: raises "Produto não encontrado!" when the code names no product; refuses the
-// product itself (or a product that has it as a similar product).
-QString RecusaComponente(db::DataSet& c);
-// A share of 0 on a new row, or on a row whose share changed, needs `romaneioComposicao`.
-bool FaltaPercentualPeso(db::DataSet& c, bool romaneioComposicao);
-
-// Whether `filho` may not be a component / similar / traced product of `produto`.
-bool ProdutoProibido(double produto, double filho);
-
-}  // namespace produto::composicao
-
-// "Detalhes Composição Produto": one composition row of the product being edited.
-class TF_ProdutosDetalheComposicaoProduto : public TF_ProdutosDetalheFilha {
+class PaginaComposicao {
 public:
-    explicit TF_ProdutosDetalheComposicaoProduto(TF_ProdutosDetalhe& editor, QWidget* owner = nullptr);
+    // `PopupMenu2`: the record base's own menu (its items Adiciona1, Modifica1, Exclui1), which
+    // serves the traceability grid.
+    PaginaComposicao(ContextoProduto& contexto, ui::TabSheet* tabComposicao, ui::TabSheet* tabSimilares,
+                     ui::PopupMenu* PopupMenu2);
+    PaginaComposicao(const PaginaComposicao&) = delete;
+    PaginaComposicao& operator=(const PaginaComposicao&) = delete;
 
-    TF_ProdutosDetalhe& Editor;
-    ui::DBEdit* DBEdit2;  // product code
-    ui::SpeedButton* b_material;
-    ui::DBText* DBText1;  // the component's description
-    ui::DBEdit* DBEdit3;  // quantity
-    ui::DBCheckBox* DBCheckBox1;  // bonus
-    ui::DBEdit* DBEdit4;  // financial share
-    ui::DBEdit* DBEdit5;  // weight share
-    ui::DBCheckBox* DBCheckBox2;  // stock take-down
-    ui::DBEdit* DBEdit1;  // warehouse code
-    ui::SpeedButton* b_almoxarifado;
-    ui::DBText* DBText2;  // the warehouse's name
+    ContextoProduto& Contexto;
+    // In the order the editor's show opens their queries.
+    DadosComposicao Composicao;
+    DadosGrupoProduto GrupoProduto;
+    DadosSimilarPallet SimilarPallet;
+    DadosRastreabilidade Rastreabilidade;
 
-    virtual void b_materialClick();
-    virtual void DBEdit2Exit(QObject* sender);
-    virtual void b_almoxarifadoClick();
-    virtual void DBEdit1Exit(QObject* sender);
+    ui::Panel* Panel2;  // the product's fields of the page, above the composition
+    ui::Panel* F_Produto_Detalhe_Cortes;
+    ui::Panel* Panel7;
+    ui::Panel* pnlBotaoSimilares;
+    ui::Panel* pnlBotaoSimilaresPallet;
+    TF_ProdutosDetalheComposicaoProduto* F_ProdutosDetalheComposicaoProduto = nullptr;
+    ui::SpeedButton *b_add_composicao = nullptr, *b_modifica_composicao = nullptr, *b_exclui_composicao = nullptr;
+    ui::SpeedButton *btnAddComposicaoRast = nullptr, *btnExcluiComposicaoRast = nullptr;
+    ui::SpeedButton *b_add_grupo = nullptr, *b_exclui_grupo = nullptr;
+    ui::SpeedButton *btnAddSimilaresPallet = nullptr, *btnExcluiSimilaresPallet = nullptr;
+    ui::GridView *grdComposicao = nullptr, *grdComposicaoRastreabilidade = nullptr, *grdSimilares = nullptr,
+                 *grdSimilaresPallet = nullptr;
+    ui::PopupMenu *PopupMenu4 = nullptr, *PopupMenu3 = nullptr, *PopupMenu11 = nullptr;
 
-protected:
-    QWidget* PrimeiroCampo() override { return DBEdit2; }
+    // The containers of the product's rights this page made (all under the research right).
+    std::vector<QWidget*> ContainersDireitos() const;
+
+    // For a user with the research right: the composition buttons off while the product has
+    // similar products, the similar-product buttons off while it has composition rows.
+    void controlaComposicaoSimilares();
+
+    void b_add_composicao_Click();
+    void b_modifica_composicao_Click();
+    // Refused (the warning, then a silent abort) while the product has shipped order items in
+    // the company of the row's warehouse.
+    void b_exclui_composicao_Click();
+    // Refused with a message while the product has composition rows; else a new row to type in.
+    void b_add_grupo_Click();
+    void b_exclui_grupo_Click();
+    // The search of the similar-product cell: only on the row the add button opened.
+    void cxGridDBColumn5PropertiesButtonClick();
+    void btnAddComposicaoRastClick();
+    void btnExcluiComposicaoRastClick();
+    void btnAddSimilaresPalletClick();
+    void btnExcluiSimilaresPalletClick();
+
+private:
+    void MontaComposicao(ui::TabSheet* aba, ui::PopupMenu* PopupMenu2);
+    void MontaSimilares(ui::TabSheet* aba);
+    double SequencialProduto() const;
 };
+
+// The change-history search: the message that refuses the period, or empty. `vazio*` when the
+// edit shows its empty mask.
+QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, const QDate& final);
+// The text a date edit shows when it holds no date.
+inline const QString& MascaraVazia() {
+    static const QString m = QStringLiteral("  /  /    ");
+    return m;
+}
+
+class PaginaHistorico {
+public:
+    PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* tabHistoricoAlteracao);
+    PaginaHistorico(const PaginaHistorico&) = delete;
+    PaginaHistorico& operator=(const PaginaHistorico&) = delete;
+
+    ContextoProduto& Contexto;
+    db::Query Q_Historico;
+    db::DataSource DS_Historico{&Q_Historico};
+    QDateEdit* dedtDataInicial;
+    QDateEdit* dedtDataFinal;
+    ui::SpeedButton* b_executa;
+    ui::GridView* grdHistorico;
+
+    // The period the editor's show presets: the 30 days up to `hoje`.
+    void IniciaPeriodo(const QDate& hoje);
+    // Both dates given, the initial one not after the final one (else the message and a
+    // silent abort, the grid as it was): the product's changes in the period.
+    void b_executaClick();
+};
+
+}  // namespace produto::filhas

@@ -9,39 +9,11 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
-#include "catalogue/produto/U_Produtos.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
 
 namespace {
-
-const char* const SQL_HISTORICO = R"(SELECT /*PRG# 1733*/
-       LOG.*
-  FROM(
-    SELECT PRO.CODIGO_PRODUTO CODIGO_MATERIAL,
-           LOG.DATA_ALTERACAO,
-           LOG.USUARIO,
-           'PRODUTO' NOME_TABELA,
-           LOG.CHAVE_TABELA,
-           NOME_CAMPO,
-           LOG.VALOR_ANTERIOR,
-           LOG.VALOR_ATUAL
-      FROM ORVEX.PARAMETRO_LOG LOG,
-           ORVEX_VEN.PRODUTO PRO
-     WHERE LOG.CHAVE_TABELA = PRO.SEQUENCIAL_PRODUTO
-       AND NOME_TABELA = 'ORVEX_VEN.PRODUTO'
-       AND TRUNC(LOG.DATA_ALTERACAO) BETWEEN :DATA_ALTERACAO_INICIAL AND :DATA_ALTERACAO_FINAL
-      ) LOG
-
- WHERE LOG.CODIGO_MATERIAL = :CODIGO_MATERIAL
-   AND LOG.NOME_CAMPO NOT IN ('USUARIO_ALTERACAO', 'DATA_ALTERACAO')
- ORDER BY LOG.DATA_ALTERACAO DESC)";
-
-bool EmEdicao(const db::DataSet& q) {
-    return q.State() == db::DataSetState::Insert || q.State() == db::DataSetState::Edit;
-}
 
 // Takes the stretch that the page's layout ends with, so that the grids get the room.
 void TiraEsticador(QWidget* pagina) {
@@ -56,8 +28,6 @@ void TiraEsticador(QWidget* pagina) {
 namespace produto::filhas {
 
 using namespace produto::montagem;
-
-
 
 void ExecutaOperacao(ContextoProduto& contexto, ui::SpeedButton* botao, const Operacao& op) {
     if (botao && !botao->isEnabled()) return;
@@ -173,10 +143,6 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
     return m;
 }
 
-
-
-
-
 void EscreveNaHora(db::Query& q) {
     {
         db::TransactionGuard t(*q.GetDatabase());
@@ -240,13 +206,6 @@ void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, db::DataSource* fonte, 
     if (saida) edit->OnExit = saida;
 }
 
-QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, const QDate& final) {
-    if (inicialVazio || finalVazio || !inicial.isValid() || !final.isValid())
-        return QStringLiteral("Informe uma data inicial e final.");
-    if (final < inicial) return QStringLiteral("A data inicial não pode ser maior que a data final.");
-    return {};
-}
-
 }  // namespace produto::filhas
 
 // ---------------------------------------------------------------- record windows
@@ -264,68 +223,4 @@ TF_ProdutosDetalheFilha::TF_ProdutosDetalheFilha(QWidget* owner, const QString& 
 void TF_ProdutosDetalheFilha::FormShow() {
     FirstTabField = PrimeiroCampo();
     TF_DetailGrid2::FormShow();
-}
-
-// ---------------------------------------------------------------- the editor's side
-
-using namespace produto::montagem;
-
-void TF_ProdutosDetalhe::MontaFilhas() {
-    // The change history: the period, the search button, the grid.
-    auto* g = qobject_cast<QGridLayout*>(tabHistoricoAlteracao->layout());
-    for (QDateEdit* d : {dedtDataInicial, dedtDataFinal}) {
-        // A date edit at its minimum holds no date and shows the empty mask.
-        d->setMinimumDate(QDate(1899, 12, 30));
-        d->setSpecialValueText(produto::filhas::MascaraVazia());
-    }
-    b_executa = new ui::SpeedButton(tabHistoricoAlteracao, QStringLiteral("b_executa"), QStringLiteral("Pesquisar"));
-    b_executa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b_executa->setIcon(b_executa->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b_executa->OnClick = [this](QObject*) { b_executaClick(); };
-    int linha = 0, coluna = 0, ls = 0, cs = 0;
-    g->getItemPosition(g->indexOf(dedtDataFinal), &linha, &coluna, &ls, &cs);
-    g->addWidget(b_executa, linha, 2, Qt::AlignLeft);
-    grdHistorico = new ui::GridView(tabHistoricoAlteracao, QStringLiteral("grdHistorico"), QStringLiteral("grdHistoricoDBTableView1"));
-    g->addWidget(grdHistorico, linha + 1, 0, 1, 4);
-    g->setRowStretch(99, 0);
-    g->setRowStretch(linha + 1, 1);
-    g->setColumnStretch(3, 1);
-    ui::GridBase& v = *grdHistorico->View();
-    struct C {
-        const char* campo;
-        const char* legenda;
-        int largura;
-        bool visivel;
-    };
-    for (const C& c : {C{"DATA_ALTERACAO", "Data", 150, true}, C{"USUARIO", "Usuário", 100, true},
-                       C{"NOME_TABELA", "Tabela", 90, true}, C{"CHAVE_TABELA", "Código", 70, false},
-                       C{"NOME_CAMPO", "Campo", 180, true}, C{"VALOR_ANTERIOR", "Valor Anterior", 180, true},
-                       C{"VALOR_ATUAL", "Valor Novo", 180, true}}) {
-        ui::GridColumn& col = v.AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
-        col.Visible = c.visivel;
-        col.ReadOnly = true;
-    }
-    v.ColumnsChanged();
-    v.SetReadOnly(true);
-    v.SetDataSource(&DS_Historico);
-    Q_Historico.Name = QStringLiteral("Q_Historico");
-    Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
-
-    MontaComposicao();
-}
-
-void TF_ProdutosDetalhe::b_executaClick() {
-    const QString recusa = produto::filhas::RecusaPeriodo(
-        dedtDataInicial->text() == produto::filhas::MascaraVazia() || dedtDataInicial->date() == dedtDataInicial->minimumDate(),
-        dedtDataFinal->text() == produto::filhas::MascaraVazia() || dedtDataFinal->date() == dedtDataFinal->minimumDate(),
-        dedtDataInicial->date(), dedtDataFinal->date());
-    if (!recusa.isEmpty()) {
-        app::MessageDlg(recusa, app::MsgType::Information, app::mbOK);
-        orvex::Abort();
-    }
-    Q_Historico.Close();
-    Q_Historico.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsString(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsString());
-    Q_Historico.ParamByName(QStringLiteral("DATA_ALTERACAO_INICIAL")).Value = dedtDataInicial->date();
-    Q_Historico.ParamByName(QStringLiteral("DATA_ALTERACAO_FINAL")).Value = dedtDataFinal->date();
-    Q_Historico.Open();
 }

@@ -1,22 +1,25 @@
 #pragma once
 // The child lists of the product editor's pages (composition, similar products, languages,
-// GTIN, warehouses ...): what they all share, and the change-history page.
+// GTIN, warehouses ...): what they all share. The frame knows the pages through the
+// ContextoProduto only, never the editor.
 //
-// How a page adds its child list (in a source of its own, e.g. ProdutosDetalheComposicao.cpp):
-//  1. Declare the list's query (and UpdateSQL, DataSource) as members of TF_ProdutosDetalhe
-//     in a block of its own, give them their SQL in a routine of the page (Monta<Page>, called
-//     with one line from TF_ProdutosDetalhe::MontaFilhas, which the editor's constructor runs
-//     last), and register the query with RegistraConsulta: the editor's
-//     show opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO) or for its
+// How a page adds its child list (a page object of its own, e.g. PaginaComposicao in
+// ProdutosDetalheComposicao.h, which the editor makes once with the context and the empty tab
+// sheets it fills):
+//  1. Give the list's table a data class (query, UpdateSQL, DataSource, its SQL and dataset
+//     events, e.g. DadosComposicao.h), owned by the page; give the query its SQL with
+//     PreparaConsulta and register it with the context's RegistraConsulta: the editor's show
+//     opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO) or for its
 //     material (Chave::Material, CODIGO_MATERIAL). New keys: ProximaSequencia in AfterInsert.
-//  2. Describe the list as a ListaFilha and build it with MontaLista: the button panel that the
-//     rights table already names (its placeholder buttons are replaced), the grid and its
-//     columns, each button with its Operacao and whether the product is saved first
-//     (GravaProduto), the context menu with its shortcuts, the double click.
+//  2. Build the whole tab in row order: the button panel that the rights table names
+//     (PainelBotoes; the page lists it in its ContainersDireitos), then the list, described as a
+//     ListaFilha and built with MontaLista: the grid and its columns, each button with its
+//     Operacao and whether the product is saved first (GravaProduto), the context menu with its
+//     shortcuts, the double click.
 //  3. Edit the rows one of three ways: a record window derived from TF_ProdutosDetalheFilha,
-//     bound to the editor's data source and opened with NovoRegistro / AlteraRegistro /
-//     ExcluiRegistro on the child query (its save is a transaction of its own; make it once in
-//     the Monta routine with CriaJanelaFilha, which the editor frees when it goes); in the grid
+//     bound to the data class's data source and opened with NovoRegistro / AlteraRegistro /
+//     ExcluiRegistro on the child query (its save is a transaction of its own; make it once
+//     with the context's CriaJanela, which frees it with the editor); in the grid
 //     (ListaFilha::editavelNaGrade: typing only into a row the add or change button opened,
 //     each post or delete written at once with EscreveNaHora / ExcluiNaHora); or direct
 //     statements (ExecutaComando, then Reabre).
@@ -26,7 +29,6 @@
 // edit state, is saved first (the editor's Grava: its own transaction, push included) and put
 // back into edit, so that a child row never refers to an unsaved product; a failed product
 // save raises and the child operation does not start.
-#include <QDate>
 #include <QKeySequence>
 #include <QPointer>
 #include <QString>
@@ -41,8 +43,6 @@
 #include "ui/Grid.h"
 #include "ui/Menus.h"
 #include "ui/Widgets.h"
-
-class TF_ProdutosDetalhe;  // the record windows still hold the editor
 
 namespace produto::filhas {
 
@@ -120,9 +120,6 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
 // Runs an operation by the rules above (the button's click handler).
 void ExecutaOperacao(ContextoProduto& contexto, ui::SpeedButton* botao, const Operacao& op);
 
-
-
-
 // Writes a grid list's pending changes at once, in a transaction of their own; on failure the
 // transaction is rolled back and the failure raised (the changes stay in the cache).
 void EscreveNaHora(db::Query& consulta);
@@ -142,19 +139,10 @@ void ExecutaComando(const QString& sql, const db::NamedValues& valores);
 void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, db::DataSource* fonte, const QString& campo,
                const std::function<QVariant()>& pesquisa, const std::function<void(QObject*)>& saida);
 
-// The change-history search: the message that refuses the period, or empty. `vazio*` when the
-// edit shows its empty mask.
-QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, const QDate& final);
-// The text a date edit shows when it holds no date.
-inline const QString& MascaraVazia() {
-    static const QString m = QStringLiteral("  /  /    ");
-    return m;
-}
-
 }  // namespace produto::filhas
 
-// A small record window of a child list: no data of its own, every control bound to the
-// editor's data source of the child query, so that it edits the row the editor's grid shows.
+// A small record window of a child list: no data of its own, every control bound to the data
+// source of the child query's data class, so that it edits the row the page's grid shows.
 // A derived window builds its fields in Campos (montagem::Linha) and names its first field;
 // its save is the base's (the child row in a transaction of its own, with a hook that does
 // nothing).

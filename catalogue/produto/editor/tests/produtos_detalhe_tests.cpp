@@ -11,6 +11,7 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
@@ -513,9 +514,9 @@ private slots:
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabComercial);
                 e.pgProdutosComercial->SetActivePage(e.tabSimilares);
-                ui::GridBase* v = e.grdSimilares->View();
+                ui::GridBase* v = e.Composicao->grdSimilares->View();
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
-                if (EmEdicaoDs(e.Q_Grupo_Produto)) app::Guard([&] { e.Q_Grupo_Produto.Post(); });
+                if (EmEdicaoDs(e.Composicao->GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { e.Composicao->GrupoProduto.Q_Grupo_Produto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("foto"))) {
             sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");

@@ -11,6 +11,7 @@
 #include "CatalogoTeste.h"
 #include "Telas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
+#include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoProduto.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
@@ -50,13 +51,13 @@ int main(int argc, char** argv) {
             ok &= SalvaJanela(w, pasta + QStringLiteral("/product_composition_record.png"));
             w.Close();
         });
-        app::Guard([&] { e.F_ProdutosDetalheComposicaoProduto->AlteraRegistro(e.Q_Composicao); });
+        app::Guard([&] { e.Composicao->F_ProdutosDetalheComposicaoProduto->AlteraRegistro(e.Composicao->Composicao.Q_Composicao); });
     });
     abre(201, [&](TF_ProdutosDetalhe& e) {
         e.pgProdutosComercial->SetActivePage(e.tabSimilares);
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_similar.png"));
         e.PageControl2->SetActivePage(e.tabHistoricoAlteracao);
-        app::Guard([&] { e.b_executa->Click(); });
+        app::Guard([&] { e.Historico->b_executa->Click(); });
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_change_history.png"));
     });
     lista->Free();

@@ -11,6 +11,7 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "ui/Menus.h"
 
@@ -376,19 +377,19 @@ private slots:
         QStringList vistos;
         QDate presetInicial, presetFinal;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            presetInicial = e.dedtDataInicial->date();
-            presetFinal = e.dedtDataFinal->date();
+            presetInicial = e.Historico->dedtDataInicial->date();
+            presetFinal = e.Historico->dedtDataFinal->date();
             // What the grid showed before a refused search: one row of an earlier search.
             if (!mensagem.isEmpty()) {
-                e.Q_Historico.Close();
-                e.Q_Historico.SQL.SetText(QStringLiteral("SELECT 'ANTES'::text NOME_CAMPO"));
-                e.Q_Historico.Open();
+                e.Historico->Q_Historico.Close();
+                e.Historico->Q_Historico.SQL.SetText(QStringLiteral("SELECT 'ANTES'::text NOME_CAMPO"));
+                e.Historico->Q_Historico.Open();
             }
             const QDate hoje = presetFinal;
-            for (auto [d, dias] : {std::pair{e.dedtDataInicial, inicial}, std::pair{e.dedtDataFinal, final}})
+            for (auto [d, dias] : {std::pair{e.Historico->dedtDataInicial, inicial}, std::pair{e.Historico->dedtDataFinal, final}})
                 d->setDate(dias < 0 ? d->minimumDate() : hoje.addDays(-dias));
-            Clica(e.b_executa);
-            db::Query& h = e.Q_Historico;
+            Clica(e.Historico->b_executa);
+            db::Query& h = e.Historico->Q_Historico;
             for (h.First(); !h.Eof(); h.Next()) vistos << h.FieldByName(QStringLiteral("NOME_CAMPO")).AsString();
         });
         QCOMPARE(presetFinal, DataHoraServidor().date());
