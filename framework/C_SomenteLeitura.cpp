@@ -3,6 +3,7 @@
 #include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "ui/Control.h"
 
 namespace {
@@ -22,39 +23,11 @@ void Limita(db::Database& banco) {
 }  // namespace
 
 void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool)>& acao) {
-    if (!banco.InTransaction()) {
-        banco.StartTransaction();
-        try {
-            Limita(banco);
-            acao(true);
-            banco.Rollback();
-        } catch (...) {
-            if (banco.InTransaction()) {
-                try {
-                    banco.Rollback();
-                } catch (...) {
-                }
-            }
-            throw;
-        }
-        return;
-    }
-    Comando(banco, "SAVEPOINT orvex_somente_leitura");
-    auto desfaz = [&] {
-        Comando(banco, "ROLLBACK TO SAVEPOINT orvex_somente_leitura");
-        Comando(banco, "RELEASE SAVEPOINT orvex_somente_leitura");
-    };
-    try {
-        Limita(banco);
-        acao(false);
-    } catch (...) {
-        try {
-            desfaz();
-        } catch (...) {
-        }
-        throw;
-    }
-    desfaz();
+    // Never committed: the guard undoes what ran, its own transaction or, inside the caller's,
+    // its savepoint.
+    db::TransactionGuard desfaz(banco);
+    Limita(banco);
+    acao(!desfaz.Joined());
 }
 
 std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta) {

@@ -5,6 +5,7 @@
 #include "hostif/JanelaNotaEntrada.h"
 #include "printing/ColocacaoNota.h"
 #include "printing/LayoutNotaEntrada.h"
+#include "printing/NotaEntradaPaginas.h"
 
 #include <array>
 
@@ -20,65 +21,14 @@ const QString kPrg = QStringLiteral("/*PRG #7653*/");
 
 // The invoice with the client named by the window's record, and the invoice's carrier or,
 // without one, the carrier of the record.
-const QString kCabecalho = QStringLiteral(R"(SELECT /*PRG #7653*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,
-       NOTA_ENTRADA.NOTA_ENTRADA,
-       NOTA_ENTRADA.CODIGO_FORNECEDOR,
-       NOTA_ENTRADA.CODIGO_EMPRESA,
-       NOTA_ENTRADA.ESPECIE,
-       NOTA_ENTRADA.SERIE,
-       NOTA_ENTRADA.DATA_ENTRADA,
-       NOTA_ENTRADA.DATA_EMISSAO,
-       NOTA_ENTRADA.TOTAL_PRODUTOS,
-       NOTA_ENTRADA.VALOR_TOTAL,
-       NOTA_ENTRADA.OBSERVACOES observacoes_corpo,
-       NOTA_ENTRADA.DESCONTOS DESCONTO,
-       NOTA_ENTRADA.FRETE,
-       NOTA_ENTRADA.DESPESAS_ACESSORIAS,
-       NOTA_ENTRADA.USO_INTERNO,
-       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,
-       TRANSPORTADORA.UF UF_TRANSPORTADORA,
-       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,
-       CONCAT(TRANSPORTADORA.ENDERECO, ' ', TRANSPORTADORA.NUMERO) ENDERECO_TRANSPORTADORA,
-       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA,
-       TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,
-       TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA, 
-       (select sum(quantidade_und) from orvex_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,
-       NOTA_ENTRADA.ESPECIE_VOLUMES,
-       NOTA_ENTRADA.SITUACAO,
-       '2' TIPO_FRETE,
-       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,
-       NOTA_ENTRADA.PESO_BRUTO,
-       NOTA_ENTRADA.PESO_LIQUIDO,
-       CLIENTE.CODIGO_CLIENTE,
-       CLIENTE.RAZAO_SOCIAL  RAZAO_SOCIAL_CLIENTE,
-       CLIENTE.NOME_FANTAZIA,
-       CONCAT(CLIENTE.ENDERECO, ' ', CLIENTE.NUMERO) ENDERECO_CLIENTE, 
-       CLIENTE.BAIRRO BAIRRO_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) IE_CLIENTE, 
-       CLIENTE.CIDADE CIDADE_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.CEP) CEP_CLIENTE, 
-       DECODE(CLIENTE.UF,'EX','',CLIENTE.UF) UF_CLIENTE, 
-       CLIENTE.CGC    CGC_CLIENTE,
-       CLIENTE.FONE FONE_CLIENTE,
-       CLIENTE.FAX FAX_CLIENTE,
-       CLIENTE.TIPO_PESSOA,
-       NOTA_ENTRADA.OBSERVACOES OBSERVACAO_NOTA,
-       ORVEX_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,
-       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,
-       ORVEX_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,
-       ORVEX_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,
-       ORVEX_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS,
-       ORVEX_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI
-  FROM ORVEX_MAT.NOTA_ENTRADA
-       LEFT JOIN ORVEX_MAT.NATUREZA_OPERACAO ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO = ORVEX_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA),
-       ORVEX_FIN.CLIENTE,
-       ORVEX_VEN.TRANSPORTADORA
- WHERE CLIENTE.CODIGO_CLIENTE =  :CODIGO_CLIENTE
-   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada 
-   AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR 
-         ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA) ) 
-       ) 
-)");
+QString TextoCabecalhoCliente() {
+    TCabecalhoRegistroCliente c;
+    c.prg = kPrg;
+    c.ieTransportadora = true;
+    c.enderecoCliente = EnderecoDoCliente(true);
+    c.transportadoraDaJanela = true;
+    return TextoCabecalhoRegistroCliente(c);
+}
 
 struct TLayoutCliente {
     int linhas, colunas;
@@ -116,7 +66,7 @@ const TEntrada kCabecalhoCliente[] = {
     {{"CIDADE_CLIENTE"},                                  {{{18, 2},                   {20, 2}}}},
     {{"FONE_CLIENTE"},                                    {{{18, 38, k17},             {20, 75}}}},
     {{"UF_CLIENTE"},                                      {{{18, 49},                  {20, 103}}}},
-    {{"IE_CLIENTE"},                                      {{{18, 53},                  {20, 115}}}},
+    {{"INSCRICAO_ESTADUAL_CLIENTE"},                      {{{18, 53},                  {20, 115}}}},
 };
 
 // The item line (Marvesta all in 12 characters per inch). Tornaleza's unit stands in the
@@ -135,11 +85,11 @@ const TEntrada kItemCliente[] = {
 
 const TEntrada kTotaisCliente[] = {
     {{"BASE_ICMS", TFormato::Valor},                      {{{47, 3},                   {60, 3}}}},
-    {{"VALOR_ICMS", TFormato::Valor},                     {{{47, 20},                  {60, 40}}}},
+    {{"IMPOSTO_ICMS", TFormato::Valor},                   {{{47, 20},                  {60, 40}}}},
     {{"TOTAL_PRODUTOS", TFormato::Valor10},               {{{47, 70},                  {60, 145}}}},
     {{"FRETE", TFormato::Valor},                          {{{49, 3},                   {63, 3}}}},
     {{"0,00", TFormato::Literal},                         {{{49, 36},                  {}}}},
-    {{"VALOR_IPI", TFormato::Valor},                      {{{49, 50},                  {63, 110}}}},
+    {{"VALOR_TOTAL_IPI", TFormato::Valor},                {{{49, 50},                  {63, 110}}}},
     {{"VALOR_TOTAL", TFormato::Valor10},                  {{{49, 70},                  {63, 145}}}},
     {{"RAZAO_SOCIAL_TRANSPORTADORA"},                     {{{52, 2},                   {67, 2}}}},
     {{"TIPO_FRETE"},                                      {{{52, 50},                  {67, 89}}}},
@@ -147,7 +97,7 @@ const TEntrada kTotaisCliente[] = {
     {{"ENDERECO_TRANSPORTADORA"},                         {{{54, 2},                   {69, 2}}}},
     {{"CIDADE_TRANSPORTADORA"},                           {{{54, 44},                  {69, 75}}}},
     {{"UF_TRANSPORTADORA"},                               {{{54, 62},                  {69, 124}}}},
-    {{"IE_TRANSPORTADORA"},                               {{{54, 66},                  {69, 135}}}},
+    {{"INSCRICAO_ESTADUAL_TRANSP"},                       {{{54, 66},                  {69, 135}}}},
     {{"QUANTIDADE_VOLUMES"},                              {{{56, 6},                   {72, 6}}}},
     {{"ESPECIE_VOLUMES"},                                 {{{56, 19},                  {72, 30}}}},
     {{"PESO_BRUTO", TFormato::Valor10},                   {{{56, 56},                  {72, 128}}}},
@@ -169,7 +119,7 @@ void ImprimeCliente(std::size_t qual, QObject* owner, TRDprint* impressora, doub
     const TLayoutCliente& l = kLayouts[qual];
 
     db::Query cab;
-    cab.SQL.SetText(kCabecalho);
+    cab.SQL.SetText(TextoCabecalhoCliente());
     cab.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
     cab.ParamByName(QStringLiteral("CODIGO_CLIENTE")).SetAsFloat(janela->FieldValue(QStringLiteral("codigo_cliente")).toDouble());
     cab.ParamByName(QStringLiteral("TRANSPORTADORA"))

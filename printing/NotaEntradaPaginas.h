@@ -1,8 +1,8 @@
 #pragma once
 // What the multi-page client forms that number their invoices share: the header statement
-// of the client that the invoice window names, the item statement with the client's state,
-// the carry-over lines with the running total, masked values right-justified in their
-// fields, and the fixed texts of a page.
+// of the client that the invoice window names (the single-page client form reads its header
+// through it too), the item statement with the client's state, the carry-over lines with the
+// running total, masked values right-justified in their fields, and the fixed texts of a page.
 #include <QString>
 #include <cstddef>
 

@@ -1,10 +1,13 @@
 #include "printing/NumeracaoNotaEntrada.h"
 
+#include <optional>
+
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "hostif/JanelaNotaEntrada.h"
 
 namespace orvex::nota {
@@ -132,12 +135,10 @@ QVariant NumeroGravado(double sequencial) {
     return q.FieldByName(QStringLiteral("nota_entrada")).AsFloat();
 }
 
-// What undoes a failed numbering; its own failures must not hide the one that led here.
-void Desfaz(db::Database& base, TJanelaNotaEntrada& janela) {
-    try {
-        if (base.InTransaction()) base.Rollback();
-    } catch (...) {
-    }
+// What undoes a failed numbering: the transaction (rolled back as its guard ends), then the
+// window's pending number. Its own failures must not hide the one that led here.
+void Desfaz(std::optional<db::TransactionGuard>& transacao, TJanelaNotaEntrada& janela) {
+    transacao.reset();
     try {
         janela.CancelUpdates();
     } catch (...) {
@@ -162,21 +163,21 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
 
     db::Query consulta;
     db::Database& base = *consulta.GetDatabase();
-    // A transaction the host has open is joined: its commit or rollback below ends it too.
-    if (!base.InTransaction()) base.StartTransaction();
+    // A transaction the host has open is taken over: its commit or rollback below ends it too.
+    std::optional<db::TransactionGuard> transacao(std::in_place, base, db::TransactionGuard::Mode::TakeOver);
     double numero = 0;
     bool ocupada = false;
     try {
         try {
             TravaSequencia(base);
         } catch (const db::DatabaseError& e) {
-            ocupada = e.SqlState() == QStringLiteral("55P03");  // lock_not_available
+            ocupada = e.IsLockNotAvailable();
             throw;
         }
         // Read again under the lock: another session may have numbered the invoice meanwhile
         // (it then prints that number and takes none), or taken numbers of the sequence.
         if (const QVariant gravado = NumeroGravado(sequencial); !gravado.isNull()) {
-            if (base.InTransaction()) base.Commit();
+            transacao->Commit();
             return gravado.toDouble();
         }
         const QVariant proxima = ProximaNota(variante.prg, empresa);
@@ -198,9 +199,9 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
             atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
         atualiza.ExecSQL();
 
-        if (base.InTransaction()) base.Commit();
+        transacao->Commit();
     } catch (...) {
-        Desfaz(base, janela);
+        Desfaz(transacao, janela);
         if (!ocupada) throw;
     }
     if (ocupada) {

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -424,9 +425,8 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
     if (app::MessageDlg(QStringLiteral("Deseja mover este item?"), app::MsgType::Confirmation, app::mbYesNo) !=
         app::mrYes)
         return;
-    const bool propria = !banco->InTransaction();
     try {
-        if (propria) banco->StartTransaction();
+        db::TransactionGuard transacao(*banco);
         db::Query upd(banco);
         upd.SQL.Assign(Linhas(kSqlMove));
         upd.ParamByName(QStringLiteral("destino")).Value = idDestino;
@@ -434,13 +434,9 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
         upd.ExecSQL();
         ++ConsultasEnviadas;
         LocalizaRegistro();
-        if (propria) banco->Commit();
+        transacao.Commit();
     } catch (...) {
-        // A failed move ends quietly: nothing of it stays.
-        try {
-            if (propria && banco->InTransaction()) banco->Rollback();
-        } catch (...) {
-        }
+        // A failed move ends quietly: nothing of it stays (the guard has undone it).
         orvex::Abort();
     }
     origem->MoveTo(destino);

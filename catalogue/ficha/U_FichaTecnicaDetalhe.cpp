@@ -12,6 +12,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "db/Transaction.h"
 #include "ui/Menus.h"
 
 namespace {
@@ -484,16 +485,15 @@ void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick() {
     if (app::MessageDlg(QStringLiteral("Deseja excluir registro?"), app::MsgType::Confirmation, app::mbYesNo) != app::mrYes)
         return;
     db::Database* banco = Q_Unidade.GetDatabase();
-    const bool propria = !banco->InTransaction();
     try {
-        if (propria) banco->StartTransaction();
+        db::TransactionGuard transacao(*banco);
         Q_Unidade.Delete();
         Q_Unidade.ApplyUpdates();
-        if (propria) banco->Commit();
+        transacao.Commit();
         Q_Unidade.CommitUpdates();
     } catch (...) {
+        // The guard has rolled the deletion back; the row comes back to the list.
         try {
-            if (propria && banco->InTransaction()) banco->Rollback();
             Q_Unidade.CancelUpdates();
         } catch (...) {
         }

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "C_PesquisaGlobal5.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalhe.h"
+#include "core/ScopeExit.h"
 
 namespace {
 
@@ -251,6 +252,52 @@ private slots:
         QCOMPARE(arvore, QString("MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 SACO/3 FARINHA/2"));
         QCOMPARE(banco.Committed("SELECT id_ficha_tecnica_item_pai FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 13"),
                  QString("14"));
+    }
+
+    // A write the database refuses leaves nothing of it: a move is undone quietly with the tree
+    // as it was; a unit's deletion is undone, its failure shown, and the row is back in the list.
+    void refusedWriteLeavesNothing_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("move") << "ficha_tecnica_item";
+        QTest::newRow("unit deletion") << "ficha_tecnica_unidade";
+    }
+    void refusedWriteLeavesNothing() {
+        QFETCH(QString, tabela);
+        const bool move = tabela == u"ficha_tecnica_item";
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.ficha_tecnica_unidade VALUES (900, 1, 'PC', 4)"));
+        banco.Admin(QStringLiteral("CREATE FUNCTION orvex_pcp.recusa_teste() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "$$BEGIN RAISE EXCEPTION 'recusado pelo teste'; END$$; "
+                                  "CREATE TRIGGER recusa_teste BEFORE UPDATE OR DELETE ON orvex_pcp.%1 "
+                                  "FOR EACH ROW EXECUTE FUNCTION orvex_pcp.recusa_teste()")
+                       .arg(tabela));
+        orvex::ScopeExit remove([&] {
+            banco.Admin(QStringLiteral("DROP TRIGGER recusa_teste ON orvex_pcp.%1; DROP FUNCTION orvex_pcp.recusa_teste()")
+                           .arg(tabela));
+        });
+        const QString antes = Pais();
+        QString arvoreAntes, arvoreDepois;
+        int unidades = -1;
+        bool emTransacao = true;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            arvoreAntes = Arvore(*w.TreeList1);
+            script.Answer(app::mrYes);
+            if (move) {
+                w.TreeList1->SetSelected(No(*w.TreeList1, "SACO"));
+                w.TreeList1->DragDrop(No(*w.TreeList1, "RECHEIO"));
+            } else {
+                Clica(w.b_ExcluiUnidade);
+            }
+            arvoreDepois = Arvore(*w.TreeList1);
+            unidades = w.Q_Unidade.RecordCount();
+            emTransacao = banco.banco.InTransaction();
+        });
+        QVERIFY(!emTransacao);
+        QCOMPARE(arvoreDepois, arvoreAntes);
+        QCOMPARE(Pais(), antes);
+        QCOMPARE(unidades, 1);
+        QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 1"), QString("1"));
+        QCOMPARE(int(script.shown.size()), move ? 1 : 2);  // the question, and the deletion's failure
+        if (!move) QVERIFY(script.LastText().contains(QStringLiteral("recusado pelo teste")));
     }
 
     // A group with children stays; a childless group goes at once; an item with substitutes stays.

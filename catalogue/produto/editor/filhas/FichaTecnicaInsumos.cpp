@@ -11,6 +11,7 @@
 #include "catalogue/ficha/FichaTecnicaDados.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalhe.h"
 #include "core/Exceptions.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -210,20 +211,20 @@ void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
         if (app::MessageDlg(QStringLiteral("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?"),
                             app::MsgType::Warning, app::mbOKCancel) != app::mrOk)
             return;
-        // The new sheet and the product that points to it are committed together.
+        // The new sheet and the product that points to it are committed together. The product's
+        // save commits a transaction its caller opened, so the guard takes an open one over.
         db::Database* banco = Itens.Q_Item.GetDatabase();
-        const bool propria = !banco->InTransaction();
         const bool editava = EmEdicao(p);
         QVariantList antes;
         for (const QString& c : kCamposFicha) antes << p.FieldByName(c).Value();
         try {
-            if (propria) banco->StartTransaction();
+            db::TransactionGuard transacao(*banco, db::TransactionGuard::Mode::TakeOver);
             CriaFichaTecnicaProduto();
             Contexto.GravaProdutoPrimeiro();
-            if (propria && banco->InTransaction()) banco->Commit();
+            transacao.Commit();
         } catch (...) {
+            // The guard has rolled back by now; the product's fields come back as they were.
             try {
-                if (propria && banco->InTransaction()) banco->Rollback();
                 if (!EmEdicao(p) && editava) p.Edit();
                 if (EmEdicao(p))
                     for (int i = 0; i < kCamposFicha.size(); ++i) p.FieldByName(kCamposFicha[i]).SetValue(antes[i]);
