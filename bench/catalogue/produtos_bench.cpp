@@ -5,7 +5,8 @@
 // - the list's first load through the window (a new window shown), with the number of list
 //   statements it sent;
 // - opening the product editor on the list's current product;
-// - a search ("Produto" containing a text);
+// - a search ("Produto" containing a text), and the list's other readings: the blocked products
+//   only, a search that most products match, a search for one code;
 // - the reference: an index probe of one page's 100 product keys with the view's look-ups,
 //   prepared, straight through libpq.
 // The run ends with a table of the medians and their ratios to the probe of the same size.
@@ -309,11 +310,21 @@ BENCHMARK(BM_AbreEditor)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// The list's first portion alone, as the reload left the text and its values: the query opened
+// again (the statement is prepared and planned by then).
+double Porcao(db::Query& q) {
+    q.Close();
+    QElapsedTimer t;
+    t.start();
+    q.Open();
+    return Segundos(t);
+}
+
 // A search: "Produto" containing a text that a few products hold.
 void BM_Pesquisa(benchmark::State& state) {
     const int produtos = int(state.range(0));
     TF_Produtos& lista = Lista(produtos);
-    std::vector<double> tempos;
+    std::vector<double> tempos, porcoes;
     int lidas = 0;
     for (auto _ : state) {
         lista.ComboBox1->setCurrentIndex(1);
@@ -325,16 +336,70 @@ void BM_Pesquisa(benchmark::State& state) {
         tempos.push_back(Segundos(t));
         state.SetIterationTime(tempos.back());
         lidas = lista.Q_Produto.FetchedCount();
+        porcoes.push_back(Porcao(lista.Q_Produto));
     }
     lista.Word_Search->setText(QString());
     lista.carregaProdutos(false);
     state.counters["linhas_lidas"] = lidas;
     Guarda("pesquisa", produtos, tempos);
+    Guarda("pesquisa_porcao", produtos, porcoes);
 }
 BENCHMARK(BM_Pesquisa)
     ->ArgName("produtos")
     ->Arg(kPequeno)
     ->Arg(kGrande)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The list's other readings over the view, each timed from the reload to its first portion, and
+// that portion alone (`_porcao`):
+// the blocked products only (the situation filter), a search that most products match
+// ("Produto" containing "GERADO") and a search for one code ("Código Produto" = the code
+// around row 10,000).
+enum OutraLista { Bloqueados, PesquisaAmpla, PesquisaCodigo };
+
+void BM_OutraLista(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    const auto qual = OutraLista(state.range(1));
+    TF_Produtos& lista = Lista(produtos);
+    QString codigo;
+    if (qual == PesquisaCodigo) {
+        PGresult* r = PQexec(g_catalogos[produtos].db->conn(),
+                             "SELECT codigo_produto FROM orvex_ven.produto ORDER BY codigo_produto OFFSET 9900 LIMIT 1");
+        codigo = QString::fromLatin1(PQgetvalue(r, 0, 0));
+        PQclear(r);
+    }
+    std::vector<double> tempos, porcoes;
+    int lidas = 0;
+    for (auto _ : state) {
+        if (qual == Bloqueados) {
+            lista.cmbSituacao->setCurrentIndex(1);
+        } else {
+            lista.ComboBox1->setCurrentIndex(qual == PesquisaCodigo ? 0 : 1);
+            lista.ComboBox2->setCurrentIndex(qual == PesquisaCodigo ? 3 : 0);
+            lista.Word_Search->setText(qual == PesquisaCodigo ? codigo : QStringLiteral("GERADO"));
+        }
+        QElapsedTimer t;
+        t.start();
+        lista.carregaProdutos(false);
+        tempos.push_back(Segundos(t));
+        state.SetIterationTime(tempos.back());
+        lidas = lista.Q_Produto.FetchedCount();
+        porcoes.push_back(Porcao(lista.Q_Produto));
+    }
+    lista.cmbSituacao->setCurrentIndex(0);
+    lista.Word_Search->setText(QString());
+    lista.carregaProdutos(false);
+    state.counters["linhas_lidas"] = lidas;
+    const char* nomes[] = {"bloqueados", "pesquisa_ampla", "pesquisa_codigo"};
+    Guarda(nomes[qual], produtos, tempos);
+    Guarda(std::string(nomes[qual]) + "_porcao", produtos, porcoes);
+    g_notas[{nomes[qual], produtos}] = std::to_string(lidas) + " rows read";
+}
+BENCHMARK(BM_OutraLista)
+    ->ArgNames({"produtos", "lista"})
+    ->ArgsProduct({{kPequeno, kGrande}, {Bloqueados, PesquisaAmpla, PesquisaCodigo}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -391,14 +456,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nmedians (ms), and the ratio to the index probe of the same size\n");
-    std::printf("%-18s %14s %8s %14s %8s  %s\n", "", "10,000", "x probe", "200,000", "x probe", "200k/10k");
+    std::printf("%-22s %14s %8s %14s %8s  %s\n", "", "10,000", "x probe", "200,000", "x probe", "200k/10k");
     for (const char* nome : {"porcao_primeira", "primeira_na_sessao", "porcao_meio", "ate_linha_10000", "porcao_ultima", "carga_janela",
-                             "abre_editor", "pesquisa", "sonda_indice"}) {
+                             "abre_editor", "pesquisa", "pesquisa_porcao", "pesquisa_ampla", "pesquisa_ampla_porcao",
+                             "pesquisa_codigo", "pesquisa_codigo_porcao", "bloqueados", "bloqueados_porcao",
+                             "sonda_indice"}) {
         const auto p = g_medianas.find({nome, kPequeno});
         const auto g = g_medianas.find({nome, kGrande});
         if (p == g_medianas.end() || g == g_medianas.end()) continue;
         const double sp = g_medianas[{"sonda_indice", kPequeno}], sg = g_medianas[{"sonda_indice", kGrande}];
-        std::printf("%-18s %14.2f %8.1f %14.2f %8.1f  %8.2f", nome, p->second * 1e3, sp > 0 ? p->second / sp : 0,
+        std::printf("%-22s %14.2f %8.1f %14.2f %8.1f  %8.2f", nome, p->second * 1e3, sp > 0 ? p->second / sp : 0,
                     g->second * 1e3, sg > 0 ? g->second / sg : 0, p->second > 0 ? g->second / p->second : 0);
         const auto np = g_notas.find({nome, kPequeno});
         const auto ng = g_notas.find({nome, kGrande});

@@ -275,7 +275,7 @@ void Query::DoOpen(std::vector<Column>& columns) {
                 throw DataSetError(QStringLiteral("Chave de leitura inválida: ") + PortionKey);
             keyName_ = PortionKey.toUtf8();
             pagedText_ = WithoutClosingOrderBy(parsed_.text);
-            AddKeyed(RunKeyed(Keyed(nullptr, false, FetchSize + 1), nullptr, true), FetchSize, false, false);
+            AddKeyed(RunKeyed(Keyed(nullptr, false, FetchSize + 1), nullptr, Plan::Portion), FetchSize, false, false);
             break;
         }
     }
@@ -328,7 +328,7 @@ bool Query::DoFetch() {
         case Reading::Pages:
             return FetchPage(std::max(FetchSize, served_));
         case Reading::Keyed:
-            return AddKeyed(RunKeyed(Keyed(">", false, FetchSize + 1), &lastKey_, true), FetchSize, false, false) > 0;
+            return AddKeyed(RunKeyed(Keyed(">", false, FetchSize + 1), &lastKey_, Plan::Portion), FetchSize, false, false) > 0;
         case Reading::AtOnce:
             break;
     }
@@ -342,7 +342,7 @@ void Query::DoFetchAll() {
     else if (reading_ == Reading::Pages)
         FetchPage(-1);
     else if (reading_ == Reading::Keyed)
-        AddKeyed(RunKeyed(Keyed(">", false, -1), &lastKey_, true), -1, false, false);
+        AddKeyed(RunKeyed(Keyed(">", false, -1), &lastKey_, Plan::Rest), -1, false, false);
 }
 
 void Query::DoBeforeWrite() {
@@ -355,8 +355,14 @@ void Query::DoBeforeWrite() {
 namespace {
 // How the keyed statements are planned: once, generically (whatever the values), in the text's
 // join order (the planner does not search the orders of a view's many look-ups), and, for the
-// ordered portions, walking the key's index rather than sorting every row.
+// ordered reads, walking the key's index rather than sorting every row. A portion also reads its
+// look-ups through their indexes: a condition the planner cannot estimate (a value compared with
+// a DECODE of itself, a parameter compared with a constant) leaves it expecting one row or a few,
+// for which it would scan each small look-up table again for every row of the portion.
 const QByteArray kPlanoPorcao =
+    "SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL join_collapse_limit = 1; "
+    "SET LOCAL from_collapse_limit = 1; SET LOCAL enable_sort = off; SET LOCAL enable_seqscan = off; ";
+const QByteArray kPlanoResto =
     "SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL join_collapse_limit = 1; "
     "SET LOCAL from_collapse_limit = 1; SET LOCAL enable_sort = off; ";
 const QByteArray kPlanoBusca =
@@ -376,10 +382,11 @@ QByteArray Query::Keyed(const char* where, bool descending, int limit) const {
     return sql;
 }
 
-ResultPtr Query::RunKeyed(const QByteArray& sql, const QByteArray* key, bool ordered) {
+ResultPtr Query::RunKeyed(const QByteArray& sql, const QByteArray* key, Plan plan) {
     std::vector<BoundValue> values = values_;
     if (key) values.push_back(BoundValue{BoundValue::Text, *key});
-    return openedOn_->ExecutePrepared(sql, values, ordered ? kPlanoPorcao : kPlanoBusca);
+    return openedOn_->ExecutePrepared(sql, values,
+                                      plan == Plan::Portion ? kPlanoPorcao : plan == Plan::Rest ? kPlanoResto : kPlanoBusca);
 }
 
 QByteArray Query::KeyOf(const PGresult* res, int row) const {
@@ -431,24 +438,24 @@ int Query::AddKeyed(ResultPtr res, int limit, bool descending, bool atStart) {
 
 bool Query::DoFetchPrior() {
     if (reading_ != Reading::Keyed) return false;
-    return AddKeyed(RunKeyed(Keyed("<", true, FetchSize + 1), &firstKey_, true), FetchSize, true, true) > 0;
+    return AddKeyed(RunKeyed(Keyed("<", true, FetchSize + 1), &firstKey_, Plan::Portion), FetchSize, true, true) > 0;
 }
 
 void Query::DoFetchAllPrior() {
     if (reading_ != Reading::Keyed) return DataSet::DoFetchAllPrior();
-    AddKeyed(RunKeyed(Keyed("<", false, -1), &firstKey_, true), -1, false, true);
+    AddKeyed(RunKeyed(Keyed("<", false, -1), &firstKey_, Plan::Rest), -1, false, true);
 }
 
 bool Query::DoFetchLast() {
     if (reading_ != Reading::Keyed) return false;
-    ResultPtr res = RunKeyed(Keyed(nullptr, true, FetchSize + 1), nullptr, true);
+    ResultPtr res = RunKeyed(Keyed(nullptr, true, FetchSize + 1), nullptr, Plan::Portion);
     const int got = PQntuples(res.get());
     if (got <= FetchSize) return false;  // one portion holds every row: FetchAll reads the rest
     // When the last portion (or the row before it) reaches back to the last row held, only the
     // rows after that are read.
     for (int i = 0; i < got && !lastKey_.isEmpty(); ++i)
         if (KeyOf(res.get(), i) == lastKey_) {
-            AddKeyed(RunKeyed(Keyed(">", false, -1), &lastKey_, true), -1, false, false);
+            AddKeyed(RunKeyed(Keyed(">", false, -1), &lastKey_, Plan::Rest), -1, false, false);
             RowsReplacedDone();
             return true;
         }
@@ -469,7 +476,7 @@ bool Query::DoFetchFirst() {
     lastKey_.clear();
     written_ = false;
     SetAllFetchedBefore(true);
-    AddKeyed(RunKeyed(Keyed(nullptr, false, FetchSize + 1), nullptr, true), FetchSize, false, false);
+    AddKeyed(RunKeyed(Keyed(nullptr, false, FetchSize + 1), nullptr, Plan::Portion), FetchSize, false, false);
     RowsReplacedDone();
     return true;
 }
@@ -485,14 +492,14 @@ DataSet::Seek Query::DoSeek(const std::vector<Field*>& fields, const QVariantLis
                             fields[0]->FieldName().toUtf8() + " = " + n + " ORDER BY " + keyName_ + " LIMIT 1";
     ResultPtr found;
     try {
-        found = RunKeyed(find, &v.data, false);
+        found = RunKeyed(find, &v.data, Plan::Find);
     } catch (const DatabaseError& e) {
         if (e.SqlState() != QLatin1String("42703")) throw;
         return Seek::NotDone;  // the field is not a column of the text
     }
     if (PQntuples(found.get()) == 0) return Seek::NotFound;
     const QByteArray key = KeyOf(found.get(), 0);
-    ResultPtr res = RunKeyed(Keyed(">=", false, FetchSize + 1), &key, true);
+    ResultPtr res = RunKeyed(Keyed(">=", false, FetchSize + 1), &key, Plan::Portion);
     ReplaceRows();
     firstKey_.clear();
     lastKey_.clear();

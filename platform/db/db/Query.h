@@ -152,8 +152,10 @@ private:
     bool DoFetchLast() override;
     bool DoFetchFirst() override;
     Seek DoSeek(const std::vector<Field*>& fields, const QVariantList& values, int options) override;
-    // Keyed reading: a statement over the text with the key's value as its last parameter.
-    ResultPtr RunKeyed(const QByteArray& sql, const QByteArray* key, bool ordered);
+    // Keyed reading: a statement over the text with the key's value as its last parameter,
+    // planned as a portion, as all the rows before or after a key, or as a look-up of one key.
+    enum class Plan { Portion, Rest, Find };
+    ResultPtr RunKeyed(const QByteArray& sql, const QByteArray* key, Plan plan);
     QByteArray Keyed(const char* where, bool descending, int limit) const;
     // Adds the rows of a keyed result (ascending or not) and notes the keys at both ends;
     // `limit` rows at most, the one more tells whether more follow. Returns the rows added.
