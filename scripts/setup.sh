@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain (binutils: the tests read the module's symbol table with readelf)
   g++ binutils cmake ninja-build pkg-config python3 git ca-certificates
+  # the compiler cache the build uses when it is there (CMakeLists.txt)
+  ccache
   # Qt 6 widgets, print support, tests
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6test6 libgl-dev
   # database
