@@ -12,7 +12,6 @@
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
-#include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 #include "db/OneRow.h"
@@ -526,7 +525,7 @@ double TF_ProdutosDetalhe::SequencialProduto() const {
 }
 
 void TF_ProdutosDetalhe::controlaComposicaoSimilares() {
-    if (!Lista.vPermissaoProdutoPD) return;
+    if (!Dados.vPermissaoProdutoPD) return;
     const double seq = SequencialProduto();
     const bool temGrupo = TemLinhas(SQL_TEM_GRUPO, seq);
     for (ui::SpeedButton* b : {b_add_composicao, b_modifica_composicao, b_exclui_composicao}) b->setEnabled(!temGrupo);

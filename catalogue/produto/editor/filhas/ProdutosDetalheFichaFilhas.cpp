@@ -27,7 +27,6 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/filhas/RegrasFichaFilhas.h"
-#include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoCertificado.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheTabelaNutricional.h"
@@ -268,7 +267,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         // The product's own certificate description, above its composition (the panel shows
         // only for a fiscal classification with certificate).
         mmoDescricaoCertificado = new ui::DBMemo(Panel4, QStringLiteral("mmoDescricaoCertificado"));
-        mmoDescricaoCertificado->Bind(&Lista.DSQ_Produto, QStringLiteral("DESCRICAO_CERTIFICADO"));
+        mmoDescricaoCertificado->Bind(&Contexto.FonteProduto(), QStringLiteral("DESCRICAO_CERTIFICADO"));
         mmoDescricaoCertificado->setFixedHeight(60);
         Linha(Panel4, "Label81", "Descrição Certificado", mmoDescricaoCertificado, 600);
         cxGridCertificado = lstCertificado.grade;
@@ -312,7 +311,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         // The product's ingredients, beside its nutrition lines.
         auto* ingredientes = Grupo(TabSheet19, "GroupBoxIngredientes", "Ingredientes");
         mmoIngredientes = new ui::DBMemo(ingredientes, QStringLiteral("mmoIngredientes"));
-        mmoIngredientes->Bind(&Lista.DSQ_Produto, QStringLiteral("INGREDIENTES"));
+        mmoIngredientes->Bind(&Contexto.FonteProduto(), QStringLiteral("INGREDIENTES"));
         mmoIngredientes->setFixedHeight(70);
         ingredientes->layout()->addWidget(mmoIngredientes);
         F_ProdutosDetalheTabelaNutricional =
@@ -345,7 +344,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
 
     // ---- label language ("Etiquetas") and multiple labels ("Expedição")
     {
-        db::DataSource* fonte = &Lista.DSQ_Produto;
+        db::DataSource* fonte = &Contexto.FonteProduto();
         edtIdioma = Linha(tabEtiquetas, "Label45", "Idioma", Edita(tabEtiquetas, "edtIdioma", fonte, "ID_IDIOMA_ETIQUETA"), 70);
         btnIdioma = new ui::SpeedButton(tabEtiquetas, QStringLiteral("btnIdioma"), QStringLiteral("..."));
         btnIdioma->setFixedWidth(24);
@@ -451,7 +450,7 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
         for (auto [grupo, campo] : {std::pair{p.descritivo, p.campoDescritivo}, std::pair{p.adicional, p.campoAdicional}}) {
             if (!grupo) continue;
             auto* memo = new ui::DBMemo(grupo, QStringLiteral("mem") + QLatin1String(campo));
-            memo->Bind(&Lista.DSQ_Produto, QLatin1String(campo));
+            memo->Bind(&Contexto.FonteProduto(), QLatin1String(campo));
             memo->setMaximumHeight(80);
             qobject_cast<QGridLayout*>(grupo->layout())->addWidget(memo, 0, 0);
         }
@@ -644,7 +643,7 @@ void OperacaoRotulo(TF_ProdutosDetalhe& editor, const std::function<void(TF_Prod
     auto* janela = ui::Form::Create<TF_ProdutosDetalhe_Rotulo>(editor, editor.DS_RegistroRotulo);
     orvex::ScopeExit libera([janela] { janela->Free(); });
     operacao(*janela);
-    editor.Lista.atualizaNumeroRevisaoFichaTecnica(
+    editor.Dados.atualizaNumeroRevisaoFichaTecnica(
         editor.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
 }
 

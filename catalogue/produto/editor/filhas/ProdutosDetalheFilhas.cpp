@@ -9,7 +9,6 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
-#include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
