@@ -419,9 +419,14 @@ void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
     if (!MainTable->CachedUpdates ||
         !(naoEscrito || MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
         return;
+    if (!OfereceGravacaoAoFechar()) {
+        Cancela();
+        return;
+    }
     const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
     if (r == app::mrYes) {
         Grava();  // a failure keeps the window open
+        DepoisDeGravarAoFechar();
     } else if (r == app::mrNo) {
         Cancela();
     } else {

@@ -12,6 +12,11 @@
 // source; sets FirstTabField; installs OnCommit in its FormShow when it needs one; and
 // overrides the handlers below (calling the base's first where it adds to them).
 //
+// Closing a window whose row has changes asks whether to save them: Yes saves (a failed save
+// keeps the window open), No drops them, Cancel keeps the window open. A derived window that
+// closes differently overrides the question's two hooks (OfereceGravacaoAoFechar,
+// DepoisDeGravarAoFechar) and never asks the question itself.
+//
 // Rights: a new row is refused when the user may not insert, a delete when the user may
 // not delete, and a save of a changed row when the user may not update; a window opened to
 // consult (ConsultaRegistro) saves nothing. Each refusal shows its message and ends with
@@ -132,6 +137,11 @@ protected:
     // The texts of the delete and close questions.
     virtual QString PerguntaExclusao() const = 0;
     virtual QString PerguntaGravacao() const = 0;
+    // The close question (FormClose, for a row with changes): whether it is asked at all (when
+    // not, the changes are dropped as with No), and what follows a save answered Yes (not run
+    // when the save fails: the window stays open).
+    virtual bool OfereceGravacaoAoFechar() const { return true; }
+    virtual void DepoisDeGravarAoFechar() {}
     bool Editando() const;
 
 private:

@@ -1,9 +1,25 @@
-// The product record: the product list's query with its update statements and data source.
+// The product record: the product list's query with its update statements and data source,
+// the user's rights on products and the record operations on the current row.
 #include "catalogue/produto/ProdutoDados.h"
 
+#include <QWidget>
 #include <initializer_list>
 
+#include "U_ORVEX.h"
+#include "U_ORVEX_Controles.h"
+#include "app/Application.h"
+#include "catalogue/produto/RegrasProduto.h"
+#include "core/Exceptions.h"
+#include "ui/Widgets.h"
+
 namespace {
+
+// The user's rights on products and the company's workflow switch.
+const char* const SQL_PERMISSAO_PRODUTO =
+    R"(SELECT PP.PESQUISA_DESENVOLVIMENTO ,PP.FISCAL FROM ORVEX_VEN.PERMISSAO_PRODUTO PP WHERE PP.USUARIO = :USUARIO)";
+
+const char* const SQL_PARAMETRO_MATERIAL =
+    R"(SELECT NVL(P.UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS FROM ORVEX_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
 // The product list and record. The window appends its search condition after the last line of
 // the WHERE clause and puts the ORDER BY line back after it. The parameters that DECODE compares
@@ -398,4 +414,81 @@ void AplicaFormatosProduto(db::DataSet& ds) {
         for (const char* campo : f.campos)
             if (db::Field* field = ds.FindField(QString::fromLatin1(campo)))
                 field->DisplayFormat = QString::fromLatin1(f.formato);
+}
+
+// ---------------------------------------------------------------- rights and record operations
+
+void TProdutoDados::CarregaPermissoes() {
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
+        q.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
+        q.Open();
+        vPermissaoProdutoPD = !q.IsEmpty() && q.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
+        vPermissaoProdutoFISCAL = !q.IsEmpty() && q.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
+    }
+    {
+        db::Query q;
+        q.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
+        q.Open();
+        vUtilizaAprovacaoWorkflow =
+            !q.IsEmpty() && q.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
+    }
+}
+
+bool TProdutoDados::validaCodigoProduto(double codigo, double sequencial, double codigoAnterior, QWidget* janela) {
+    if (const auto r = produto::CodigoEmUso(codigo, sequencial)) {
+        if (Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert)
+            Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetValue(codigoAnterior);
+        produto::Contexto c;
+        c.MostraNaJanela(janela);
+        c.recusa(*r);
+    }
+    return true;
+}
+
+void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela) {
+    if (!ValidarTabelasFilhasProduto || !filhas.idiomas || !filhas.gtin) return;
+    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    for (db::Query* q : {filhas.idiomas, filhas.gtin}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+        q->Open();
+    }
+    auto exige = [&](ui::TabSheet* aba, db::Query& q, const QString& texto) {
+        if (!aba->TabVisible() || !q.IsEmpty()) return;
+        app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
+        if (janela && janela->isVisible()) {
+            try {
+                FocaControle(aba);
+            } catch (...) {
+            }
+        }
+        if (Q_Produto.State() == db::DataSetState::Insert) ValidarTabelasFilhasProduto = false;
+        orvex::Abort();
+    };
+    exige(filhas.abaIdiomas, *filhas.idiomas, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
+    exige(filhas.abaGtin, *filhas.gtin, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
+}
+
+bool TProdutoDados::validarEstoqueProduto() {
+    const auto almox =
+        produto::AlmoxarifadoComEtiquetas(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+    if (!almox) return false;
+    cod_almoxarifado = *almox;
+    return true;
+}
+
+QString TProdutoDados::retornaSituacaoAprovacao(qint64 codigoMaterial) const {
+    return produto::SituacaoAprovacao(codigoMaterial, vUtilizaAprovacaoWorkflow);
+}
+
+void TProdutoDados::atualizaNumeroRevisaoFichaTecnica(double sequencial) {
+    const auto revisao = produto::AtualizaNumeroRevisao(sequencial);
+    if (!revisao || Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert) return;
+    Q_Produto.Edit();
+    Q_Produto.FieldByName(QStringLiteral("NUMERO_REVISAO")).SetValue(revisao->first);
+    Q_Produto.FieldByName(QStringLiteral("DATA_REVISAO")).SetValue(revisao->second);
+    Q_Produto.Post();
 }

@@ -20,7 +20,50 @@
 //
 // No dataset events are installed here: the list window installs its rules (after insert,
 // before post, after open, after scroll) and its after-open calls AplicaFormatosProduto.
+//
+// Besides the row, the record keeps what the list, the editor and the block operation share
+// about it: the user's rights and the company's workflow flag (CarregaPermissoes), whether the
+// save checks the product's language and GTIN rows, and the record operations that act on the
+// current row (code check, child-table check, stock labels, approval state, sheet revision). An
+// operation that shows a refusal takes the window to show it over as an argument; none reads a
+// window's controls.
+#include <QString>
+#include <QStringList>
+
 #include "db/Query.h"
+
+class QWidget;
+namespace ui {
+class TabSheet;
+}
+
+namespace produto {
+
+// The product's language and GTIN lists as the editor shows them: each query (opened again for
+// the product by the check) with the page it sits on. A list is required only while its page is
+// shown; a refusal focuses the page.
+struct TabelasFilhasProduto {
+    db::Query* idiomas = nullptr;
+    ui::TabSheet* abaIdiomas = nullptr;
+    db::Query* gtin = nullptr;
+    ui::TabSheet* abaGtin = nullptr;
+};
+
+// What the product editor hands the record's before-post about the edit in progress: the window
+// the refusals are shown over, its state and the push flags it keeps.
+struct EdicaoProduto {
+    QWidget* janela = nullptr;      // none: the messages focus nothing
+    bool alterandoEstoque = false;  // a stock page is saving: the field checks are skipped
+    double codigoAnterior = 0;      // the code the editor remembers; put back when a code is refused
+    QString* tipoOperacao = nullptr;
+    QString* enviaWebHooks = nullptr;
+    // The columns the user wrote through a control the user may not change.
+    QStringList camposSemDireito;
+    // The lists the save requires (none: not checked).
+    TabelasFilhasProduto filhas;
+};
+
+}  // namespace produto
 
 class TProdutoDados {
 public:
@@ -28,6 +71,35 @@ public:
     db::Query Q_Produto;            // the list and product record: cached updates, UpdateObj = &Upd_Produto
     db::UpdateSQL Upd_Produto;      // the three statements on ORVEX_VEN.PRODUTO
     db::DataSource DSQ_Produto{&Q_Produto};
+
+    // The user's rights on products (ORVEX_VEN.PERMISSAO_PRODUTO of the database user) and
+    // whether the current company uses the approval workflow (ORVEX_MAT.PARAMETRO_MATERIAIS).
+    bool vPermissaoProdutoPD = false;
+    bool vPermissaoProdutoFISCAL = false;
+    bool vUtilizaAprovacaoWorkflow = false;
+    void CarregaPermissoes();
+
+    // Whether the save checks the language and GTIN rows. A new product refused for them turns
+    // it off; the list's show and the editor's save button turn it on again.
+    bool ValidarTabelasFilhasProduto = true;
+    // The warehouse of the product's active stock labels, as the last check found it.
+    double cod_almoxarifado = 0;
+
+    // The code check of the row in edit: a code that another product or a material without this
+    // product holds is refused (message over `janela`, silent abort) and the row gets
+    // `codigoAnterior` back.
+    bool validaCodigoProduto(double codigo, double sequencial, double codigoAnterior, QWidget* janela);
+    // The child-table check (while ValidarTabelasFilhasProduto is on and the lists are given):
+    // opens both lists for the product again; a list whose page is shown and that has no row is
+    // refused (warning box, its page focused when `janela` is visible, silent abort).
+    void validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela);
+    // Whether the product has active stock labels (their warehouse in cod_almoxarifado).
+    bool validarEstoqueProduto();
+    // The approval state of the material ("A" without the workflow or without history).
+    QString retornaSituacaoAprovacao(qint64 codigoMaterial) const;
+    // Raises the product's technical-sheet revision (committed on the session) and, when the
+    // row is not being edited, shows the new number and date in it.
+    void atualizaNumeroRevisaoFichaTecnica(double sequencial);
 };
 
 // The display formats of the product record's numeric fields (run on every open of Q_Produto).

@@ -14,7 +14,6 @@
 #include "catalogue/produto/RegrasProduto.h"
 #include "catalogue/produto/U_ProdutosCopiar.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
-#include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/SqlText.h"
@@ -22,12 +21,6 @@
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
 namespace {
-
-const char* const SQL_PERMISSAO_PRODUTO =
-    R"(SELECT PP.PESQUISA_DESENVOLVIMENTO ,PP.FISCAL FROM ORVEX_VEN.PERMISSAO_PRODUTO PP WHERE PP.USUARIO = :USUARIO)";
-
-const char* const SQL_PARAMETRO_MATERIAL =
-    R"(SELECT NVL(P.UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS FROM ORVEX_MAT.PARAMETRO_MATERIAIS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 
 const char* const ORDEM_PRODUTO = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
 
@@ -256,7 +249,7 @@ void TF_Produtos::FormCreate() {
     TF_EntryGrid2::FormCreate();
     MainTable = &Q_Produto;
     SQLProduto = Q_Produto.SQL.Text();
-    editor_ = F_ProdutosDetalhe = ui::Form::Create<TF_ProdutosDetalhe>(*this);
+    editor_ = F_ProdutosDetalhe = ui::Form::Create<TF_ProdutosDetalhe>(Dados);
     criada_ = true;
 }
 
@@ -275,7 +268,7 @@ void TF_Produtos::FormShow() {
     // is read once, by the load below, with its parameters set (the base would open its main
     // table with none).
     Q_Produto.Close();
-    CarregaPermissoes();
+    Dados.CarregaPermissoes();
     {
         if (!MainTableFiltro) MainTableFiltro = &Q_Produto;
         MainTable = nullptr;
@@ -462,29 +455,10 @@ void TF_Produtos::Q_ProdutoBeforeOpen(db::DataSet&) {
 }
 
 void TF_Produtos::Q_ProdutoAfterOpen(db::DataSet& ds) {
-    CarregaPermissoes();
+    Dados.CarregaPermissoes();
     // The editor's controls already show the first row: they show it again with the formats.
     AplicaFormatosProduto(ds);
     ds.RefreshControls();
-}
-
-void TF_Produtos::CarregaPermissoes() {
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
-        q.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
-        q.Open();
-        vPermissaoProdutoPD = !q.IsEmpty() && q.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
-        vPermissaoProdutoFISCAL = !q.IsEmpty() && q.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
-    }
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
-        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
-        q.Open();
-        vUtilizaAprovacaoWorkflow =
-            !q.IsEmpty() && q.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
-    }
 }
 
 void TF_Produtos::Q_ProdutoAfterScroll(db::DataSet& ds) {
@@ -510,7 +484,8 @@ void TF_Produtos::Q_ProdutoAfterInsert(db::DataSet& ds) {
 }
 
 void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
-    TF_ProdutosDetalhe* editor = editor_.data();
+    // What the editor says of the edit in progress (nothing without an editor).
+    const produto::EdicaoProduto edicao = editor_ ? editor_->EdicaoAtual() : produto::EdicaoProduto{};
     produto::Contexto c;
     c.pd = vPermissaoProdutoPD;
     c.fiscal = vPermissaoProdutoFISCAL;
@@ -518,78 +493,21 @@ void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
     c.usuario = UsuarioBanco();
     c.camposGravados = produto::CamposGravados(Dados.Upd_Produto);
     c.valoresIniciais = valoresIniciais_;
-    c.codAlmoxarifado = &cod_almoxarifado;
-    if (editor) {
-        c.alterandoEstoque = editor->V_ALTERANDO_ESTOQUE;
-        c.codigoAnterior = editor->v_codigo_produto_old;
-        c.tipoOperacao = &editor->Tipo_Operacao;
-        c.enviaWebHooks = &editor->EnviaWebHooks;
-        c.camposSemDireito = editor->Direitos.CamposSemDireito();
-    }
-    c.MostraNaJanela(editor);
-    c.camposObrigatorios = [&ds, editor](const QStringList& campos) { VerificaCamposObrigatorios(ds, campos, editor); };
-    c.tabelasFilhas = [this] { validaTabelasFilhasProduto(); };
+    c.codAlmoxarifado = &Dados.cod_almoxarifado;
+    c.alterandoEstoque = edicao.alterandoEstoque;
+    c.codigoAnterior = edicao.codigoAnterior;
+    c.tipoOperacao = edicao.tipoOperacao;
+    c.enviaWebHooks = edicao.enviaWebHooks;
+    c.camposSemDireito = edicao.camposSemDireito;
+    c.MostraNaJanela(edicao.janela);
+    c.camposObrigatorios = [&ds, janela = edicao.janela](const QStringList& campos) {
+        VerificaCamposObrigatorios(ds, campos, janela);
+    };
+    c.tabelasFilhas = [this, &edicao] { Dados.validaTabelasFilhasProduto(edicao.filhas, edicao.janela); };
     produto::AntesDeGravar(ds, c);
 }
 
 // ---------------------------------------------------------------- record-rule operations
-
-bool TF_Produtos::validaCodigoProduto(double codigo, double sequencial) {
-    if (const auto r = produto::CodigoEmUso(codigo, sequencial)) {
-        if (Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert)
-            Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO"))
-                .SetValue(editor_ ? editor_->v_codigo_produto_old : 0.0);
-        produto::Contexto c;
-        c.MostraNaJanela(editor_);
-        c.recusa(*r);
-    }
-    return true;
-}
-
-void TF_Produtos::validaTabelasFilhasProduto() {
-    if (!ValidarTabelasFilhasProduto || !editor_) return;
-    TF_ProdutosDetalhe& e = *editor_;
-    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
-    for (db::Query* q : {&e.Idiomas->Descricao.Q_Descricao, &e.Idiomas->Ean13.Q_EAN13}) {
-        q->Close();
-        q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-        q->Open();
-    }
-    auto exige = [&](ui::TabSheet* aba, db::Query& q, const QString& texto) {
-        if (!aba->TabVisible() || !q.IsEmpty()) return;
-        app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
-        if (e.isVisible()) {
-            try {
-                FocaControle(aba);
-            } catch (...) {
-            }
-        }
-        if (Q_Produto.State() == db::DataSetState::Insert) ValidarTabelasFilhasProduto = false;
-        orvex::Abort();
-    };
-    exige(e.TabIdiomas, e.Idiomas->Descricao.Q_Descricao, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
-    exige(e.tabGtin, e.Idiomas->Ean13.Q_EAN13, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
-}
-
-bool TF_Produtos::validarEstoqueProduto() {
-    const auto almox = produto::AlmoxarifadoComEtiquetas(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
-    if (!almox) return false;
-    cod_almoxarifado = *almox;
-    return true;
-}
-
-QString TF_Produtos::retornaSituacaoAprovacao(qint64 codigoMaterial) {
-    return produto::SituacaoAprovacao(codigoMaterial, vUtilizaAprovacaoWorkflow);
-}
-
-void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double sequencial) {
-    const auto revisao = produto::AtualizaNumeroRevisao(sequencial);
-    if (!revisao || Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert) return;
-    Q_Produto.Edit();
-    Q_Produto.FieldByName(QStringLiteral("NUMERO_REVISAO")).SetValue(revisao->first);
-    Q_Produto.FieldByName(QStringLiteral("DATA_REVISAO")).SetValue(revisao->second);
-    Q_Produto.Post();
-}
 
 double TF_Produtos::proximoCodigoProduto() { return produto::ProximoCodigoProduto(); }
 
@@ -608,9 +526,7 @@ void TF_Produtos::B_NovoClick() {
         app::MessageDlg(SemPermissao(QStringLiteral("Incluir Novos Produtos")), app::MsgType::Error, app::mbOK);
         return;
     }
-    editor_->Tipo_Operacao = QStringLiteral("I");
-    editor_->DBEdit1->setEnabled(true);
-    editor_->NovoRegistro(Q_Produto);
+    editor_->NovoProduto(Q_Produto);
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow
@@ -621,9 +537,7 @@ void TF_Produtos::B_NovoClick() {
 void TF_Produtos::B_AlteraClick() {
     if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     TF_EntryGrid2::B_AlteraClick();
-    editor_->Tipo_Operacao = QStringLiteral("U");
-    editor_->DBEdit1->setEnabled(false);
-    editor_->AlteraRegistro(Q_Produto);
+    editor_->AlteraProduto(Q_Produto);
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow

@@ -8,7 +8,10 @@
 // state and, with the approval workflow, by approval state (the tabs), loads the list in grid
 // mode (the first portion only) unless the dynamic filters are asked for, and starts new,
 // change, delete, copy and the listing print. The record rules run as the query's events
-// Q_ProdutoAfterInsert and Q_ProdutoBeforePost (catalogue/produto/RegrasProduto.h).
+// Q_ProdutoAfterInsert and Q_ProdutoBeforePost (catalogue/produto/RegrasProduto.h); what the
+// before-post needs of the edit in progress the editor hands over (EdicaoAtual), and the list
+// reads nothing else of the editor. The rights, the workflow flag and the record operations
+// live in the product record (TProdutoDados), which the editor is given instead of the list.
 //
 // Rights: the research-and-development right (vPermissaoProdutoPD) is needed to create,
 // delete and copy; the editor applies both rights to what can be changed. While the list
@@ -54,11 +57,11 @@ public:
     ui::MenuItem* MudarFoco1;
 
     bool vAtivaCadProdutoSuprimento = true;
-    bool vPermissaoProdutoPD = false;
-    bool vPermissaoProdutoFISCAL = false;
-    bool vUtilizaAprovacaoWorkflow = false;
-    bool ValidarTabelasFilhasProduto = true;
-    double cod_almoxarifado = 0;
+    // The product record's rights, workflow flag and child-table switch (TProdutoDados).
+    bool& vPermissaoProdutoPD = Dados.vPermissaoProdutoPD;
+    bool& vPermissaoProdutoFISCAL = Dados.vPermissaoProdutoFISCAL;
+    bool& vUtilizaAprovacaoWorkflow = Dados.vUtilizaAprovacaoWorkflow;
+    bool& ValidarTabelasFilhasProduto = Dados.ValidarTabelasFilhasProduto;
 
     // Operations.
     void carregaProdutos(bool recarregar);
@@ -71,12 +74,6 @@ public:
     bool filtrosDinamicosMarcados() const;
     bool Carregando() const { return carregando_; }
 
-    // Record-rule operations the editor and the block operation share.
-    bool validaCodigoProduto(double codigo, double sequencial);
-    void validaTabelasFilhasProduto();
-    bool validarEstoqueProduto();
-    QString retornaSituacaoAprovacao(qint64 codigoMaterial);
-    void atualizaNumeroRevisaoFichaTecnica(double sequencial);
     double proximoCodigoProduto();
 
     // Handlers.
@@ -128,8 +125,6 @@ public:
     std::function<QString(const QVariant& sequencialProduto, TLayoutType layout)> GeraFichaTecnicaPDF;
 
 private:
-    // The user's rights and the company's workflow flag (read on every open of the list).
-    void CarregaPermissoes();
     // Runs an operation unless the list is loading (a click queued while it loads is dropped).
     bool Ocupada() const { return carregando_; }
     void Progresso(int posicao);

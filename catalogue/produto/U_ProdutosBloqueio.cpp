@@ -149,7 +149,7 @@ void TF_Produtos::b_bloquearClick() {
 }
 
 void TF_Produtos::validaSolicitacaoDesbloqueio(qint64 codigoMaterial) {
-    const QString situacao = retornaSituacaoAprovacao(codigoMaterial);
+    const QString situacao = Dados.retornaSituacaoAprovacao(codigoMaterial);
     if (situacao == u"P") {
         app::MessageDlg(
             QStringLiteral("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação."),

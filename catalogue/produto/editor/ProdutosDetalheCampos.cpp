@@ -17,7 +17,6 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/RegrasCamposProduto.h"
 #include "catalogue/familia/U_Familia.h"
-#include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "core/Exceptions.h"
@@ -230,8 +229,8 @@ void LigaTecla(ui::DBEdit* edit, ui::SpeedButton* botao) {
 }  // namespace
 
 void TF_ProdutosDetalhe::MontaCamposPesquisa() {
-    db::DataSource* fonte = &Lista.DSQ_Produto;
-    db::Query& p = Lista.Q_Produto;
+    db::DataSource* fonte = &Contexto.FonteProduto();
+    db::Query& p = Contexto.Produto();
     auto edita = [&](QWidget* pai, const char* nome, const char* campo) { return Edita(pai, nome, fonte, campo); };
 
     // The common click: the focus into the edit (unless said), the search, the chosen value
@@ -476,7 +475,7 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
 }
 
 void TF_ProdutosDetalhe::MontaCamposFiscais() {
-    db::DataSource* fonte = &Lista.DSQ_Produto;
+    db::DataSource* fonte = &Contexto.FonteProduto();
     // A row right after the control `apos` (the pages end with a stretch row).
     auto depois = [](QWidget* c, QWidget* apos, const char* rotulo, const char* legenda, QWidget* controle, int largura) {
         const int linha = Apos(c, apos);
@@ -530,14 +529,14 @@ void TF_ProdutosDetalhe::edtFamiliaExit(QObject*) {
     db::Query& p = *MainTable;
     const double codigo = p.FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsFloat();
     // A family that lacks one of its defaults is offered for completion first.
-    if (Lista.vPermissaoProdutoPD) {
+    if (Dados.vPermissaoProdutoPD) {
         TF_Familia* familia = ui::Form::Create<TF_Familia>(this);
         orvex::ScopeExit libera([familia] { familia->Free(); });
         familia->ValidarAbrirModoEdicao(codigo);
     }
     const auto f = campos::LeFamilia(codigo);
     if (!f) return;
-    if (!Lista.DSQ_Produto.Edit()) return;
+    if (!Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("FAMILIA")).SetValue(f->FieldByName(QStringLiteral("nome")).Value());
     if (p.State() != db::DataSetState::Insert) return;
     // A new product takes the family's defaults, each with its own exit; a refusal stops here.
@@ -628,7 +627,7 @@ void TF_ProdutosDetalhe::btnCamaraClick() {
     const QString sql = QString::fromUtf8(SQL_PESQUISA_CAMARA)
                             .arg(Numero(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat()));
     const QVariant v = F_PesquisaGlobal2->Open(sql, 1, 2, 3, pgWordSearch);
-    if (Nulo(v) || !Lista.DSQ_Produto.Edit()) return;
+    if (Nulo(v) || !Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("CODIGO_CAMARA")).SetAsFloat(v.toDouble());
     edtCamaraExit(btnCamara);
 }
@@ -645,7 +644,7 @@ void TF_ProdutosDetalhe::btnEnderecoAlmoxarifadoClick() {
                             .arg(Numero(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat()),
                                  Numero(p.FieldByName(QStringLiteral("CODIGO_CAMARA")).AsFloat()));
     const QVariant v = F_PesquisaGlobal2->Open(sql, 1, 2, 3, pgWordSearch);
-    if (Nulo(v) || !Lista.DSQ_Produto.Edit()) return;
+    if (Nulo(v) || !Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("CODIGO_ENDERECO")).SetValue(v);
     edtEnderecoAlmoxarifadoExit(btnEnderecoAlmoxarifado);
 }
@@ -660,8 +659,8 @@ void TF_ProdutosDetalhe::DBEdit1Exit(QObject*) {
     db::Query& p = *MainTable;
     const bool editando = p.State() == db::DataSetState::Edit || p.State() == db::DataSetState::Insert;
     if (ui::CanFocus(DBEdit1) && editando)
-        Lista.validaCodigoProduto(p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat(),
-                                  p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+        Dados.validaCodigoProduto(p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat(),
+                                  p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(), v_codigo_produto_old, this);
     GeraCodigoBarras();
 }
 

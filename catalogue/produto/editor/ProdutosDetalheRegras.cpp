@@ -17,7 +17,6 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/RegrasDependentesProduto.h"
 #include "catalogue/produto/editor/RegrasMovimentacaoProduto.h"
-#include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
@@ -108,7 +107,7 @@ bool Marcado(db::DataSet& ds, const char* campo) {
 // ---------------------------------------------------------------- controls
 
 void TF_ProdutosDetalhe::MontaRegrasCampos() {
-    db::DataSource* fonte = &Lista.DSQ_Produto;
+    db::DataSource* fonte = &Contexto.FonteProduto();
 
     // "Ficha Técnica" › "Geral", upper panel: the movement form beside the movement kind, the
     // pre-weighing box.
@@ -291,7 +290,7 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
     if (topo) topo->addWidget(Panel16);
     else tabInsumos->layout()->addWidget(Panel16);
     Documento = std::make_unique<TProdutoDocumento>(
-        Lista.Q_Produto, [this] { return Insumos->edtFichaTecnica->text(); },
+        Contexto.Produto(), [this] { return Insumos->edtFichaTecnica->text(); },
         [this] {
             if (ui::CanFocus(Insumos->edtFichaTecnica)) Insumos->edtFichaTecnica->setFocus(Qt::OtherFocusReason);
         });
@@ -385,8 +384,8 @@ void TF_ProdutosDetalhe::DBLookupComboBoxmovimentCloseUp() {
     RegrasMovimentacao([&](mov::Regras& r) {
         if (!r.Editando()) return;
         std::optional<double> almoxarifado;
-        if (r.Valor("MOVIMENTACAO_PRODUCAO") == u"M" && Lista.validarEstoqueProduto())
-            almoxarifado = Lista.cod_almoxarifado;
+        if (r.Valor("MOVIMENTACAO_PRODUCAO") == u"M" && Dados.validarEstoqueProduto())
+            almoxarifado = Dados.cod_almoxarifado;
         recusa = r.MovimentacaoEscolhida(almoxarifado);
     });
     if (recusa) {

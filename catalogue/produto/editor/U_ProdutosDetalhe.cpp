@@ -20,7 +20,6 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
-#include "catalogue/produto/U_Produtos.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
@@ -80,13 +79,13 @@ const char* const SQL_CONTA_CORRENTE = R"(Select /*PRG# 1737*/ 1
 
 using namespace produto::montagem;
 
-TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
+TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")),
-      Lista(lista),
-      Contexto(lista.Q_Produto, lista.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
+      Dados(dados),
+      Contexto(dados.Q_Produto, dados.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
     SetCaption(QStringLiteral("Detalhes Produto"));
     SetClientSize(1000, 640);
-    db::DataSource* fonte = &lista.DSQ_Produto;
+    db::DataSource* fonte = &dados.DSQ_Produto;
 
     // Tool bar: save, close, print the technical sheet (laid out by tag when shown).
     B_Novo->setEnabled(false);
@@ -337,7 +336,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
                                                     tabFichaEmbalagemPrimaria, tabFichaEmbalagemSecundaria});
     // A label registration renews the product's technical-sheet revision.
     Ficha->RenovaRevisao = [this] {
-        Lista.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+        Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
     };
 
     MontaCamposPesquisa();
@@ -358,7 +357,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner)
         Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);
     // What the user enters in the product row, for the save's rights check.
     observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
-        if (fonte == &Lista.DSQ_Produto) Direitos.EscritaDoUsuario(controle, f.FieldName());
+        if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
     });
 }
 
@@ -378,7 +377,7 @@ void TF_ProdutosDetalhe::GravaProduto(bool validarFilhas) {
         Grava();
         return;
     }
-    bool& validar = Lista.ValidarTabelasFilhasProduto;
+    bool& validar = Dados.ValidarTabelasFilhasProduto;
     validar = false;
     orvex::ScopeExit liga([&validar] { validar = true; });
     Grava();
@@ -407,7 +406,7 @@ void TF_ProdutosDetalhe::FormShow() {
     }
     Contexto.AbreConsultas();
     Ficha->Exibe();
-    if (Lista.vUtilizaAprovacaoWorkflow) {
+    if (Dados.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();
             if (Q_Bloqueio.FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() == u"P")
@@ -564,7 +563,7 @@ void TF_ProdutosDetalhe::AplicaForaDosContainers() {
     const bool livre = Direitos.Permite(produto::Direito::Livre);
     for (QWidget* w : findChildren<QWidget*>()) {
         auto* d = dynamic_cast<ui::DataControl*>(w);
-        if (!d || d->DataSource() != &Lista.DSQ_Produto || Direitos.DireitoDe(w) != produto::Direito::Livre) continue;
+        if (!d || d->DataSource() != &Contexto.FonteProduto() || Direitos.DireitoDe(w) != produto::Direito::Livre) continue;
         auto it = somenteLeituraProprio_.find(w);
         if (it == somenteLeituraProprio_.end()) it = somenteLeituraProprio_.insert(w, d->ReadOnly());
         d->SetReadOnly(it.value() || !livre);
@@ -573,8 +572,8 @@ void TF_ProdutosDetalhe::AplicaForaDosContainers() {
 
 void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     vSituacaoAprovacao =
-        Lista.retornaSituacaoAprovacao(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt());
-    Direitos.Define(Lista.vPermissaoProdutoPD, Lista.vPermissaoProdutoFISCAL, vSituacaoAprovacao == u"P");
+        Dados.retornaSituacaoAprovacao(MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsLargeInt());
+    Direitos.Define(Dados.vPermissaoProdutoPD, Dados.vPermissaoProdutoFISCAL, vSituacaoAprovacao == u"P");
     Direitos.EsqueceEscritas();
     if (Direitos.AguardandoAprovacao()) {
         for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
@@ -590,12 +589,12 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
 }
 
 void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::DataSet&) {
-    if (!Lista.vUtilizaAprovacaoWorkflow) {
+    if (!Dados.vUtilizaAprovacaoWorkflow) {
         pnlSituacao->setVisible(false);
         return;
     }
     pnlSituacao->setVisible(true);
-    db::Query& p = *Lista.MainTable;
+    db::Query& p = Contexto.Produto();
     const QString situacao = p.FieldByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).AsString();
     const bool bloqueado = p.FieldByName(QStringLiteral("ATIVO")).AsString() == u"B";
     if (p.State() == db::DataSetState::Insert || situacao == u"P" || (bloqueado && situacao != u"R")) {
@@ -620,7 +619,37 @@ double TF_ProdutosDetalhe::arredondaValor(int decimais, double valor) {
 // The product's push to the webhook endpoint, inside the save's transaction.
 void TF_ProdutosDetalhe::OnCommitProdutosDetalhe(bool excluindo) {
     ::OnCommitProdutosDetalhe(excluindo, Tipo_Operacao, EnviaWebHooks,
-                              Lista.Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString());
+                              Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString());
+}
+
+// ---------------------------------------------------------------- the list's entry and the record's before-post
+
+void TF_ProdutosDetalhe::NovoProduto(db::Query& produto) {
+    Tipo_Operacao = QStringLiteral("I");
+    DBEdit1->setEnabled(true);
+    NovoRegistro(produto);
+}
+
+void TF_ProdutosDetalhe::AlteraProduto(db::Query& produto) {
+    Tipo_Operacao = QStringLiteral("U");
+    DBEdit1->setEnabled(false);
+    AlteraRegistro(produto);
+}
+
+produto::TabelasFilhasProduto TF_ProdutosDetalhe::TabelasFilhas() const {
+    return {&Idiomas->Descricao.Q_Descricao, TabIdiomas, &Idiomas->Ean13.Q_EAN13, tabGtin};
+}
+
+produto::EdicaoProduto TF_ProdutosDetalhe::EdicaoAtual() {
+    produto::EdicaoProduto e;
+    e.janela = this;
+    e.alterandoEstoque = V_ALTERANDO_ESTOQUE;
+    e.codigoAnterior = v_codigo_produto_old;
+    e.tipoOperacao = &Tipo_Operacao;
+    e.enviaWebHooks = &EnviaWebHooks;
+    e.camposSemDireito = Direitos.CamposSemDireito();
+    e.filhas = TabelasFilhas();
+    return e;
 }
 
 // ---------------------------------------------------------------- handlers
@@ -630,7 +659,7 @@ void TF_ProdutosDetalhe::Novo1Click() {}
 
 void TF_ProdutosDetalhe::B_GravaClick() {
     if (!B_Grava->isEnabled()) return;
-    Lista.ValidarTabelasFilhasProduto = true;
+    Dados.ValidarTabelasFilhasProduto = true;
     TF_DetailGrid2::B_GravaClick();
 }
 
@@ -651,41 +680,24 @@ void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick() {
                        QStringLiteral(" - ") + p.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).AsString());
     janela->setSequencialProduto(sequencial);
     janela->habilitaPesquisaProduto(false);
-    Lista.atualizaNumeroRevisaoFichaTecnica(sequencial.toDouble());
+    Dados.atualizaNumeroRevisaoFichaTecnica(sequencial.toDouble());
     janela->ShowModal();
 }
 
 void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
+    // The push letters go back to N however the close ends, also when it is cancelled.
     orvex::ScopeExit volta([this] {
         Tipo_Operacao = QStringLiteral("N");
         EnviaWebHooks = QStringLiteral("N");
     });
-    if (!MainTable || NO_Update || Consultando()) return;
-    bool naoEscrito = false;
-    if (Editando()) {
-        try {
-            MainTable->UpdateRecord();
-        } catch (const orvex::EAbort&) {
-            throw;
-        } catch (const std::exception&) {
-            naoEscrito = true;
-        }
-    }
-    if (!MainTable->CachedUpdates || !(naoEscrito || MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
-    // No save offered where the save button is disabled: nothing of the row is kept.
-    if (!B_Grava->isEnabled()) {
-        Cancela();
-        return;
-    }
-    const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
-    if (r == app::mrYes) {
-        Grava();
-        Lista.ValidarTabelasFilhasProduto = true;
-        Lista.validaTabelasFilhasProduto();
-        Lista.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
-    } else if (r == app::mrNo) {
-        Cancela();
-    } else {
-        action = ui::CloseAction::None;
-    }
+    TF_DetailGrid2::FormClose(action);
+}
+
+// No save is offered where the save button is disabled: nothing of the row is kept.
+bool TF_ProdutosDetalhe::OfereceGravacaoAoFechar() const { return B_Grava->isEnabled(); }
+
+void TF_ProdutosDetalhe::DepoisDeGravarAoFechar() {
+    Dados.ValidarTabelasFilhasProduto = true;
+    Dados.validaTabelasFilhasProduto(TabelasFilhas(), this);
+    Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
 }

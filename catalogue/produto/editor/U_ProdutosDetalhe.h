@@ -2,12 +2,14 @@
 // TF_ProdutosDetalhe: the product editor ("Detalhes Produto"), the one window in which a
 // product is created and changed. Base: TF_DetailGrid2.
 //
-// The product list creates it once and opens it through NovoRegistro and AlteraRegistro on
-// its Q_Produto; every data control is bound to the list's DSQ_Produto, so the editor edits
-// the list's current row in place and saves it through the base's Grava (the record rules
-// of catalogue/produto/RegrasProduto.h run on the post; OnCommitProdutosDetalhe is the commit hook).
+// The product list creates it once over its product record (TProdutoDados) and opens it
+// through NovoProduto and AlteraProduto on its Q_Produto; every data control is bound to the
+// record's DSQ_Produto, so the editor edits the list's current row in place and saves it
+// through the base's Grava (the record rules of catalogue/produto/RegrasProduto.h run on the
+// post as the list's before-post, which reads what EdicaoAtual hands it;
+// OnCommitProdutosDetalhe is the commit hook). The editor knows the record, never the list.
 //
-// Rights (the list's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
+// Rights (the record's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
 // approval state decide who may change what through one rule, Direitos
 // (catalogue/produto/DireitosProduto.h), which the pages and record windows ask too: each control
 // follows the right of the container it sits in (ContainersDireitos); a product awaiting
@@ -26,13 +28,13 @@
 
 #include "C_DetailGrid2.h"
 #include "catalogue/produto/DireitosProduto.h"
+#include "catalogue/produto/ProdutoDados.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
 #include "ui/Widgets.h"
 
-class TF_Produtos;
 class TFichaTecnicaInsumos;
 class TProdutoDocumento;
 namespace produto::movimentacao {
@@ -48,10 +50,18 @@ class PaginaHistorico;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
-    explicit TF_ProdutosDetalhe(TF_Produtos& lista, QWidget* owner = nullptr);
+    explicit TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner = nullptr);
     ~TF_ProdutosDetalhe() override;
 
-    TF_Produtos& Lista;
+    // The product record: its row, the rights, the workflow flag and the record operations.
+    TProdutoDados& Dados;
+
+    // The list's new and change: the operation's push letter, the code editable only for a
+    // new product, then the base's entry operation.
+    void NovoProduto(db::Query& produto);
+    void AlteraProduto(db::Query& produto);
+    // What the record's before-post needs of the edit in progress.
+    produto::EdicaoProduto EdicaoAtual();
 
     // State the record rules and the webhook push share.
     double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
@@ -394,7 +404,13 @@ public:
     std::unique_ptr<produto::filhas::PaginaFichaTecnica> Ficha;
 
 private:
-    // The context's save-first: the editor's save, with the list's check of the language and
+    // The close question: not asked while the save button is disabled (the changes are
+    // dropped); a save answered Yes is followed by the child-table check and a new revision.
+    bool OfereceGravacaoAoFechar() const override;
+    void DepoisDeGravarAoFechar() override;
+    // The language and GTIN lists the save requires.
+    produto::TabelasFilhasProduto TabelasFilhas() const;
+    // The context's save-first: the editor's save, with the record's check of the language and
     // GTIN rows off during it when `validarFilhas` is false (on again however the save ends).
     void GravaProduto(bool validarFilhas);
     bool CondicaoPD() const;

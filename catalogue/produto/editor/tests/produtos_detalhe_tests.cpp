@@ -1,12 +1,13 @@
 // The product editor opened from the product list on a test database: which containers
 // each right and the approval state leave editable, the product awaiting approval, the
-// creation-only fields, the close question's Cancel, a user without rights, a failing
+// creation-only fields, the close question's answers, a user without rights, a failing
 // commit hook, another user's change saved first, a product locked by another session.
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
+#include <algorithm>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Produtos.h"
@@ -227,6 +228,78 @@ private slots:
         QCOMPARE(tipo, QString("N"));
         QCOMPARE(envia, QString("N"));
         QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("PRODUTO TESTE"));
+    }
+
+    // The close question of a changed product, asked by the base: Yes saves it, checks its
+    // language and GTIN rows and raises its sheet's revision (a failed save keeps the window open
+    // and raises nothing); No drops the change; Cancel keeps the window open with the change; a
+    // user without the save right is not asked and nothing is kept. The push letters are N
+    // afterwards whatever the answer.
+    void perguntaAoFechar_data() {
+        QTest::addColumn<bool>("direitos");
+        QTest::addColumn<bool>("falha");  // the commit hook fails
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("pergunta");
+        QTest::addColumn<bool>("aberta");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QString>("revisao");
+        QTest::newRow("sim") << true << false << int(app::mrYes) << true << false << "ALTERADO" << "1";
+        QTest::newRow("sim, gravação falha") << true << true << int(app::mrYes) << true << true << "PRODUTO TESTE" << "0";
+        QTest::newRow("não") << true << false << int(app::mrNo) << true << false << "PRODUTO TESTE" << "0";
+        QTest::newRow("cancelar") << true << false << int(app::mrCancel) << true << true << "PRODUTO TESTE" << "0";
+        QTest::newRow("sem direito de gravar") << false << false << int(app::mrYes) << false << false << "PRODUTO TESTE"
+                                               << "0";
+    }
+    void perguntaAoFechar() {
+        QFETCH(bool, direitos);
+        QFETCH(bool, falha);
+        QFETCH(int, resposta);
+        QFETCH(bool, pergunta);
+        QFETCH(bool, aberta);
+        QFETCH(QString, gravado);
+        QFETCH(QString, revisao);
+        banco.Direitos(direitos, direitos);
+        const QString seq = banco.Committed(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.idioma (id_idioma, descricao, unicode) VALUES (1, 'PT', 0) "
+                                  "ON CONFLICT DO NOTHING"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_pcp VALUES (1, 1, %1, 'X', 'X')").arg(seq));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_ean) "
+                                  "VALUES (1, %1, '7890000000017')")
+                       .arg(seq));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        const QString texto = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+        auto perguntou = [&] {
+            return std::any_of(script.shown.begin(), script.shown.end(), [&](const app::ShownMessage& m) {
+                return m.text == texto && m.buttons == app::mbYesNoCancel;
+            });
+        };
+        bool visivel = !aberta, perguntado = !pergunta;
+        QString tipo, envia;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            q.Edit();
+            PreencheObrigatorios(q);
+            q.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetValue(QStringLiteral("ALTERADO"));
+            e.Tipo_Operacao = QStringLiteral("U");
+            e.EnviaWebHooks = QStringLiteral("S");
+            if (falha) e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
+            script.Clear();
+            script.Answer(resposta);
+            e.B_Sair->Click();
+            if (pergunta) QTRY_VERIFY2(perguntou(), qPrintable(Mostradas(script)));
+            QTRY_COMPARE(e.isVisible(), aberta);
+            QTest::qWait(50);
+            visivel = e.isVisible();
+            perguntado = perguntou();
+            tipo = e.Tipo_Operacao;
+            envia = e.EnviaWebHooks;
+        });
+        QCOMPARE(perguntado, pergunta);
+        QCOMPARE(visivel, aberta);
+        QCOMPARE(tipo, QString("N"));
+        QCOMPARE(envia, QString("N"));
+        QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), gravado);
+        QCOMPARE(banco.Committed("SELECT coalesce(numero_revisao, 0) FROM orvex_ven.produto"), revisao);
     }
 
     // A weight typed with more digits than the value keeps is refused, naming the field, and
