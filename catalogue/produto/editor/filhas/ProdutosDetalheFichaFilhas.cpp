@@ -346,27 +346,23 @@ void TF_ProdutosDetalhe::MontaFichaFilhas() {
     // ---- label language ("Etiquetas") and multiple labels ("Expedição")
     {
         db::DataSource* fonte = &Lista.DSQ_Produto;
-        edtIdioma = Linha(tabEtiquetas, "Label45", "Idioma", Edita(tabEtiquetas, "edtIdioma", fonte, "ID_IDIOMA_ETIQUETA"), 70);
+        // Laid out on their pages by DispoeAbas.
+        edtIdioma = Edita(tabEtiquetas, "edtIdioma", fonte, "ID_IDIOMA_ETIQUETA");
         btnIdioma = new ui::SpeedButton(tabEtiquetas, QStringLiteral("btnIdioma"), QStringLiteral("..."));
         btnIdioma->setFixedWidth(24);
-        AoLado(edtIdioma, btnIdioma);
         txtIdioma = new ui::DBText(tabEtiquetas, QStringLiteral("txtIdioma"));
         txtIdioma->Bind(fonte, QStringLiteral("DESCRICAO_IDIOMA"));
         txtIdioma->setMinimumWidth(200);
-        auto* g = qobject_cast<QGridLayout*>(tabEtiquetas->layout());
-        g->addWidget(txtIdioma, g->rowCount() - 1, 2);
         LigaBusca(
             edtIdioma, btnIdioma, fonte, QStringLiteral("ID_IDIOMA_ETIQUETA"),
             [] { return F_PesquisaGlobal2->Open(QString::fromUtf8(SQL_IDIOMAS), 1, 2, 1, pgWordSearch); },
             [this](QObject* s) { edtIdiomaExit(s); });
 
-        chkMultiplasEtiquetas = Linha(tabExpedicao, "Label54", nullptr,
-                                      Marca(tabExpedicao, "chkMultiplasEtiquetas", "Utiliza Leitura de Múltiplas Etiquetas",
-                                            fonte, "MULTIPLAS_ETQ_EXPEDICAO"));
-        chkMultiplasEtiquetasImrprime =
-            Linha(tabExpedicao, "Label55", nullptr,
-                  Marca(tabExpedicao, "chkMultiplasEtiquetasImrprime", "Imprimir uma Etiqueta para cada Peça Expedida",
-                        fonte, "MULTIPLAS_ETQ_EXPEDICAO_IMP"));
+        chkMultiplasEtiquetas = Marca(tabExpedicao, "chkMultiplasEtiquetas", "Utiliza Leitura de Múltiplas Etiquetas",
+                                      fonte, "MULTIPLAS_ETQ_EXPEDICAO");
+        chkMultiplasEtiquetasImrprime = Marca(tabExpedicao, "chkMultiplasEtiquetasImrprime",
+                                              "Imprimir uma Etiqueta para cada Peça Expedida", fonte,
+                                              "MULTIPLAS_ETQ_EXPEDICAO_IMP");
         chkMultiplasEtiquetas->OnClick = [this](QObject*) { chkMultiplasEtiquetasClick(); };
     }
 
