@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "C_PesquisaGlobal.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
@@ -322,30 +323,20 @@ TF_Familia_Detalhe::~TF_Familia_Detalhe() = default;
 
 void TF_Familia_Detalhe::LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo,
                                    familia::Pesquisa (*pesquisa)(), void (TF_Familia_Detalhe::*saida)(QObject*)) {
-    edit->OnKeyDown = [botao](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F3 || !botao->isEnabled()) return;
-        key = 0;
-        botao->Click();
-    };
-    botao->OnClick = [this, edit, botao, campo, pesquisa, saida](QObject*) {
-        AbrePesquisa(edit, botao, campo, pesquisa(), saida);
-    };
-    if (saida) edit->OnExit = [this, saida](QObject* sender) { (this->*saida)(sender); };
-}
-
-void TF_Familia_Detalhe::AbrePesquisa(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo,
-                                      const familia::Pesquisa& p, void (TF_Familia_Detalhe::*saida)(QObject*)) {
-    if (ui::CanFocus(edit)) edit->setFocus(Qt::OtherFocusReason);
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.Clear();
-    F_PesquisaGlobal->Query->SQL.SetText(p.sql);
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = p.palavra;
-    const QVariant valor = F_PesquisaGlobal->Open();
-    if (!valor.isValid() || valor.isNull()) return;
-    if (!dados_.DS_Familia.Edit()) return;
-    dados_.Q_Familia.FieldByName(campo).SetValue(valor);
-    if (saida) (this->*saida)(botao);
+    ui::NotifyEvent exit;
+    if (saida) exit = [this, saida](QObject* sender) { (this->*saida)(sender); };
+    LigaPesquisa(
+        edit, botao, &dados_.DS_Familia, campo,
+        [pesquisa] {
+            const familia::Pesquisa p = pesquisa();
+            F_PesquisaGlobal->Query->Close();
+            F_PesquisaGlobal->Query->SQL.Clear();
+            F_PesquisaGlobal->Query->SQL.SetText(p.sql);
+            F_PesquisaGlobal->ResultField = 2;
+            F_PesquisaGlobal->WordSearch = p.palavra;
+            return F_PesquisaGlobal->Open();
+        },
+        std::move(exit));
 }
 
 void TF_Familia_Detalhe::Recusa(const QString& mensagem, ui::DBEdit* edit, QObject* sender) {

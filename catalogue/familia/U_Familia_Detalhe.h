@@ -114,12 +114,9 @@ public:
     virtual void edtGrupoICMSExit(QObject* sender);
 
 private:
-    // Binds an edit, its button and its look-up: F3, the click (search, value into the field,
-    // exit handler) and the exit.
+    // Binds an edit, its button and its look-up (LigaPesquisa: F3, the click, the exit).
     void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, familia::Pesquisa (*pesquisa)(),
                    void (TF_Familia_Detalhe::*saida)(QObject*));
-    void AbrePesquisa(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, const familia::Pesquisa& p,
-                  void (TF_Familia_Detalhe::*saida)(QObject*));
     // Shows a look-up's refusal and ends with the silent abort, the focus in the edit.
     void Recusa(const QString& mensagem, ui::DBEdit* edit, QObject* sender);
 

@@ -4,6 +4,7 @@
 
 #include "C_DetailGridBase.h"
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -57,10 +58,7 @@ void TF_FichaTecnicaCopiar::b_fichaClick() {
 }
 
 void TF_FichaTecnicaCopiar::EdFichaOrigemKeyDown(int& key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_F3) {
-        key = 0;
-        b_ficha->Click();
-    }
+    TeclaPesquisa(key, EdFichaOrigem, b_ficha);
 }
 
 // A code is a number; anything else names no sheet (and is never sent as one).

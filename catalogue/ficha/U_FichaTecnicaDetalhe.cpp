@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -391,10 +392,7 @@ void TF_FichaTecnicaDetalhe::FormShow() {
 }
 
 void TF_FichaTecnicaDetalhe::FormKeyDown(int& key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_F3 && ActiveControl() == DBEdit2 && b_PesquisaUnidade->isEnabled()) {
-        key = 0;
-        b_PesquisaUnidade->Click();
-    }
+    if (ActiveControl() == DBEdit2) TeclaPesquisa(key, DBEdit2, b_PesquisaUnidade);
 }
 
 // ---------------------------------------------------------------- items

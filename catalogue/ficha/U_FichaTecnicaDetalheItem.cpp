@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/ficha/FichaTecnicaRegras.h"
@@ -456,10 +457,7 @@ void TF_FichaTecnicaDetalheItem::FormKeyDown(int& key, Qt::KeyboardModifiers shi
     QWidget* ativo = ActiveControl();
     ui::SpeedButton* b = ativo == DBEdit1 ? b_Pesquisa : ativo == DBEdit2 ? b_PesquisaUnidade
                                                        : ativo == DBEdit3 ? b_PesquisaProcesso : nullptr;
-    if (b && b->isEnabled() && b->isVisible()) {
-        key = 0;
-        b->Click();
-    }
+    if (b) TeclaPesquisa(key, ativo, b);
 }
 
 // ---------------------------------------------------------------- substitutes

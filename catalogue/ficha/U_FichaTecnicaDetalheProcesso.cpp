@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 
 namespace {
@@ -86,8 +87,5 @@ void TF_FichaTecnicaDetalheProcesso::b_PesquisaProcessoClick() {
 }
 
 void TF_FichaTecnicaDetalheProcesso::FormKeyDown(int& key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_F3 && ActiveControl() == DBEdit1 && b_PesquisaProcesso->isEnabled()) {
-        key = 0;
-        b_PesquisaProcesso->Click();
-    }
+    if (ActiveControl() == DBEdit1) TeclaPesquisa(key, DBEdit1, b_PesquisaProcesso);
 }

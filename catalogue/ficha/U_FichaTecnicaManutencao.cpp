@@ -8,6 +8,7 @@
 
 #include "C_DetailGridBase.h"
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -177,14 +178,8 @@ void TF_FichaTecnicaManutencao::FormShow() {
 }
 
 void TF_FichaTecnicaManutencao::FormKeyDown(int& key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_F3) return;
-    if (ActiveControl() == edtMaterialOrigem) {
-        key = 0;
-        btnMaterial->Click();
-    } else if (ActiveControl() == edtMaterialDestino) {
-        key = 0;
-        btnMaterialDestino->Click();
-    }
+    if (ActiveControl() == edtMaterialOrigem) TeclaPesquisa(key, edtMaterialOrigem, btnMaterial);
+    else if (ActiveControl() == edtMaterialDestino) TeclaPesquisa(key, edtMaterialDestino, btnMaterialDestino);
 }
 
 void TF_FichaTecnicaManutencao::ModoChange() {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -76,10 +77,8 @@ void TF_Motivo_Bloqueio::btnMotivoClick() {
 void TF_Motivo_Bloqueio::edtMotivoExit() { ValidaMotivo(edtMotivo->Value()); }
 
 void TF_Motivo_Bloqueio::edtMotivoKeyDown(int& key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_F3) {
-        key = 0;
-        btnMotivoClick();
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (TeclaPesquisa(key, edtMotivo, btnMotivo)) return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         ValidaMotivo(edtMotivo->Value());
     }
 }

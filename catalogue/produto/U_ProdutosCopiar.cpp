@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/ProdutoCopia.h"
@@ -89,10 +90,7 @@ void TF_ProdutosCopiar::b_CodigoOrigemClick() {
 }
 
 void TF_ProdutosCopiar::edt_CodigoOrigemKeyDown(int& key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_F3) {
-        key = 0;
-        b_CodigoOrigem->Click();
-    }
+    TeclaPesquisa(key, edt_CodigoOrigem, b_CodigoOrigem);
 }
 
 void TF_ProdutosCopiar::edt_CodigoOrigemExit() {

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal5.h"
+#include "LigaPesquisa.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "db/Query.h"
@@ -53,13 +55,8 @@ void TF_RFichaTecnica::CriaControles() {
     hp->addWidget(btnProduto);
     hp->addWidget(txtProduto, 1);
     edtProduto->OnExit = [this](QObject*) { edtProdutoExit(); };
-    edtProduto->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && btnProduto->isEnabled()) {
-            key = 0;
-            btnProdutoClick();
-        }
-    };
     btnProduto->OnClick = [this](QObject*) { btnProdutoClick(); };
+    LigaTeclaPesquisa(edtProduto, btnProduto);
 
     pnlTipoRelatorio = new ui::Panel(Client(), QStringLiteral("pnlTipoRelatorio"));
     auto* vt = new QVBoxLayout(pnlTipoRelatorio);

@@ -271,6 +271,39 @@ private slots:
         QVERIFY(!abriu);
     }
 
+    // With the button enabled, F3 still opens no search in a read-only edit or beside a hidden
+    // button (it used to look only at the button being enabled).
+    void pesquisaSoLiberada_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("campo somente leitura") << "leitura";
+        QTest::newRow("botão oculto") << "oculto";
+        QTest::newRow("liberada") << "";
+    }
+    void pesquisaSoLiberada() {
+        QFETCH(QString, estado);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool abriu = false, habilitado = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            habilitado = e.b_Linha->isEnabled();
+            if (estado == u"leitura") e.edtLinha->SetReadOnly(true);
+            if (estado == u"oculto") e.b_Linha->hide();
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                abriu = true;
+                f.SetModalResult(app::mrCancel);
+            });
+            e.edtLinha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(e.edtLinha, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(habilitado);
+        QCOMPARE(abriu, estado.isEmpty());
+    }
+
     // The close question keeps the push letters: Cancel leaves the window open with its
     // operation, Yes saves as the button would (pushed as a change); once closed both are "N".
     void fechaComPergunta() {

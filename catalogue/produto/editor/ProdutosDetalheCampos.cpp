@@ -1,5 +1,5 @@
-// The product editor's look-up fields and the product code's barcode: the controls on their
-// pages, the searches their buttons (and F3) open, and the exit handlers that run the rules
+// The product editor's look-up fields and the product code's barcode: the controls (laid out on
+// their pages by DispoeAbas), the searches their buttons (and F3) open, and the exit handlers that run the rules
 // of catalogue/produto/editor/RegrasCamposProduto.h on the product row.
 #include <QApplication>
 #include <QGridLayout>
@@ -11,6 +11,7 @@
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
@@ -128,70 +129,11 @@ void Escreve(db::Field& f, const QVariant& v, Valor como) {
 
 QString Numero(double v) { return QString::number(v, 'f', 0); }
 
-// ---------------------------------------------------------------- layout
-
-QGridLayout* Grade(QWidget* c) {
-    auto* g = qobject_cast<QGridLayout*>(c->layout());
-    if (!g) {
-        g = new QGridLayout(c);
-        g->setContentsMargins(6, 6, 6, 6);
-        g->setColumnStretch(2, 1);
-    }
-    return g;
-}
-
-// Moves the rows from `linha` on down by `n`, to make room for new rows there.
-void AbreLinhas(QWidget* c, int linha, int n) {
-    QGridLayout* g = Grade(c);
-    struct Item {
-        QLayoutItem* item;
-        int r, col, rs, cs;
-    };
-    std::vector<Item> movidos;
-    for (int i = g->count() - 1; i >= 0; --i) {
-        int r = 0, col = 0, rs = 0, cs = 0;
-        g->getItemPosition(i, &r, &col, &rs, &cs);
-        if (r >= linha) movidos.push_back({g->takeAt(i), r, col, rs, cs});
-    }
-    for (const Item& m : movidos) g->addItem(m.item, m.r + n, m.col, m.rs, m.cs, m.item->alignment());
-}
-
-// The row after the one that holds a control.
-int Apos(QWidget* c, QWidget* controle) {
-    QGridLayout* g = Grade(c);
-    int r = 0, col = 0, rs = 0, cs = 0;
-    g->getItemPosition(g->indexOf(controle), &r, &col, &rs, &cs);
-    return r + 1;
-}
-
 ui::SpeedButton* BotaoPesquisa(QWidget* pai, const char* nome) {
     auto* b = new ui::SpeedButton(pai, QLatin1String(nome), QString(), QStringLiteral("Pesquisa"));
     b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     b->setFixedSize(24, 22);
     return b;
-}
-
-// A look-up row at `linha` (or after the last row when -1): the label, the code edit, its
-// button and the description of the code.
-void LinhaPesquisa(QWidget* c, int linha, const char* rotulo, const char* legenda, QWidget* edit, QWidget* botao,
-                   db::DataSource* fonte, const char* descricao, int largura = 90) {
-    QGridLayout* g = Grade(c);
-    if (linha < 0) linha = g->rowCount();
-    g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), edit), linha, 0);
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    edit->setFixedWidth(largura);
-    h->addWidget(edit);
-    if (botao) h->addWidget(botao);
-    if (descricao) {
-        auto* t = new ui::DBText(c, QStringLiteral("lbl") + QLatin1String(descricao));
-        t->Bind(fonte, QLatin1String(descricao));
-        t->setMinimumWidth(260);
-        t->setFrameShape(QFrame::StyledPanel);
-        h->addWidget(t);
-    }
-    h->addStretch(1);
-    g->addLayout(h, linha, 1, 1, 2);
 }
 
 }  // namespace
@@ -217,49 +159,37 @@ void Aplica(TF_ProdutosDetalhe& e, const campos::Verdito& v, QWidget* edit, QObj
         });
 }
 
-// Binds an edit to its button and its exit: F3 clicks the button while it is enabled.
-void LigaTecla(ui::DBEdit* edit, ui::SpeedButton* botao) {
-    edit->OnKeyDown = [botao](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F3) return;
-        key = 0;
-        if (botao->isEnabled()) botao->Click();
-    };
-}
-
 }  // namespace
 
+// The look-up fields are made here and laid out on their pages by DispoeAbas
+// (ProdutosDetalheAbas.cpp); the order in which they are made is their focus order.
 void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     db::DataSource* fonte = &Contexto.FonteProduto();
     db::Query& p = Contexto.Produto();
     auto edita = [&](QWidget* pai, const char* nome, const char* campo) { return Edita(pai, nome, fonte, campo); };
 
-    // The common click: the focus into the edit (unless said), the search, the chosen value
-    // into the code column, the exit handler with the button as sender.
+    // The common wiring (LigaPesquisa): F3, the click (the focus into the edit unless said,
+    // the search, the chosen value into the code column, the exit handler with the button as
+    // sender) and the exit.
     using Saida = void (TF_ProdutosDetalhe::*)(QObject*);
-    auto liga = [this, fonte, &p](ui::DBEdit* edit, ui::SpeedButton* botao, const char* campo,
-                                   std::function<Pesquisa()> pesquisa, Saida saida, bool focaAntes = true,
-                                   std::function<void(db::Query&)> parametros = {}) {
-        LigaTecla(edit, botao);
-        const QString coluna = QLatin1String(campo);
-        botao->OnClick = [this, edit, botao, coluna, pesquisa, saida, focaAntes, parametros, fonte, &p](QObject*) {
-            if (focaAntes && ui::CanFocus(edit)) edit->setFocus(Qt::OtherFocusReason);
-            const Pesquisa ps = pesquisa();
-            const QVariant v = AbrePesquisa(ps, parametros);
-            if (Nulo(v) || !fonte->Edit()) return;
-            Escreve(p.FieldByName(coluna), v, ps.valor);
-            if (saida) (this->*saida)(botao);
-        };
-        if (saida) edit->OnExit = [this, saida](QObject* s) { (this->*saida)(s); };
-    };
-    auto fixa = [](const char* sql, Valor v = Valor::Dialogo, bool palavra = false) {
-        return [sql, v, palavra] { return Simples(sql, v, palavra); };
-    };
-    auto porCampo = [](const char* sql, Valor v = Valor::Dialogo, int coluna = 2) {
-        return [sql, v, coluna] { return PorCampo(sql, v, coluna); };
+    auto liga = [this, fonte](ui::DBEdit* edit, ui::SpeedButton* botao, const char* campo, Pesquisa pesquisa,
+                              Saida saida, bool focaAntes = true, std::function<void(db::Query&)> parametros = {}) {
+        OpcoesPesquisa opcoes;
+        opcoes.focaAntes = focaAntes;
+        opcoes.escreve = [como = pesquisa.valor](db::Field& f, const QVariant& v) { Escreve(f, v, como); };
+        ui::NotifyEvent exit;
+        if (saida) exit = [this, saida](QObject* s) { (this->*saida)(s); };
+        LigaPesquisa(
+            edit, botao, fonte, QLatin1String(campo),
+            [pesquisa, parametros] {
+                const QVariant v = AbrePesquisa(pesquisa, parametros);
+                return Nulo(v) ? QVariant() : v;
+            },
+            std::move(exit), std::move(opcoes));
     };
 
-    // ---- "Informações Básicas": family to invoice-print unit above the weights, the
-    // default warehouse and the separation group below the classification type.
+    // ---- "Informações Básicas": family to invoice-print unit, the default warehouse and the
+    // separation group.
     edtFamilia = edita(Panel3, "edtFamilia", "CODIGO_FAMILIA");
     b_familia = BotaoPesquisa(Panel3, "b_familia");
     edtGrupoProduto = edita(Panel3, "edtGrupoProduto", "CODIGO_GRUPO");
@@ -276,119 +206,87 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     DBEdit3 = edita(Panel3, "DBEdit3", "CODIGO_UNIDADE_PESO");
     DBEdit3->Case = ui::CharCase::Upper;
     b_unid_peso = BotaoPesquisa(Panel3, "b_unid_peso");
-    AbreLinhas(Panel3, 0, 7);
-    LinhaPesquisa(Panel3, 0, "lblFamilia", "Família", edtFamilia, b_familia, fonte, "FAMILIA");
-    LinhaPesquisa(Panel3, 1, "lblGrupo", "Grupo", edtGrupoProduto, b_grupo, fonte, "GRUPO");
-    LinhaPesquisa(Panel3, 2, "lblIdentificacao", "Identificação", edtIdentificacao, b_identificacao, fonte,
-                  "DESCRICAO_IDENTIFICACAO");
-    LinhaPesquisa(Panel3, 3, "lblMarca", "Marca", edtMarca, b_marca, fonte, "DESCRICAO_MARCA");
-    LinhaPesquisa(Panel3, 4, "lblLinha", "Linha", edtLinha, b_linha, fonte, "DESCRICAO_LINHA");
-    LinhaPesquisa(Panel3, 5, "lblUnidadeVenda", "Unidade Venda", edtUnidadeVenda, b_und, fonte, nullptr);
-    LinhaPesquisa(Panel3, 6, "Label9", "Unidade Impressão Nota", DBEdit3, b_unid_peso, fonte, nullptr);
     edtAlmoxarifado = edita(Panel3, "edtAlmoxarifado", "CODIGO_ALMOXARIFADO");
     b_almoxarifado = BotaoPesquisa(Panel3, "b_almoxarifado");
-    LinhaPesquisa(Panel3, -1, "lblAlmoxarifado", "Almoxarifado Padrão", edtAlmoxarifado, b_almoxarifado, fonte,
-                  "DESCRICAO_ALMOXARIFADO");
     edtGrupoSeparacao = edita(Panel3, "edtGrupoSeparacao", "ID_GRUPO_PICKING");
     b_GrupoSeparacao = BotaoPesquisa(Panel3, "b_GrupoSeparacao");
-    LinhaPesquisa(Panel3, -1, "lblGrupoSeparacao", "Grupo de Separação", edtGrupoSeparacao, b_GrupoSeparacao, fonte,
-                  "DESCRICAO_GRUPO_PICKING");
 
-    liga(edtFamilia, b_familia, "CODIGO_FAMILIA", fixa(SQL_PESQUISA_FAMILIA), &TF_ProdutosDetalhe::edtFamiliaExit);
-    liga(edtGrupoProduto, b_grupo, "CODIGO_GRUPO", fixa(SQL_PESQUISA_GRUPO), &TF_ProdutosDetalhe::edtGrupoProdutoExit,
+    liga(edtFamilia, b_familia, "CODIGO_FAMILIA", Simples(SQL_PESQUISA_FAMILIA), &TF_ProdutosDetalhe::edtFamiliaExit);
+    liga(edtGrupoProduto, b_grupo, "CODIGO_GRUPO", Simples(SQL_PESQUISA_GRUPO), &TF_ProdutosDetalhe::edtGrupoProdutoExit,
          true, [&p](db::Query& q) {
              q.ParamByName(QStringLiteral("familia")).SetAsFloat(p.FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsFloat());
          });
-    liga(edtIdentificacao, b_identificacao, "CODIGO_IDENTIFICACAO", fixa(SQL_PESQUISA_IDENTIFICACAO),
+    liga(edtIdentificacao, b_identificacao, "CODIGO_IDENTIFICACAO", Simples(SQL_PESQUISA_IDENTIFICACAO),
          &TF_ProdutosDetalhe::edtIdentificacaoExit);
-    liga(edtMarca, b_marca, "CODIGO_MARCA", fixa(SQL_PESQUISA_MARCA, Valor::Dialogo, true),
+    liga(edtMarca, b_marca, "CODIGO_MARCA", Simples(SQL_PESQUISA_MARCA, Valor::Dialogo, true),
          &TF_ProdutosDetalhe::edtMarcaExit);
     // The line's code goes into the edit; its exit runs when the edit is left.
-    liga(edtLinha, b_linha, "CODIGO_LINHA", fixa(SQL_PESQUISA_LINHA), nullptr);
+    liga(edtLinha, b_linha, "CODIGO_LINHA", Simples(SQL_PESQUISA_LINHA), nullptr);
     edtLinha->OnExit = [this](QObject* s) { edtLinhaExit(s); };
     // After a sales unit chosen by the search, the invoice-print unit; a cancelled search
     // leaves the focus where it was.
-    liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", fixa(SQL_PESQUISA_UNIDADE),
+    liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", Simples(SQL_PESQUISA_UNIDADE),
          &TF_ProdutosDetalhe::edtUnidadeVendaEscolhida, false);
-    liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", fixa(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
-    liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", fixa(SQL_PESQUISA_ALMOXARIFADO, Valor::Dialogo, true),
+    liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", Simples(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
+    liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", Simples(SQL_PESQUISA_ALMOXARIFADO, Valor::Dialogo, true),
          &TF_ProdutosDetalhe::edtAlmoxarifadoExit, true,
          [](db::Query& q) { q.ParamByName(QStringLiteral("empresa")).SetAsFloat(EmpresaAtual().toDouble()); });
-    liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", fixa(SQL_PESQUISA_GRUPO_SEPARACAO, Valor::Dialogo, true),
+    liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", Simples(SQL_PESQUISA_GRUPO_SEPARACAO, Valor::Dialogo, true),
          &TF_ProdutosDetalhe::edtGrupoSeparacaoExit);
 
-    // ---- "Ficha Técnica" › "Geral": SIF group and category in the upper panel, after the
-    // validity.
+    // ---- "Ficha Técnica" › "Geral", upper panel: SIF group and category, the animal's sex
+    // (a letter).
     DBEdit25 = edita(Panel15, "DBEdit25", "CODIGO_INSPECAO");
     btnGrupoSIF = BotaoPesquisa(Panel15, "btnGrupoSIF");
     edtCategoriaSIF = edita(Panel15, "edtCategoriaSIF", "ID_CATEGORIA_SIF");
     btnCategoriaSIF = BotaoPesquisa(Panel15, "btnCategoriaSIF");
-    const int sif = Apos(Panel15, cxDBSpinEdit1);
-    AbreLinhas(Panel15, sif, 2);
-    LinhaPesquisa(Panel15, sif, "lblGrupoSIF", "Grupo SIF", DBEdit25, btnGrupoSIF, fonte, "DESCRICAO_CERTIFICADO_INSPECAO");
-    LinhaPesquisa(Panel15, sif + 1, "Label22", "Categoria SIF", edtCategoriaSIF, btnCategoriaSIF, fonte,
-                  "DESCRICAO_CATEGORIA_SIF");
-    // Below the SIF, the animal's sex (a letter).
-    AbreLinhas(Panel15, sif + 2, 1);
     edtSexo = edita(Panel15, "edtSexo", "SEXO");
     edtSexo->setMaxLength(1);
-    edtSexo->setFixedWidth(40);
-    {
-        auto* g = qobject_cast<QGridLayout*>(Panel15->layout());
-        g->addWidget(ui::MakeLabel(Panel15, QStringLiteral("Label28"), QStringLiteral("Sexo"), edtSexo), sif + 2, 0);
-        g->addWidget(edtSexo, sif + 2, 1, Qt::AlignLeft);
-    }
-    liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", porCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
+    liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", PorCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
          &TF_ProdutosDetalhe::DBEdit25Exit, false);
-    liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", porCampo(SQL_PESQUISA_CATEGORIA_SIF, Valor::Numero),
+    liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", PorCampo(SQL_PESQUISA_CATEGORIA_SIF, Valor::Numero),
          &TF_ProdutosDetalhe::edtCategoriaSIFExit, false);
 
     // "Taras": the packaging, with its weight and name.
     DBEdit7 = edita(tabTaras, "DBEdit7", "ID_EMBALAGEM");
     b_embalagem = BotaoPesquisa(tabTaras, "b_embalagem");
-    const int embalagem = Apos(tabTaras, DBEdit13);
-    AbreLinhas(tabTaras, embalagem, 1);
-    LinhaPesquisa(tabTaras, embalagem, "Label32", "Peso Embalagem", DBEdit7, b_embalagem, fonte, "DESCRICAO_PESO_EMBALAGEM");
-    liga(DBEdit7, b_embalagem, "ID_EMBALAGEM", fixa(SQL_PESQUISA_EMBALAGEM, Valor::Numero), &TF_ProdutosDetalhe::DBEdit7Exit);
+    liga(DBEdit7, b_embalagem, "ID_EMBALAGEM", Simples(SQL_PESQUISA_EMBALAGEM, Valor::Numero),
+         &TF_ProdutosDetalhe::DBEdit7Exit);
 
     // "Etiquetas": the five label layouts.
     struct LayoutCampo {
         ui::DBEdit** edit;
         ui::SpeedButton** botao;
-        const char *nomeEdit, *nomeBotao, *legenda, *campo;
+        const char *nomeEdit, *nomeBotao, *campo;
     };
     for (const LayoutCampo& l : {
              LayoutCampo{&EdtID_LAYOUT_ETQ_INTERNA, &BtnLAYOUT_ETQ_INTERNA, "EdtID_LAYOUT_ETQ_INTERNA",
-                         "BtnLAYOUT_ETQ_INTERNA", "Layout Etiqueta Interna", "ID_LAYOUT_ETQ_INTERNA"},
-             LayoutCampo{&edtTesteiraPadrao, &btnTesteira, "edtTesteiraPadrao", "btnTesteira", "Layout Testeira Padrão",
-                         "ID_LAYOUT_TEST_PADRAO"},
+                         "BtnLAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA"},
+             LayoutCampo{&edtTesteiraPadrao, &btnTesteira, "edtTesteiraPadrao", "btnTesteira", "ID_LAYOUT_TEST_PADRAO"},
              LayoutCampo{&edtTesteiraSecundaria, &btnTesteiraSegundaria, "edtTesteiraSecundaria", "btnTesteiraSegundaria",
-                         "Layout Testeira Secundária", "ID_LAYOUT_TEST_SECUNDARIO"},
+                         "ID_LAYOUT_TEST_SECUNDARIO"},
              LayoutCampo{&edtInternaSecundaria, &btnInternaSecundaria, "edtInternaSecundaria", "btnInternaSecundaria",
-                         "Layout Etiq. Interna Secundária", "ID_LAYOUT_ETQ_INTERNA_SEC"},
+                         "ID_LAYOUT_ETQ_INTERNA_SEC"},
              LayoutCampo{&edtEtiquetaPallet, &btnEtiquetaPallet, "edtEtiquetaPallet", "btnEtiquetaPallet",
-                         "Layout Etiqueta Pallet", "ID_LAYOUT_ETQ_PALLET"},
+                         "ID_LAYOUT_ETQ_PALLET"},
          }) {
         ui::DBEdit* e = edita(tabEtiquetas, l.nomeEdit, l.campo);
         ui::SpeedButton* b = BotaoPesquisa(tabEtiquetas, l.nomeBotao);
         *l.edit = e;
         *l.botao = b;
         const campos::Layout& layout = campos::LayoutDoCampo(QLatin1String(l.campo));
-        LinhaPesquisa(tabEtiquetas, -1, (QByteArray("lbl") + l.nomeEdit).constData(), l.legenda, e, b, fonte,
-                      layout.descricao);
-        auto saida = [this, e, &layout, &p](QObject* s) { Aplica(*this, campos::BuscaLayout(p, layout), e, s); };
-        LigaTecla(e, b);
-        b->OnClick = [this, e, b, saida, fonte, &p, campo = QString::fromLatin1(l.campo)](QObject*) {
-            if (ui::CanFocus(e)) e->setFocus(Qt::OtherFocusReason);
-            const Pesquisa ps = PorCampo(SQL_PESQUISA_LAYOUT, Valor::Numero);
-            const QVariant v = AbrePesquisa(ps);
-            if (Nulo(v) || !fonte->Edit()) return;
-            Escreve(p.FieldByName(campo), v, ps.valor);
-            saida(b);
-        };
-        e->OnExit = saida;
+        const Pesquisa ps = PorCampo(SQL_PESQUISA_LAYOUT, Valor::Numero);
+        OpcoesPesquisa opcoes;
+        opcoes.escreve = [como = ps.valor](db::Field& f, const QVariant& v) { Escreve(f, v, como); };
+        LigaPesquisa(
+            e, b, fonte, QString::fromLatin1(l.campo),
+            [ps] {
+                const QVariant v = AbrePesquisa(ps);
+                return Nulo(v) ? QVariant() : v;
+            },
+            [this, e, &layout, &p](QObject* s) { Aplica(*this, campos::BuscaLayout(p, layout), e, s); },
+            std::move(opcoes));
     }
-    Grade(tabEtiquetas)->setRowStretch(99, 1);
 
     // "Estocagem": the cold room and the address in it.
     edtCamara = edita(tabEstocagem, "edtCamara", "CODIGO_CAMARA");
@@ -396,15 +294,10 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     edtEnderecoAlmoxarifado = edita(tabEstocagem, "edtEnderecoAlmoxarifado", "CODIGO_ENDERECO");
     edtEnderecoAlmoxarifado->Case = ui::CharCase::Upper;
     btnEnderecoAlmoxarifado = BotaoPesquisa(tabEstocagem, "btnEnderecoAlmoxarifado");
-    AbreLinhas(tabEstocagem, 0, 2);
-    LinhaPesquisa(tabEstocagem, 0, "Label43", "Câmara", edtCamara, btnCamara, fonte, "DESCRICAO_CAMARA");
-    LinhaPesquisa(tabEstocagem, 1, "lblEnderecoAlmoxarifado", "Endereço", edtEnderecoAlmoxarifado,
-                  btnEnderecoAlmoxarifado, fonte, "DESCRICAO_ENDERECO");
-    Grade(tabEstocagem)->setRowStretch(99, 1);
-    LigaTecla(edtCamara, btnCamara);
+    LigaTeclaPesquisa(edtCamara, btnCamara);
     btnCamara->OnClick = [this](QObject*) { btnCamaraClick(); };
     edtCamara->OnExit = [this](QObject* s) { edtCamaraExit(s); };
-    LigaTecla(edtEnderecoAlmoxarifado, btnEnderecoAlmoxarifado);
+    LigaTeclaPesquisa(edtEnderecoAlmoxarifado, btnEnderecoAlmoxarifado);
     btnEnderecoAlmoxarifado->OnClick = [this](QObject*) { btnEnderecoAlmoxarifadoClick(); };
     edtEnderecoAlmoxarifado->OnExit = [this](QObject* s) { edtEnderecoAlmoxarifadoExit(s); };
 
@@ -412,42 +305,21 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     DBEdit37 = edita(tabRend, "DBEdit37", "CODIGO_GRUPO_RENDIMENTO");
     DBEdit37->Case = ui::CharCase::Upper;
     SpeedButton12 = BotaoPesquisa(tabRend, "SpeedButton12");
-    AbreLinhas(tabRend, 0, 1);
-    LinhaPesquisa(tabRend, 0, "lblGrupoRendimento", "Grupo Rendimento", DBEdit37, SpeedButton12, fonte,
-                  "DESCRICAO_GRUPO_RENDIMENTO");
-    Grade(tabRend)->setRowStretch(99, 1);
-    liga(DBEdit37, SpeedButton12, "CODIGO_GRUPO_RENDIMENTO", fixa(SQL_PESQUISA_GRUPO_RENDIMENTO, Valor::Texto, true),
+    liga(DBEdit37, SpeedButton12, "CODIGO_GRUPO_RENDIMENTO", Simples(SQL_PESQUISA_GRUPO_RENDIMENTO, Valor::Texto, true),
          &TF_ProdutosDetalhe::DBEdit37Exit);
 
-    // ---- "Fiscal": classification and ICMS group first in the upper panel; the EFD page.
+    // ---- "Fiscal": classification and ICMS group in the upper panel; the EFD page.
     DBEdit16 = edita(Panel14, "DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL");
     B_Classificacao = BotaoPesquisa(Panel14, "B_Classificacao");
     dbGrpICMS = edita(Panel14, "dbGrpICMS", "CODIGO_GRUPO_ICMS");
     B_ICMS = BotaoPesquisa(Panel14, "B_ICMS");
-    AbreLinhas(Panel14, 0, 2);
-    LinhaPesquisa(Panel14, 0, "Label60", "Classificação Fiscal", DBEdit16, B_Classificacao, fonte,
-                  "DESCRICAO_CLASSIFICACAO", 100);
-    {
-        // The NCM code beside the classification's description.
-        auto* ncm = new ui::DBText(Panel14, QStringLiteral("lblCODIGO_NCM"));
-        ncm->Bind(fonte, QStringLiteral("CODIGO_NCM"));
-        ncm->setMinimumWidth(90);
-        ncm->setFrameShape(QFrame::StyledPanel);
-        auto* h = qobject_cast<QHBoxLayout*>(Grade(Panel14)->itemAtPosition(0, 1)->layout());
-        h->insertWidget(h->count() - 1, ncm);
-    }
-    LinhaPesquisa(Panel14, 1, "Label61", "Grupo ICMS", dbGrpICMS, B_ICMS, fonte, nullptr);
     DBText9 = new ui::DBText(Panel14, QStringLiteral("DBText9"));
     DBText9->Bind(fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS"));
     DBText9->setMinimumWidth(260);
     DBText9->setFrameShape(QFrame::StyledPanel);
-    {
-        auto* h = qobject_cast<QHBoxLayout*>(Grade(Panel14)->itemAtPosition(1, 1)->layout());
-        h->insertWidget(h->count() - 1, DBText9);
-    }
-    liga(DBEdit16, B_Classificacao, "CODIGO_CLASSIFICACAO_FISCAL", porCampo(SQL_PESQUISA_CLASSIFICACAO, Valor::Numero, 3),
+    liga(DBEdit16, B_Classificacao, "CODIGO_CLASSIFICACAO_FISCAL", PorCampo(SQL_PESQUISA_CLASSIFICACAO, Valor::Numero, 3),
          &TF_ProdutosDetalhe::DBEdit16Exit);
-    liga(dbGrpICMS, B_ICMS, "CODIGO_GRUPO_ICMS", fixa(SQL_PESQUISA_GRUPO_ICMS, Valor::Numero),
+    liga(dbGrpICMS, B_ICMS, "CODIGO_GRUPO_ICMS", Simples(SQL_PESQUISA_GRUPO_ICMS, Valor::Numero),
          &TF_ProdutosDetalhe::dbGrpICMSExit);
 
     edtEFDTipo = edita(tabEFD, "edtEFDTipo", "CODIGO_TIPO_EFD");
@@ -456,15 +328,9 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     btnEFDGenero = BotaoPesquisa(tabEFD, "btnEFDGenero");
     edtEFDClassificacao = edita(tabEFD, "edtEFDClassificacao", "CODIGO_CLASSIFICACAO");
     btnEFDClassificacao = BotaoPesquisa(tabEFD, "btnEFDClassificacao");
-    AbreLinhas(tabEFD, 0, 3);
-    LinhaPesquisa(tabEFD, 0, "lblEFDTipo", "Tipo", edtEFDTipo, btnEFDTipo, fonte, "DESC_TIPO_EFD");
-    LinhaPesquisa(tabEFD, 1, "lblEFDGenero", "Gênero", edtEFDGenero, btnEFDGenero, fonte, "DESC_GENERO");
-    LinhaPesquisa(tabEFD, 2, "lblEFDClassificacao", "Classificação", edtEFDClassificacao, btnEFDClassificacao, fonte,
-                  "DESC_CLASSIFICACAO");
-    Grade(tabEFD)->setRowStretch(99, 1);
-    liga(edtEFDTipo, btnEFDTipo, "CODIGO_TIPO_EFD", porCampo(SQL_PESQUISA_TIPO_EFD), &TF_ProdutosDetalhe::edtEFDTipoExit);
-    liga(edtEFDGenero, btnEFDGenero, "CODIGO_GENERO", porCampo(SQL_PESQUISA_GENERO), &TF_ProdutosDetalhe::edtEFDGeneroExit);
-    liga(edtEFDClassificacao, btnEFDClassificacao, "CODIGO_CLASSIFICACAO", porCampo(SQL_PESQUISA_CLASSIFICACAO_ITEM),
+    liga(edtEFDTipo, btnEFDTipo, "CODIGO_TIPO_EFD", PorCampo(SQL_PESQUISA_TIPO_EFD), &TF_ProdutosDetalhe::edtEFDTipoExit);
+    liga(edtEFDGenero, btnEFDGenero, "CODIGO_GENERO", PorCampo(SQL_PESQUISA_GENERO), &TF_ProdutosDetalhe::edtEFDGeneroExit);
+    liga(edtEFDClassificacao, btnEFDClassificacao, "CODIGO_CLASSIFICACAO", PorCampo(SQL_PESQUISA_CLASSIFICACAO_ITEM),
          &TF_ProdutosDetalhe::edtEFDClassificacaoExit);
 
     // ---- the product code
@@ -474,53 +340,22 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     MontaCamposFiscais();
 }
 
+// The fiscal columns of "Faturamento", "EFD" and "Combustível".
 void TF_ProdutosDetalhe::MontaCamposFiscais() {
     db::DataSource* fonte = &Contexto.FonteProduto();
-    // A row right after the control `apos` (the pages end with a stretch row).
-    auto depois = [](QWidget* c, QWidget* apos, const char* rotulo, const char* legenda, QWidget* controle, int largura) {
-        const int linha = Apos(c, apos);
-        AbreLinhas(c, linha, 1);
-        QGridLayout* g = Grade(c);
-        if (legenda) g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), controle), linha, 0);
-        g->addWidget(controle, linha, 1, Qt::AlignLeft);
-        if (largura > 0) controle->setFixedWidth(largura);
-        return linha;
-    };
-    // "Faturamento": after the billing description.
-    QWidget* faturamento = tabFaturamento->findChild<ui::DBEdit*>(QStringLiteral("DBEdit9"));
     edtNBM = Edita(tabFaturamento, "edtNBM", fonte, "NBM");
     edtNBM->setMaxLength(10);
-    depois(tabFaturamento, faturamento, "Label77", "NBM", edtNBM, 120);
     edtCreditoPresumido = Edita(tabFaturamento, "edtCreditoPresumido", fonte, "CREDITO_PRESUMIDO");
-    depois(tabFaturamento, edtNBM, "Label78", "Crédito Presumido", edtCreditoPresumido, 120);
     chkPagamentoIcms = Marca(tabFaturamento, "chkPagamentoIcms", "Utiliza Pagamento de Imposto à Vista", fonte,
                              "UTILIZA_PAGAMENTO_ICMS");
-    depois(tabFaturamento, edtCreditoPresumido, "Label79", nullptr, chkPagamentoIcms, 0);
-    // "EFD": after the classification.
     edtCodigoEx = Edita(tabEFD, "edtCodigoEx", fonte, "CODIGO_EX_IPI");
     edtCodigoEx->setMaxLength(3);
-    const int ex = Apos(tabEFD, tabEFD->findChild<QLabel*>(QStringLiteral("lblEFDClassificacao")));
-    AbreLinhas(tabEFD, ex, 3);
-    QGridLayout* efd = Grade(tabEFD);
-    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label80"), QStringLiteral("Código EX"), edtCodigoEx), ex, 0);
-    efd->addWidget(edtCodigoEx, ex, 1, Qt::AlignLeft);
-    edtCodigoEx->setFixedWidth(60);
     edtCodigoServico = Edita(tabEFD, "edtCodigoServico", fonte, "CODIGO_LST");
     edtCodigoServico->setMaxLength(5);
-    edtCodigoServico->setFixedWidth(80);
-    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label81"), QStringLiteral("Código do Serviço"), edtCodigoServico), ex + 1, 0);
-    efd->addWidget(edtCodigoServico, ex + 1, 1, Qt::AlignLeft);
     edtAliquotaIcms = Edita(tabEFD, "edtAliquotaIcms", fonte, "ALIQUOTA_ICMS_INTERNO");
-    edtAliquotaIcms->setFixedWidth(80);
-    efd->addWidget(ui::MakeLabel(tabEFD, QStringLiteral("Label82"), QStringLiteral("Alíquota ICMS"), edtAliquotaIcms), ex + 2, 0);
-    efd->addWidget(edtAliquotaIcms, ex + 2, 1, Qt::AlignLeft);
-    // "Combustível": after the ANP code.
-    QWidget* anp = tabCombustivel->findChild<ui::DBEdit*>(QStringLiteral("DBEdit14"));
     edtDescricaoAnp = Edita(tabCombustivel, "edtDescricaoAnp", fonte, "DESCRICAO_PRODUTO_ANP");
     edtDescricaoAnp->setMaxLength(100);
-    depois(tabCombustivel, anp, "Label83", "Descrição ANP", edtDescricaoAnp, 400);
     edtPercentualGas = Edita(tabCombustivel, "edtPercentualGas", fonte, "ANP_PERCENTUAL_MIXGN");
-    depois(tabCombustivel, edtDescricaoAnp, "Label84", "Percentual de Gás Natural p/ GLP", edtPercentualGas, 90);
 }
 
 // ---------------------------------------------------------------- exit handlers

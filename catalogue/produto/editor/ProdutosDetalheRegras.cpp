@@ -1,6 +1,7 @@
 // The product editor's reception, expedition and movement rules, the technical sheet's document
-// and the rules of the main-record fields that depend on another field: their controls on the
-// editor's pages, their handlers, and the show sequence's part of them. The rules themselves
+// and the rules of the main-record fields that depend on another field: their controls (laid out
+// on the editor's pages by DispoeAbas, but for the "Movimentação" page, built here whole), their
+// handlers, and the show sequence's part of them. The rules themselves
 // work on the product row (RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h,
 // ProdutoDocumento.h); the handlers apply what they return to the controls.
 #include <QEvent>
@@ -83,14 +84,6 @@ ui::DBRadioGroup* Radio(QWidget* pai, const char* nome, const char* legenda, db:
     return g;
 }
 
-// The rows added to a page whose grid ends in a stretch: the stretch moves below them.
-void FimDaPagina(QWidget* pagina) {
-    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
-    if (!g) return;
-    for (int i = 0; i < g->rowCount(); ++i) g->setRowStretch(i, 0);
-    g->setRowStretch(g->rowCount(), 1);
-}
-
 // A control of the look-up fields found by its name (it may not exist).
 template <class T = QWidget>
 T* Controle(QWidget* janela, const char* nome) {
@@ -115,9 +108,7 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
         Radio(Panel15, "grbMovimentacaoProduto", "Forma Movimentação", fonte, "FORMA_MOVIMENTACAO",
               {{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}});
     grbMovimentacaoProduto->SetColumns(3);
-    Linha(Panel15, "Label26", nullptr, grbMovimentacaoProduto);
-    DBCheckBox13 = Linha(Panel15, "Label27", nullptr,
-                         Marca(Panel15, "DBCheckBox13", "Utiliza Pré-Pesagem", fonte, "UTILIZA_PRE_PESAGEM"));
+    DBCheckBox13 = Marca(Panel15, "DBCheckBox13", "Utiliza Pré-Pesagem", fonte, "UTILIZA_PRE_PESAGEM");
     // The list closes before the chosen kind reaches the row: the rule runs once it has.
     DBLookupComboBoxmoviment->OnChange = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
     grbMovimentacaoProduto->OnClick = [this](QObject*) { grbMovimentacaoProdutoPropertiesEditValueChanged(); };
@@ -178,66 +169,47 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
     cxDBRadioGroupFormaPadrao = Radio(tabExpedicao, "cxDBRadioGroupFormaPadrao", "Forma Padrão", fonte,
                                       "FORMA_EXPEDICAO_PADRAO", {{"Leitor", "L"}, {"Manual", "B"}});
     cxDBRadioGroupFormaPadrao->SetColumns(2);
-    Linha(tabExpedicao, "Label54", nullptr, cxDBRadioGroupFormaPadrao);
-    DBCheckBox10 = Linha(tabExpedicao, "Label55", nullptr,
-                         Marca(tabExpedicao, "DBCheckBox10", "Permite Pedido Manual", fonte, "PERMITE_PEDIDO_SEM_LEITOR"));
-    DBCheckBox1 = Linha(tabExpedicao, "Label56", nullptr,
-                        Marca(tabExpedicao, "DBCheckBox1", "Por Composição Produto", fonte, "ROMANEIO_COMPOSICAO"));
-    chkValidarFaixaPeso = Linha(tabExpedicao, "Label57", nullptr,
-                                Marca(tabExpedicao, "chkValidarFaixaPeso", "Validar Faixa Peso", fonte, "VALIDAR_LIMITE_PESO"));
+    DBCheckBox10 = Marca(tabExpedicao, "DBCheckBox10", "Permite Pedido Manual", fonte, "PERMITE_PEDIDO_SEM_LEITOR");
+    DBCheckBox1 = Marca(tabExpedicao, "DBCheckBox1", "Por Composição Produto", fonte, "ROMANEIO_COMPOSICAO");
+    chkValidarFaixaPeso = Marca(tabExpedicao, "chkValidarFaixaPeso", "Validar Faixa Peso", fonte, "VALIDAR_LIMITE_PESO");
     rdgTipoLimitePeso = Radio(tabExpedicao, "rdgTipoLimitePeso", "", fonte, "TIPO_LIMITE_PESO",
                               {{"Líquido", "L"}, {"Bruto", "B"}});
     rdgTipoLimitePeso->SetColumns(2);
-    Linha(tabExpedicao, "Label58", nullptr, rdgTipoLimitePeso);
     pnlMinMax = new ui::Panel(tabExpedicao, QStringLiteral("pnlMinMax"));
-    dbePesoMinimoExped = Linha(pnlMinMax, "Label59", "Minimo", Edita(pnlMinMax, "dbePesoMinimoExped", fonte, "PESO_EXPED_MINIMO"), 90);
-    dbePesoMaximoExped = Linha(pnlMinMax, "Label67", "Máximo", Edita(pnlMinMax, "dbePesoMaximoExped", fonte, "PESO_EXPED_MAXIMO"), 90);
-    Linha(tabExpedicao, "Label68", nullptr, pnlMinMax);
-    FimDaPagina(tabExpedicao);
+    dbePesoMinimoExped = Edita(pnlMinMax, "dbePesoMinimoExped", fonte, "PESO_EXPED_MINIMO");
+    dbePesoMaximoExped = Edita(pnlMinMax, "dbePesoMaximoExped", fonte, "PESO_EXPED_MAXIMO");
     DBCheckBox1->OnClick = [this](QObject*) { DBCheckBox1Click(); };
     chkValidarFaixaPeso->OnClick = [this](QObject*) { chkValidarFaixaPesoClick(); };
 
     // "Estocagem": stock counting, automatic addressing (beside the cold room and address).
     rgApuracaoExpedicao = Radio(tabEstocagem, "rgApuracaoExpedicao", "Apuração do Estoque", fonte,
                                 "APURACAO_QUANTIDADE_EXPEDIDA", {{"Por Etiqueta", "0"}, {"Por Peças da Etiqueta", "1"}});
-    Linha(tabEstocagem, "Label45", nullptr, rgApuracaoExpedicao);
-    chkEnderecar = Linha(tabEstocagem, "Label46", nullptr,
-                         Marca(tabEstocagem, "chkEnderecar", "Endereçar Automaticamente", fonte, "ENDERECAR_AUTOMATICAMENTE"));
-    FimDaPagina(tabEstocagem);
+    chkEnderecar = Marca(tabEstocagem, "chkEnderecar", "Endereçar Automaticamente", fonte, "ENDERECAR_AUTOMATICAMENTE");
     rgApuracaoExpedicao->OnClick = [this](QObject*) { rgApuracaoExpedicaoClick(); };
     chkEnderecar->OnClick = [this](QObject*) { chkEnderecarClick(); };
 
     // "Fiscal", upper panel: the retention boxes.
-    DBCheckBox5 = Linha(Panel14, "Label69", nullptr,
-                        Marca(Panel14, "DBCheckBox5", "Permite Desconto Diferença ICMS ", fonte, "DESCONTA_DIFERENCA_ICMS"));
+    DBCheckBox5 = Marca(Panel14, "DBCheckBox5", "Permite Desconto Diferença ICMS ", fonte, "DESCONTA_DIFERENCA_ICMS");
     // The fiscal classification's look-up unchecks it for a classification without certificate.
-    DBCheckBox2 = Linha(Panel14, "Label74", nullptr,
-                        Marca(Panel14, "DBCheckBox2", "Destaca IPI Base de Cálculo Imposto", fonte,
-                              "DESTACA_IPI_BASE_CALCULO_ICMS"));
+    DBCheckBox2 = Marca(Panel14, "DBCheckBox2", "Destaca IPI Base de Cálculo Imposto", fonte,
+                        "DESTACA_IPI_BASE_CALCULO_ICMS");
     DBCheckBox4->OnClick = [this](QObject*) { DBCheckBox4Click(); };
     DBCheckBox5->OnClick = [this](QObject*) { DBCheckBox4Click(); };
 
     // "Peso": the standard weight.
-    cbxPesoPadrao = Linha(tabPeso, "Label47", nullptr,
-                          Marca(tabPeso, "cbxPesoPadrao", "Permite Peso Padrão", fonte, "PERMITE_PESO_PADRAO"));
+    cbxPesoPadrao = Marca(tabPeso, "cbxPesoPadrao", "Permite Peso Padrão", fonte, "PERMITE_PESO_PADRAO");
     cxgTipoPeso = Radio(tabPeso, "cxgTipoPeso", "", fonte, "TIPO_PESO_PADRAO",
                         {{"Peso Automático", "A"}, {"Peso Variável", "V"}});
-    Linha(tabPeso, "Label48", nullptr, cxgTipoPeso);
-    dbeVariacaoMin = Linha(tabPeso, "Label49", "Variação Mínima (Kg)",
-                           Edita(tabPeso, "dbeVariacaoMin", fonte, "VARIACAO_PESO_PADRAO_MINIMO"), 90);
-    dbeVariacaoMax = Linha(tabPeso, "Label72", "Variação Máxima (Kg)",
-                           Edita(tabPeso, "dbeVariacaoMax", fonte, "VARIACAO_PESO_PADRAO_MAXIMO"), 90);
-    FimDaPagina(tabPeso);
+    dbeVariacaoMin = Edita(tabPeso, "dbeVariacaoMin", fonte, "VARIACAO_PESO_PADRAO_MINIMO");
+    dbeVariacaoMax = Edita(tabPeso, "dbeVariacaoMax", fonte, "VARIACAO_PESO_PADRAO_MAXIMO");
     cbxPesoPadrao->OnClick = [this](QObject*) { cbxPesoPadraoClick(); };
     cxgTipoPeso->OnClick = [this](QObject*) { cxgTipoPesoClick(); };
 
     // "Peças/Embalagem": the piece-weight range.
     auto* pecas = new QGroupBox(QStringLiteral("Classificação de Peso por Peça"), tabEmbalagem);
     pecas->setObjectName(QStringLiteral("GroupBox7"));
-    DBEdit15 = Linha(pecas, "Label41", "Mínima", Edita(pecas, "DBEdit15", fonte, "PESO_PECA_MINIMO"), 90);
-    DBEdit17 = Linha(pecas, "Label42", "Máxima", Edita(pecas, "DBEdit17", fonte, "PESO_PECA_MAXIMO"), 90);
-    Linha(tabEmbalagem, "Label39", nullptr, pecas);
-    FimDaPagina(tabEmbalagem);
+    DBEdit15 = Edita(pecas, "DBEdit15", fonte, "PESO_PECA_MINIMO");
+    DBEdit17 = Edita(pecas, "DBEdit17", fonte, "PESO_PECA_MAXIMO");
     DBEdit15->OnExit = [this](QObject*) { DBEdit15Exit(); };
     DBEdit17->OnExit = [this](QObject*) { DBEdit17Exit(); };
 
@@ -253,13 +225,10 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
     AdrockDBRadioGroup3 = Radio(Composicao->Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", fonte, "CONVERTE_CAIXA",
                                 {{"Cotas", "C"}, {"Vendas", "V"}, {"Ambos", "A"}});
     AdrockDBRadioGroup3->SetColumns(3);
-    Linha(Composicao->Panel2, "Label52", nullptr, AdrockDBRadioGroup3);
     AdrockDBRadioGroup3->OnClick = [this](QObject*) { AdrockDBRadioGroup3Click(); };
 
     // "Rendimento": the composite yield.
-    dbCkRendComposto = Linha(tabRend, "Label73", nullptr,
-                             Marca(tabRend, "dbCkRendComposto", "Rendimento Composto", fonte, "RENDIMENTO_COMPOSTO"));
-    FimDaPagina(tabRend);
+    dbCkRendComposto = Marca(tabRend, "dbCkRendComposto", "Rendimento Composto", fonte, "RENDIMENTO_COMPOSTO");
     dbCkRendComposto->OnClick = [this](QObject* s) { dbCkRendCompostoClick(s); };
 
     // "Insumos": the document, beside the sheet code.

@@ -133,24 +133,23 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     Vertical(TabInformacoesBasica);
     Panel3 = Painel(TabInformacoesBasica, "Panel3");
     ui::Panel* basico = Panel3;
-    // Below the look-ups (added above them when they are built): packaging, nature, observation.
-    edtEmbalagem = Linha(basico, "Label3", "Embalagem", Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM"), 260);
+    // Packaging, nature, observation (laid out below the look-ups, which are made later).
+    edtEmbalagem = Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM");
     edtEmbalagem->setMaxLength(60);
-    edtNatureza = Linha(basico, "Label4", "Natureza", Edita(basico, "edtNatureza", fonte, "NATUREZA"), 40);
+    edtNatureza = Edita(basico, "edtNatureza", fonte, "NATUREZA");
     edtNatureza->setMaxLength(1);
-    edtObservacao = Linha(basico, "Label11", "Observação", Edita(basico, "edtObservacao", fonte, "OBSERVACAO"), 400);
+    edtObservacao = Edita(basico, "edtObservacao", fonte, "OBSERVACAO");
     edtObservacao->setMaxLength(4000);
-    dbPesoBrt = Linha(basico, "Label5", "Peso Bruto", Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO"), 90);
-    dbPesoLiq = Linha(basico, "Label6", "Peso Líquido", Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO"), 90);
-    dbEspecie = Linha(basico, "Label7", "Espécie Volume", Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME"), 160);
-    DBEdit6 = Linha(basico, "Label8", "Volume", Edita(basico, "DBEdit6", fonte, "VOLUME"), 90);
+    dbPesoBrt = Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO");
+    dbPesoLiq = Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO");
+    dbEspecie = Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME");
+    DBEdit6 = Edita(basico, "DBEdit6", fonte, "VOLUME");
     DBRGTipoClassificacao = new ui::DBRadioGroup(basico, QStringLiteral("DBRGTipoClassificacao"),
                                                  QStringLiteral("Tipo Classificação"));
     DBRGTipoClassificacao->SetItems({QStringLiteral("Tendal       "), QStringLiteral("Desossa      "),
                                      QStringLiteral("Miúdos       "), QStringLiteral("Sub - Produto")},
                                     {QStringLiteral("CCO"), QStringLiteral("CSO"), QStringLiteral("MIU"), QStringLiteral("SUB")});
     DBRGTipoClassificacao->Bind(fonte, QStringLiteral("TIPO_CLASSIFICACAO"));
-    Linha(basico, "Label10", nullptr, DBRGTipoClassificacao);
     pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
     TabInformacoesBasica->layout()->addWidget(pgEstoque);
     tabEstoque = Pagina(pgEstoque, "tabEstoque", "Estoque");
@@ -165,50 +164,33 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     TabGeral = Pagina(pgFichaTecnica, "TabGeral", "Geral");
     Vertical(TabGeral);
     Panel15 = Painel(TabGeral, "Panel15");
-    DBLookupComboBox1 = Linha(Panel15, "Label20", "Conservação",
-                              Combo(Panel15, "DBLookupComboBox1", fonte, "ID_TIPO_CONSERVACAO", &DS_Tipo_Conservacao,
-                                    "ID_TIPO_CONSERVACAO"),
-                              200);
+    DBLookupComboBox1 = Combo(Panel15, "DBLookupComboBox1", fonte, "ID_TIPO_CONSERVACAO", &DS_Tipo_Conservacao,
+                              "ID_TIPO_CONSERVACAO");
     cxDBSpinEdit1 = new ui::DBSpinEdit(Panel15, QStringLiteral("cxDBSpinEdit1"));
     cxDBSpinEdit1->setRange(0, 99999);
     cxDBSpinEdit1->Bind(fonte, QStringLiteral("DIAS_VALIDADE"));
-    Linha(Panel15, "Label21", "Dias Validade", cxDBSpinEdit1, 90);
-    DBLookupComboBoxmoviment =
-        Linha(Panel15, "Label24", "Movimentação Produção",
-              Combo(Panel15, "DBLookupComboBoxmoviment", fonte, "MOVIMENTACAO_PRODUCAO", &DS_movimentacao,
-                    "ID_TIPO_MOVIMENTACAO"),
-              160);
-    DBLookupComboBoxtipolinha = Linha(
-        Panel15, "Label25", "Tipo Linha",
-        Combo(Panel15, "DBLookupComboBoxtipolinha", fonte, "TIPO_LINHA", &DS_Tipolinha, "CODIGO"), 160);
+    DBLookupComboBoxmoviment = Combo(Panel15, "DBLookupComboBoxmoviment", fonte, "MOVIMENTACAO_PRODUCAO",
+                                     &DS_movimentacao, "ID_TIPO_MOVIMENTACAO");
+    DBLookupComboBoxtipolinha = Combo(Panel15, "DBLookupComboBoxtipolinha", fonte, "TIPO_LINHA", &DS_Tipolinha, "CODIGO");
     pgMovimentacao = new ui::PageControl(TabGeral, QStringLiteral("pgMovimentacao"));
     TabGeral->layout()->addWidget(pgMovimentacao);
     tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
-    DBEdit12 = Linha(tabTaras, "Label30", "Embalagem Individual", Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL"), 90);
-    DBEdit13 = Linha(tabTaras, "Label31", "Embalagem Coletiva", Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA"), 90);
-    DBEdit38 = Linha(tabTaras, "Label33", "Tara Carretilha", Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA"), 90);
+    DBEdit12 = Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL");
+    DBEdit13 = Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA");
+    DBEdit38 = Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA");
     {
         // The hook: its tare and whether it is used.
         QGroupBox* terciaria = Grupo(tabTaras, "grpTaraTerciaria", "Tara Terciária");
-        auto* g = qobject_cast<QGridLayout*>(tabTaras->layout());
-        g->addWidget(terciaria, g->rowCount(), 0, 1, 2, Qt::AlignLeft);
-        dbTaraGancheira = Linha(terciaria, "Label34", "Tara Gancheira",
-                                Edita(terciaria, "dbTaraGancheira", fonte, "TARA_GANCHEIRA"), 90);
-        dbCkGancheira = Linha(terciaria, "Label35", nullptr,
-                              Marca(terciaria, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA"));
+        dbTaraGancheira = Edita(terciaria, "dbTaraGancheira", fonte, "TARA_GANCHEIRA");
+        dbCkGancheira = Marca(terciaria, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA");
     }
-    edtTaraVara = Linha(tabTaras, "Label36", "Tara Vara", Edita(tabTaras, "edtTaraVara", fonte, "TARA_VARA"), 90);
-    edtBalancim = Linha(tabTaras, "Label37", "Tara Balancim", Edita(tabTaras, "edtBalancim", fonte, "TARA_BALANCIM"), 90);
-    chkUtilizaRecipienteIndustrial = Linha(tabTaras, "Label38", nullptr,
-                                           Marca(tabTaras, "chkUtilizaRecipienteIndustrial", "Utiliza Recipiente Industrial",
-                                                 fonte, "UTILIZA_RECIPIENTE_INDUSTRIAL"));
-    qobject_cast<QGridLayout*>(tabTaras->layout())->setRowStretch(99, 1);
+    edtTaraVara = Edita(tabTaras, "edtTaraVara", fonte, "TARA_VARA");
+    edtBalancim = Edita(tabTaras, "edtBalancim", fonte, "TARA_BALANCIM");
+    chkUtilizaRecipienteIndustrial = Marca(tabTaras, "chkUtilizaRecipienteIndustrial", "Utiliza Recipiente Industrial",
+                                           fonte, "UTILIZA_RECIPIENTE_INDUSTRIAL");
     tabEmbalagem = Pagina(pgMovimentacao, "tabEmbalagem", "Peças/Embalagem");
-    cmbTipoEmbalagem = Linha(tabEmbalagem, "Label40", "Tipo Embalagem Primária",
-                             Combo(tabEmbalagem, "cmbTipoEmbalagem", fonte, "ID_TIPO_EMBALAGEM_PRIMARIA",
-                                   &DS_TipoEmbalagem, "ID_TIPO_EMBALAGEM"),
-                             200);
-    qobject_cast<QGridLayout*>(tabEmbalagem->layout())->setRowStretch(99, 1);
+    cmbTipoEmbalagem = Combo(tabEmbalagem, "cmbTipoEmbalagem", fonte, "ID_TIPO_EMBALAGEM_PRIMARIA", &DS_TipoEmbalagem,
+                             "ID_TIPO_EMBALAGEM");
     tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
     tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
     tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
@@ -245,41 +227,23 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
     Vertical(tabFiscal);
     Panel14 = Painel(tabFiscal, "Panel14");
-    DBCheckBox3 = Linha(Panel14, "Label63", nullptr,
-                        Marca(Panel14, "DBCheckBox3", "Sustituição Tributária PIS/COFINS ", fonte, "SUBSTITUICAO_PIS_COFINS"));
-    DBCheckBox4 = Linha(Panel14, "Label64", nullptr,
-                        Marca(Panel14, "DBCheckBox4", "Sustituição Tributária Retenção ", fonte, "SUBSTITUICAO_RETENCAO"));
+    DBCheckBox3 = Marca(Panel14, "DBCheckBox3", "Sustituição Tributária PIS/COFINS ", fonte, "SUBSTITUICAO_PIS_COFINS");
+    DBCheckBox4 = Marca(Panel14, "DBCheckBox4", "Sustituição Tributária Retenção ", fonte, "SUBSTITUICAO_RETENCAO");
     DBEdit10 = Edita(Panel14, "DBEdit10", fonte, "VALOR_UNITARIO_RETENCAO");
     Label15 = ui::MakeLabel(Panel14, QStringLiteral("Label15"), QStringLiteral("Valor Unitário"), DBEdit10);
     DBEdit11 = Edita(Panel14, "DBEdit11", fonte, "ALIQUOTA_RETENCAO");
     Label17 = ui::MakeLabel(Panel14, QStringLiteral("Label17"), QStringLiteral("Alíquota"), DBEdit11);
     Label18 = new QLabel(QStringLiteral("%"), Panel14);
     Label18->setObjectName(QStringLiteral("Label18"));
-    {
-        auto* g = qobject_cast<QGridLayout*>(Panel14->layout());
-        auto* retencao = new QHBoxLayout;
-        DBEdit10->setFixedWidth(90);
-        DBEdit11->setFixedWidth(60);
-        retencao->addWidget(Label15);
-        retencao->addWidget(DBEdit10);
-        retencao->addWidget(Label17);
-        retencao->addWidget(DBEdit11);
-        retencao->addWidget(Label18);
-        retencao->addStretch(1);
-        g->addLayout(retencao, g->rowCount(), 1, 1, 2);
-    }
     PageControl1 = new ui::PageControl(tabFiscal, QStringLiteral("PageControl1"));
     tabFiscal->layout()->addWidget(PageControl1);
     tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
-    Linha(tabFaturamento, "Label65", "Descrição Faturamento", Edita(tabFaturamento, "DBEdit9", fonte, "DESCRICAO_FATURAMENTO"), 400);
-    cmbTipoPeca = Linha(tabFaturamento, "Label23", "Tipo Peça",
-                        Combo(tabFaturamento, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA"), 160);
-    qobject_cast<QGridLayout*>(tabFaturamento->layout())->setRowStretch(99, 1);
+    Edita(tabFaturamento, "DBEdit9", fonte, "DESCRICAO_FATURAMENTO");
+    cmbTipoPeca = Combo(tabFaturamento, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA");
     tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
     tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
     tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
-    Linha(tabCombustivel, "Label66", "Código Produto ANP", Edita(tabCombustivel, "DBEdit14", fonte, "CODIGO_PRODUTO_ANP"), 120);
-    qobject_cast<QGridLayout*>(tabCombustivel->layout())->setRowStretch(99, 1);
+    Edita(tabCombustivel, "DBEdit14", fonte, "CODIGO_PRODUTO_ANP");
 
     // ---- Histories
     tabHistoricoAlteracao = Pagina(PageControl2, "tabHistoricoAlteracao", "Histórico Alteração");
@@ -342,16 +306,15 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
     MontaRegrasCampos();
-    // The upper panel of "Geral" ends with the technical sheet's revision, which the database
-    // numbers (shown, never typed).
+    // The technical sheet's revision, which the database numbers (shown, never typed).
     lblNumeroRevisao = new ui::DBText(Panel15, QStringLiteral("lblNumeroRevisao"));
     lblNumeroRevisao->Bind(fonte, QStringLiteral("NUMERO_REVISAO"));
     lblNumeroRevisao->setFrameShape(QFrame::StyledPanel);
-    Linha(Panel15, "Label29", "Revisão", lblNumeroRevisao, 90);
-    // The fiscal upper panel ends with the immune paper and the RECOPI number.
-    chkPapelImune = Linha(Panel14, "Label75", nullptr, Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE"));
-    edtNumeroRecopi = Linha(Panel14, "Label76", "Número RECOPI", Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI"), 160);
+    // The immune paper and the RECOPI number.
+    chkPapelImune = Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE");
+    edtNumeroRecopi = Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI");
     edtNumeroRecopi->setMaxLength(20);
+    DispoeAbas();
 
     for (const ContainerDireito& c : ContainersDireitos())
         Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);

@@ -213,7 +213,7 @@ public:
     // ---- Reception, expedition and movement rules, the sheet's document and the dependent
     // field rules of the main record (ProdutosDetalheRegras.cpp; the rules themselves in
     // RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h and ProdutoDocumento.h).
-    void MontaRegrasCampos();  // the controls and their handlers; once, at the end of the constructor
+    void MontaRegrasCampos();  // the controls and their handlers (laid out by DispoeAbas); once, in the constructor
     void ExibeRegrasCampos();  // the show sequence's part of these rules
     ui::DBRadioGroup* grbMovimentacaoProduto;
     ui::DBCheckBox* DBCheckBox13;
@@ -341,8 +341,11 @@ public:
     ui::DBEdit* edtEFDClassificacao;
     ui::SpeedButton* btnEFDClassificacao;
 
-    // Builds the look-up fields on their pages (once, at the end of the constructor).
+    // Makes the look-up fields and wires their searches (once, at the end of the constructor).
     void MontaCamposPesquisa();
+    // Lays out the rows of the field pages, one function per page in row order, once every
+    // control exists (ProdutosDetalheAbas.cpp).
+    void DispoeAbas();
     // Exit handlers (also run by the family's exit and, for the fiscal classification, when
     // the editor is shown). A refusal shows its message; most then end with the silent abort.
     virtual void edtFamiliaExit(QObject* sender);

@@ -70,6 +70,35 @@ private slots:
         QVERIFY(script.shown.empty());
     }
 
+    // F3 opens the search only while it may run: the button enabled and shown, the reason's
+    // edit not read-only (it used to open whatever their state).
+    void pesquisaBloqueada_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("botão desabilitado") << "desabilitado";
+        QTest::newRow("botão oculto") << "oculto";
+        QTest::newRow("campo somente leitura") << "leitura";
+        QTest::newRow("liberada") << "";
+    }
+    void pesquisaBloqueada() {
+        QFETCH(QString, estado);
+        auto d = Dialogo(QStringLiteral("B"));
+        bool abriu = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            if (estado == u"desabilitado") d->btnMotivo->setEnabled(false);
+            if (estado == u"oculto") d->btnMotivo->hide();
+            if (estado == u"leitura") d->edtMotivo->setReadOnly(true);
+            ui::Form::OnNextModal([&](ui::Form& pesquisa) {
+                abriu = true;
+                pesquisa.SetModalResult(app::mrCancel);
+            });
+            QTest::keyClick(d->edtMotivo, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            f.Close();
+        });
+        d->ShowModal();
+        QCOMPARE(abriu, estado.isEmpty());
+    }
+
     // A typed reason is checked on leaving the field and on OK: only an active reason of the
     // dialog's kind passes; the dialog stays open after a refusal.
     void digitado_data() {

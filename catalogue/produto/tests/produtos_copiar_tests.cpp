@@ -238,6 +238,29 @@ private slots:
         QVERIFY(!banco.banco.InTransaction());
     }
 
+    // F3 in the origin code clicks its search button only while the search may run: the
+    // button enabled and shown, the edit not read-only (it used to click whatever their state).
+    void f3NaOrigem_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("liberada") << "";
+        QTest::newRow("botão desabilitado") << "desabilitado";
+        QTest::newRow("botão oculto") << "oculto";
+        QTest::newRow("campo somente leitura") << "leitura";
+    }
+    void f3NaOrigem() {
+        QFETCH(QString, estado);
+        auto d = CriaJanela<TF_ProdutosCopiar>(nullptr, QStringLiteral("Produtos"));
+        int cliques = 0;
+        d->b_CodigoOrigem->OnClick = [&cliques](QObject*) { ++cliques; };
+        d->b_CodigoOrigem->setEnabled(estado != u"desabilitado");
+        d->b_CodigoOrigem->setVisible(estado != u"oculto");
+        d->edt_CodigoOrigem->setReadOnly(estado == u"leitura");
+        int key = Qt::Key_F3;
+        d->edt_CodigoOrigemKeyDown(key, Qt::NoModifier);
+        QCOMPARE(cliques, estado.isEmpty() ? 1 : 0);
+        QCOMPARE(key, estado.isEmpty() ? 0 : int(Qt::Key_F3));
+    }
+
     // Typing 0 or a negative code asks for a drawn one: no product 0 or -5 appears.
     void novoCodigoNaoPositivo_data() {
         QTest::addColumn<int>("digitado");

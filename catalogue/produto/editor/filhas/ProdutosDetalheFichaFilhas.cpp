@@ -211,34 +211,29 @@ void PaginaFichaTecnica::MontaRegistroRotulo(ui::TabSheet* aba) {
     sbtnExcluiRotulo = lstRegistroRotulo.botoes[2];
 }
 
-// The first row of "Etiquetas": the label language, its search and its name.
+// The label language of "Etiquetas", its search and its name, and the two multiple-label options
+// of "Expedição": their rows are laid out with the rest of those pages by the editor's DispoeAbas.
 void PaginaFichaTecnica::MontaIdiomaEtiqueta(ui::TabSheet* aba) {
     db::DataSource* fonte = &Contexto.FonteProduto();
-    edtIdioma = Linha(aba, "Label45", "Idioma", Edita(aba, "edtIdioma", fonte, "ID_IDIOMA_ETIQUETA"), 70);
+    edtIdioma = Edita(aba, "edtIdioma", fonte, "ID_IDIOMA_ETIQUETA");
     btnIdioma = new ui::SpeedButton(aba, QStringLiteral("btnIdioma"), QStringLiteral("..."));
     btnIdioma->setFixedWidth(24);
-    AoLado(edtIdioma, btnIdioma);
     txtIdioma = new ui::DBText(aba, QStringLiteral("txtIdioma"));
     txtIdioma->Bind(fonte, QStringLiteral("DESCRICAO_IDIOMA"));
     txtIdioma->setMinimumWidth(200);
-    auto* g = qobject_cast<QGridLayout*>(aba->layout());
-    g->addWidget(txtIdioma, g->rowCount() - 1, 2);
     LigaPesquisa(
         edtIdioma, btnIdioma, fonte, QStringLiteral("ID_IDIOMA_ETIQUETA"),
         [] { return F_PesquisaGlobal2->Open(QString::fromUtf8(SQL_IDIOMAS), 1, 2, 1, pgWordSearch); },
         [this](QObject* s) { edtIdiomaExit(s); });
 }
 
-// The first rows of "Expedição": reading several labels, and printing one per piece.
 void PaginaFichaTecnica::MontaMultiplasEtiquetas(ui::TabSheet* aba) {
     db::DataSource* fonte = &Contexto.FonteProduto();
-    chkMultiplasEtiquetas = Linha(aba, "Label54", nullptr,
-                                  Marca(aba, "chkMultiplasEtiquetas", "Utiliza Leitura de Múltiplas Etiquetas", fonte,
-                                        "MULTIPLAS_ETQ_EXPEDICAO"));
-    chkMultiplasEtiquetasImrprime =
-        Linha(aba, "Label55", nullptr,
-              Marca(aba, "chkMultiplasEtiquetasImrprime", "Imprimir uma Etiqueta para cada Peça Expedida", fonte,
-                    "MULTIPLAS_ETQ_EXPEDICAO_IMP"));
+    chkMultiplasEtiquetas =
+        Marca(aba, "chkMultiplasEtiquetas", "Utiliza Leitura de Múltiplas Etiquetas", fonte, "MULTIPLAS_ETQ_EXPEDICAO");
+    chkMultiplasEtiquetasImrprime = Marca(aba, "chkMultiplasEtiquetasImrprime",
+                                          "Imprimir uma Etiqueta para cada Peça Expedida", fonte,
+                                          "MULTIPLAS_ETQ_EXPEDICAO_IMP");
     chkMultiplasEtiquetas->OnClick = [this](QObject*) { chkMultiplasEtiquetasClick(); };
 }
 

@@ -351,6 +351,42 @@ private slots:
         QCOMPARE(abriu, abre);
     }
 
+    // With every right and the button enabled, F3 still opens no search in a read-only edit
+    // or beside a hidden button (it used to look only at the button being enabled).
+    void f3PesquisaLiberada_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("família somente leitura") << "edtFamilia" << "b_familia" << "leitura";
+        QTest::newRow("família, botão oculto") << "edtFamilia" << "b_familia" << "oculto";
+        QTest::newRow("layout somente leitura") << "edtTesteiraPadrao" << "btnTesteira" << "leitura";
+        QTest::newRow("layout liberado") << "edtTesteiraPadrao" << "btnTesteira" << "";
+    }
+    void f3PesquisaLiberada() {
+        QFETCH(QString, edit);
+        QFETCH(QString, botao);
+        QFETCH(QString, estado);
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool abriu = false, habilitado = false;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            auto* b = e.findChild<ui::SpeedButton*>(botao);
+            FocaControle(campo);
+            habilitado = b->isEnabled();
+            if (estado == u"leitura") campo->SetReadOnly(true);
+            if (estado == u"oculto") b->hide();
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                abriu = true;
+                f.SetModalResult(app::mrCancel);
+            });
+            QTest::keyClick(campo, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+        });
+        QVERIFY(habilitado);
+        QCOMPARE(abriu, estado.isEmpty());
+    }
+
     // F3 opens the field's own search, which offers only what the field accepts; the chosen
     // row fills the code, its description and its key.
     void pesquisaEscolhe_data() {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 #include <algorithm>
@@ -764,6 +765,129 @@ private slots:
         QVERIFY(!banco.banco.InTransaction());
         QVERIFY2(gravouDepois, qPrintable(Mostradas(script)));
         QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("TRAVADO"));
+    }
+
+    // The focus runs through each field page as it always has: Tab (and Enter) go from the
+    // header to the page's controls in the order below, whatever the rows' order on screen.
+    // A control made earlier or later than before moves in this sequence.
+    void ordemDoFoco_data() {
+        QTest::addColumn<QStringList>("paginas");  // the pages brought forward, outer to inner
+        QTest::addColumn<QStringList>("foco");
+        QTest::newRow("Informações Básicas") << QStringList{"TabInformacoesBasica"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza",
+                                "edtObservacao", "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6",
+                                "DBRGTipoClassificacao", "pgEstoque", "cxGrid1DBTableView1", "edtFamilia",
+                                "edtGrupoProduto", "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda",
+                                "DBEdit3", "edtAlmoxarifado", "edtGrupoSeparacao"};
+        QTest::newRow("Taras") << QStringList{"TabFichaTecnica", "TabGeral", "tabTaras"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit12", "DBEdit13", "DBEdit38", "dbTaraGancheira",
+                                "dbCkGancheira", "edtTaraVara", "edtBalancim", "chkUtilizaRecipienteIndustrial",
+                                "DBEdit25", "edtCategoriaSIF", "edtSexo", "DBEdit7", "grbMovimentacaoProduto",
+                                "DBCheckBox13"};
+        QTest::newRow("Peças/Embalagem") << QStringList{"TabFichaTecnica", "TabGeral", "tabEmbalagem"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "cmbTipoEmbalagem", "DBEdit25", "edtCategoriaSIF", "edtSexo",
+                                "grbMovimentacaoProduto", "DBCheckBox13", "DBEdit15", "DBEdit17"};
+        QTest::newRow("Peso") << QStringList{"TabFichaTecnica", "TabGeral", "tabPeso"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo",
+                                "grbMovimentacaoProduto", "DBCheckBox13", "cbxPesoPadrao", "cxgTipoPeso",
+                                "dbeVariacaoMin", "dbeVariacaoMax"};
+        QTest::newRow("Etiquetas") << QStringList{"TabFichaTecnica", "TabGeral", "tabEtiquetas"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "edtIdioma", "DBEdit25", "edtCategoriaSIF", "edtSexo",
+                                "EdtID_LAYOUT_ETQ_INTERNA", "edtTesteiraPadrao", "edtTesteiraSecundaria",
+                                "edtInternaSecundaria", "edtEtiquetaPallet", "grbMovimentacaoProduto",
+                                "DBCheckBox13"};
+        QTest::newRow("Estocagem") << QStringList{"TabFichaTecnica", "TabGeral", "tabEstocagem"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo", "edtCamara",
+                                "edtEnderecoAlmoxarifado", "grbMovimentacaoProduto", "DBCheckBox13",
+                                "rgApuracaoExpedicao", "chkEnderecar"};
+        QTest::newRow("Rendimento") << QStringList{"TabFichaTecnica", "TabGeral", "tabRend"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo", "DBEdit37",
+                                "grbMovimentacaoProduto", "DBCheckBox13", "dbCkRendComposto"};
+        QTest::newRow("Movimentação") << QStringList{"TabFichaTecnica", "TabGeral", "TabMovimentacao"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo",
+                                "grbMovimentacaoProduto", "DBCheckBox13", "rgFormaRecebimento",
+                                "cbPaletizacaoObrigatoria", "cbImprimirEtiquetaProduto",
+                                "cbCompletarDadosEtqAposRecepcao", "rgFormaExpedicao", "comboCodigoBarras"};
+        QTest::newRow("Expedição") << QStringList{"TabComercial", "tabExpedicao"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
+                                "chkMultiplasEtiquetas", "chkMultiplasEtiquetasImrprime",
+                                "cxDBRadioGroupFormaPadrao", "DBCheckBox10", "DBCheckBox1", "chkValidarFaixaPeso",
+                                "rdgTipoLimitePeso", "dbePesoMinimoExped", "dbePesoMaximoExped"};
+        QTest::newRow("Composição") << QStringList{"TabComercial", "tabComposicao"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
+                                "grdComposicaoDBTableView1", "grdComposicaoRastreabilidadeDBTableView1",
+                                "AdrockDBRadioGroup3"};
+        QTest::newRow("Faturamento") << QStringList{"tabFiscal", "tabFaturamento"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
+                                "DBEdit11", "PageControl1", "DBEdit9", "cmbTipoPeca", "DBEdit16", "dbGrpICMS",
+                                "edtNBM", "edtCreditoPresumido", "chkPagamentoIcms", "DBCheckBox5", "DBCheckBox2",
+                                "chkPapelImune", "edtNumeroRecopi"};
+        QTest::newRow("EFD") << QStringList{"tabFiscal", "tabEFD"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
+                                "DBEdit11", "PageControl1", "DBEdit16", "dbGrpICMS", "edtEFDTipo", "edtEFDGenero",
+                                "edtEFDClassificacao", "edtCodigoEx", "edtCodigoServico", "edtAliquotaIcms",
+                                "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
+        QTest::newRow("Combustível") << QStringList{"tabFiscal", "tabCombustivel"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
+                                "DBEdit11", "PageControl1", "DBEdit14", "DBEdit16", "dbGrpICMS", "edtDescricaoAnp",
+                                "edtPercentualGas", "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
+    }
+    void ordemDoFoco() {
+        QFETCH(QStringList, paginas);
+        QFETCH(QStringList, foco);
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList visto;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            for (ui::PageControl* pc : e.findChildren<ui::PageControl*>()) pc->SetActivePageIndex(0);
+            for (const QString& nome : paginas)
+                if (auto* t = e.findChild<ui::TabSheet*>(nome)) t->GetPageControl()->SetActivePage(t);
+            // A control counts when every page it stands on is the one brought forward (a control
+            // that a rule hides keeps its place).
+            auto naFrente = [&e](QWidget* w) {
+                for (QWidget* x = w; x && x != &e; x = x->parentWidget())
+                    if (auto* t = dynamic_cast<ui::TabSheet*>(x); t && t->GetPageControl()->ActivePage() != t)
+                        return false;
+                return true;
+            };
+            QWidget* anterior = nullptr;
+            for (QWidget* w = e.nextInFocusChain(); w && w != &e; w = w->nextInFocusChain()) {
+                if (!(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(w) || w->window() != &e || !naFrente(w))
+                    continue;
+                QWidget* c = ui::ControlOf(w);
+                if (c == anterior) continue;
+                anterior = c;
+                visto << c->objectName();
+            }
+        });
+        QCOMPARE(visto, foco);
     }
 
     // A commit hook that raises leaves the product as it was in the database.
