@@ -188,24 +188,6 @@ void ExecutaComando(const QString& sql, const db::NamedValues& valores) {
     t.Commit();
 }
 
-void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, db::DataSource* fonte, const QString& campo,
-               const std::function<QVariant()>& pesquisa, const std::function<void(QObject*)>& saida) {
-    edit->OnKeyDown = [botao](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F3 || !botao->isEnabled()) return;
-        key = 0;
-        botao->Click();
-    };
-    botao->OnClick = [edit, fonte, campo, pesquisa, saida](QObject* sender) {
-        if (ui::CanFocus(edit)) edit->setFocus(Qt::OtherFocusReason);
-        const QVariant valor = pesquisa();
-        if (!valor.isValid() || valor.isNull()) return;
-        if (!fonte->Edit()) return;
-        fonte->GetDataSet()->FieldByName(campo).SetValue(valor);
-        if (saida) saida(sender);
-    };
-    if (saida) edit->OnExit = saida;
-}
-
 }  // namespace produto::filhas
 
 // ---------------------------------------------------------------- record windows

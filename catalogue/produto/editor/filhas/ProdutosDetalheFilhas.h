@@ -133,12 +133,6 @@ void ExcluiNaHora(db::Query& consulta, const std::function<void()>& gancho = {})
 // A direct statement on the shared database, committed on its own.
 void ExecutaComando(const QString& sql, const db::NamedValues& valores);
 
-// A look-up edit of a record window: F3 in the edit clicks the button; the button focuses the
-// edit and runs `pesquisa` (null: cancelled); a chosen value goes into `campo` of the row and
-// the edit's exit handler `saida` runs at once. `saida` is also the edit's exit handler.
-void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, db::DataSource* fonte, const QString& campo,
-               const std::function<QVariant()>& pesquisa, const std::function<void(QObject*)>& saida);
-
 }  // namespace produto::filhas
 
 // A small record window of a child list: no data of its own, every control bound to the data
