@@ -9,6 +9,7 @@
 #include "U_Listagem5.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Language.h"
+#include "core/ScopeExit.h"
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, const QString& name) : ui::Form(owner, name) {
     SetCaption(QStringLiteral("<Inserir um Título>"));
@@ -88,10 +89,7 @@ void TF_EntryGrid5::B_FiltroClick() {
     std::unique_ptr<TF_FiltroGlobal2, void (*)(TF_FiltroGlobal2*)> dialogo(ui::Form::Create<TF_FiltroGlobal2>(this),
                                                                             [](TF_FiltroGlobal2* f) { f->Free(); });
     F_FiltroGlobal2 = dialogo.get();
-    struct Limpa {
-        TF_FiltroGlobal2*& f;
-        ~Limpa() { f = nullptr; }
-    } limpa{F_FiltroGlobal2};
+    orvex::ScopeExit limpa([this] { F_FiltroGlobal2 = nullptr; });
     if (!Q_Criterio_Filtro2.Active()) Q_Criterio_Filtro2.Open();
     CopiaCriterios(dialogo->Q_Criterio, Q_Criterio_Filtro2);
     dialogo->Filtro(MainTable);

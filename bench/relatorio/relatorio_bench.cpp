@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "catalogue/relatorio/RelatorioFichaTecnica.h"
 #include "db/Database.h"
 #include "orvex_testdb/testdb.h"
 
@@ -107,17 +107,16 @@ int Paginas(const QString& pdf) {
 
 void Gera(benchmark::State& state, double produto) {
     Setup();
-    auto* w = ui::Form::Create<TF_RFichaTecnica>();
+    RelatorioFichaTecnica relatorio;
     ZeraPico();
     const long inicio = Status("VmRSS");
     QString pdf;
-    for (auto _ : state) pdf = w->gerarPDF(produto, ltPD);
+    for (auto _ : state) pdf = relatorio.gerarPDF(produto, ltPD);
     const long pico = Status("VmHWM");
     state.counters["paginas"] = Paginas(pdf);
     state.counters["pdf_kB"] = double(QFileInfo(pdf).size()) / 1024.0;
     state.counters["pico_MB"] = double(pico) / 1024.0;
     state.counters["acrescimo_MB"] = double(pico - inicio) / 1024.0;
-    w->Free();
 }
 
 void BM_FichaUmaPagina(benchmark::State& state) { Gera(state, 2); }

@@ -345,44 +345,32 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
         }
     }
     carregando_ = true;
-    struct Fim {
-        TF_Produtos* f;
-        ~Fim() {
-            f->ProgressBar1->setValue(100);
-            QApplication::processEvents();
-            f->pnlAguarde->parentWidget()->setVisible(false);
-            f->pnlAguarde->setVisible(false);
-            QApplication::restoreOverrideCursor();
-            f->carregando_ = false;
-            // A tab or situation chosen while the list loaded is applied now.
-            if (f->recarregaDepois_) {
-                f->recarregaDepois_ = false;
-                TF_Produtos* lista = f;
-                QTimer::singleShot(0, lista, [lista] { app::Guard([lista] { lista->carregaProdutos(true); }); });
-            }
-        }
-    };
     QApplication::processEvents();
     habilitaFiltrosGrade(false);
     pnlAguarde->parentWidget()->setVisible(true);
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Fim fim{this};
-    // After a failed opening the rest still runs (its own failure would hide the first one);
-    // after a good one it runs at the end, and its failure is shown.
-    struct Depois {
-        TF_Produtos* f;
-        bool recarregar;
-        bool abriu = false;
-        ~Depois() {
-            if (abriu) return;
-            try {
-                f->DepoisDeCarregar(recarregar);
-            } catch (...) {
-            }
+    orvex::ScopeExit fim([this] {
+        ProgressBar1->setValue(100);
+        QApplication::processEvents();
+        pnlAguarde->parentWidget()->setVisible(false);
+        pnlAguarde->setVisible(false);
+        QApplication::restoreOverrideCursor();
+        carregando_ = false;
+        // A tab or situation chosen while the list loaded is applied now.
+        if (recarregaDepois_) {
+            recarregaDepois_ = false;
+            TF_Produtos* lista = this;
+            QTimer::singleShot(0, lista, [lista] { app::Guard([lista] { lista->carregaProdutos(true); }); });
         }
-    };
-    Depois depois{this, recarregar};
+    });
+    // After a failed opening the rest still runs, and a failure of its own is shown there,
+    // before the opening's failure goes on; after a good opening it runs at the end, and its
+    // failure goes on as any other.
+    bool abriu = false;
+    orvex::ScopeExit depois([this, recarregar, &abriu] {
+        if (!abriu) app::Guard([this, recarregar] { DepoisDeCarregar(recarregar); });
+    });
     Q_Produto.Close();
     Q_Produto.SQL.SetText(SQLProduto);
     Q_Produto.FetchSize = PorcaoGrade;  // grid mode: the first portion only
@@ -416,7 +404,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     ProgressBar1->setValue(15);
     Q_Produto.Open();
     Progresso(33);
-    depois.abriu = true;
+    abriu = true;
     DepoisDeCarregar(recarregar);
 }
 

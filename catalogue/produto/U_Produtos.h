@@ -23,7 +23,7 @@
 
 #include "C_EntryGrid2.h"
 #include "catalogue/produto/ProdutoDados.h"
-#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "catalogue/relatorio/LayoutFichaTecnica.h"
 #include "ui/Grid.h"
 #include "ui/Widgets.h"
 
@@ -121,7 +121,7 @@ public:
     // the history row.
     void anexaFichaTecnicaPDF(double sequencialProduto, double idHistorico, const QString& setor);
     // Makes the technical sheet's PDF of a product in a layout and returns its path; when
-    // empty, the technical-sheet report (TF_RFichaTecnica::gerarPDF) makes it.
+    // empty, the technical-sheet report (RelatorioFichaTecnica::gerarPDF) makes it.
     std::function<QString(const QVariant& sequencialProduto, TLayoutType layout)> GeraFichaTecnicaPDF;
 
 private:

@@ -7,7 +7,7 @@
 #include "catalogue/produto/RegrasProduto.h"
 #include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
-#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "catalogue/relatorio/RelatorioFichaTecnica.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
@@ -186,9 +186,8 @@ void TF_Produtos::anexaFichaTecnicaPDF(double sequencialProduto, double idHistor
     if (GeraFichaTecnicaPDF) {
         arquivo = GeraFichaTecnicaPDF(QVariant(sequencialProduto), layout);
     } else {
-        TF_RFichaTecnica* relatorio = ui::Form::Create<TF_RFichaTecnica>(this);
-        orvex::ScopeExit libera([relatorio] { relatorio->Free(); });
-        arquivo = relatorio->gerarPDF(QVariant(sequencialProduto), layout);
+        RelatorioFichaTecnica relatorio;
+        arquivo = relatorio.gerarPDF(QVariant(sequencialProduto), layout);
     }
     if (arquivo.isEmpty()) return;
     QFile pdf(arquivo);

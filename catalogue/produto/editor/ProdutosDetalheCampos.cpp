@@ -18,6 +18,7 @@
 #include "catalogue/produto/editor/RegrasCamposProduto.h"
 #include "catalogue/familia/U_Familia.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 
@@ -604,7 +605,7 @@ void TF_ProdutosDetalhe::DBEdit37Exit(QObject* s) {
 
 void TF_ProdutosDetalhe::DBEdit16Exit(QObject*) {
     const bool certificado = campos::BuscaClassificacaoFiscal(*MainTable);
-    Panel4->setVisible(certificado);
+    Ficha->Panel4->setVisible(certificado);
 }
 
 void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) { Aplica(*this, campos::BuscaGrupoICMS(*MainTable), dbGrpICMS, s); }

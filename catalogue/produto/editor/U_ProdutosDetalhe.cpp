@@ -17,6 +17,7 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
@@ -221,52 +222,18 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
     tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
     tbsRotulo = Pagina(pgMovimentacao, "tbsRotulo", "Registro Rótulo");
-    Vertical(tbsRotulo);
-    Panel19 = PainelBotoes(tbsRotulo, "Panel19");
-    Panel1 = Painel(tbsRotulo, "Panel1");
-    DBEdit4 = Linha(Panel1, "Label44", "Registro Rótulo", Edita(Panel1, "DBEdit4", fonte, "REGISTRO_ROTULO"), 200);
     TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
 
     tabInsumos = Pagina(pgFichaTecnica, "tabInsumos", "Insumos");
     Vertical(tabInsumos);
-    Insumos = new TFichaTecnicaInsumos(tabInsumos, Contexto.FonteProduto(), this);
-    Insumos->GravaProduto = [this] { Grava(); };
-    Insumos->EditaProduto = [this] { Altera(); };
+    Insumos = new TFichaTecnicaInsumos(Contexto, tabInsumos);
     TabIdiomas = Pagina(pgFichaTecnica, "TabIdiomas", "Idiomas");
     tabPadraoMicrobiologico = Pagina(pgFichaTecnica, "tabPadraoMicrobiologico", "Padrão Microbiológico");
-    Vertical(tabPadraoMicrobiologico);
-    pnlBotaoMicrobiologio = PainelBotoes(tabPadraoMicrobiologico, "pnlBotaoMicrobiologio");
-    Estica(tabPadraoMicrobiologico);
     tabCaracteristicasQualidade = Pagina(pgFichaTecnica, "tabCaracteristicasQualidade", "Características Qualidade");
-    Vertical(tabCaracteristicasQualidade);
-    pnlBotaoQualidade = PainelBotoes(tabCaracteristicasQualidade, "pnlBotaoQualidade");
-    Estica(tabCaracteristicasQualidade);
     TabSheet19 = Pagina(pgFichaTecnica, "TabSheet19", "Tabela Nutricional");
-    Vertical(TabSheet19);
-    pnlBotaoTabelaNutricional = PainelBotoes(TabSheet19, "pnlBotaoTabelaNutricional");
     tabCaracteristicasProduto = Pagina(pgFichaTecnica, "tabCaracteristicasProduto", "Características Produto");
-    Vertical(tabCaracteristicasProduto);
-    GroupBox1 = Grupo(tabCaracteristicasProduto, "GroupBox1", "Descritivo");
-    pnlBotaoProduto = PainelBotoes(tabCaracteristicasProduto, "pnlBotaoProduto");
-    btnAbrirFotoProduto = Botao(tabCaracteristicasProduto, "btnAbrirFotoProduto", "Abrir Foto");
-    cxGridFotos = Grade(tabCaracteristicasProduto, "cxGridFotos", "cxGridDBTableViewFotos");
-    cxGridDBTableViewFotos = cxGridFotos->View();
     tabFichaEmbalagemPrimaria = Pagina(pgFichaTecnica, "tabFichaEmbalagemPrimaria", "Embalagem Primária");
-    Vertical(tabFichaEmbalagemPrimaria);
-    GroupBox5 = Grupo(tabFichaEmbalagemPrimaria, "GroupBox5", "Descritivo");
-    GroupBox6 = Grupo(tabFichaEmbalagemPrimaria, "GroupBox6", "Informações Adicionais");
-    pnlBotaoEmbalagemPrimaria = PainelBotoes(tabFichaEmbalagemPrimaria, "pnlBotaoEmbalagemPrimaria");
-    btnAbrirFotoEmbalagemPrimaria = Botao(tabFichaEmbalagemPrimaria, "btnAbrirFotoEmbalagemPrimaria", "Abrir Foto");
-    cxGridEmbalagensFoto = Grade(tabFichaEmbalagemPrimaria, "cxGridEmbalagensFoto", "cxGridDBTableViewEmbalagensFoto");
-    cxGridDBTableViewEmbalagensFoto = cxGridEmbalagensFoto->View();
     tabFichaEmbalagemSecundaria = Pagina(pgFichaTecnica, "tabFichaEmbalagemSecundaria", "Embalagem Secundária");
-    Vertical(tabFichaEmbalagemSecundaria);
-    GroupBox12 = Grupo(tabFichaEmbalagemSecundaria, "GroupBox12", "Descritivo");
-    GroupBox13 = Grupo(tabFichaEmbalagemSecundaria, "GroupBox13", "Informações Adicionais");
-    pnlBotaoEmbalagemSecundaria = PainelBotoes(tabFichaEmbalagemSecundaria, "pnlBotaoEmbalagemSecundaria");
-    btnAbrirFotoEmbalagemSecundaria = Botao(tabFichaEmbalagemSecundaria, "btnAbrirFotoEmbalagemSecundaria", "Abrir Foto");
-    cxGridEmbalagemSecundaria = Grade(tabFichaEmbalagemSecundaria, "cxGridEmbalagemSecundaria", "cxGridEmbalagemSecundariaDBTV");
-    cxGridEmbalagemSecundariaDBTV = cxGridEmbalagemSecundaria->View();
 
     // ---- Comercial
     TabComercial = Pagina(PageControl2, "TabComercial", "Comercial");
@@ -327,10 +294,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     qobject_cast<QGridLayout*>(tabFaturamento->layout())->setRowStretch(99, 1);
     tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
     tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
-    Vertical(tabCertificado);
-    pnlBotaoCertificadoGuiaTransito = PainelBotoes(tabCertificado, "pnlBotaoCertificadoGuiaTransito");
-    Panel4 = Painel(tabCertificado, "Panel4");
-    Estica(tabCertificado);
     tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
     Linha(tabCombustivel, "Label66", "Código Produto ANP", Edita(tabCombustivel, "DBEdit14", fonte, "CODIGO_PRODUTO_ANP"), 120);
     qobject_cast<QGridLayout*>(tabCombustivel->layout())->setRowStretch(99, 1);
@@ -389,7 +352,15 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     Estoque = std::make_unique<produto::filhas::PaginaEstoque>(Contexto, pgEstoque, tabEstoque, tabConversaoUnidades,
                                                                tabCompra);
     Idiomas = std::make_unique<produto::filhas::PaginaIdiomas>(Contexto, TabIdiomas, tabGtin);
-    MontaFichaFilhas();
+    Ficha = std::make_unique<produto::filhas::PaginaFichaTecnica>(
+        Contexto, produto::filhas::AbasFichaTecnica{tabCertificado, TabSheet19, tbsRotulo, tabEtiquetas, tabExpedicao,
+                                                    pgFichaTecnica, tabPadraoMicrobiologico,
+                                                    tabCaracteristicasQualidade, tabCaracteristicasProduto,
+                                                    tabFichaEmbalagemPrimaria, tabFichaEmbalagemSecundaria});
+    // A label registration renews the product's technical-sheet revision.
+    Ficha->RenovaRevisao = [this] {
+        Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+    };
 
     MontaCamposPesquisa();
     SetActiveControl(DBEdit1);
@@ -459,7 +430,7 @@ void TF_ProdutosDetalhe::FormShow() {
         q->Open();
     }
     Contexto.AbreConsultas();
-    controlaMultiplasEtiquetas();
+    Ficha->Exibe();
     if (Dados.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();
@@ -556,7 +527,7 @@ void TF_ProdutosDetalhe::FormShow() {
     for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         pc->SetActivePageIndex(0);
     Insumos->MontaArvore();
-    Insumos->SetPD(CondicaoPD());
+    Insumos->AplicaDireitos();
     ExibeRegrasCampos();
 }
 
@@ -566,16 +537,14 @@ std::vector<TF_ProdutosDetalhe::ContainerDireito> TF_ProdutosDetalhe::Containers
     std::vector<ContainerDireito> c;
     for (QWidget* w : std::initializer_list<QWidget*>{
              Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
-             tabInsumos, pnlBotaoMicrobiologio, pnlBotaoQualidade, pnlBotaoTabelaNutricional,
-             GroupBox1, pnlBotaoProduto, pnlBotaoEmbalagemPrimaria, pnlBotaoEmbalagemSecundaria, GroupBox5, GroupBox6,
-             GroupBox12, GroupBox13, Panel11, tabExpedicao, Panel2, F_Produto_Detalhe_Cortes, Panel7,
-             pnlBotaoSimilares, pnlBotaoSimilaresPallet})
+             tabInsumos, Panel11, tabExpedicao, Panel2, F_Produto_Detalhe_Cortes, Panel7, pnlBotaoSimilares,
+             pnlBotaoSimilaresPallet})
         c.push_back({w, false});
     for (QWidget* w : Idiomas->ContainersDireitos()) c.push_back({w, false});
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel14, tabFaturamento, tabEFD, pnlBotaoCertificadoGuiaTransito,
-                                                      tabCombustivel})
+    for (QWidget* w : std::initializer_list<QWidget*>{Panel14, tabFaturamento, tabEFD, tabCombustivel})
         c.push_back({w, true});
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel19, Panel1}) c.push_back({w, false});
+    for (QWidget* w : Ficha->ContainersFiscais()) c.push_back({w, true});
+    for (QWidget* w : Ficha->ContainersPesquisa()) c.push_back({w, false});
     for (QWidget* w : Estoque->ContainersDireitos()) c.push_back({w, false});
     return c;
 }
@@ -610,12 +579,9 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (const produto::DireitosProduto::Container& c : Direitos.Containers())
         HabilitaContainer(c.container, Direitos.Permite(c.direito));
     const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
-    for (ui::GridBase* g : {Idiomas->cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(!pd);
+    Idiomas->cxGridDBTableViewIdiomas->SetReadOnly(!pd);
     Contexto.AjustaGradesPelosBotoes();  // editable only on a row their buttons opened
-    cxgRegistroRotulo->setEnabled(pd);
-    DBEdit4->setEnabled(pd);
-    for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
-        b->setEnabled(true);
+    Ficha->AplicaDireitos();
 }
 
 void TF_ProdutosDetalhe::AplicaForaDosContainers() {
@@ -636,12 +602,9 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     Direitos.EsqueceEscritas();
     if (Direitos.AguardandoAprovacao()) {
         for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
-        for (ui::GridBase* g : {Idiomas->cxGridDBTableViewIdiomas, cxGridDBTableViewTabelaNutricional}) g->SetReadOnly(true);
+        Idiomas->cxGridDBTableViewIdiomas->SetReadOnly(true);
         Contexto.AjustaGradesPelosBotoes();
-        cxgRegistroRotulo->setEnabled(false);
-        DBEdit4->setEnabled(false);
-        for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
-            b->setEnabled(true);
+        Ficha->AplicaDireitos();  // nothing the research right guards while the product awaits approval
     } else {
         aplicaPermissoes();
     }

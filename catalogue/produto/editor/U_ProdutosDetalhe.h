@@ -35,8 +35,6 @@
 #include "ui/Grid.h"
 #include "ui/Widgets.h"
 
-class TF_ProdutosDetalheComposicaoCertificado;
-class TF_ProdutosDetalheTabelaNutricional;
 class TFichaTecnicaInsumos;
 class TProdutoDocumento;
 namespace produto::movimentacao {
@@ -45,6 +43,7 @@ struct Controles;
 namespace produto::filhas {
 class PaginaEstoque;
 class PaginaIdiomas;
+class PaginaFichaTecnica;
 }
 class TF_ProdutosDetalheComposicaoProduto;
 
@@ -132,18 +131,7 @@ public:
     ui::TabSheet* tabCertificado;
     ui::TabSheet* tabCombustivel;
 
-    // Containers of the rights (besides the pages above).
-    ui::Panel* pnlBotaoMicrobiologio;
-    ui::Panel* pnlBotaoQualidade;
-    ui::Panel* pnlBotaoTabelaNutricional;
-    QGroupBox* GroupBox1;
-    ui::Panel* pnlBotaoProduto;
-    ui::Panel* pnlBotaoEmbalagemPrimaria;
-    ui::Panel* pnlBotaoEmbalagemSecundaria;
-    QGroupBox* GroupBox5;
-    QGroupBox* GroupBox6;
-    QGroupBox* GroupBox12;
-    QGroupBox* GroupBox13;
+    // Containers of the rights (besides the pages above and those the page objects make).
     ui::Panel* Panel11;
     ui::Panel* Panel2;
     ui::Panel* F_Produto_Detalhe_Cortes;
@@ -151,10 +139,6 @@ public:
     ui::Panel* pnlBotaoSimilares;
     ui::Panel* pnlBotaoSimilaresPallet;
     ui::Panel* Panel14;
-    ui::Panel* pnlBotaoCertificadoGuiaTransito;
-    ui::Panel* Panel4;
-    ui::Panel* Panel19;
-    ui::Panel* Panel1;
 
     // Controls this window's own rules set.
     ui::DBEdit* dbPesoBrt;
@@ -183,8 +167,6 @@ public:
     ui::DBCheckBox* chkUtilizaRecipienteIndustrial;
     ui::DBEdit* DBEdit17;
     ui::DBEdit* edtCamara;
-    ui::DBEdit* DBEdit4;
-    ui::GridView* cxgRegistroRotulo;
     QLabel* lblNomeDocumento;
     ui::DBRadioGroup* rgApuracaoExpedicao;
     ui::DBEdit* DBEdit16;
@@ -200,17 +182,6 @@ public:
     ui::DBEdit* DBEdit11;
     QDateEdit* dedtDataInicial;
     QDateEdit* dedtDataFinal;
-    ui::SpeedButton* btnAbrirFotoProduto;
-    ui::SpeedButton* btnAbrirFotoEmbalagemPrimaria;
-    ui::SpeedButton* btnAbrirFotoEmbalagemSecundaria;
-    ui::GridView* cxGridFotos;
-    ui::GridView* cxGridEmbalagensFoto;
-    ui::GridView* cxGridEmbalagemSecundaria;
-    ui::GridView* cxGridTabelaNutricional;
-    ui::GridBase* cxGridDBTableViewFotos;
-    ui::GridBase* cxGridDBTableViewEmbalagensFoto;
-    ui::GridBase* cxGridEmbalagemSecundariaDBTV;
-    ui::GridBase* cxGridDBTableViewTabelaNutricional;
     ui::GridView* cxGridBloqueio;
     ui::GridBase* cxGridBloqueioDBBTV;
 
@@ -472,81 +443,12 @@ public:
     // catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h.
     std::unique_ptr<produto::filhas::PaginaEstoque> Estoque;
     std::unique_ptr<produto::filhas::PaginaIdiomas> Idiomas;
-    // ---- Certificate composition, nutrition table, label registrations and label settings,
-    // quality patterns and photos (catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.cpp).
-    ui::DBMemo* mmoDescricaoCertificado = nullptr;  // DESCRICAO_CERTIFICADO, on Panel4
-    ui::DBMemo* mmoIngredientes = nullptr;          // INGREDIENTES, beside the nutrition table
-    db::Query Q_Composicao_Certificado, Q_Tabela_Nutricional, Q_RegistroRotulo, Q_PadraoProduto, Q_ImagemFichaTecnica;
-    db::UpdateSQL Upd_Composicao_Certificado, Upd_Tabela_Nutricional, Upd_RegistroRotulo, Upd_PadraoProduto,
-        Upd_ImagemFichaTecnica;
-    db::DataSource DS_Composicao_Certificado{&Q_Composicao_Certificado}, DS_Tabela_Nutricional{&Q_Tabela_Nutricional},
-        DS_RegistroRotulo{&Q_RegistroRotulo}, DS_PadraoProduto{&Q_PadraoProduto},
-        DS_ImagemFichaTecnica{&Q_ImagemFichaTecnica};
-    TF_ProdutosDetalheComposicaoCertificado* F_ProdutosDetalheComposicaoCertificado = nullptr;
-    TF_ProdutosDetalheTabelaNutricional* F_ProdutosDetalheTabelaNutricional = nullptr;
-    produto::filhas::ListaMontada lstCertificado, lstTabelaNutricional, lstRegistroRotulo, lstPadraoMicrobiologico,
-        lstCaracteristicasQualidade, lstFotos, lstEmbalagensFoto, lstEmbalagemSecundaria;
-    ui::GridView* cxGridCertificado = nullptr;
-    ui::SpeedButton *btnAddCertificado = nullptr, *btnAlteraCertificado = nullptr, *btnExcluiCertificado = nullptr;
-    ui::SpeedButton *b_adiciona_tabela = nullptr, *b_Modifica_tabela = nullptr, *b_Exclui_tabela = nullptr,
-                    *b_copiar = nullptr;
-    ui::SpeedButton *pbtNovoRotulo = nullptr, *sbtnAlteraRotulo = nullptr, *sbtnExcluiRotulo = nullptr;
-    ui::SpeedButton *btnAddMicrobiologico = nullptr, *btnCopiaMicrobiologico = nullptr,
-                    *btnCopiaCaracteristicasQualidade = nullptr;
-    ui::SpeedButton *btnAdicionarFotoProduto = nullptr, *btnAlterarFotoProduto = nullptr,
-                    *btnExcluirFotoProduto = nullptr;
-    ui::GridView *grdPadraoMicrobiologico = nullptr, *grdCaracteristicasQualidade = nullptr;
-    ui::DBEdit* edtIdioma = nullptr;
-    ui::SpeedButton* btnIdioma = nullptr;
-    ui::DBText* txtIdioma = nullptr;
-    ui::DBCheckBox *chkMultiplasEtiquetas = nullptr, *chkMultiplasEtiquetasImrprime = nullptr;
-    void MontaFichaFilhas();
-    // Certificate composition.
-    virtual void btnAddCertificadoClick();
-    virtual void btnAlteraCertificadoClick();
-    virtual void btnExcluiCertificadoClick();
-    void Q_Composicao_CertificadoAfterOpen(db::DataSet& ds);
-    void Q_Composicao_CertificadoAfterInsert(db::DataSet& ds);
-    void Q_Composicao_CertificadoBeforePost(db::DataSet& ds);
-    // Nutrition table.
-    virtual void b_adiciona_tabela_Click();
-    virtual void b_Modifica_tabela_Click();
-    virtual void b_Exclui_tabela_Click();
-    virtual void b_copiar_Click();
-    void Q_Tabela_NutricionalAfterInsert(db::DataSet& ds);
-    // Label registrations, label language, multiple labels.
-    virtual void pbtNovoRotuloClick();
-    virtual void sbtnAlteraRotuloClick();
-    virtual void sbtnExcluiRotuloClick();
-    void Q_RegistroRotuloBeforeOpen(db::DataSet& ds);
-    void Q_RegistroRotuloAfterInsert(db::DataSet& ds);
-    virtual void btnIdiomaClick();
-    virtual void edtIdiomaExit(QObject* sender);
-    virtual void chkMultiplasEtiquetasClick();
-    void controlaMultiplasEtiquetas();
-    // Quality patterns.
-    virtual void btnAddMicrobiologicoClick();
-    virtual void btnAlteraMicrobiologicoClick();
-    virtual void btnExcluiMicrobiologicoClick();
-    virtual void btnCopiaMicrobiologicoClick();
-    void Q_PadraoProdutoAfterInsert(db::DataSet& ds);
-    void Q_PadraoProdutoAfterPost(db::DataSet& ds);
-    // Photos.
-    virtual void btnAdicionarFotoProdutoClick();
-    virtual void btnAlterarFotoProdutoClick();
-    virtual void btnExcluirFotoProdutoClick();
-    virtual void btnAbrirFotoProdutoClick();
-    virtual void cxGridDBColumn23PropertiesButtonClick();
-    void Q_ImagemFichaTecnicaAfterInsert(db::DataSet& ds);
-    void Q_ImagemFichaTecnicaBeforePost(db::DataSet& ds);
-    void Q_ImagemFichaTecnicaAfterPost(db::DataSet& ds);
-    void focaGradeFotos();
-    QString identificaTipoImagem(const QString& caminho);
-    // How the photo's file is chosen and how a stored photo is opened; tests replace them.
-    // Empty: the open dialog, and the desktop's program for the file's kind.
-    static std::function<QString(QWidget* pai, const QString& filtro)>& EscolheArquivoImagem();
-    // The quality-pattern or photo page shown: its list opened for the product and the page's type.
-    void AbreListaDaPagina();
+    // ---- Certificate composition, nutrition table, label registrations, the label language
+    // and the multiple-label option, quality patterns and photos (the tabs tabCertificado,
+    // TabSheet19, tbsRotulo, tabPadraoMicrobiologico, tabCaracteristicasQualidade and the three
+    // photo pages; the first rows of tabEtiquetas and tabExpedicao):
+    // catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h.
+    std::unique_ptr<produto::filhas::PaginaFichaTecnica> Ficha;
 
 private:
     // The close question: not asked while the save button is disabled (the changes are
@@ -563,10 +465,6 @@ private:
     QHash<QWidget*, bool> somenteLeituraProprio_;  // the free controls' own read-only state
     int observadorEscritas_ = 0;                   // the user's writes into the product row
     bool alterandoRendimentoComposicao = false;
-    QString caminhoFisicoImagem;
-    bool alterouImagem = false;
-    // The bytes of the chosen picture, read and checked before its row is posted.
-    QByteArray imagemLida;
     bool gravou = false;
     // The movement rules of the product row, applied to the page's controls after each rule.
     template <class F>

@@ -12,6 +12,7 @@
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "C_FiltroGlobal.h"
+#include "core/Exceptions.h"
 
 class ProdutosTest : public QObject {
     Q_OBJECT
@@ -367,6 +368,38 @@ private slots:
         outro.Rollback();
         banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = 0"));
         QVERIFY2(!script.shown.empty(), "the failed read was not shown");
+        QVERIFY(!w->Carregando());
+    }
+
+    // An opening that fails after the first portion came in: what follows it still runs, and
+    // its own failure (the dynamic filters' full read on a locked table) is shown first, then the
+    // opening's; the list ends its load.
+    void falhaDaAberturaEDoRestoMostradas() {
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+            "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        db::Database outro(QStringLiteral("Outro"));
+        outro.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(banco.Conninfo()));
+        outro.Open();
+        banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = '300ms'"));
+        const db::DataSetEvent abertura = w->Q_Produto.AfterOpen;
+        w->Q_Produto.AfterOpen = [&](db::DataSet& ds) {
+            abertura(ds);
+            outro.StartTransaction();
+            outro.ExecSQL(QStringLiteral("LOCK TABLE orvex_ven.produto IN ACCESS EXCLUSIVE MODE"));
+            throw orvex::Exception(QStringLiteral("A abertura falhou."));
+        };
+        script.Clear();
+        w->ckbFiltrosDinamicos->setChecked(true);
+        QTest::mouseClick(w->btnLocalizar, Qt::LeftButton);
+        w->Q_Produto.AfterOpen = abertura;
+        outro.Rollback();
+        banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = 0"));
+        QCOMPARE(int(script.shown.size()), 2);
+        QVERIFY(script.shown[0].type == app::MsgType::Error);
+        QVERIFY(!script.shown[0].text.isEmpty() && script.shown[0].text != script.shown[1].text);
+        QCOMPARE(script.shown[1].text, QStringLiteral("A abertura falhou."));
         QVERIFY(!w->Carregando());
     }
 

@@ -11,7 +11,7 @@
 
 #include "CatalogoTeste.h"
 #include "Telas.h"
-#include "catalogue/relatorio/U_RFichaTecnica.h"
+#include "catalogue/relatorio/RelatorioFichaTecnica.h"
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -23,14 +23,14 @@ int main(int argc, char** argv) {
     const double toscana =
         banco.Committed(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201")).toDouble();
     bool ok = true;
-    auto* w = ui::Form::Create<TF_RFichaTecnica>();
+    RelatorioFichaTecnica relatorio;
     const struct {
         TLayoutType layout;
         const char* nome;
     } saidas[] = {{ltPD, "ficha_tecnica_relatorio_pd"}, {ltFiscal, "ficha_tecnica_relatorio_fiscal"}};
     for (const auto& s : saidas) {
         const QString destino = pasta + QLatin1Char('/') + QString::fromLatin1(s.nome);
-        const QString pdf = w->gerarPDF(toscana, s.layout);
+        const QString pdf = relatorio.gerarPDF(toscana, s.layout);
         QFile::remove(destino + QStringLiteral(".pdf"));
         ok &= QFile::copy(pdf, destino + QStringLiteral(".pdf"));
         QProcess p;
@@ -38,6 +38,5 @@ int main(int argc, char** argv) {
         ok &= p.waitForFinished(60000) && p.exitCode() == 0;
         std::printf("%s-*.png\n", qPrintable(destino));
     }
-    w->Free();
     return ok ? 0 : 1;
 }

@@ -101,8 +101,8 @@ private slots:
 
     // The research-and-development layout of the demo sausage, every section shown.
     void pdfDoLayoutPD() {
-        auto w = Janela();
-        const QString pdf = w->gerarPDF(toscana, ltPD);
+        RelatorioFichaTecnica r;
+        const QString pdf = r.gerarPDF(toscana, ltPD);
         const QString texto = Texto(pdf);
         const QStringList l = Linhas(texto);
         QVERIFY2(texto.contains(QStringLiteral("FICHA TÉCNICA DE CORTES \"IN NATURA\"")), qPrintable(texto));
@@ -110,8 +110,8 @@ private slots:
         QVERIFY(Linha(l, {"PÁGINAS", "1/"}) >= 0);
         // The header holds the logo, the title and the four data, nothing of the product.
         {
-            w->tipoRelatorio = QStringLiteral("P");
-            const report::DocumentPtr doc = w->ppRelatorio->Prepare();
+            r.tipoRelatorio = QStringLiteral("P");
+            const report::DocumentPtr doc = r.Principal().Prepare();
             QVERIFY(!doc->pages.empty());
             double corpo = 1e9;
             for (const report::Item& i : doc->pages.front().items)
@@ -190,8 +190,8 @@ private slots:
         banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_pcp VALUES (nextval('orvex_ven.sq_produto_pcp'), 2, %1, "
                                   "'TUSCAN SAUSAGE', 'FROZEN TUSCAN SAUSAGE')")
                        .arg(toscana));
-        auto w = Janela();
-        const QString texto = Texto(w->gerarPDF(toscana, TLayoutType(layout)));
+        RelatorioFichaTecnica r;
+        const QString texto = Texto(r.gerarPDF(toscana, TLayoutType(layout)));
         QCOMPARE(texto.contains(QStringLiteral("Descrição de Tipo:")), regiao);
         QCOMPARE(texto.contains(QStringLiteral("FROZEN TUSCAN SAUSAGE")), idiomas);
         QCOMPARE(texto.contains(QStringLiteral("Descrição Inglês")), idiomas);
@@ -208,8 +208,8 @@ private slots:
     // A product without revisions and without sheet: revision 000 in the header, one revisions
     // row, empty material lists, no nutrition rows.
     void produtoSemRevisoesNemFicha() {
-        auto w = Janela();
-        const QStringList l = Linhas(Texto(w->gerarPDF(picanha, ltPD)));
+        RelatorioFichaTecnica r;
+        const QStringList l = Linhas(Texto(r.gerarPDF(picanha, ltPD)));
         QVERIFY(Linha(l, {"NÚMERO DA REVISÃO", "000"}) >= 0);
         const int r0 = Linha(l, {"000", "INCLUSÃO"});
         QVERIFY(r0 >= 0);
@@ -228,10 +228,10 @@ private slots:
                                   "numero_revisao, descritivo) VALUES (nextval('orvex_pcp.sq_revisao_ficha_tecnica'), %1, 4, "
                                   "repeat('MMMMMMMMMM ', 25))")
                        .arg(toscana));
-        auto w = Janela();
-        w->gerarPDF(toscana, ltPD);
-        w->tipoRelatorio = QStringLiteral("P");
-        const report::DocumentPtr doc = w->ppRelatorio->Prepare();
+        RelatorioFichaTecnica r;
+        r.gerarPDF(toscana, ltPD);
+        r.tipoRelatorio = QStringLiteral("P");
+        const report::DocumentPtr doc = r.Principal().Prepare();
         banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.revisao_ficha_tecnica WHERE numero_revisao = 4"));
         double topo = 1e9, fundo = -1;
         const report::Page* pagina = nullptr;
@@ -265,8 +265,8 @@ private slots:
             "(90003, 9002, 'M', 90004, NULL, 'E', 'P'), (90004, 9002, 'C', NULL, 9001, NULL, NULL);"
             "UPDATE orvex_ven.produto SET id_ficha_tecnica = 9001 WHERE sequencial_produto = %1")
                        .arg(picanha));
-        auto w = Janela();
-        const QStringList l = Linhas(Texto(w->gerarPDF(picanha, ltFabrica)));
+        RelatorioFichaTecnica r;
+        const QStringList l = Linhas(Texto(r.gerarPDF(picanha, ltFabrica)));
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET id_ficha_tecnica = NULL WHERE sequencial_produto = %1;"
                                   "DELETE FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN (9001, 9002);"
                                   "DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica IN (9001, 9002)")
@@ -282,8 +282,8 @@ private slots:
                                   "'Alteração da classificação fiscal', 'fiscal', 'P'), "
                                   "(nextval('orvex_ven.sq_log_produto_fiscal'), %1, 'Já aprovada', 'fiscal', 'A')")
                        .arg(toscana));
-        auto w = Janela();
-        const QString pdf = w->gerarPDF(toscana, ltFiscal);
+        RelatorioFichaTecnica r;
+        const QString pdf = r.gerarPDF(toscana, ltFiscal);
         const QString texto = Texto(pdf);
         const QStringList l = Linhas(texto);
         QVERIFY2(texto.contains(QStringLiteral("Produtos - Fiscal")), qPrintable(texto));
@@ -297,12 +297,12 @@ private slots:
 
     // One private folder per process; the same product twice: the same path, the file replaced.
     void mesmoProdutoMesmoArquivo() {
-        auto w = Janela();
-        const QString primeiro = w->gerarPDF(toscana, ltComercial);
+        RelatorioFichaTecnica r;
+        const QString primeiro = r.gerarPDF(toscana, ltComercial);
         QVERIFY(!Texto(primeiro).contains(QStringLiteral("LINGUIÇA TOSCANA ALTERADA")));
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET descricao = 'LINGUIÇA TOSCANA ALTERADA' WHERE sequencial_produto = %1")
                        .arg(toscana));
-        const QString segundo = w->gerarPDF(toscana, ltComercial);
+        const QString segundo = r.gerarPDF(toscana, ltComercial);
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET descricao = 'LINGUIÇA TOSCANA 1KG' WHERE sequencial_produto = %1")
                        .arg(toscana));
         QCOMPARE(segundo, primeiro);
@@ -312,7 +312,7 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(pasta.absoluteFilePath()).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
-        QCOMPARE(TF_RFichaTecnica::PastaTemporaria(), pasta.absoluteFilePath() + QLatin1Char('/'));
+        QCOMPARE(RelatorioFichaTecnica::PastaTemporaria(), pasta.absoluteFilePath() + QLatin1Char('/'));
     }
 
     // Rows an earlier operation left under key 1 of the IN-clause table are not printed, and the
@@ -326,8 +326,8 @@ private slots:
         };
         banco.Exec(QStringLiteral("INSERT INTO orvex.clausula_in (chave, numero) VALUES (1, %1)").arg(picanha));
         QCOMPARE(linhasChaveUm(), 1);
-        auto w = Janela();
-        const QString texto = Texto(w->gerarPDF(toscana, ltComercial));
+        RelatorioFichaTecnica r;
+        const QString texto = Texto(r.gerarPDF(toscana, ltComercial));
         QVERIFY(texto.contains(QStringLiteral("LINGUIÇA TOSCANA 1KG")));
         QVERIFY(!texto.contains(QStringLiteral("PICANHA")));
         QCOMPARE(linhasChaveUm(), 0);
@@ -335,14 +335,14 @@ private slots:
 
     // A PDF that cannot be written, or a product that does not exist, fails the call.
     void falhas() {
-        auto w = Janela();
-        const QString alvo = TF_RFichaTecnica::PastaTemporaria() + QStringLiteral("Produto%1.pdf").arg(qint64(picanha));
+        RelatorioFichaTecnica r;
+        const QString alvo = RelatorioFichaTecnica::PastaTemporaria() + QStringLiteral("Produto%1.pdf").arg(qint64(picanha));
         QFile::remove(alvo);
         QVERIFY(QDir().mkpath(alvo));  // a folder where the file should go
-        QVERIFY_THROWS_EXCEPTION(report::ReportError, w->gerarPDF(picanha, ltComercial));
+        QVERIFY_THROWS_EXCEPTION(report::ReportError, r.gerarPDF(picanha, ltComercial));
         QDir(alvo).removeRecursively();
-        QVERIFY_THROWS_EXCEPTION(orvex::Exception, w->gerarPDF(987654321, ltPD));
-        QVERIFY_THROWS_EXCEPTION(orvex::Exception, w->gerarPDF(987654321, ltFiscal));
+        QVERIFY_THROWS_EXCEPTION(orvex::Exception, r.gerarPDF(987654321, ltPD));
+        QVERIFY_THROWS_EXCEPTION(orvex::Exception, r.gerarPDF(987654321, ltFiscal));
     }
 
     void tamanhoMemo_data() {
@@ -359,7 +359,7 @@ private slots:
     void tamanhoMemo() {
         QFETCH(QString, texto);
         QFETCH(double, linhas);
-        QCOMPARE(TF_RFichaTecnica::retornaTamanhoMemo(texto, 150, 0.1667), linhas * 0.1667);
+        QCOMPARE(RelatorioFichaTecnica::retornaTamanhoMemo(texto, 150, 0.1667), linhas * 0.1667);
     }
 
     // The window: a product is required, a layout is required, each ticked layout previews once

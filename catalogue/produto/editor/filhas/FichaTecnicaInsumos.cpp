@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/ficha/FichaTecnicaDados.h"
@@ -39,12 +40,12 @@ const QStringList kCamposFicha = {QStringLiteral("ID_FICHA_TECNICA"), QStringLit
 
 }  // namespace
 
-TFichaTecnicaInsumos::TFichaTecnicaInsumos(QWidget* pagina, db::DataSource& produto, QWidget* janela)
+TFichaTecnicaInsumos::TFichaTecnicaInsumos(produto::filhas::ContextoProduto& contexto, QWidget* pagina)
     : QObject(pagina),
+      Contexto(contexto),
       Arvore(*new ui::TreeList(pagina, QStringLiteral("TreeList1")), Itens.Q_Item, Itens.Q_ItemComponente,
-             Itens.Q_LocalizaEstrutura),
-      produto_(produto),
-      janela_(janela) {
+             Itens.Q_LocalizaEstrutura) {
+    db::DataSource& produto = Contexto.FonteProduto();
     Itens.Q_Item.UpdateObj = nullptr;
     Itens.Q_Item.CachedUpdates = false;
     Itens.Q_Item.ReadOnly = true;
@@ -65,13 +66,10 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(QWidget* pagina, db::DataSource& prod
     edtFichaTecnica->Bind(&produto, QStringLiteral("CODIGO_FICHA_TECNICA"));
     edtFichaTecnica->setFixedWidth(90);
     edtFichaTecnica->OnExit = [this](QObject*) { edtFichaTecnicaExit(); };
-    edtFichaTecnica->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && b_PesquisaFichaTecnica->isEnabled()) {
-            key = 0;
-            b_PesquisaFichaTecnica->Click();
-        }
-    };
     b_PesquisaFichaTecnica = new ui::SpeedButton(pagina, QStringLiteral("b_PesquisaFichaTecnica"), QStringLiteral("..."));
+    // F3 clicks the button while the search may run; the click searches only for a product in
+    // insert or edit state.
+    LigaTeclaPesquisa(edtFichaTecnica, b_PesquisaFichaTecnica);
     b_PesquisaFichaTecnica->OnClick = [this](QObject*) { b_PesquisaFichaTecnicaClick(); };
     DBText7 = new ui::DBText(pagina, QStringLiteral("DBText7"));
     DBText7->Bind(&produto, QStringLiteral("DESCRICAO_FICHA_TECNICA"));
@@ -99,9 +97,10 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(QWidget* pagina, db::DataSource& prod
 
 TFichaTecnicaInsumos::~TFichaTecnicaInsumos() = default;
 
-db::DataSet& TFichaTecnicaInsumos::Produto() const { return *produto_.GetDataSet(); }
+db::DataSet& TFichaTecnicaInsumos::Produto() const { return Contexto.Produto(); }
 
-void TFichaTecnicaInsumos::SetPD(bool pd) {
+void TFichaTecnicaInsumos::AplicaDireitos() {
+    const bool pd = Contexto.Direitos().Permite(produto::Direito::PesquisaDesenvolvimento);
     pd_ = pd;
     edtFichaTecnica->SetReadOnly(!pd);
     b_PesquisaFichaTecnica->setEnabled(pd);
@@ -180,11 +179,7 @@ void TFichaTecnicaInsumos::CriaFichaTecnicaProduto() {
     edtFichaTecnicaExit();
 }
 
-void TFichaTecnicaInsumos::SalvaProduto() {
-    if (!EmEdicao(Produto())) return;
-    if (GravaProduto) GravaProduto();
-    if (EditaProduto) EditaProduto();
-}
+void TFichaTecnicaInsumos::SalvaProduto() { Contexto.GravaProdutoPrimeiro(); }
 
 // Runs f with a hidden tree editor on the product's sheet; the editor (with its item window)
 // is freed afterwards, also when f fails, and the tab's tree is rebuilt.
@@ -192,7 +187,7 @@ template <class F>
 void TFichaTecnicaInsumos::ComEditorOculto(F&& f) {
     TFichaTecnicaDados dados;
     dados.AbreFicha(Produto().FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value());
-    auto* editor = ui::Form::Create<TF_FichaTecnicaDetalhe>(dados, janela_);
+    auto* editor = ui::Form::Create<TF_FichaTecnicaDetalhe>(dados, Contexto.Janela());
     editor->MainTable = &dados.MainTable;
     editor->Itens.Abre(dados.MainTable.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value());
     editor->Arvore.IdFichaTecnica = dados.MainTable.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).AsFloat();
@@ -224,7 +219,7 @@ void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
         try {
             if (propria) banco->StartTransaction();
             CriaFichaTecnicaProduto();
-            if (GravaProduto) GravaProduto();
+            Contexto.GravaProdutoPrimeiro();
             if (propria && banco->InTransaction()) banco->Commit();
         } catch (...) {
             try {
@@ -237,7 +232,6 @@ void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
             }
             throw;
         }
-        if (EditaProduto) EditaProduto();
     } else {
         SalvaProduto();
     }

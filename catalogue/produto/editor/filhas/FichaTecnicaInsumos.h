@@ -3,11 +3,12 @@
 // that pick or create the sheet and add, change and delete its items.
 //
 // TFichaTecnicaInsumos builds its controls into a page given by the editor (tabInsumos) and works
-// on the editor's product row through its data source (fields SEQUENCIAL_PRODUTO,
+// on the context's product row through its data source (fields SEQUENCIAL_PRODUTO,
 // CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA,
-// DESCRICAO_FICHA_TECNICA, CAMINHO_DOCUMENTO). The editor hands it its save (GravaProduto: the
-// record base's Grava, which joins an open transaction and commits it) and its way back to edit
-// state (EditaProduto: Altera), and sets SetPD with the PD condition.
+// DESCRICAO_FICHA_TECNICA, CAMINHO_DOCUMENTO). It saves the product through the context
+// (GravaProdutoPrimeiro: the record base's Grava, which joins an open transaction and commits
+// it, then edit state again) and asks the context's rights whether the user may change the
+// product's sheet (the research-and-development right, read by AplicaDireitos).
 //
 // Items are changed through a hidden tree editor and its item window, created for one command
 // and freed after it; the tab then rebuilds its tree (RecarregaArvoreFichaTecnica). A product
@@ -18,6 +19,7 @@
 #include <functional>
 
 #include "catalogue/ficha/FichaTecnicaArvore.h"
+#include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/TreeList.h"
@@ -25,14 +27,14 @@
 
 class TFichaTecnicaInsumos : public QObject {
 public:
-    // `pagina` receives the controls; `janela` owns the hidden windows of a command.
-    TFichaTecnicaInsumos(QWidget* pagina, db::DataSource& produto, QWidget* janela);
+    // `pagina` receives the controls; the context's window owns the hidden windows of a command.
+    TFichaTecnicaInsumos(produto::filhas::ContextoProduto& contexto, QWidget* pagina);
     ~TFichaTecnicaInsumos() override;
 
-    std::function<void()> GravaProduto;
-    std::function<void()> EditaProduto;
-    // The user may change the product's sheet (the PD condition).
-    void SetPD(bool pd);
+    produto::filhas::ContextoProduto& Contexto;
+    // Whether the user may change the product's sheet, as the context's rights say now (the
+    // editor's show); until then the tab is open.
+    void AplicaDireitos();
     bool PD() const { return pd_; }
 
     QLabel* lblListaInsumos;
@@ -63,7 +65,5 @@ private:
     void SalvaProduto();
     template <class F>
     void ComEditorOculto(F&& f);
-    db::DataSource& produto_;
-    QWidget* janela_;
     bool pd_ = true;
 };

@@ -4,9 +4,14 @@
 
 using namespace produto::montagem;
 
-TF_ProdutosDetalheTabelaNutricional::TF_ProdutosDetalheTabelaNutricional(QWidget* owner, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(owner, QStringLiteral("F_ProdutosDetalheTabelaNutricional"),
-                              QStringLiteral("Detalhes da Tabela Nutricional"), fonte) {
+// A window of its own (no owner window).
+TF_ProdutosDetalheTabelaNutricional::TF_ProdutosDetalheTabelaNutricional(produto::filhas::ContextoProduto& contexto,
+                                                                         produto::filhas::DadosTabelaNutricional& dados)
+    : TF_ProdutosDetalheFilha(nullptr, QStringLiteral("F_ProdutosDetalheTabelaNutricional"),
+                              QStringLiteral("Detalhes da Tabela Nutricional"), dados.DS_Tabela_Nutricional),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     SetClientSize(520, 170);
     edtCodigo = Linha(Campos, "Label1", "Código", Edita(Campos, "edtCodigo", &fonte, "CODIGO"), 70);
     edtCodigo->SetReadOnly(true);

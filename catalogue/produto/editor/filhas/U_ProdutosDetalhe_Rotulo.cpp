@@ -1,10 +1,10 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalhe_Rotulo.h"
 
 #include "C_PesquisaGlobal2.h"
+#include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
 
 namespace {
@@ -20,10 +20,13 @@ WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO
 
 using namespace produto::montagem;
 
-TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(TF_ProdutosDetalhe& editor, db::DataSource& fonte)
-    : TF_ProdutosDetalheFilha(&editor, QStringLiteral("F_ProdutosDetalhe_Rotulo"), QStringLiteral("Detalhes Registro Rótulo"),
-                              fonte),
-      editor_(editor) {
+TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(produto::filhas::ContextoProduto& contexto,
+                                                     produto::filhas::DadosRegistroRotulo& dados)
+    : TF_ProdutosDetalheFilha(contexto.Janela(), QStringLiteral("F_ProdutosDetalhe_Rotulo"),
+                              QStringLiteral("Detalhes Registro Rótulo"), dados.DS_RegistroRotulo),
+      Contexto(contexto),
+      Dados(dados) {
+    db::DataSource& fonte = Fonte;
     SetClientSize(520, 130);
     edtEmpresa = Linha(Campos, "Label1", "Empresa", Edita(Campos, "edtEmpresa", &fonte, "CODIGO_EMPRESA"), 80);
     btnEmpresa = new ui::SpeedButton(Campos, QStringLiteral("btnEmpresa"), QStringLiteral("..."));
@@ -34,28 +37,18 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(TF_ProdutosDetalhe& editor,
     txtRazaoSocial->setMinimumWidth(300);
     qobject_cast<QGridLayout*>(Campos->layout())->addWidget(txtRazaoSocial, 0, 2);
     edtRotulo = Linha(Campos, "Label2", "Registro Rótulo", Edita(Campos, "edtRotulo", &fonte, "REGISTRO_ROTULO"), 300);
-    btnEmpresa->OnClick = [this](QObject*) { btnEmpresaClick(); };
-    edtEmpresa->OnExit = [this](QObject* s) { edtEmpresaExit(s); };
-    edtEmpresa->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F3) return;
-        key = 0;
-        btnEmpresa->Click();
-    };
+    LigaPesquisa(
+        edtEmpresa, btnEmpresa, &fonte, QStringLiteral("CODIGO_EMPRESA"),
+        [this] {
+            const qint64 produto = Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsLargeInt();
+            const QString sql = QString::fromUtf8(SQL_EMPRESAS_SEM_REGISTRO)
+                                    .replace(QStringLiteral("{SEQUENCIAL_PRODUTO}"), QString::number(produto));
+            return F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
+        },
+        [this](QObject* s) { edtEmpresaExit(s); });
 }
 
 void TF_ProdutosDetalhe_Rotulo::FormShow() { TF_ProdutosDetalheFilha::FormShow(); }
-
-void TF_ProdutosDetalhe_Rotulo::btnEmpresaClick() {
-    if (ui::CanFocus(edtEmpresa)) edtEmpresa->setFocus(Qt::OtherFocusReason);
-    const qint64 produto = editor_.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsLargeInt();
-    const QString sql = QString::fromUtf8(SQL_EMPRESAS_SEM_REGISTRO)
-                            .replace(QStringLiteral("{SEQUENCIAL_PRODUTO}"), QString::number(produto));
-    const QVariant codigo = F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
-    if (!codigo.isValid() || codigo.isNull()) return;
-    if (!Fonte.Edit()) return;
-    Fonte.GetDataSet()->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(codigo);
-    edtEmpresaExit(btnEmpresa);
-}
 
 void TF_ProdutosDetalhe_Rotulo::edtEmpresaExit(QObject*) {
     db::DataSet& q = *Fonte.GetDataSet();
@@ -96,11 +89,11 @@ void TF_ProdutosDetalhe_Rotulo::B_GravaClick() {
         recusa(QStringLiteral("Código Empresa não encontrado. Por favor, verifique!"), app::MsgType::Warning, edtEmpresa);
     if (q.FieldByName(QStringLiteral("REGISTRO_ROTULO")).AsString().trimmed().isEmpty())
         recusa(QStringLiteral("Registro Rótulo não encontrado. Por favor, verifique!"), app::MsgType::Warning, edtRotulo);
-    if (EmpresaMudou() || editor_.MainTable->State() == db::DataSetState::Insert) {
+    if (EmpresaMudou() || Contexto.Produto().State() == db::DataSetState::Insert) {
         db::Query c;
         c.SQL.SetText(QString::fromUtf8(SQL_EMPRESA_REGISTRADA));
         c.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value =
-            editor_.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+            Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
         c.ParamByName(QStringLiteral("EMPRESA")).Value = q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat();
         c.Open();
         if (!c.IsEmpty())

@@ -12,6 +12,7 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/ScopeExit.h"
@@ -110,7 +111,7 @@ private slots:
                                                               e.tabCombustivel->findChild<ui::DBEdit*>()})
                 if (Editavel(c) != fiscalEditavel) errados << c->objectName();
             if (e.Idiomas->cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
-            if (!e.btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
+            if (!e.Ficha->btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
             if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
         });
         QVERIFY(aberto);
@@ -163,7 +164,7 @@ private slots:
             vistos << e.edtNumeroRecopi->text();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
-                 {e.btnAbrirFotoProduto, e.btnAbrirFotoEmbalagemPrimaria, e.btnAbrirFotoEmbalagemSecundaria})
+                 {e.Ficha->btnAbrirFotoProduto, e.Ficha->btnAbrirFotoEmbalagemPrimaria, e.Ficha->btnAbrirFotoEmbalagemSecundaria})
                 if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
                     errados << b->objectName();
         });
@@ -448,11 +449,11 @@ private slots:
             QVERIFY(img.save(png, "PNG"));
         }
         int escolhas = 0;
-        TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) {
+        produto::filhas::PaginaFichaTecnica::EscolheArquivoImagem() = [&](QWidget*, const QString&) {
             ++escolhas;
             return png;
         };
-        orvex::ScopeExit semEscolha([] { TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr; });
+        orvex::ScopeExit semEscolha([] { produto::filhas::PaginaFichaTecnica::EscolheArquivoImagem() = nullptr; });
         const bool aprovacao = rota.startsWith(QStringLiteral("aguardando"));
         if (aprovacao) {
             banco.Workflow(true);
@@ -571,12 +572,12 @@ private slots:
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
                 e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
-                e.AbreListaDaPagina();
-                ui::GridBase* v = e.grdPadraoMicrobiologico->View();
+                e.Ficha->AbreListaDaPagina();
+                ui::GridBase* v = e.Ficha->grdPadraoMicrobiologico->View();
                 if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
                 // What typing into the description cell hands the grid.
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
-                if (EmEdicaoDs(e.Q_PadraoProduto)) app::Guard([&] { e.Q_PadraoProduto.Post(); });
+                if (EmEdicaoDs(e.Ficha->Padrao.Q_PadraoProduto)) app::Guard([&] { e.Ficha->Padrao.Q_PadraoProduto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("similares"))) {
             sql = QStringLiteral("SELECT count(*) || '/' || max(p.codigo_produto) FROM orvex_ven.grupo_produto g "
@@ -596,14 +597,14 @@ private slots:
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
                 e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-                e.AbreListaDaPagina();
-                ui::GridBase* v = e.cxGridDBTableViewFotos;
-                if (botao) QTest::mouseClick(e.btnAlterarFotoProduto, Qt::LeftButton);
+                e.Ficha->AbreListaDaPagina();
+                ui::GridBase* v = e.Ficha->cxGridDBTableViewFotos;
+                if (botao) QTest::mouseClick(e.Ficha->btnAlterarFotoProduto, Qt::LeftButton);
                 const QRect celula = v->visualRect(v->model()->index(0, 1));
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // selects the cell
                 if (!botao) QTest::keyClick(v, Qt::Key_F2);
                 if (botao) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // its button
-                if (EmEdicaoDs(e.Q_ImagemFichaTecnica)) app::Guard([&] { e.Q_ImagemFichaTecnica.Post(); });
+                if (EmEdicaoDs(e.Ficha->Imagem.Q_ImagemFichaTecnica)) app::Guard([&] { e.Ficha->Imagem.Q_ImagemFichaTecnica.Post(); });
             };
         }
         antes = le(sql);

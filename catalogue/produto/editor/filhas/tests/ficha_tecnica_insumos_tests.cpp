@@ -36,10 +36,13 @@ public:
     db::DataSource DSQ_Produto{&Q_Produto};
 };
 
-// A record window with the tab on one of its pages.
+// A record window with the tab on one of its pages, over a product context whose save is the
+// window's.
 class TF_ProdutoTeste : public TF_DetailGrid5 {
 public:
-    explicit TF_ProdutoTeste(Produtos& p) : TF_DetailGrid5(nullptr, QStringLiteral("F_ProdutoTeste")) {
+    explicit TF_ProdutoTeste(Produtos& p)
+        : TF_DetailGrid5(nullptr, QStringLiteral("F_ProdutoTeste")),
+          Contexto(p.Q_Produto, p.DSQ_Produto, Direitos, this, [this](bool) { Grava(); }) {
         auto* l = new QVBoxLayout(Client());
         tabInsumos = new QWidget(Client());
         l->addWidget(tabInsumos);
@@ -47,10 +50,10 @@ public:
         auto* pl = new QVBoxLayout(tabInsumos);
         pl->addWidget(new QLabel(QStringLiteral("Nenhum"), tabInsumos));
         pl->addStretch(1);
-        Insumos = new TFichaTecnicaInsumos(tabInsumos, p.DSQ_Produto, this);
-        Insumos->GravaProduto = [this] { Grava(); };
-        Insumos->EditaProduto = [this] { Altera(); };
+        Insumos = new TFichaTecnicaInsumos(Contexto, tabInsumos);
     }
+    produto::DireitosProduto Direitos;
+    produto::filhas::ContextoProduto Contexto;
     QWidget* tabInsumos;
     TFichaTecnicaInsumos* Insumos;
 };

@@ -4,15 +4,20 @@
 // user drives them (open, type, save with the window's button, a refusal, the close question,
 // the window opened a second time), each result read through a connection that sees only
 // committed rows. Then the languages-and-GTIN page over bare tabs: its buttons save the
-// product first, without the check of the child rows.
+// product first, without the check of the child rows. Last the label registrations of the
+// technical-sheet page over bare tabs: a window made and freed for each operation, and the
+// product's technical-sheet revision renewed after it.
+#include <QPointer>
 #include <QtTest/QtTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/DireitosProduto.h"
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheGuiaEan13.h"
+#include "catalogue/produto/editor/filhas/U_ProdutosDetalhe_Rotulo.h"
 
 using namespace produto::filhas;
 
@@ -189,6 +194,69 @@ private slots:
         QVERIFY(pagina.ContainersDireitos() ==
                 (std::vector<QWidget*>{pagina.pnlBotaoIdiomas, pagina.Panel28, pagina.pnlBotaoGTIN}));
         c.linha.Cancel();
+    }
+
+    // A label registration typed in its window through the page's buttons: what is shown and
+    // stored; the window is made for the operation and freed when it ends, and the revision is
+    // renewed once after it, saved or refused; the product itself is not saved first.
+    void rotuloRenovaRevisao_data() {
+        QTest::addColumn<bool>("altera");
+        QTest::addColumn<QString>("empresa");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("gravados");
+        QTest::newRow("new for company 2") << false << "2" << "" << "1 REG 1, 2 SIF 9";
+        QTest::newRow("second for company 1")
+            << false << "1" << "Já existe empresa cadastrada para esse produto. Por Favor, verifique!" << "1 REG 1";
+        QTest::newRow("stored row changed") << true << "1" << "" << "1 SIF 9";
+    }
+    void rotuloRenovaRevisao() {
+        QFETCH(bool, altera);
+        QFETCH(QString, empresa);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, gravados);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'FILIAL') "
+                                  "ON CONFLICT DO NOTHING"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_registro_rotulo VALUES "
+                                  "(nextval('orvex_ven.sq_registro_rotulo'), %1, 1, 'REG 1')")
+                       .arg(qint64(seq)));
+        ContextoDeTeste c(seq);
+        ui::PageControl abas;
+        auto aba = [&abas](const char* nome) { return new ui::TabSheet(&abas, QLatin1String(nome), QLatin1String(nome)); };
+        PaginaFichaTecnica pagina(
+            c.contexto, AbasFichaTecnica{aba("tabCertificado"), aba("TabSheet19"), aba("tbsRotulo"), aba("tabEtiquetas"),
+                                         aba("tabExpedicao"), &abas, aba("tabPadraoMicrobiologico"),
+                                         aba("tabCaracteristicasQualidade"), aba("tabCaracteristicasProduto"),
+                                         aba("tabFichaEmbalagemPrimaria"), aba("tabFichaEmbalagemSecundaria")});
+        int renovacoes = 0;
+        pagina.RenovaRevisao = [&renovacoes] { ++renovacoes; };
+        c.contexto.AbreConsultas();
+        QPointer<TF_ProdutosDetalhe_Rotulo> janela;
+        bool abriu = false;
+        ui::Form::OnNextModal([&](ui::Form& w) {
+            abriu = true;
+            auto& r = static_cast<TF_ProdutosDetalhe_Rotulo&>(w);
+            janela = &r;
+            db::DataSet& q = *r.Fonte.GetDataSet();
+            q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa);
+            app::Guard([&] { r.edtEmpresaExit(r.edtEmpresa); });
+            q.FieldByName(QStringLiteral("REGISTRO_ROTULO")).SetValue(QStringLiteral("SIF 9"));
+            Clica(r.B_Grava);
+            if (r.isVisible()) {
+                script.Answer(app::mrNo);
+                r.B_Sair->Click();
+            }
+        });
+        Clica(altera ? pagina.sbtnAlteraRotulo : pagina.pbtNovoRotulo);
+        QVERIFY(abriu);
+        QVERIFY(janela.isNull());
+        QCOMPARE(renovacoes, 1);
+        QCOMPARE(c.gravacoes, QList<bool>());
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT string_agg(codigo_empresa || ' ' || registro_rotulo, ', ' "
+                                                "ORDER BY codigo_empresa) FROM orvex_ven.produto_registro_rotulo "
+                                                "WHERE sequencial_produto = %1")
+                                     .arg(qint64(seq))),
+                 gravados);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoCertificado.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheTabelaNutricional.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalhe_Rotulo.h"
@@ -122,7 +123,7 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         bool abertaNaRecusa = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            e.Q_Composicao_Certificado.First();
+            e.Ficha->Certificado.Q_Composicao_Certificado.First();
             ui::Form::OnNextModal([&](ui::Form& w) {
                 auto& f = static_cast<TF_ProdutosDetalheFilha&>(w);
                 db::DataSet& q = *f.Fonte.GetDataSet();
@@ -132,7 +133,7 @@ private slots:
                 abertaNaRecusa = f.isVisible() && EmEdicao(q);
                 FechaSemGravar(f, script);
             });
-            Clica(altera ? e.btnAlteraCertificado : e.btnAddCertificado);
+            Clica(altera ? e.Ficha->btnAlteraCertificado : e.Ficha->btnAddCertificado);
         });
         QCOMPARE(Committed("SELECT string_agg(descricao || ' ' || trim_scale(percentual)::text, ',' "
                            "ORDER BY id_composicao_certificado) FROM orvex_ven.composicao_certificado "
@@ -157,15 +158,15 @@ private slots:
                 ui::Form::OnNextModal([&](ui::Form& w) {
                     GravaJanela(w, script, [n](db::DataSet& q) { q.FieldByName("DESCRICAO").SetValue(QString(n)); });
                 });
-                Clica(e.b_adiciona_tabela);
+                Clica(e.Ficha->b_adiciona_tabela);
             }
-            QVERIFY(e.Q_Tabela_Nutricional.Locate(QStringLiteral("CODIGO"), 2));
+            QVERIFY(e.Ficha->Nutricional.Q_Tabela_Nutricional.Locate(QStringLiteral("CODIGO"), 2));
             script.Answer(app::mrYes);
-            Clica(e.b_Exclui_tabela);
+            Clica(e.Ficha->b_Exclui_tabela);
             ui::Form::OnNextModal([&](ui::Form& w) {
                 GravaJanela(w, script, [](db::DataSet& q) { q.FieldByName("DESCRICAO").SetValue(QString("SODIO")); });
             });
-            Clica(e.b_adiciona_tabela);
+            Clica(e.Ficha->b_adiciona_tabela);
         });
         QCOMPARE(Committed("SELECT string_agg(codigo || ' ' || descricao, ', ' ORDER BY codigo) "
                            "FROM orvex_ven.tabela_nutricional WHERE sequencial_produto = %1"),
@@ -213,7 +214,7 @@ private slots:
                 Clica(r.B_Grava);
                 FechaSemGravar(r, script);
             });
-            Clica(altera ? e.sbtnAlteraRotulo : e.pbtNovoRotulo);
+            Clica(altera ? e.Ficha->sbtnAlteraRotulo : e.Ficha->pbtNovoRotulo);
         });
         // The editor's own close question (its product row was touched) is not the window's.
         QString vista;
@@ -251,7 +252,7 @@ private slots:
                 script.Answer(app::mrNo);
                 r.B_Sair->Click();
             });
-            Clica(e.pbtNovoRotulo);
+            Clica(e.Ficha->pbtNovoRotulo);
         });
         QCOMPARE(oferecidas, QStringList{"2"});
     }
@@ -291,8 +292,8 @@ private slots:
                 QTest::mouseClick(F_PesquisaGlobal2->B_OK, Qt::LeftButton);
             });
             script.Answer(resposta);
-            Clica(e.btnCopiaMicrobiologico);
-            db::Query& p = e.Q_PadraoProduto;
+            Clica(e.Ficha->btnCopiaMicrobiologico);
+            db::Query& p = e.Ficha->Padrao.Q_PadraoProduto;
             for (p.First(); !p.Eof(); p.Next()) lista << p.FieldByName(QStringLiteral("DESCRICAO")).AsString();
         });
         QCOMPARE(oferecidos, QStringList{"102"});
@@ -322,9 +323,9 @@ private slots:
                     F_PesquisaGlobal2->Query->First();
                     QTest::mouseClick(F_PesquisaGlobal2->B_OK, Qt::LeftButton);
                 });
-                Clica(e.b_copiar);
+                Clica(e.Ficha->b_copiar);
             }
-            linhas = e.Q_Tabela_Nutricional.RecordCount();
+            linhas = e.Ficha->Nutricional.Q_Tabela_Nutricional.RecordCount();
         });
         QVERIFY2(script.shown.empty() || script.shown.front().text == "Dados alterados. Deseja gravar o registro?",
                  qPrintable(Mostradas(script)));
@@ -356,7 +357,7 @@ private slots:
             db::Query& p = *e.MainTable;
             p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).SetValue(QStringLiteral("ANTES"));
             p.FieldByName(QStringLiteral("ID_IDIOMA_ETIQUETA")).SetValue(codigo);
-            app::Guard([&] { e.edtIdiomaExit(e.edtIdioma); });
+            app::Guard([&] { e.Ficha->edtIdiomaExit(e.Ficha->edtIdioma); });
             vista = p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).AsString();
         });
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
@@ -414,23 +415,23 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
+        produto::filhas::PaginaFichaTecnica::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
         bool aindaEditando = false;
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
             e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-            Clica(e.btnAdicionarFotoProduto);
-            db::Query& q = e.Q_ImagemFichaTecnica;
+            Clica(e.Ficha->btnAdicionarFotoProduto);
+            db::Query& q = e.Ficha->Imagem.Q_ImagemFichaTecnica;
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(descricao);
-            app::Guard([&] { e.cxGridDBColumn23PropertiesButtonClick(); });
+            app::Guard([&] { e.Ficha->cxGridDBColumn23PropertiesButtonClick(); });
             if (depois == u"apaga") QVERIFY(f.remove());
             if (depois == u"trunca") QVERIFY(f.resize(bytes.size() - 20));
             app::Guard([&] { q.Post(); });
             aindaEditando = q.State() == db::DataSetState::Insert;
             if (q.State() != db::DataSetState::Browse) q.Cancel();
         });
-        TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr;
+        produto::filhas::PaginaFichaTecnica::EscolheArquivoImagem() = nullptr;
         QStringList vistas;
         for (const auto& m : script.shown) vistas << m.text;
         QCOMPARE(vistas, mensagens);
@@ -459,18 +460,18 @@ private slots:
         imagem.fill(Qt::red);
         QVERIFY(imagem.save(f.fileName(), "PNG"));
         const QString tamanho = QString::number(QFileInfo(f.fileName()).size());
-        TF_ProdutosDetalhe::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
+        produto::filhas::PaginaFichaTecnica::EscolheArquivoImagem() = [&](QWidget*, const QString&) { return f.fileName(); };
         const QString longa(401, QLatin1Char('X'));
         QString estado, digitado;
         bool pendente = true;
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            db::Query& q = foto ? e.Q_ImagemFichaTecnica : e.Q_PadraoProduto;
+            db::Query& q = foto ? e.Ficha->Imagem.Q_ImagemFichaTecnica : e.Ficha->Padrao.Q_PadraoProduto;
             if (foto) {
                 e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-                Clica(e.btnAdicionarFotoProduto);
-                app::Guard([&] { e.cxGridDBColumn23PropertiesButtonClick(); });
+                Clica(e.Ficha->btnAdicionarFotoProduto);
+                app::Guard([&] { e.Ficha->cxGridDBColumn23PropertiesButtonClick(); });
             } else {
                 e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
                 q.Append();
@@ -486,7 +487,7 @@ private slots:
                 q.Post();
             });
         });
-        TF_ProdutosDetalhe::EscolheArquivoImagem() = nullptr;
+        produto::filhas::PaginaFichaTecnica::EscolheArquivoImagem() = nullptr;
         QCOMPARE(estado, QStringLiteral("insert"));
         QCOMPARE(digitado, longa);
         QVERIFY(!pendente);
@@ -522,13 +523,13 @@ private slots:
         QStringList esperados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-            db::Query& q = e.Q_ImagemFichaTecnica;
-            Clica(e.btnAlterarFotoProduto);
+            db::Query& q = e.Ficha->Imagem.Q_ImagemFichaTecnica;
+            Clica(e.Ficha->btnAlterarFotoProduto);
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("NOVA"));
             app::Guard([&] { q.Post(); });
             for (q.First(); !q.Eof(); q.Next()) {
                 esperados << QStringLiteral("imagem_%1.png").arg(q.FieldByName("ID_IMAGENS_FICHA_TECNICA").AsLargeInt());
-                Clica(e.btnAbrirFotoProduto);
+                Clica(e.Ficha->btnAbrirFotoProduto);
             }
         });
         TF_Print_Form5::SetAbridorArquivo(nullptr);
