@@ -7,7 +7,8 @@
 # own (the suite built with AddressSanitizer in the normal build). -fPIC is common to all:
 # CMAKE_POSITION_INDEPENDENT_CODE and Qt's own usage requirement. A translation unit whose
 # flags still differ gets a -Winvalid-pch warning and reads the headers as text.
-# The SOAP bindings and their suites, which do not use Qt, reuse a second one (orvex_pch_soap).
+# The SOAP libraries, which do not use Qt, reuse a second one (orvex_pch_soap); their suites,
+# executables without Qt's -fPIC, do not.
 # ORVEX_PCH=OFF builds without them.
 option(ORVEX_PCH "Precompile the Qt, libpq and standard headers" ON)
 
@@ -128,7 +129,8 @@ function(orvex_precompile_headers)
       target_precompile_headers(${_target} REUSE_FROM orvex_pch)
       # The header names libpq's: a target that does not link libpq still finds it.
       target_include_directories(${_target} SYSTEM PRIVATE ${_pq_include})
-    elseif(TARGET orvex_pch_soap)
+    elseif(TARGET orvex_pch_soap AND NOT _type STREQUAL "EXECUTABLE")
+      # Libraries only: an executable without Qt compiles with -fPIE, the header with -fPIC.
       _orvex_reaches(${_target} orvex_soap_runtime _soap)
       if(_soap)
         target_precompile_headers(${_target} REUSE_FROM orvex_pch_soap)
