@@ -275,7 +275,7 @@ void TF_ProdutosDetalhe::ExibeRegrasCampos() {
     habilitaTaraGancheira();
     lblNomeDocumento->setText(
         produto::documento::NomeDoDocumento(MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString()));
-    if (CondicaoPD()) {
+    if (Direitos.Permite(produto::Direito::PesquisaDesenvolvimento)) {
         controlaFormaExpedicaoPadrao();
         chkEnderecarClick();
         chkValidarFaixaPesoClick();

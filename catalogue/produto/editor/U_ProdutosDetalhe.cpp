@@ -346,8 +346,6 @@ void TF_ProdutosDetalhe::GravaProduto(bool validarFilhas) {
     Grava();
 }
 
-bool TF_ProdutosDetalhe::CondicaoPD() const { return Direitos.Permite(produto::Direito::PesquisaDesenvolvimento); }
-
 // ---------------------------------------------------------------- showing
 
 void TF_ProdutosDetalhe::FormShow() {

@@ -402,7 +402,8 @@ public:
     // ---- Certificate composition, nutrition table, label registrations, the label language
     // and the multiple-label option, quality patterns and photos (the tabs tabCertificado,
     // TabSheet19, tbsRotulo, tabPadraoMicrobiologico, tabCaracteristicasQualidade and the three
-    // photo pages; the first rows of tabEtiquetas and tabExpedicao):
+    // photo pages; the label language of tabEtiquetas and the multiple-label option of tabExpedicao, laid out
+    // by DispoeAbas):
     // catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h.
     std::unique_ptr<produto::filhas::PaginaFichaTecnica> Ficha;
 
@@ -416,7 +417,8 @@ private:
     // The context's save-first: the editor's save, with the record's check of the language and
     // GTIN rows off during it when `validarFilhas` is false (on again however the save ends).
     void GravaProduto(bool validarFilhas);
-    bool CondicaoPD() const;
+    // The research-and-development right, which unlocks the technical-sheet pages.
+    bool CondicaoPD() const { return Direitos.Permite(produto::Direito::PesquisaDesenvolvimento); }
     QString vSituacaoAprovacao = QStringLiteral("A");
     QHash<QWidget*, bool> somenteLeituraProprio_;  // the free controls' own read-only state
     int observadorEscritas_ = 0;                   // the user's writes into the product row
