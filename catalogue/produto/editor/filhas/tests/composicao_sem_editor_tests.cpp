@@ -14,37 +14,13 @@
 #include "catalogue/produto/editor/filhas/DadosComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoProduto.h"
+#include "ContextoDeTeste.h"
 #include "core/Exceptions.h"
 
 using namespace produto::filhas;
+using produto::filhas::teste::ContextoDeTeste;
 
 namespace {
-
-const char* const SQL_PRODUTO = "SELECT * FROM orvex_ven.produto WHERE sequencial_produto = :SEQUENCIAL_PRODUTO";
-
-// The context a page or record window sees, over a product query of its own.
-struct ContextoDeTeste {
-    explicit ContextoDeTeste(double sequencial) {
-        linha.Name = QStringLiteral("Q_ProdutoTeste");
-        linha.SQL.SetText(QString::fromLatin1(SQL_PRODUTO));
-        linha.CachedUpdates = true;  // the row can be put into edit; the suite never writes it
-        linha.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
-        linha.Open();
-        direitos.Define(true, false, false);
-        contexto.DefineGanchoCommit([this](bool excluindo) {
-            ganchos << excluindo;
-            if (ganchoFalha) throw orvex::Exception(QStringLiteral("Integração recusou."));
-        });
-    }
-    db::Query linha;
-    db::DataSource fonte{&linha};
-    produto::DireitosProduto direitos;
-    QWidget janela;
-    QList<bool> gravacoes;  // each save-first call, with its validarFilhas
-    QList<bool> ganchos;    // each commit-hook call, with its excluindo
-    bool ganchoFalha = false;
-    ContextoProduto contexto{linha, fonte, direitos, &janela, [this](bool validarFilhas) { gravacoes << validarFilhas; }};
-};
 
 // The record base's menu that the page's traceability grid takes.
 ui::PopupMenu* MenuDaBase(QWidget* dono) {

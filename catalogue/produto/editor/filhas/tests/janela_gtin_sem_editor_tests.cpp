@@ -18,32 +18,10 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheGuiaEan13.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalhe_Rotulo.h"
+#include "ContextoDeTeste.h"
 
 using namespace produto::filhas;
-
-namespace {
-
-const char* const SQL_PRODUTO = "SELECT * FROM orvex_ven.produto WHERE sequencial_produto = :SEQUENCIAL_PRODUTO";
-
-// The context a page or record window sees, over a product query of its own.
-struct ContextoDeTeste {
-    explicit ContextoDeTeste(double sequencial) {
-        linha.Name = QStringLiteral("Q_ProdutoTeste");
-        linha.SQL.SetText(QString::fromLatin1(SQL_PRODUTO));
-        linha.CachedUpdates = true;  // the row can be put into edit; the suite never writes it
-        linha.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
-        linha.Open();
-        direitos.Define(true, false, false);
-    }
-    db::Query linha;
-    db::DataSource fonte{&linha};
-    produto::DireitosProduto direitos;
-    QWidget janela;
-    QList<bool> gravacoes;  // each save-first call, with its validarFilhas
-    ContextoProduto contexto{linha, fonte, direitos, &janela, [this](bool validarFilhas) { gravacoes << validarFilhas; }};
-};
-
-}  // namespace
+using produto::filhas::teste::ContextoDeTeste;
 
 class JanelaGtinSemEditorTest : public QObject {
     Q_OBJECT
