@@ -497,6 +497,12 @@ CREATE TRIGGER produto_carimba_alteracao
 CREATE INDEX produto_codigo_produto_numero
   ON orvex_ven.produto ((oracle.to_number(codigo_produto::varchar(20))));
 
+-- A search for one code ("Código Produto" = value) compares the view's text code: this index finds
+-- it, and gives the rows of that code in the list's order (its second column), so that the
+-- portion is read from it without walking the whole order index.
+CREATE INDEX produto_codigo_produto_texto
+  ON orvex_ven.produto ((codigo_produto::varchar(20)), (oracle.to_number(codigo_produto::varchar(20))));
+
 -- ---------------------------------------------------------------- the view
 
 -- The product with the descriptions of its codes, in the columns and order the product record
@@ -742,6 +748,13 @@ SELECT p.sequencial_produto,
        to_char(p.data_alteracao, 'DD/MM/YYYY')::varchar(10) AS data_alteracao_produto,
        p.usuario_alteracao AS usuario_alteracao_produto
   FROM orvex_ven.produto p
+  -- The latest block-history row comes first: the lists that filter on the block state (ATIVO,
+  -- the approval) drop a product here, before its look-ups are read.
+  LEFT JOIN LATERAL (SELECT hb.*
+                       FROM orvex_mat.historico_bloqueio_material hb
+                      WHERE hb.codigo_material = p.codigo_material
+                      ORDER BY hb.id_historico_bloqueio_material DESC
+                      LIMIT 1) h ON true
   LEFT JOIN orvex_mat.material mat ON mat.codigo_material = p.codigo_material
   LEFT JOIN orvex_mat.almoxarifado alm ON alm.codigo_almoxarifado = p.codigo_almoxarifado
   LEFT JOIN orvex_ven.linha lin ON lin.sequencial_linha = p.sequencial_linha
@@ -761,12 +774,8 @@ SELECT p.sequencial_produto,
   LEFT JOIN orvex_mat.identificacao ide ON ide.codigo_identificacao = p.codigo_identificacao
   LEFT JOIN orvex_mat.familia fam ON fam.codigo_familia = p.codigo_familia
   LEFT JOIN orvex_mat.grupo gru ON gru.codigo_familia = p.codigo_familia AND gru.codigo_grupo = p.codigo_grupo
-  LEFT JOIN orvex_mat.marca mar ON mar.codigo_marca = p.codigo_marca
-  LEFT JOIN LATERAL (SELECT hb.*
-                       FROM orvex_mat.historico_bloqueio_material hb
-                      WHERE hb.codigo_material = p.codigo_material
-                      ORDER BY hb.id_historico_bloqueio_material DESC
-                      LIMIT 1) h ON true;
+  LEFT JOIN orvex_mat.marca mar ON mar.codigo_marca = p.codigo_marca;
+
 
 -- ---------------------------------------------------------------- DECODE with more arguments
 
