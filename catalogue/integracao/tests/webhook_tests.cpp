@@ -20,6 +20,7 @@
 #include "catalogue/integracao/Webhooks_API_Familia.h"
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/Query.h"
 
 namespace {
@@ -531,6 +532,14 @@ private slots:
             if (tls.waitForReadyRead(100)) saida += tls.readAll();
         QVERIFY2(saida.contains("ACCEPT"), saida.constData());
 
+        // The suite's short time limits are for the servers that never answer; a handshake under
+        // the sanitizer on a busy machine may take longer, and this server answers.
+        qputenv("ORVEX_WEBHOOK_CONNECT_TIMEOUT", "15");
+        qputenv("ORVEX_WEBHOOK_TIMEOUT", "20");
+        orvex::ScopeExit limitesCurtos([] {
+            qputenv("ORVEX_WEBHOOK_CONNECT_TIMEOUT", "1");
+            qputenv("ORVEX_WEBHOOK_TIMEOUT", "1.5");
+        });
         Configura(QStringLiteral("https://127.0.0.1:%1/api").arg(porta));
         ProdutoDados dados;
         auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
