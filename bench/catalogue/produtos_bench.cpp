@@ -35,6 +35,7 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "db/Database.h"
 #include "orvex_testdb/testdb.h"
+#include "orvex_testdb/paths.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ std::string Modelo(const orvex::testdb::ClusterSettings& s, int produtos) {
             std::abort();
         PGconn* c = Conecta(s, nome);
         bool ok = Executa(c, "CALL orvex.configura_banco()");
-        QDir pasta(QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"));
+        QDir pasta(QString::fromStdString(orvex::testdb::SourcePath("/db/demo")));
         for (const QString& arq : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
             QFile f(pasta.filePath(arq));
             ok = ok && f.open(QIODevice::ReadOnly) && Executa(c, f.readAll());

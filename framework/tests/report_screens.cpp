@@ -17,11 +17,12 @@
 #include "app/Application.h"
 #include "db/Query.h"
 #include "ui/Grid.h"
+#include "orvex_testdb/paths.h"
 
 namespace {
 
 bool CarregaDemo(TestBanco& banco, const char* nome) {
-    QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/db/demo/") + QString::fromLatin1(nome));
+    QFile f(QString::fromStdString(orvex::testdb::SourcePath("/db/demo/")) + QString::fromLatin1(nome));
     if (!f.open(QIODevice::ReadOnly)) return false;
     try {
         banco.Exec(QString::fromUtf8(f.readAll()));

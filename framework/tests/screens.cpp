@@ -18,6 +18,7 @@
 #include "U_Erro.h"
 #include "app/Application.h"
 #include "db/Query.h"
+#include "orvex_testdb/paths.h"
 
 
 int main(int argc, char** argv) {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         std::printf("screens: ORVEX_PGHOST is not set, nothing rendered\n");
         return 0;
     }
-    if (!ExecutaArquivo(banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo/00_empresas.sql"))) return 1;
+    if (!ExecutaArquivo(banco.Sessao(), QString::fromStdString(orvex::testdb::SourcePath("/db/demo/00_empresas.sql")))) return 1;
     app::DialogScript script;
     app::SetDialogScript(&script);
     bool ok = true;

@@ -17,6 +17,7 @@
 #include "TestBanco.h"
 #include "Telas.h"
 #include "app/Application.h"
+#include "orvex_testdb/paths.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql"}) {
-        QFile f(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(arquivo));
+        QFile f(QString::fromUtf8(orvex::testdb::SourceDir()) + QLatin1String(arquivo));
         if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(banco.Sessao(), f.readAll())) return 1;
     }
     app::DialogScript script;

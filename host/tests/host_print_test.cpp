@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "orvex_testdb/gtest.h"
+#include "orvex_testdb/paths.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
     static void SetUpTestSuite() {
         DatabaseTest::SetUpTestSuite();
         if (!TestDatabase::available()) return;
-        const QDir demo(QStringLiteral(ORVEX_SOURCE_DIR "/db/demo"));
+        const QDir demo(QString::fromStdString(orvex::testdb::SourcePath("/db/demo")));
         for (const QString& name : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
             QFile f(demo.filePath(name));
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + name.toStdString());

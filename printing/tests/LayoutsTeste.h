@@ -5,6 +5,7 @@
 #include "NotasTeste.h"
 
 #include <optional>
+#include "orvex_testdb/paths.h"
 
 extern "C" {
 void ex_imprime_nota_entrada_ambrenta_continuo(void* owner, void* printer, double sequencial);
@@ -52,7 +53,7 @@ protected:
         NotasNumeradas::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (!carregadas_) {
-            Exec(teste::LerArquivo(std::string(ORVEX_SOURCE_DIR) + "/db/demo/31_notas_entrada_layouts.sql"));
+            Exec(teste::LerArquivo(std::string(orvex::testdb::SourceDir()) + "/db/demo/31_notas_entrada_layouts.sql"));
             // Goods and services whose names sort as their numbers.
             Exec("INSERT INTO orvex_mat.material (codigo_material, nome, tipo_material, id_classificacao_fiscal)"
                  " SELECT 35000 + n, 'Mercadoria ' || lpad(n::text, 3, '0'), 'M', 1 FROM generate_series(1, 80) n"

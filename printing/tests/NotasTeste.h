@@ -13,6 +13,7 @@
 #include <QFile>
 #include <memory>
 #include <string>
+#include "orvex_testdb/paths.h"
 
 extern "C" {
 void ex_imprime_nota_entrada_felmora(void* owner, void* printer, double sequencial);
@@ -59,7 +60,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         if (!carregada_) {
             for (const char* arquivo : {"/db/demo/30_notas_entrada.sql", "/db/demo/32_notas_entrada_numeracao.sql"})
-                db().connection().exec(LerArquivo(std::string(ORVEX_SOURCE_DIR) + arquivo));
+                db().connection().exec(LerArquivo(std::string(orvex::testdb::SourceDir()) + arquivo));
             // Materials whose names sort as their numbers, for invoices of many items.
             db().connection().exec(
                 "INSERT INTO orvex_mat.material (codigo_material, nome, tipo_material, id_classificacao_fiscal)"

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
+#include "orvex_testdb/paths.h"
 
 extern "C" {
 void ex_imprime_nota_entrada_ambrenta(void* owner, void* printer, double sequencial);
@@ -47,7 +48,7 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (!demoCarregada_) {
-            db().connection().exec(Ler(ORVEX_SOURCE_DIR "/db/demo/30_notas_entrada.sql"));
+            db().connection().exec(Ler(orvex::testdb::SourcePath("/db/demo/30_notas_entrada.sql").c_str()));
             demoCarregada_ = true;
         }
         base_ = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
@@ -415,7 +416,7 @@ TEST_F(LayoutsAmbrenta, DocsShowOneDemoInvoicePerLayout) {
         if (qEnvironmentVariableIsSet("ORVEX_KEEP_PAGES"))  // pictures of the pages, to look at
             ImagemDaPagina(Trabalho(), 0, 100).save(qEnvironmentVariable("ORVEX_KEEP_PAGES") + QLatin1Char('/') +
                                                    QString::fromLatin1(d.arquivo).replace(".txt", ".png"));
-        QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/docs/printing/") + QLatin1String(d.arquivo));
+        QFile f(QString::fromStdString(orvex::testdb::SourcePath("/docs/printing/")) + QLatin1String(d.arquivo));
         if (qEnvironmentVariableIsSet("ORVEX_WRITE_DOCS")) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << d.arquivo;
             f.write(texto.toUtf8());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include "orvex_testdb/paths.h"
 
 namespace orvex::testes {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(DocsLayouts, OneDemoInvoicePerLayout) {
                 ImagemDaPagina(Trabalho(), p, 100)
                     .save(qEnvironmentVariable("ORVEX_KEEP_PAGES") + QLatin1Char('/') +
                           QString::fromLatin1(d.arquivo).replace(".txt", QStringLiteral("-%1.png").arg(p + 1)));
-        QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/docs/printing/") + QLatin1String(d.arquivo));
+        QFile f(QString::fromStdString(orvex::testdb::SourcePath("/docs/printing/")) + QLatin1String(d.arquivo));
         if (qEnvironmentVariableIsSet("ORVEX_WRITE_DOCS")) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(texto.toUtf8());

@@ -7,6 +7,7 @@
 #include "printing/RDprintTexto.h"
 #include "core/FormatFloat.h"
 #include "rdprint/TextGrid.h"
+#include "orvex_testdb/paths.h"
 
 
 using namespace orvex;
@@ -164,7 +165,7 @@ TEST_F(DocsNumeracao, DocsShowOneDemoInvoicePerForm) {
         janela.propriedade = janela.FieldValue(QStringLiteral("id_propriedade_rural"));
         Imprime(d.exporta, janela, d.sequencial);
         const QString texto = TextoDoTrabalho(Trabalho(), opcoes);
-        QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/docs/printing/") + QLatin1String(d.arquivo));
+        QFile f(QString::fromStdString(orvex::testdb::SourcePath("/docs/printing/")) + QLatin1String(d.arquivo));
         if (qEnvironmentVariableIsSet("ORVEX_WRITE_DOCS")) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << d.arquivo;
             f.write(texto.toUtf8());

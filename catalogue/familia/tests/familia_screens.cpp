@@ -13,6 +13,7 @@
 #include "Telas.h"
 #include "catalogue/familia/U_Familia.h"
 #include "catalogue/familia/U_Familia_Detalhe.h"
+#include "orvex_testdb/paths.h"
 
 
 int main(int argc, char** argv) {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     t.CriaPesquisas();
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/40_produtos_catalogo.sql",
                                  "/db/demo/43_familias.sql"}) {
-        QFile f(QStringLiteral(ORVEX_SOURCE_DIR) + QLatin1String(arquivo));
+        QFile f(QString::fromUtf8(orvex::testdb::SourceDir()) + QLatin1String(arquivo));
         if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(t.Sessao(), f.readAll())) return 1;
     }
     t.Inicio();

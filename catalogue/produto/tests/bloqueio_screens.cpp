@@ -12,6 +12,7 @@
 #include "Telas.h"
 #include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "orvex_testdb/paths.h"
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
     if (!banco.TestBanco::Abre()) return SemBancoDeTeste("bloqueio_screens");
-    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir()))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(true);
     app::DialogScript script;

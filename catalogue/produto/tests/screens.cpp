@@ -15,6 +15,7 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
+#include "orvex_testdb/paths.h"
 
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
     if (!banco.TestBanco::Abre()) return SemBancoDeTeste("screens");
-    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir()))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(true);
     app::DialogScript script;

@@ -12,6 +12,7 @@
 #include "CatalogoTeste.h"
 #include "Telas.h"
 #include "catalogue/relatorio/RelatorioFichaTecnica.h"
+#include "orvex_testdb/paths.h"
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     TestBanco banco;
     if (!banco.Abre()) return SemBancoDeTeste("ficha_tecnica_relatorio_screens");
-    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir()))) return 1;
     const double toscana =
         banco.Committed(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201")).toDouble();
     bool ok = true;

@@ -18,6 +18,7 @@
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/Exceptions.h"
 #include "report/Render.h"
+#include "orvex_testdb/paths.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class FichaTecnicaRelatorioTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("needs the private cluster (ORVEX_PGHOST)");
-        QVERIFY(ExecutaPasta(banco.Superusuario(), QStringLiteral(ORVEX_SOURCE_DIR "/db/demo")));
+        QVERIFY(ExecutaPasta(banco.Superusuario(), QString::fromStdString(orvex::testdb::SourcePath("/db/demo"))));
         banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
         toscana = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 201").toDouble();
         picanha = banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 101").toDouble();

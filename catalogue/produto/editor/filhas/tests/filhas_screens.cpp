@@ -14,6 +14,7 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoProduto.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "orvex_testdb/paths.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     if (pasta.isEmpty()) return 2;
     CatalogoTeste banco;
     if (!banco.TestBanco::Abre()) return SemBancoDeTeste("filhas_screens");
-    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QStringLiteral(ORVEX_SOURCE_DIR))) return 1;
+    if (!CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir()))) return 1;
     banco.Direitos(true, true);
     banco.Workflow(false);
     banco.CriaPesquisas();
