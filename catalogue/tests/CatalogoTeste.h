@@ -20,7 +20,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <deque>

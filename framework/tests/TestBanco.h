@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <memory>
 
 #include "db/Database.h"

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_DetailGrid5.h"
 #include "C_Filter.h"

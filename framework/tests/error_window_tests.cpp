@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <optional>
 #include <libpq-fe.h>
 

@@ -3,7 +3,7 @@
 // data source can edit and then runs the exit handler. Rows in memory, no database.
 #include <QApplication>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "LigaPesquisa.h"
 #include "MemDataSet.h"

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_EntryGrid2.h"
 #include "C_EntryGrid5.h"

@@ -3,7 +3,7 @@
 // per report, on the test database).
 #include <QBuffer>
 #include <QLineEdit>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "MemDataSet.h"
 #include "TestBanco.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "NumEdit.h"
 #include "app/Application.h"

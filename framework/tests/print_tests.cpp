@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_Print_Form5.h"
 #include "MemDataSet.h"

@@ -4,7 +4,7 @@
 // handler's refusal, the title-click ordering.
 #include <QApplication>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <memory>
 
 #include "C_DetailGrid5.h"

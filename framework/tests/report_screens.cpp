@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <cstdio>
 
 #include "TestBanco.h"

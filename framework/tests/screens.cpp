@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTimer>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <cstdio>
 #include <libpq-fe.h>
 

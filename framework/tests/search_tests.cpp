@@ -5,7 +5,7 @@
 #include <libpq-fe.h>
 
 #include <QApplication>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"

@@ -2,7 +2,7 @@
 // start-up block; the shut-down frees three of them and leaves the fourth with the
 // application object.
 #include <QPointer>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"

@@ -3,7 +3,7 @@
 // focus in its edit, F3 opening each field's own search and the chosen row filling the field,
 // the push letters kept through the close question, and a save after another user's change.
 #include <QApplication>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 #include <map>
 

@@ -3,7 +3,7 @@
 // family that lacks one of them, the list's buttons with the push letters they leave for the
 // commit hook, the rights, the title-click order and a failing commit hook.
 #include <QApplication>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/familia/U_Familia.h"

@@ -3,7 +3,7 @@
 // drops change nothing), deleting items, adding an item under a group, a new process row, a
 // save after another user's change.
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -2,7 +2,7 @@
 // item query, checked and derived), then through the item window: loops among sheets refused on
 // save with nothing written, a group that stores no material, unit, process or consumption,
 // substitutes written at once.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "app/Application.h"

@@ -3,7 +3,7 @@
 // PDF, the sheet copy dialog, and the bulk replacement of a component or a material.
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 
 #include "CatalogoTeste.h"

@@ -1,7 +1,7 @@
 // F3 in the code edits of the sheet copy, the bulk replacement and the process window opens
 // the search only while it may run: the button enabled and shown, the edit not read-only. Each
 // window's own key handler is given F3 with the button's click counted.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/ficha/U_FichaTecnicaCopiar.h"

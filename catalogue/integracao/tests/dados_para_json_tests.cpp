@@ -1,6 +1,6 @@
 // The bank-slip column-to-field map and the push's pure pieces: the JSON writer and the log
 // vocabulary.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "catalogue/integracao/UDeDadosParaJSON.h"
 #include "catalogue/integracao/Webhooks_API_Conn.h"

@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QRegularExpression>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The block-reason dialog on a test database: the search offers only active reasons of the
 // dialog's kind, a typed reason of another kind or an inactive one is refused, OK needs a
 // reason, Enter confirms and Esc cancels.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_PesquisaGlobal5.h"
 #include "CatalogoTeste.h"

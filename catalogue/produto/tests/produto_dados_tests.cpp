@@ -1,7 +1,7 @@
 // The product record's own operations without a window, on a test database: the rights and the
 // workflow flag read for the session's login, the approval state, the code check of the row in
 // edit, the language and GTIN check, the technical-sheet revision.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/ProdutoDados.h"

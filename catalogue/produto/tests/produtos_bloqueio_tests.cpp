@@ -4,7 +4,7 @@
 // workflow and for each approval sector; cancelling, a refused request and a failing
 // attachment leave nothing; two requests filed at the same time leave one.
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <chrono>
 #include <thread>
 

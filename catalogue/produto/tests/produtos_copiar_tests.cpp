@@ -1,7 +1,7 @@
 // The product copy: the dialog as the user drives it (origin confirmed, OK pressed, answers
 // scripted), and the copy itself on two sessions at once. Results are read through a second
 // connection that sees only what was committed.
-#include <QtTest/QtTest>
+#include <QTest>
 #include <atomic>
 #include <memory>
 #include <thread>

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QTimer>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 #include <utility>
 

@@ -2,7 +2,7 @@
 // the code check (product and material-only codes), the piece weights, the required fields
 // of each right, the rights on the stored columns, the push flags, the pending state, the
 // new product's code, the movement change with stock labels, the rounding.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/ProdutoDados.h"

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "Telas.h"

@@ -1,6 +1,6 @@
 // The tree-list control: columns from one joined text, nodes in tree order with their data,
 // moving a subtree, and drag and drop that moves nothing by itself and asks its handlers.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "ui/TreeList.h"
 

@@ -4,7 +4,7 @@
 #include <QFormLayout>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "MemDataSet.h"
 #include "app/Application.h"

@@ -4,7 +4,7 @@
 // F3 on a page the user may not change, the address search without a cold room and a code
 // outside every contract.
 #include <QApplication>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <functional>
 #include <map>
 

@@ -4,7 +4,8 @@
 // composite yield refused by their checks, the addressing cleared at opening, the document
 // attached, opened through the opener seam and refused for a scheme that is not opened.
 #include <QRadioButton>
-#include <QtTest/QtTest>
+#include <QTemporaryFile>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <algorithm>
 
 #include "CatalogoTeste.h"

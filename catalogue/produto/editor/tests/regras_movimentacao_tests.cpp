@@ -3,7 +3,7 @@
 // Tendal and other products, the reception choices, the lock while labels are in stock, the
 // barcode combo's rows, the stock-counting refusal, the piece weights, the addressing and tare
 // rules, and the document's attach, open and remove through their seams.
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/ProdutoDados.h"

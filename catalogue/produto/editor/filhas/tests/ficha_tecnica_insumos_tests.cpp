@@ -4,7 +4,7 @@
 // product as it was), an item added to the sheet through the hidden item window.
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_DetailGrid5.h"
 #include "CatalogoTeste.h"

@@ -8,7 +8,7 @@
 // technical-sheet page over bare tabs: a window made and freed for each operation, and the
 // product's technical-sheet revision renewed after it.
 #include <QPointer>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/DireitosProduto.h"

@@ -6,7 +6,7 @@
 // Fixture: product 101 (material 101, default warehouse 1) is edited; 201, 202, 203 are
 // components. Warehouses: 1 (company 1, the material's default), 2 (company 1, a stock row of
 // the material), 3 (company 2, a stock row), 9 (company 1, neither).
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_PesquisaGlobal2.h"
 #include "CatalogoTeste.h"

@@ -6,7 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "C_PesquisaGlobal2.h"
 #include "C_Print_Form5.h"

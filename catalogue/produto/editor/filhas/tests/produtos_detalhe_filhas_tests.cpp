@@ -4,7 +4,7 @@
 // off where it says so, and a failed save starts nothing; the change-history search.
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "U_ORVEX.h"

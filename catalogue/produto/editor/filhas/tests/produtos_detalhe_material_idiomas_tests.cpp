@@ -3,7 +3,7 @@
 // rules as tables of cases, then each through its record window as a user saves it, read back
 // through a connection that sees only committed rows.
 #include <QTabBar>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "CatalogoTeste.h"
 #include "U_ORVEX.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include "catalogue/produto/editor/filhas/RegrasFichaFilhas.h"
 
