@@ -165,6 +165,14 @@ int RunTerminalDemo(HostSession& session, Module& module, const HostSession::Opt
     return 0;
 }
 
+std::optional<double> InvoiceNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    // Beyond 2^53 a double no longer holds every whole number.
+    if (!ok || n < 1 || n > (qlonglong(1) << 53)) return std::nullopt;
+    return double(n);
+}
+
 int PrintOnce(HostSession& session, Module& module, const HostSession::Options& opts, const QString& exportName,
               double sequencial, const QString& output) {
     QTextStream err(stderr);
@@ -189,9 +197,20 @@ int PrintOnce(HostSession& session, Module& module, const HostSession::Options& 
         } else if (!printer.DefineSaida(output, &error)) {
             err << "orvex-host: " << error << "\n";
             rc = 2;
-        } else if (const QString why = PrintThrough(window, exportName, sequencial, printer); !why.isEmpty()) {
-            err << "orvex-host: " << why << "\n";
-            rc = 1;
+        } else {
+            // What reached the output: a layout that refused (its message is already on
+            // standard error) or handed over to a sister layout ends the same way, with the
+            // silent abort, and only the printed jobs tell them apart.
+            int printed = 0;
+            printer.OnImpresso = [&](const orvex::TTrabalho&) { ++printed; };
+            if (const QString why = PrintThrough(window, exportName, sequencial, printer); !why.isEmpty()) {
+                err << "orvex-host: " << why << "\n";
+                rc = 1;
+            } else if (printed == 0) {
+                err << "orvex-host: nothing was printed: invoice " << qlonglong(sequencial) << " through " << exportName
+                    << "\n";
+                rc = 1;
+            }
         }
     }
     module.LibExit();

@@ -1,11 +1,17 @@
 // The demo host: stands in for the ERP that loads the module.
 //
 //   orvex-host --database NAME [--module PATH] [--terminal [--save FOLDER]] [--language N] [--company N]
+//              [--print EXPORT --invoice N [--output SPEC]]
 //
 // It opens its own connection (libpq's environment: PGHOST, PGUSER), leaves its connection
 // parameters in the session table as the ERP does, loads the module and hands over its
 // session with DBSync. With --terminal it runs a non-interactive demo on the terminal;
 // otherwise it shows a window that offers the module's entry points.
+//
+// --print EXPORT --invoice N prints one invoice and ends: exit status 0 when a job reached
+// the output (also when the layout handed the invoice to a sister layout that printed it),
+// 1 when nothing was printed (the layout refused, the invoice was not found, the print
+// failed), 2 for a wrong command line or a host that could not start.
 #include <libpq-fe.h>
 
 #include <QApplication>
@@ -42,6 +48,15 @@ int main(int argc, char** argv) {
     args.process(qapp);
 
     QTextStream err(stderr);
+    std::optional<double> invoice;
+    if (args.isSet(QStringLiteral("print"))) {
+        invoice = InvoiceNumber(args.value(QStringLiteral("invoice")));
+        if (!invoice) {
+            err << "orvex-host: --invoice takes the invoice's sequential number, a positive whole number (given: \""
+                << args.value(QStringLiteral("invoice")) << "\")\n";
+            return 2;
+        }
+    }
     const bool unattended = args.isSet(QStringLiteral("terminal")) || args.isSet(QStringLiteral("print"));
     if (unattended) qputenv("ORVEX_DIALOGS", "terminal");  // the module's messages go to the terminal
     HostSession session;
@@ -58,9 +73,9 @@ int main(int argc, char** argv) {
     HostSession::Options opts;
     opts.language = args.value(QStringLiteral("language"));
     opts.company = args.value(QStringLiteral("company"));
-    if (args.isSet(QStringLiteral("print")))
-        return PrintOnce(session, module, opts, args.value(QStringLiteral("print")),
-                         args.value(QStringLiteral("invoice")).toDouble(), args.value(QStringLiteral("output")));
+    if (invoice)
+        return PrintOnce(session, module, opts, args.value(QStringLiteral("print")), *invoice,
+                         args.value(QStringLiteral("output")));
     if (args.isSet(QStringLiteral("terminal"))) return RunTerminalDemo(session, module, opts, args.value(QStringLiteral("save")));
 
     if (!session.WriteSessionRows(opts, &error)) {

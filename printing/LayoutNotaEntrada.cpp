@@ -247,6 +247,16 @@ void LimiteDeItensExcedido() {
     Abort();
 }
 
+void AbreTrabalho(TRDprint& impressora) {
+    if (TRDprint::AlgumTrabalhoAberto()) {
+        app::MessageDlg(QStringLiteral("Já existe um trabalho de impressão aberto. A nota não foi impressa nem marcada "
+                                       "como impressa: conclua ou cancele o trabalho aberto e imprima novamente."),
+                        app::MsgType::Warning, app::mbOK);
+        Abort();
+    }
+    impressora.Abrir();
+}
+
 void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos) {
     try {
         passos();
@@ -258,7 +268,7 @@ void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos
 
 void ImprimeSeHouverNota(TRDprint& impressora, db::Query& cabecalho, const std::function<void()>& passos) {
     if (cabecalho.Eof()) NotaNaoEncontrada();
-    impressora.Abrir();
+    AbreTrabalho(impressora);
     ComTrabalhoAberto(impressora, passos);
 }
 

@@ -76,10 +76,16 @@ QStringList Fatias(const QString& texto, int largura, int quantidade);
 void SetupUmaVezPorTag(TRDprint& impressora);
 // "A nota possui mais itens que o permitido!" (information, OK), then the silent abort.
 [[noreturn]] void LimiteDeItensExcedido();
+// Opens the layout's job. A job already open, on this component or another (one at a time
+// in the process), would take this print's pages into a job of someone else's or leave the
+// layout without one: the print is refused ("Já existe um trabalho de impressão aberto...",
+// warning, OK) before anything is placed, numbered or marked, then the silent abort. The
+// open job stays as it was.
+void AbreTrabalho(TRDprint& impressora);
 // Runs the part of a layout that works on an open job; when it fails, the job is dropped
 // and the error goes on unchanged.
 void ComTrabalhoAberto(TRDprint& impressora, const std::function<void()>& passos);
-// Opens the job and runs the steps that fill and close it, as ComTrabalhoAberto; when the
+// Opens the job (AbreTrabalho) and runs the steps that fill and close it, as ComTrabalhoAberto; when the
 // header query has no row (no such invoice, or one whose partner, category or company does
 // not join) there is nothing to print: NotaNaoEncontrada, before any job is opened.
 void ImprimeSeHouverNota(TRDprint& impressora, db::Query& cabecalho, const std::function<void()>& passos);

@@ -128,7 +128,7 @@ public:
         rd_.TamanhoQteLPP = TLPP::Oito;
         rd_.TamanhoQteLinhas = 68;
         rd_.TamanhoQteColunas = 137;  // the ICMS rate and the IPI amount end at column 137
-        rd_.Abrir();
+        AbreTrabalho(rd_);
         ComTrabalhoAberto(rd_, [&] {
             while (!cab.Eof()) {
                 TNumeracao variante{kPrg, comPropriedade_
@@ -232,10 +232,7 @@ private:
     }
 
     void UltimaPagina(const db::Query& cab) {
-        // A line break inside the observations would move the printer's head to the next
-        // line and shift the rest of the page: each goes out as a blank.
-        QString obs = Txt(cab, "observacoes_corpo");
-        obs.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QString obs = Txt(cab, "observacoes_corpo");
         rd_.Imp(36, 33, obs.mid(0, 80));
         rd_.Imp(37, 33, obs.mid(80, 80));
         rd_.Imp(38, 33, TiraBrancos(obs.mid(160, 80)));

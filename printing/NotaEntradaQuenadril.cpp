@@ -166,7 +166,7 @@ void ImprimeNotaEntradaQuenadril(QObject* owner, TRDprint* impressora, double se
     rd.TamanhoQteLinhas = 66;
     rd.TamanhoQteColunas = 166;
     rd.UsaGerenciadorImpr = true;
-    rd.Abrir();
+    AbreTrabalho(rd);
     ComTrabalhoAberto(rd, [&] {
         // Asked at every print; a cancel ends the print before the invoice is numbered.
         if (!rd.Setup()) Abort();

@@ -1,5 +1,6 @@
 // orvex-host --print without a display: every layout, those that show the preview first
-// among them, writes the invoice to the output asked for and the program ends.
+// among them, writes the invoice to the output asked for and the program ends, with an exit
+// status that tells whether it printed.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -83,6 +84,52 @@ TEST_F(HostPrint, WithoutADisplayEveryLayoutWritesWhatWasAskedForAndEnds) {
         << "the host did not end";
     EXPECT_EQ(rc, 2);
     EXPECT_TRUE(err.contains("no display")) << err.toStdString();
+}
+
+// The exit status tells whether the invoice reached the output: a layout that refuses and a
+// layout that hands the invoice to a sister layout both end with the silent abort, and only
+// the second has printed.
+TEST_F(HostPrint, ExitStatusTellsWhetherTheInvoiceWasPrinted) {
+    struct Case {
+        const char* what;
+        const char* exportName;
+        const char* invoice;
+        int rc;
+        bool printed;
+        const char* told;  // on standard error
+        bool reachedTheLayout = false;
+    };
+    const Case cases[] = {
+        {"printed", "ex_imprime_nota_entrada_ambrenta", "1001", 0, true, ""},
+        {"printed by the sister layout", "ex_imprime_nota_entrada_ambrenta", "1002", 0, true, ""},
+        {"refused: more items than the form takes", "ex_imprime_nota_entrada_ambrenta", "1101", 1, false,
+         "A nota possui mais itens que o permitido!", true},
+        {"not found by the layout", "ex_ImpressaoNotaEntradaLindorel", "1201", 1, false,
+         "Nota Fiscal não encontrada para impressão.", true},
+        {"not in the host's list", "ex_imprime_nota_entrada_ambrenta", "999999", 1, false, "invoice 999999 not found"},
+        {"not a number", "ex_imprime_nota_entrada_ambrenta", "abc", 2, false, "--invoice takes"},
+        {"no number", "ex_imprime_nota_entrada_ambrenta", "", 2, false, "--invoice takes"},
+        {"not a whole number", "ex_imprime_nota_entrada_ambrenta", "1001.5", 2, false, "--invoice takes"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("%1.txt").arg(++n));
+        int rc = -1;
+        QByteArray err;
+        ASSERT_TRUE(Run({QStringLiteral("--print"), QString::fromLatin1(c.exportName), QStringLiteral("--invoice"),
+                         QString::fromLatin1(c.invoice), QStringLiteral("--output"), QStringLiteral("texto:") + file},
+                        rc, err))
+            << "the host did not end";
+        EXPECT_EQ(rc, c.rc) << err.toStdString();
+        EXPECT_EQ(QFile::exists(file), c.printed);
+        EXPECT_TRUE(err.contains(c.told)) << err.toStdString();
+        if (c.reachedTheLayout) {
+            EXPECT_TRUE(err.contains("orvex-host: nothing was printed")) << err.toStdString();
+        }
+    }
 }
 
 }  // namespace

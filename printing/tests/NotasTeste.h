@@ -40,6 +40,7 @@ struct TNova {
     int empresa = 81;
     int itens = 1;
     std::string cliente = "2102";
+    std::string fornecedor = "NULL";
     std::string transportadora = "11";
     std::string observacoes = "NULL";
     std::string propriedade = "NULL";
@@ -91,10 +92,10 @@ protected:
         const std::string seq = Sql("SELECT nextval('orvex_mat.sq_nota_entrada')");
         db().connection().exec(
             "INSERT INTO orvex_mat.nota_entrada (sequencial_nota_entrada, nota_entrada, codigo_empresa, codigo_cliente,"
-            " sequencial_categoria_entrada, codigo_natureza_operacao, especie, serie, data_emissao, data_entrada,"
+            " codigo_fornecedor, sequencial_categoria_entrada, codigo_natureza_operacao, especie, serie, data_emissao, data_entrada,"
             " total_produtos, valor_total, frete, observacoes, id_propriedade_rural, sequencial_transportadora,"
             " especie_volumes, peso_bruto, peso_liquido, uso_interno) VALUES (" + seq + ", " + n.numero + ", " +
-            std::to_string(n.empresa) + ", " + n.cliente + ", 1, 1101, 'NF', '1', '2024-05-02', " + n.dataEntrada +
+            std::to_string(n.empresa) + ", " + n.cliente + ", " + n.fornecedor + ", 1, 1101, 'NF', '1', '2024-05-02', " + n.dataEntrada +
             ", 100, 100, 0, " + n.observacoes + ", " + n.propriedade + ", " + n.transportadora +
             ", 'Caixas', 10, 9, " + n.marca + ")");
         db().connection().exec(

@@ -1,58 +1,16 @@
 // What every print export refuses before it prints: an invoice that is not there (no such
 // sequential number, a header row that does not join, a number that cannot be a sequential
-// one), and a print before the host has handed over its session.
-#include "NotasTeste.h"
+// one), a print before the host has handed over its session, and a print while a job is
+// already open.
+#include "Exportacoes.h"
 
 #include <cmath>
 #include <limits>
-
-extern "C" {
-void ex_imprime_nota_entrada_belvina(void*, void*, double);
-void ex_imprime_nota_entrada_tornaleza(void*, void*, double);
-void ex_ImprimeNotaEntradaPirelo(void*, void*, double);
-void ex_imprime_nota_entrada_marvesta(void*, void*, double);
-void ex_imprime_nota_entrada_dunelbra(void*, void*, double);
-void ex_imprime_nota_entrada_castrivoCP(void*, void*, double);
-void ex_imprime_nota_entrada_ambrenta_lestoria(void*, void*, double);
-void ex_imprime_nota_entrada_ambrenta_norvale(void*, void*, double);
-void ex_imprime_nota_entrada_ambrenta_pradoval(void*, void*, double);
-void ex_imprime_nota_entrada_ambrenta_sertano(void*, void*, double);
-void ex_imprime_nota_entrada_ambrenta_continuo(void*, void*, double);
-void ex_imprime_nota_entrada_ambrenta(void*, void*, double);
-void ex_ImpressaoNotaEntradaOstravel(void*, void*, double);
-void ex_imprime_nota_entrada_calverim(void*, void*, double);
-void ex_ImpressaoNotaEntradaLindorel(void*, void*, double);
-}
 
 using namespace orvex;
 using namespace orvex::teste;
 
 namespace {
-
-struct TExportacao {
-    const char* nome;
-    Exporta exporta;
-};
-const TExportacao kExportacoes[] = {
-    {"quenadril", ex_imprime_nota_entrada_quenadril},
-    {"belvina", ex_imprime_nota_entrada_belvina},
-    {"tornaleza", ex_imprime_nota_entrada_tornaleza},
-    {"pirelo", ex_ImprimeNotaEntradaPirelo},
-    {"marvesta", ex_imprime_nota_entrada_marvesta},
-    {"dunelbra", ex_imprime_nota_entrada_dunelbra},
-    {"castrivoCP", ex_imprime_nota_entrada_castrivoCP},
-    {"ambrenta_lestoria", ex_imprime_nota_entrada_ambrenta_lestoria},
-    {"ambrenta_norvale", ex_imprime_nota_entrada_ambrenta_norvale},
-    {"ambrenta_pradoval", ex_imprime_nota_entrada_ambrenta_pradoval},
-    {"ambrenta_sertano", ex_imprime_nota_entrada_ambrenta_sertano},
-    {"ambrenta_continuo", ex_imprime_nota_entrada_ambrenta_continuo},
-    {"ambrenta", ex_imprime_nota_entrada_ambrenta},
-    {"felmora_novo", ex_ImprimeNotaEntradaFelmoraNovo},
-    {"felmora", ex_imprime_nota_entrada_felmora},
-    {"ostravel", ex_ImpressaoNotaEntradaOstravel},
-    {"calverim", ex_imprime_nota_entrada_calverim},
-    {"lindorel", ex_ImpressaoNotaEntradaLindorel},
-};
 
 class ImpressaoRecusada : public NotasNumeradas {};
 
@@ -130,6 +88,56 @@ TEST_F(ImpressaoRecusada, PrintBeforeTheSessionIsHandedOverIsRefused) {
     }
     EXPECT_EQ(NumeroEMarca(seq), "-/-");
     base_->SetHandle(conn());
+}
+
+// A job already open, the host's own on this printer component or one on another component
+// (a job at a time in the process), is no job of the layout's: going on would put the
+// invoice's pages into it, or print nothing and mark the invoice printed all the same.
+// Every export refuses and tells why; the invoice stays unprinted, unnumbered and unmarked,
+// and the open job as it was.
+TEST_F(ImpressaoRecusada, AnotherOpenJobRefusesThePrintAndLeavesNoMark) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 2, .cliente = "4711", .fornecedor = "4711"});
+    TJanelaTeste janela(seq);
+    int impressos = 0;
+    rd_.OnImpresso = [&](const TTrabalho&) { ++impressos; };
+    rd_.OnPreview = [](TRDprint&, const TTrabalho&) {};
+    TRDprint outra;
+    outra.OnMensagem = [](const QString&) {};
+    struct Caso {
+        const char* qual;
+        TRDprint* aberta;
+    };
+    const Caso casos[] = {{"the host's job on this printer", &rd_}, {"a job on another printer", &outra}};
+    for (const Caso& c : casos)
+        for (const TExportacao& e : kExportacoes) {
+            SCOPED_TRACE(std::string(c.qual) + ", " + e.nome);
+            dialogos_.shown.clear();
+            c.aberta->Abrir();
+            c.aberta->Imp(1, 1, QStringLiteral("do host"));
+            EXPECT_THROW(Imprime(e.exporta, janela, seq), EAbort);
+            ASSERT_EQ(dialogos_.shown.size(), 1u);
+            EXPECT_EQ(dialogos_.shown[0].text,
+                      QStringLiteral("Já existe um trabalho de impressão aberto. A nota não foi impressa nem marcada "
+                                     "como impressa: conclua ou cancele o trabalho aberto e imprima novamente."));
+            EXPECT_EQ(dialogos_.shown[0].type, app::MsgType::Warning);
+            ASSERT_TRUE(c.aberta->Aberto());
+            EXPECT_EQ(c.aberta->TrabalhoAberto()->QuantidadePaginas(), 1);
+            EXPECT_EQ(c.aberta->TrabalhoAberto()->Pagina(0).Textos.size(), 1u);
+            c.aberta->Abortar();
+            EXPECT_FALSE(rd_.UltimoTrabalho());
+            EXPECT_EQ(NumeroEMarca(seq), "-/-");
+        }
+    EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(setups_, 0);
+    EXPECT_EQ(Sequencia(81), "1:4711");
+    EXPECT_EQ(janela.edicoes + janela.confirmacoes + janela.cancelamentos, 0);
+
+    // with no job open the same invoice prints, is numbered and marked
+    rd_.OpcoesPreview.Preview = false;  // the preview layouts turned it on
+    Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
+    EXPECT_EQ(impressos, 1);
+    EXPECT_EQ(NumeroEMarca(seq), "4712/I");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "rdprint/EscP.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace orvex {
 
@@ -28,6 +29,51 @@ constexpr char16_t kCp850[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The byte of a character in code page 850, or 0 when the page has not the character.
+char ByteCp850(char16_t u) {
+    if (u >= 0x20 && u < 0x7F) return char(u);
+    const char16_t* p = std::find(std::begin(kCp850), std::end(kCp850), u);
+    return p == std::end(kCp850) ? 0 : char(0x80 + (p - std::begin(kCp850)));
+}
+
+struct FormaSimples {
+    char16_t de;
+    const char* para;
+};
+
+// Characters that neither code page 850 nor their decomposition give: the typographic marks
+// of the Windows code page, a few dashes and primes, and the letters with a stroke.
+constexpr FormaSimples kFormasSimples[] = {
+    {0x0110, "D"},   {0x0111, "d"},   {0x0126, "H"},   {0x0127, "h"},   {0x0141, "L"},   {0x0142, "l"},
+    {0x0152, "OE"},  {0x0153, "oe"},  {0x0166, "T"},   {0x0167, "t"},   {0x02BC, "'"},   {0x02C6, "^"},
+    {0x02DC, "~"},   {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},
+    {0x2015, "-"},   {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},   {0x201C, "\""},
+    {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""}, {0x2020, "+"},   {0x2021, "+"},   {0x2022, "*"},
+    {0x2026, "..."}, {0x2030, "%o"},  {0x2032, "'"},   {0x2033, "\""}, {0x2039, "<"},   {0x203A, ">"},
+    {0x20AC, "EUR"}, {0x2122, "TM"},  {0x2212, "-"},
+};
+
+// The character in code page 850, else its plain form; nothing when it has none. A
+// combining mark the page lacks goes out as nothing: its letter has gone out before it.
+std::optional<QByteArray> EmCp850(char16_t u) {
+    if (EhControle(u)) return QByteArray(1, ' ');
+    if (const char b = ByteCp850(u)) return QByteArray(1, b);
+    for (const FormaSimples& f : kFormasSimples)
+        if (f.de == u) return QByteArray(f.para);
+    if (QChar::isSurrogate(u)) return std::nullopt;
+    if (QChar(u).isMark()) return QByteArray();
+    // The compatibility decomposition without its combining marks: "ő" gives "o", "ﬁ" "fi".
+    QByteArray r;
+    for (QChar c : QString(QChar(u)).normalized(QString::NormalizationForm_KD)) {
+        if (c.isMark()) continue;
+        const char b = ByteCp850(c.unicode());
+        if (!b) return std::nullopt;
+        r += b;
+    }
+    if (r.isEmpty()) return std::nullopt;
+    return r;
+}
+
 void Pitch(QByteArray& out, int cpp) {
     switch (cpp) {
     case 5: out += QByteArray("\x1bP\x12\x1bW\x01", 6); break;
@@ -45,13 +91,7 @@ QByteArray TextoEmCp850(const QString& texto) {
     QByteArray r;
     r.reserve(texto.size());
     for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            r += char(u);
-            continue;
-        }
-        const char16_t* p = std::find(std::begin(kCp850), std::end(kCp850), u);
-        r += (p == std::end(kCp850)) ? '?' : char(0x80 + (p - std::begin(kCp850)));
+        r += EmCp850(c.unicode()).value_or(QByteArray(1, '?'));
     }
     return r;
 }

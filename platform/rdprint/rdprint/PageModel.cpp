@@ -35,6 +35,15 @@ int CppDoEstilo(TEstilos estilos) {
     return cpp;
 }
 
+bool EhControle(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+QString TextoImprimivel(const QString& texto) {
+    QString r = texto;
+    for (QChar& c : r)
+        if (EhControle(c.unicode())) c = QLatin1Char(' ');
+    return r;
+}
+
 const TTextoColocado* TPagina::TextoEm(int linha, int coluna) const {
     for (auto it = Textos.rbegin(); it != Textos.rend(); ++it)
         if (it->Linha == linha && it->Coluna == coluna) return &*it;

@@ -40,6 +40,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TEstilos)
 
 // One placed text. Rows and columns count from 1; columns are cells of the job's default
 // pitch, so a text in another pitch starts where a default-pitch text at that column would.
+// The component keeps the text as the form receives it (TextoImprimivel).
 struct TTextoColocado {
     int Linha = 0;
     int Coluna = 0;
@@ -78,5 +79,14 @@ struct TTrabalho {
 // The pitch a style set asks for, or 0 when it names none (the last named one wins when
 // several are given, in the order 10, 12, 15, 17, 20).
 int CppDoEstilo(TEstilos estilos);
+
+// Whether a code unit is a control character: C0 (U+0000 to U+001F), DEL, C1 (U+0080 to
+// U+009F), and the line and paragraph separators. Sent to a printer, one moves the head off
+// its row (CR, LF, VT, NEL), feeds the sheet (FF), jumps to a tab stop or starts a command (ESC).
+bool EhControle(char16_t c);
+// The text as the form receives it: every control character becomes a blank, so that a
+// placed text stays on its row and sheet. One blank for one code unit, so the text keeps its
+// length, and whatever stands after it on the row keeps its column.
+QString TextoImprimivel(const QString& texto);
 
 }  // namespace orvex

@@ -47,6 +47,8 @@ void TRDprint::Erro(int codigo, const QString& texto) {
     if (OnErro) OnErro(codigo, texto);
 }
 
+bool TRDprint::AlgumTrabalhoAberto() { return g_trabalhoAberto != nullptr; }
+
 void TRDprint::Abrir() {
     if (aberto_ || g_trabalhoAberto) {
         Mensagem(QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto..."));
@@ -76,7 +78,7 @@ bool TRDprint::Coloca(int linha, int coluna, const QString& texto, TEstilos esti
     TTextoColocado t;
     t.Linha = linha;
     t.Coluna = coluna;
-    t.Texto = texto;
+    t.Texto = TextoImprimivel(texto);
     t.Estilos = estilos;
     const int cpp = CppDoEstilo(estilos);
     t.Cpp = cpp ? cpp : aberto_->CppPadrao();

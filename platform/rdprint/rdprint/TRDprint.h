@@ -66,9 +66,13 @@ public:
     // "Erro #01 - (ABRIR) Relatório já foi aberto..." and goes on with the open job; when
     // the open job is another component's, this one opens none.
     void Abrir();
+    // Whether a job is open in the process, on this component or another.
+    static bool AlgumTrabalhoAberto();
     // Places a text on the current page in the default pitch. A row or column of 0 or
     // less or of 1000 or more, or a column beyond TamanhoQteColunas, is not placed
-    // (reported to OnErro only); so is any placement without an open job.
+    // (reported to OnErro only); so is any placement without an open job. A control
+    // character in the text (a line break, a form feed, a tab, ESC) is placed as a blank:
+    // a text never moves the head off its row or to another sheet.
     bool Imp(int linha, int coluna, const QString& texto);
     bool ImpF(int linha, int coluna, const QString& texto, TEstilos estilos);
     // Ends the current page and starts the next.

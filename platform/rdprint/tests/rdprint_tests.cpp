@@ -4,6 +4,7 @@
 #include "rdprint/EscP.h"
 #include "rdprint/PageRender.h"
 #include "rdprint/TRDprint.h"
+#include "tests/PapelLido.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,7 +166,85 @@ TEST_F(Impressora, EscPStreamPlacesTextsByRowAndColumn) {
     // column 21 at 20 characters per inch: 1 inch = 60/60 inch
     EXPECT_TRUE(e.contains(QByteArray("\x1b$\x3c\x00", 4)));
     EXPECT_EQ(e.count('\f'), 2);
-    EXPECT_EQ(TextoEmCp850(QStringLiteral("€")), QByteArray("?"));
+}
+
+// A line break, a form feed, a tab or ESC inside a placed text would move the head off the
+// text's row, feed the sheet, jump to a tab stop or start a printer command: each prints as
+// one blank, and every other text of the form keeps its sheet, row and column, in the text
+// output and in the ESC/P stream.
+TEST_F(Impressora, ControlCharactersInATextKeepTheFormInPlace) {
+    struct Caso {
+        const char* nome;
+        QString dentro, impresso;
+    };
+    const Caso casos[] = {
+        {"CR LF twice", QStringLiteral("\r\n\r\n"), QStringLiteral("    ")},
+        {"LF", QStringLiteral("\n"), QStringLiteral(" ")},
+        {"CR", QStringLiteral("\r"), QStringLiteral(" ")},
+        {"form feed", QStringLiteral("\f"), QStringLiteral(" ")},
+        {"tab", QStringLiteral("\t"), QStringLiteral(" ")},
+        {"vertical tab", QStringLiteral("\v"), QStringLiteral(" ")},
+        {"backspace", QStringLiteral("\b"), QStringLiteral(" ")},
+        {"ESC @ (printer reset)", QStringLiteral("\x1b@"), QStringLiteral(" @")},
+        {"NUL", QString(QChar(0)), QStringLiteral(" ")},
+        {"DEL", QStringLiteral("\x7f"), QStringLiteral(" ")},
+        {"next line (C1)", QString(QChar(0x85)), QStringLiteral(" ")},
+        {"line separator", QString(QChar(0x2028)), QStringLiteral(" ")},
+    };
+    rd.TamanhoQteLinhas = 12;
+    rd.TamanhoQteColunas = 60;
+    rd.FonteTamanhoPadrao = TFonteTamanho::S17cpp;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rd.Abrir();
+        rd.Imp(2, 1, QStringLiteral("cabeçalho"));
+        rd.Imp(5, 11, QStringLiteral("Obs: um") + c.dentro + QStringLiteral("dois"));
+        rd.Imp(5, 40, QStringLiteral("ao lado"));
+        rd.ImpF(6, 11, c.dentro + QStringLiteral("nome"), TEstilo::Expandido);
+        rd.Imp(9, 20, QStringLiteral("totais"));
+        rd.NovaPagina();
+        rd.Imp(1, 1, QStringLiteral("folha 2"));
+        rd.Fechar();
+        const TTrabalho& job = *rd.UltimoTrabalho();
+        EXPECT_EQ(job.Pagina(0).TextoEm(5, 11)->Texto, QStringLiteral("Obs: um") + c.impresso + QStringLiteral("dois"));
+        EXPECT_EQ(job.Pagina(0).TextoEm(6, 11)->Texto, c.impresso + QStringLiteral("nome"));
+        const papel::TFolhasDeTexto texto = papel::LeTexto(TextoDoTrabalho(job));
+        EXPECT_EQ(papel::ForaDoLugar(job, texto), QStringList());
+        ASSERT_EQ(texto.folhas.size(), 2u);
+        EXPECT_EQ(texto.folhas[0].value(8), QString(19, QLatin1Char(' ')) + QStringLiteral("totais"));
+        EXPECT_EQ(papel::ForaDoLugar(job, papel::LeEscP(TrabalhoEmEscP(job), job)), QStringList());
+    }
+}
+
+// Code page 850 has the accented letters of Portuguese; what it lacks goes out in a plain
+// form it has, never as a printer command, and only what has no plain form as '?'.
+TEST_F(Impressora, EscPGivesCharactersOutsideTheCodePageAPlainForm) {
+    struct Caso {
+        QString texto;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Ação Ü"), QByteArray("A\x87\xc6o \x9a")},  // in the code page
+        {QStringLiteral("a — b – c"), QByteArray("a - b - c")},
+        {QStringLiteral("“sim” ‘não’ „x‟"), QByteArray("\"sim\" 'n\xc6o' \"x\"")},
+        {QStringLiteral("€ 10,00"), QByteArray("EUR 10,00")},
+        {QStringLiteral("Œuvre cœur"), QByteArray("OEuvre coeur")},
+        {QStringLiteral("fim…"), QByteArray("fim...")},
+        {QStringLiteral("Marca™ • −5"), QByteArray("MarcaTM * -5")},
+        {QStringLiteral("Łódź Őrs Škoda žal"), QByteArray("L\xa2" "dz Ors Skoda zal")},
+        {QStringLiteral("ﬁm"), QByteArray("fim")},
+        {QStringLiteral("e\u0301"), QByteArray("e")},  // a combining mark after its letter
+        {QStringLiteral("a\x1b" "E\r\n\fb"), QByteArray("a E   b")},
+        {QStringLiteral("中"), QByteArray("?")},
+        {QStringLiteral("😀"), QByteArray("??")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(TextoEmCp850(c.texto), c.bytes) << c.texto.toStdString();
+
+    // the stream, to a file and to the queue alike
+    rd.Abrir();
+    rd.Imp(1, 1, QStringLiteral("Total — € 10,00 “pago”"));
+    rd.Fechar();
+    EXPECT_TRUE(TrabalhoEmEscP(*rd.UltimoTrabalho()).contains("Total - EUR 10,00 \"pago\""));
 }
 
 // A field at column 130 continues a 129-character text: its absolute position (ESC $, in
