@@ -34,40 +34,50 @@ protected:
 TEST_F(ControlesNosTextos, EveryLayoutKeepsTheFormInPlaceInTheTextAndEscPOutputs) {
     DefineSequencia(81, "500");
     rd_.OnPreview = [](TRDprint&, const TTrabalho&) {};
-    const std::string observacoes =
-        "Recebido com ressalvas.\r\n\r\nDescarga na doca 2.\fConferir\tlacres\x1b@ e temperatura.\vFim.\rX";
-    const std::string especie = "Caixas\r\n";
-    for (const TExportacao& e : kExportacoes) {
-        SCOPED_TRACE(e.nome);
-        const double seq = NotaComTextos(observacoes, especie);
-        TJanelaTeste janela(seq);
-        Imprime(e.exporta, janela, seq);
-        const TTrabalho& job = Trabalho();
-        const papel::TFolhasDeTexto texto = papel::LeTexto(TextoDoTrabalho(job));
-        EXPECT_EQ(papel::ForaDoLugar(job, texto), QStringList());
-        EXPECT_EQ(papel::ForaDoLugar(job, papel::LeEscP(TrabalhoEmEscP(job), job)), QStringList());
-        for (const TPagina& p : job.Paginas)
-            for (const TTextoColocado& t : p.Textos)
-                for (QChar c : t.Texto) ASSERT_FALSE(EhControle(c.unicode())) << t.Linha << "," << t.Coluna;
+    struct Caso {
+        const char* nome;
+        std::string observacoes, especie;
+        QString linha41;  // what the Belvina form shows of the observations on row 41
+    };
+    const Caso casos[] = {
+        {"two CR LF pairs", "Recebido com ressalvas.\r\n\r\nDescarga na doca 2.", "Caixas\r\n",
+         QStringLiteral("Recebido com ressalvas.    Descarga na doca 2.")},
+        {"form feed, tab, ESC, vertical tab, CR", "Descarga na doca 2.\fConferir\tlacres\x1b@ e temperatura.\vFim.\rX",
+         "Cai\txas", QStringLiteral("Descarga na doca 2. Conferir lacres @ e temperatura. Fim. X")},
+    };
+    for (const Caso& c : casos)
+        for (const TExportacao& e : kExportacoes) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + e.nome);
+            const double seq = NotaComTextos(c.observacoes, c.especie);
+            TJanelaTeste janela(seq);
+            Imprime(e.exporta, janela, seq);
+            const TTrabalho& job = Trabalho();
+            const papel::TFolhasDeTexto texto = papel::LeTexto(TextoDoTrabalho(job));
+            EXPECT_EQ(papel::ForaDoLugar(job, texto), QStringList());
+            EXPECT_EQ(papel::ForaDoLugar(job, papel::LeEscP(TrabalhoEmEscP(job), job)), QStringList());
+            int controles = 0;  // in the texts as placed
+            for (const TPagina& p : job.Paginas)
+                for (const TTextoColocado& t : p.Textos)
+                    for (QChar ch : t.Texto) controles += EhControle(ch.unicode());
+            EXPECT_EQ(controles, 0);
 
-        if (e.exporta == ex_imprime_nota_entrada_belvina) {
-            // the observations as stored on rows 41 to 43; below them the totals on rows 45
-            // and 47 and the carrier on 50, not two rows lower
-            EXPECT_EQ(NoPapel(texto, job, 41, 7), QStringLiteral("Recebido com ressalvas.    Descarga na doca 2. Conferir "
-                                                                 "lacres @ e temperatura. "));
-            ASSERT_TRUE(job.Pagina(0).TextoEm(45, 26));
-            EXPECT_EQ(NoPapel(texto, job, 45, 26), job.Pagina(0).TextoEm(45, 26)->Texto);
-            ASSERT_TRUE(job.Pagina(0).TextoEm(50, 9));
-            EXPECT_EQ(NoPapel(texto, job, 50, 9), job.Pagina(0).TextoEm(50, 9)->Texto);
+            if (e.exporta == ex_imprime_nota_entrada_belvina) {
+                // the observations as stored from row 41; below them the totals on rows 45 and
+                // 47 and the carrier on 50, not lower, nor on another sheet
+                EXPECT_EQ(NoPapel(texto, job, 41, 7).trimmed(), c.linha41);
+                for (const auto& [linha, coluna] : {std::pair{45, 26}, {47, 148}, {50, 9}}) {
+                    const TTextoColocado* t = job.Pagina(0).TextoEm(linha, coluna);
+                    ASSERT_TRUE(t) << linha;
+                    EXPECT_EQ(NoPapel(texto, job, linha, coluna), t->Texto) << linha;
+                }
+            }
+            if (e.exporta == ex_imprime_nota_entrada_ambrenta) {
+                // one sheet, the totals on its row 56
+                EXPECT_EQ(texto.folhas.size(), 1u);
+                ASSERT_TRUE(job.Pagina(0).TextoEm(56, 145));
+                EXPECT_EQ(NoPapel(texto, job, 56, 145), job.Pagina(0).TextoEm(56, 145)->Texto);
+            }
         }
-        if (e.exporta == ex_imprime_nota_entrada_ambrenta) {
-            // the form feed in the observations ejects no sheet: the totals stand on row 56 of
-            // the one sheet
-            EXPECT_EQ(texto.folhas.size(), 1u);
-            ASSERT_TRUE(job.Pagina(0).TextoEm(56, 145));
-            EXPECT_EQ(NoPapel(texto, job, 56, 145), job.Pagina(0).TextoEm(56, 145)->Texto);
-        }
-    }
 }
 
 }  // namespace

@@ -102,8 +102,10 @@ TEST_F(ImpressaoRecusada, AnotherOpenJobRefusesThePrintAndLeavesNoMark) {
     int impressos = 0;
     rd_.OnImpresso = [&](const TTrabalho&) { ++impressos; };
     rd_.OnPreview = [](TRDprint&, const TTrabalho&) {};
+    QStringList mensagens;  // the component's own ("Erro #01 - (ABRIR) ...")
+    rd_.OnMensagem = [&](const QString& m) { mensagens << m; };
     TRDprint outra;
-    outra.OnMensagem = [](const QString&) {};
+    outra.OnMensagem = rd_.OnMensagem;
     struct Caso {
         const char* qual;
         TRDprint* aberta;
@@ -116,19 +118,23 @@ TEST_F(ImpressaoRecusada, AnotherOpenJobRefusesThePrintAndLeavesNoMark) {
             c.aberta->Abrir();
             c.aberta->Imp(1, 1, QStringLiteral("do host"));
             EXPECT_THROW(Imprime(e.exporta, janela, seq), EAbort);
-            ASSERT_EQ(dialogos_.shown.size(), 1u);
-            EXPECT_EQ(dialogos_.shown[0].text,
+            EXPECT_EQ(dialogos_.LastText(),
                       QStringLiteral("Já existe um trabalho de impressão aberto. A nota não foi impressa nem marcada "
                                      "como impressa: conclua ou cancele o trabalho aberto e imprima novamente."));
-            EXPECT_EQ(dialogos_.shown[0].type, app::MsgType::Warning);
-            ASSERT_TRUE(c.aberta->Aberto());
-            EXPECT_EQ(c.aberta->TrabalhoAberto()->QuantidadePaginas(), 1);
-            EXPECT_EQ(c.aberta->TrabalhoAberto()->Pagina(0).Textos.size(), 1u);
+            EXPECT_EQ(dialogos_.shown.size(), 1u);
+            if (!dialogos_.shown.empty()) EXPECT_EQ(dialogos_.shown[0].type, app::MsgType::Warning);
+            EXPECT_TRUE(c.aberta->Aberto());
+            if (const TTrabalho* aberto = c.aberta->TrabalhoAberto()) {
+                EXPECT_EQ(aberto->QuantidadePaginas(), 1);
+                EXPECT_EQ(aberto->Pagina(0).Textos.size(), 1u);
+            }
             c.aberta->Abortar();
+            rd_.Abortar();
             EXPECT_FALSE(rd_.UltimoTrabalho());
             EXPECT_EQ(NumeroEMarca(seq), "-/-");
         }
     EXPECT_EQ(impressos, 0);
+    EXPECT_EQ(mensagens, QStringList());
     EXPECT_EQ(setups_, 0);
     EXPECT_EQ(Sequencia(81), "1:4711");
     EXPECT_EQ(janela.edicoes + janela.confirmacoes + janela.cancelamentos, 0);
