@@ -2,7 +2,9 @@
 # Sets up the machine, builds, starts the private database cluster, loads the template
 # database from db/ and runs every test: in the build (build/) and again in the sanitizer
 # build of the whole runtime (build-asan/: AddressSanitizer and UBSan; any report fails the
-# test). The cluster is stopped again at the end. Arguments go to both ctest runs.
+# test). Between the two, every benchmark runs once at its smallest size (the tests labelled
+# bench-smoke), failing when one cannot run. The cluster is stopped again at the end.
+# Arguments go to every ctest run.
 # At the end (also when a phase fails) it prints how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,7 +54,9 @@ phase database database
 eval "$(scripts/pgcluster.sh env)"
 
 export QT_QPA_PLATFORM=offscreen
-phase tests ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+phase tests ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 -LE bench-smoke "$@"
+echo "== Benchmark smoke: every benchmark once, at its smallest size (no figure is judged)"
+phase "bench smoke" ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 -L bench-smoke "$@"
 echo "== The same tests in the sanitizer build"
 # Leaks are not counted (the suites whose ownership is under test ask for leak checks themselves).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}

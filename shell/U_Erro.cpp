@@ -242,8 +242,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     TF_Single_Form5::FormCreate();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
-    sPeriodoContabil = orvex::DateToStr(DataHoraServidor().date()) + QStringLiteral(" a ") +
-                       orvex::DateToStr(DataHoraServidor().date());
+    // Today to today, from one reading of the server's clock (two could fall on either side of midnight).
+    const QString hoje = orvex::DateToStr(DataHoraServidor().date());
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow() { TF_Single_Form5::FormShow(); }

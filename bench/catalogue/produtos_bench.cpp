@@ -34,6 +34,7 @@
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "db/Database.h"
+#include "orvex_bench/smoke.h"
 #include "orvex_testdb/testdb.h"
 #include "orvex_testdb/paths.h"
 
@@ -246,9 +247,9 @@ void BM_Porcao(benchmark::State& state) {
 }
 BENCHMARK(BM_Porcao)
     ->ArgNames({"produtos", "porcao"})
-    ->ArgsProduct({{kPequeno, kGrande}, {Primeira, Meio, Ultima, PrimeiraNaSessao}})
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande}), {Primeira, Meio, Ultima, PrimeiraNaSessao}})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
 
 // A new list window shown: its first load, with the statements it sends.
@@ -276,10 +277,9 @@ void BM_CargaJanela(benchmark::State& state) {
 }
 BENCHMARK(BM_CargaJanela)
     ->ArgName("produtos")
-    ->Arg(kPequeno)
-    ->Arg(kGrande)
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(orvex::bench::Vezes(5))
     ->Unit(benchmark::kMillisecond);
 
 // The product editor opened on the list's current product, until it is shown.
@@ -305,10 +305,9 @@ void BM_AbreEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_AbreEditor)
     ->ArgName("produtos")
-    ->Arg(kPequeno)
-    ->Arg(kGrande)
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
 
 // The list's first portion alone, as the reload left the text and its values: the query opened
@@ -347,10 +346,9 @@ void BM_Pesquisa(benchmark::State& state) {
 }
 BENCHMARK(BM_Pesquisa)
     ->ArgName("produtos")
-    ->Arg(kPequeno)
-    ->Arg(kGrande)
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
 
 // The list's other readings over the view, each timed from the reload to its first portion, and
@@ -400,9 +398,9 @@ void BM_OutraLista(benchmark::State& state) {
 }
 BENCHMARK(BM_OutraLista)
     ->ArgNames({"produtos", "lista"})
-    ->ArgsProduct({{kPequeno, kGrande}, {Bloqueados, PesquisaAmpla, PesquisaCodigo}})
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande}), {Bloqueados, PesquisaAmpla, PesquisaCodigo}})
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
 
 // The reference: 100 product keys of one page around row 10,000, read with the view's look-ups
@@ -436,10 +434,9 @@ void BM_SondaIndice(benchmark::State& state) {
 }
 BENCHMARK(BM_SondaIndice)
     ->ArgName("produtos")
-    ->Arg(kPequeno)
-    ->Arg(kGrande)
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
     ->UseManualTime()
-    ->Iterations(20)
+    ->Iterations(orvex::bench::Vezes(20))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -449,10 +446,7 @@ int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     app::DialogScript script;  // no message may block the run
     app::SetDialogScript(&script);
-    if (!orvex::testdb::TestDatabase::available()) {
-        std::fprintf(stderr, "ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)\n");
-        return 1;
-    }
+    if (!orvex::testdb::TestDatabase::available()) return orvex::bench::SemBanco("orvex-bench-produtos");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

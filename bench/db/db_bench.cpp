@@ -11,6 +11,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "orvex_bench/smoke.h"
 #include "orvex_testdb/testdb.h"
 
 namespace {
@@ -23,12 +24,15 @@ const char* kSelect = "select id, nome, preco, criado from bench_rows order by i
 void Setup() {
     if (g_db) return;
     g_db = std::make_unique<orvex::testdb::TestDatabase>();
-    auto& c = g_db->connection();
+    // The login may not create tables: the superuser makes them and analyses them, as the owner must.
+    auto& c = g_db->superuser();
     c.exec("create table bench_rows (id int primary key, nome varchar(60), preco numeric(12,2), criado timestamp(0))");
     c.exec("insert into bench_rows select g, 'Produto de teste número ' || g, g * 1.25, "
            "timestamp '2024-01-01' + g * interval '1 minute' from generate_series(1, 20000) g");
     c.exec("create table bench_w (id serial primary key, v int)");
     c.exec("analyze bench_rows");
+    c.exec("grant select on bench_rows to \"" + g_db->login() + "\"");
+    c.exec("grant select, update on bench_w to \"" + g_db->login() + "\"");
     g_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     g_database->SetHandle(g_db->conn());
 }
@@ -97,15 +101,12 @@ void BM_StatementInTransaction(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Read20k_RawLibpq)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Read20k_PlatformDb)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Read20k_RawLibpq)->Unit(benchmark::kMillisecond)->MinTime(orvex::bench::TempoMinimo(1.0));
+BENCHMARK(BM_Read20k_PlatformDb)->Unit(benchmark::kMillisecond)->MinTime(orvex::bench::TempoMinimo(1.0));
 BENCHMARK(BM_StatementInTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (!orvex::testdb::TestDatabase::available()) {
-        std::fprintf(stderr, "orvex-bench-db: set ORVEX_PGHOST (eval \"$(scripts/pgcluster.sh env)\")\n");
-        return 2;
-    }
+    if (!orvex::testdb::TestDatabase::available()) return orvex::bench::SemBanco("orvex-bench-db");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_database.reset();

@@ -15,6 +15,7 @@
 
 #include "catalogue/ficha/FichaTecnicaArvore.h"
 #include "db/Database.h"
+#include "orvex_bench/smoke.h"
 #include "orvex_testdb/testdb.h"
 
 namespace {
@@ -52,7 +53,8 @@ analyze orvex_pcp.ficha_tecnica_item;
 void Setup() {
     if (g_db) return;
     g_db = std::make_unique<orvex::testdb::TestDatabase>();
-    g_db->connection().exec(kCarga);
+    // The rows through the superuser, who owns the tables and may analyse them.
+    g_db->superuser().exec(kCarga);
     g_banco = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     g_banco->SetHandle(g_db->conn());
 }
@@ -77,7 +79,7 @@ void BM_ArvoreCompleta(benchmark::State& state) {
     state.counters["nos"] = nos;
     state.counters["consultas"] = consultas;
 }
-BENCHMARK(BM_ArvoreCompleta)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ArvoreCompleta)->Unit(benchmark::kMillisecond)->Iterations(orvex::bench::Vezes(10));
 
 // The baseline: the same rows (with their texts) through one raw recursive query over libpq.
 void BM_ConsultaRecursivaPura(benchmark::State& state) {
@@ -102,7 +104,7 @@ void BM_ConsultaRecursivaPura(benchmark::State& state) {
     state.counters["linhas"] = linhas;
     state.counters["consultas"] = 1;
 }
-BENCHMARK(BM_ConsultaRecursivaPura)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ConsultaRecursivaPura)->Unit(benchmark::kMillisecond)->Iterations(orvex::bench::Vezes(10));
 
 // For comparison: one query per component node (the component's sheet with its hierarchy).
 void BM_ExpansaoPorNo(benchmark::State& state) {
@@ -125,15 +127,12 @@ void BM_ExpansaoPorNo(benchmark::State& state) {
     }
     state.counters["consultas"] = consultas;
 }
-BENCHMARK(BM_ExpansaoPorNo)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExpansaoPorNo)->Unit(benchmark::kMillisecond)->Iterations(orvex::bench::Vezes(10));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!orvex::testdb::TestDatabase::available()) {
-        std::fprintf(stderr, "ORVEX_PGHOST is not set: no database (see scripts/pgcluster.sh)\n");
-        return 1;
-    }
+    if (!orvex::testdb::TestDatabase::available()) return orvex::bench::SemBanco("orvex-bench-ficha");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -21,6 +21,7 @@
 
 #include "catalogue/relatorio/RelatorioFichaTecnica.h"
 #include "db/Database.h"
+#include "orvex_bench/smoke.h"
 #include "orvex_testdb/testdb.h"
 
 namespace {
@@ -62,7 +63,10 @@ analyze;
 void Setup() {
     if (g_db) return;
     g_db = std::make_unique<orvex::testdb::TestDatabase>();
-    g_db->connection().exec(kCarga);
+    // The rows through the superuser, who owns the tables and may analyse them; the company of
+    // the session is the login's too.
+    g_db->superuser().exec(kCarga);
+    g_db->connection().exec("select set_config('orvex.empresa', '1', false)");
     // 30 photos of 640x480 (PNG) for product 1.
     QImage foto(640, 480, QImage::Format_RGB32);
     QPainter p(&foto);
@@ -75,7 +79,7 @@ void Setup() {
     foto.save(&buf, "PNG");
     const std::string hex = png.toHex().toStdString();
     for (int i = 1; i <= 30; ++i)
-        g_db->connection().exec("insert into orvex_pcp.imagens_ficha_tecnica values (" + std::to_string(i) +
+        g_db->superuser().exec("insert into orvex_pcp.imagens_ficha_tecnica values (" + std::to_string(i) +
                                     ", 1, 'PR', 'Foto " + std::to_string(i) + "', 'foto.png', decode($1, 'hex'))",
                                 {hex});
     g_banco = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
@@ -121,16 +125,13 @@ void Gera(benchmark::State& state, double produto) {
 
 void BM_FichaUmaPagina(benchmark::State& state) { Gera(state, 2); }
 void BM_Ficha500Itens(benchmark::State& state) { Gera(state, 1); }
-BENCHMARK(BM_FichaUmaPagina)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Ficha500Itens)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FichaUmaPagina)->Unit(benchmark::kMillisecond)->Iterations(orvex::bench::Vezes(5));
+BENCHMARK(BM_Ficha500Itens)->Unit(benchmark::kMillisecond)->Iterations(orvex::bench::Vezes(5));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!orvex::testdb::TestDatabase::available()) {
-        std::fprintf(stderr, "ORVEX_PGHOST is not set: no database (see scripts/pgcluster.sh)\n");
-        return 1;
-    }
+    if (!orvex::testdb::TestDatabase::available()) return orvex::bench::SemBanco("orvex-bench-relatorio");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

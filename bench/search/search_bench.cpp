@@ -21,6 +21,7 @@
 #include "app/Application.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "orvex_bench/smoke.h"
 #include "orvex_testdb/testdb.h"
 
 namespace {
@@ -43,26 +44,28 @@ std::map<std::pair<std::string, int>, double> g_medianas;
 void Setup() {
     if (g_db) return;
     g_db = std::make_unique<orvex::testdb::TestDatabase>();
-    auto& c = g_db->connection();
-    for (const int n : {kPequena, kGrande}) {
+    // The tables are the superuser's (the login may not create any), analysed by their owner.
+    auto& c = g_db->superuser();
+    for (const int64_t n : orvex::bench::Tamanhos({kPequena, kGrande})) {
         const std::string t = "bench_produto_" + std::to_string(n);
         c.exec("create table " + t + " (codigo int primary key, descricao varchar(60), familia varchar(40), "
                "preco numeric(12,2), criado date)");
         c.exec("insert into " + t + " select g, 'Produto de teste número ' || g, 'Família ' || (g % 40), "
                "g * 0.37, date '2020-01-01' + (g % 1500) from generate_series(1, " + std::to_string(n) + ") g");
         c.exec("analyze " + t);
+        c.exec("grant select on " + t + " to \"" + g_db->login() + "\"");
     }
     g_banco = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
     g_banco->SetHandle(g_db->conn());
     g_dialogo = ui::Form::Create<TF_PesquisaGlobal2>();
     // One showing of each size before any timing: the first showing of a window pays for
     // fonts, styles and the first paint, which would otherwise fall on whichever runs first.
-    for (const int n : {kPequena, kGrande}) {
+    for (const int64_t n : orvex::bench::Tamanhos({kPequena, kGrande})) {
         ui::Form::OnNextModal([](ui::Form& f) {
             f.repaint();
             f.SetModalResult(app::mrCancel);
         });
-        g_dialogo->Open(Sql(n), 1, 2, 1, pgWordSearch);
+        g_dialogo->Open(Sql(int(n)), 1, 2, 1, pgWordSearch);
     }
 }
 
@@ -107,14 +110,17 @@ void BM_PrimeiraPagina(benchmark::State& state) {
         return t.nsecsElapsed() / 1e9;
     });
 }
+// The small and the large table in portions, the large one read at once.
+void CasosPrimeiraPagina(benchmark::internal::Benchmark* b) {
+    b->Args({kPequena, 100});
+    if (!orvex::bench::Smoke()) b->Args({kGrande, 100})->Args({kGrande, 0});
+}
 BENCHMARK(BM_PrimeiraPagina)
     ->ArgNames({"linhas", "porcao"})
-    ->Args({kPequena, 100})
-    ->Args({kGrande, 100})
-    ->Args({kGrande, 0})
+    ->Apply(CasosPrimeiraPagina)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(orvex::bench::Vezes(20));
 
 // The baseline: the same first rows through libpq, nothing else.
 void BM_LibpqPrimeiraPagina(benchmark::State& state) {
@@ -130,7 +136,10 @@ void BM_LibpqPrimeiraPagina(benchmark::State& state) {
     }
     state.counters["linhas_lidas"] = lidas;
 }
-BENCHMARK(BM_LibpqPrimeiraPagina)->ArgName("linhas")->Arg(kPequena)->Arg(kGrande)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpqPrimeiraPagina)
+    ->ArgName("linhas")
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequena, kGrande})})
+    ->Unit(benchmark::kMillisecond);
 
 // A search that every row matches ("Contendo" "teste"): from the click to the first page.
 void BM_PesquisaAmpla(benchmark::State& state) {
@@ -147,11 +156,10 @@ void BM_PesquisaAmpla(benchmark::State& state) {
 }
 BENCHMARK(BM_PesquisaAmpla)
     ->ArgNames({"linhas", "porcao"})
-    ->Args({kPequena, 100})
-    ->Args({kGrande, 100})
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequena, kGrande}), {100}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(8);
+    ->Iterations(orvex::bench::Vezes(8));
 
 // The dialog's query alone (opened, first portion read): 0 in portions outside a
 // transaction, 1 through a cursor inside a transaction, 2 every row at once.
@@ -175,7 +183,7 @@ void BM_SoConsulta(benchmark::State& state) {
 }
 BENCHMARK(BM_SoConsulta)
     ->ArgNames({"linhas", "modo"})
-    ->ArgsProduct({{kPequena, kGrande}, {0, 1, 2}})
+    ->ArgsProduct({orvex::bench::Tamanhos({kPequena, kGrande}), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -185,10 +193,7 @@ int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     app::DialogScript script;  // no message may block the run
     app::SetDialogScript(&script);
-    if (!orvex::testdb::TestDatabase::available()) {
-        std::fprintf(stderr, "ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)\n");
-        return 1;
-    }
+    if (!orvex::testdb::TestDatabase::available()) return orvex::bench::SemBanco("orvex-bench-search");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

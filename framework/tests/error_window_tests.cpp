@@ -199,10 +199,14 @@ private slots:
             "CALL pkg_inconsistencia_contabil.registra_inconsistencia(1, '2024-03-05 10:00', 'NF-123', 'NFE', '123', "
             "'Conta contábil não encontrada para o CFOP 1101 na natureza de operação de compra para industrialização')"));
         banco.Exec(QStringLiteral("CALL pkg_inconsistencia_contabil.grava_inconsistencia()"));
+        // The period is the server's today to today: the day before the window or after it, when
+        // midnight falls in between.
+        const QString antes = orvex::DateToStr(DataHoraServidor().date());
         auto* d = ui::Form::Create<TF_ProcessarContabilizacaoInconsistencia>();
+        const QString depois = orvex::DateToStr(DataHoraServidor().date());
         QCOMPARE(d->EmpresaContabil(), QString("<Todas>"));
-        const QString hoje = orvex::DateToStr(DataHoraServidor().date());
-        QCOMPARE(d->PeriodoContabil(), hoje + " a " + hoje);
+        const QString periodo = d->PeriodoContabil();
+        QVERIFY2(periodo == antes + " a " + antes || periodo == depois + " a " + depois, qPrintable(periodo));
         const QString pdf = QDir::temp().filePath(QStringLiteral("orvex_inconsistencias_%1.pdf").arg(QCoreApplication::applicationPid()));
         {
             QPdfWriter w(pdf);
@@ -215,7 +219,7 @@ private slots:
         if (qEnvironmentVariableIsSet("ORVEX_KEEP_PDF")) qInfo("%s", qPrintable(pdf));
         else QFile::remove(pdf);
         for (const QString& s : {QStringLiteral("Empresa:"), QStringLiteral("<Todas>"), QStringLiteral("Período:"),
-                                 hoje + " a " + hoje, QStringLiteral("Espécie"), QStringLiteral("NF-123"),
+                                 periodo, QStringLiteral("Espécie"), QStringLiteral("NF-123"),
                                  QStringLiteral("industrialização"), QStringLiteral("Orvex - Sistemas Corporativos - RB"),
                                  QStringLiteral("Pag.: 1")})
             QVERIFY2(texto.contains(s), qPrintable(s + " missing in:\n" + texto));

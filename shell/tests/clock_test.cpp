@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "Library.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "orvex_testdb/gtest.h"
 
@@ -38,8 +39,10 @@ protected:
     app::DialogScript script;
 };
 
+// The local clocks of these tests are set from the server's, so that they agree or differ
+// whatever the machine's own clock and time zone.
 TEST_F(ShowCatalogue, ModalRefusedWhenClocksDifferAndWindowFreed) {
-    shell::RelogioLocal = [] { return QDateTime::currentDateTime().addDays(1); };
+    shell::RelogioLocal = [agora = DataHoraServidor()] { return agora.addDays(1); };
     QPointer<QWidget> w = new QWidget;
     F_Produtos = w;
     shell::ExibeFormProdutos(w, true);
@@ -51,6 +54,7 @@ TEST_F(ShowCatalogue, ModalRefusedWhenClocksDifferAndWindowFreed) {
 }
 
 TEST_F(ShowCatalogue, ModalShownWhenClocksAgreeThenFreed) {
+    shell::RelogioLocal = [agora = DataHoraServidor()] { return agora; };
     QPointer<QWidget> w = new QWidget;
     bool wasVisible = false;
     QTimer::singleShot(0, [&] {
@@ -64,7 +68,7 @@ TEST_F(ShowCatalogue, ModalShownWhenClocksAgreeThenFreed) {
 }
 
 TEST_F(ShowCatalogue, NotModalIsShownWhateverTheClock) {
-    shell::RelogioLocal = [] { return QDateTime::currentDateTime().addDays(1); };
+    shell::RelogioLocal = [agora = DataHoraServidor()] { return agora.addDays(1); };
     auto* w = new QWidget;
     shell::ExibeFormProdutos(w, false);
     EXPECT_TRUE(w->isVisible());

@@ -110,8 +110,12 @@ TEST_F(Routines, SequencesConfigurationAndServerClock) {
     db().connection().exec("insert into orvex.config_orvex (validar_ean_produto) values (1)");
     EXPECT_EQ(ValorConfiguracao("validar_ean_produto").toInt(), 1);
     EXPECT_THROW(ValorConfiguracao("1; drop table t"), orvex::Exception);
+    // The server's clock on the server's time zone, whatever the client's clock and zone say.
     const QDateTime server = DataHoraServidor();
-    EXPECT_LT(std::llabs(server.secsTo(QDateTime::currentDateTime())), 5);
+    const QDateTime agora = QDateTime::fromString(
+        QString::fromStdString(*db().connection().scalar("select to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')")),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_LT(std::llabs(server.secsTo(agora)), 5);
     EXPECT_FALSE(UsuarioBanco().isEmpty());
 }
 

@@ -289,7 +289,12 @@ TEST_F(CatalogoProduto, DerivedColumnsOfTheList) {
 TEST_F(CatalogoProduto, EverySearchColumnTakesLikeAndTheOperators) {
     Produto(3001, "PICANHA MATURADA");
     db().connection().exec("update orvex_ven.produto set codigo_grupo = 5 where sequencial_produto = 3001");
-    const std::string hoje = *db().connection().scalar("select to_char(localtimestamp, 'DD/MM/YYYY')");
+    // The row's own days (midnight may fall between the insert, the update and this read).
+    const auto dia = [&](const std::string& coluna) {
+        return *db().connection().scalar("select to_char(" + coluna + ", 'DD/MM/YYYY') from orvex_ven.produto "
+                                         "where sequencial_produto = 3001");
+    };
+    const std::string criacao = dia("data_criacao"), alteracao = dia("data_alteracao");
     const std::string login = *db().connection().scalar("select session_user");
     struct Caso {
         const char* coluna;
@@ -308,10 +313,10 @@ TEST_F(CatalogoProduto, EverySearchColumnTakesLikeAndTheOperators) {
         {"codigo_ncm", "LIKE :VALOR_PESQUISA || '%'", "0201"},
         {"codigo_barra_produto", "= :VALOR_PESQUISA", "7893001"},
         {"Classificacao_Fiscal_Produto", "LIKE '%' || :VALOR_PESQUISA || '%'", "0201.3"},
-        {"data_criacao_produto", "= :VALOR_PESQUISA", hoje},
-        {"data_criacao_produto", "LIKE '%' || :VALOR_PESQUISA", hoje.substr(3)},
+        {"data_criacao_produto", "= :VALOR_PESQUISA", criacao},
+        {"data_criacao_produto", "LIKE '%' || :VALOR_PESQUISA", criacao.substr(3)},
         {"usuario_criacao_produto", "LIKE '%' || :VALOR_PESQUISA || '%'", login},
-        {"data_alteracao_produto", "= :VALOR_PESQUISA", hoje},  // changed by the update above
+        {"data_alteracao_produto", "= :VALOR_PESQUISA", alteracao},  // changed by the update above
         {"usuario_alteracao_produto", "<> :VALOR_PESQUISA", "ninguem"},
     };
     const QString original = dados->Q_Produto.SQL.Text();
@@ -493,7 +498,12 @@ TEST_F(CatalogoProduto, RevisionIsReadBackThroughTheView) {
     r.Open();
     ASSERT_FALSE(r.IsEmpty());
     EXPECT_EQ(r.FieldByName(QStringLiteral("NUMERO_REVISAO")).AsInteger(), 2);
-    EXPECT_EQ(r.FieldByName(QStringLiteral("DATA_REVISAO")).AsDateTime().date(), QDate::currentDate());
+    // The revision's time is the server's clock, read back as it was written.
+    EXPECT_EQ(r.FieldByName(QStringLiteral("DATA_REVISAO")).AsDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(),
+              Gravado("select to_char(data_revisao, 'YYYY-MM-DD HH24:MI:SS') from orvex_ven.produto where sequencial_produto = 7001"));
+    EXPECT_EQ(Gravado("select abs(extract(epoch from data_revisao - localtimestamp(0))) < 60 from orvex_ven.produto "
+                      "where sequencial_produto = 7001"),
+              "t");
     EXPECT_EQ(Gravado("select numero_revisao from orvex_ven.produto where sequencial_produto = 7001"), "2");
 }
 

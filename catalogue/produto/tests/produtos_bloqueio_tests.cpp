@@ -40,7 +40,7 @@ class ProdutosBloqueioTest : public QObject {
     QStringList Escritos() const {
         return banco.CommittedRows(QStringLiteral(
             "SELECT tipo, situacao_aprovacao, setor_aprovacao, motivo, id_motivo_bloqueio_material, codigo_empresa, "
-            "usuario = session_user, data::date = current_date FROM orvex_mat.historico_bloqueio_material "
+            "usuario = session_user, abs(extract(epoch FROM data - LOCALTIMESTAMP(0))) < 60 FROM orvex_mat.historico_bloqueio_material "
             "WHERE motivo <> 'Teste' ORDER BY id_historico_bloqueio_material"));
     }
 

@@ -365,11 +365,14 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(QStringList, campos);
         banco.Produto(102, QStringLiteral("OUTRO"));
+        // The changes lie on whole days, whenever the test runs: yesterday at this time, earlier
+        // today (two hours ago, or midnight when the day is younger than that), now, 40 days ago.
         banco.Exec(QStringLiteral(
             "INSERT INTO orvex.parametro_log (data_alteracao, usuario, nome_tabela, chave_tabela, nome_campo, "
             "valor_anterior, valor_atual) SELECT d, 'ana', 'ORVEX_VEN.PRODUTO', p.sequencial_produto, c, 'a', 'b' "
             "FROM orvex_ven.produto p, (VALUES (LOCALTIMESTAMP(0) - interval '1 day', 'PESO_BRUTO'), "
-            "(LOCALTIMESTAMP(0) - interval '2 hours', 'DESCRICAO'), (LOCALTIMESTAMP(0), 'USUARIO_ALTERACAO'), "
+            "(greatest(CURRENT_DATE::timestamp, LOCALTIMESTAMP(0) - interval '2 hours'), 'DESCRICAO'), "
+            "(LOCALTIMESTAMP(0), 'USUARIO_ALTERACAO'), "
             "(LOCALTIMESTAMP(0) - interval '40 days', 'VOLUME')) v(d, c) WHERE p.codigo_produto = 101 "
             "UNION ALL SELECT LOCALTIMESTAMP(0), 'ana', 'ORVEX_VEN.PRODUTO', p.sequencial_produto, 'OUTRO', 'a', 'b' "
             "FROM orvex_ven.produto p WHERE p.codigo_produto = 102"));
