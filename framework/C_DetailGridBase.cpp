@@ -154,7 +154,36 @@ void TF_DetailGridBase::RestauraObjetos() {
     SavedObjects.resize(1);
 }
 
+void TF_DetailGridBase::DadosSomenteLeitura() {
+    dadosSomenteLeitura_ = true;
+    auto para = [this](db::DataSet* ds) {
+        if (!ds) return;
+        for (const auto& p : dadosParados_)
+            if (p.first == ds) return;
+        dadosParados_.emplace_back(ds, ds->ReadOnly);
+        ds->ReadOnly = true;
+    };
+    auto daFonte = [](db::DataSource* fonte) { return fonte ? fonte->GetDataSet() : nullptr; };
+    para(MainTable);
+    for (QObject* o : findChildren<QObject*>()) {
+        if (JanelaDe(o) != this) continue;  // an owned window guards its own
+        if (auto* d = dynamic_cast<ui::DataControl*>(o)) para(daFonte(d->DataSource()));
+        else if (auto* g = dynamic_cast<ui::GridBase*>(o)) para(daFonte(g->DataSource()));
+    }
+}
+
+void TF_DetailGridBase::DevolveDados() {
+    for (auto it = dadosParados_.rbegin(); it != dadosParados_.rend(); ++it) it->first->ReadOnly = it->second;
+    dadosParados_.clear();
+    dadosSomenteLeitura_ = false;
+    dadosAoMostrar_ = false;
+}
+
 void TF_DetailGridBase::FormActivate() {
+    if (dadosAoMostrar_) {
+        dadosAoMostrar_ = false;
+        DadosSomenteLeitura();
+    }
     if (!SaveObjectsNow) return;
     BringToFront();
     SavedObjects.assign(1, TSavedObject{});
@@ -220,6 +249,8 @@ void TF_DetailGridBase::AlteraRegistro(db::Query& MTable) {
     consultando_ = false;
     Altera();
     const auto cancela = CancelaAoFechar(MTable);
+    dadosAoMostrar_ = NO_Update;
+    orvex::ScopeExit devolve([this] { DevolveDados(); });
     ShowModal();
 }
 
@@ -243,6 +274,8 @@ void TF_DetailGridBase::ConsultaRegistro(db::Query& MTable) {
     });
     // What was typed while consulting is not kept.
     const auto cancela = CancelaAoFechar(MTable);
+    dadosAoMostrar_ = true;
+    orvex::ScopeExit devolve([this] { DevolveDados(); });
     ShowModal();
 }
 

@@ -14,6 +14,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "db/Query.h"
+#include "OcultaCredencial.h"
 
 namespace {
 
@@ -123,12 +124,7 @@ QString NomeDoDocumento(const QString& caminho) {
     return nome.isEmpty() ? QStringLiteral("Nenhum") : nome;
 }
 
-QString SemSenha(const QString& caminho) {
-    QUrl url(caminho.trimmed(), QUrl::TolerantMode);
-    if (!url.isValid() || url.password().isEmpty()) return caminho;
-    url.setPassword(QStringLiteral("****"));
-    return url.toString();
-}
+QString SemSenha(const QString& caminho) { return OcultaSenhaDeEnderecos(caminho); }
 
 qint64 LimiteDownload() {
     bool ok = false;
@@ -177,6 +173,7 @@ void TProdutoDocumento::Precondicao(bool abrindo) {
 }
 
 void TProdutoDocumento::Anexa() {
+    if (PodeAlterar && !PodeAlterar()) return;
     Precondicao(false);
     const QString caminho = EscolheArquivo ? EscolheArquivo() : QString();
     if (caminho.isEmpty()) return;
@@ -214,6 +211,7 @@ void TProdutoDocumento::Anexa() {
 }
 
 void TProdutoDocumento::Remove() {
+    if (PodeAlterar && !PodeAlterar()) return;
     Precondicao(false);
     db::Query q;
     q.SQL.SetText(QString::fromUtf8(SQL_REMOVE));
@@ -225,6 +223,7 @@ void TProdutoDocumento::Remove() {
 }
 
 void TProdutoDocumento::Abre(const QString& nomeMostrado) {
+    if (nomeMostrado.trimmed() == u"Nenhum" && PodeAlterar && !PodeAlterar()) return;
     Precondicao(true);
     if (nomeMostrado.trimmed() == u"Nenhum") {
         Anexa();

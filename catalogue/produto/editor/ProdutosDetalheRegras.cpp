@@ -264,6 +264,9 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
             if (ui::CanFocus(Insumos->edtFichaTecnica)) Insumos->edtFichaTecnica->setFocus(Qt::OtherFocusReason);
         });
     Documento->EscolheArquivo = [this] { return QFileDialog::getOpenFileName(this); };
+    // The document belongs to the "Insumos" container: its right, and nothing while the editor
+    // is read only.
+    Documento->PodeAlterar = [this] { return !SomenteLeitura() && Direitos.PodeAlterar(Panel16); };
     Documento->MostraNome = [this](const QString& nome) { lblNomeDocumento->setText(nome); };
 }
 
