@@ -1,6 +1,7 @@
 #include "C_DetailGridBase.h"
 
 #include <QVBoxLayout>
+#include <map>
 
 #include "C_EntryGridComum.h"
 #include "C_Teclado.h"
@@ -154,35 +155,56 @@ void TF_DetailGridBase::RestauraObjetos() {
     SavedObjects.resize(1);
 }
 
-void TF_DetailGridBase::DadosSomenteLeitura() {
-    dadosSomenteLeitura_ = true;
-    auto para = [this](db::DataSet* ds) {
+namespace {
+
+// The datasets a read-only showing made read only, with their own setting, per window; `aoMostrar`:
+// to be done at the window's activation.
+struct DadosParados {
+    bool aoMostrar = false;
+    std::vector<std::pair<db::DataSet*, bool>> conjuntos;
+};
+std::map<const TF_DetailGridBase*, DadosParados>& Parados() {
+    static std::map<const TF_DetailGridBase*, DadosParados> m;
+    return m;
+}
+
+// Makes the datasets of the window's data controls and grids (and its main table) read only.
+void DadosSomenteLeitura(TF_DetailGridBase& janela) {
+    DadosParados& p = Parados()[&janela];
+    auto para = [&p](db::DataSet* ds) {
         if (!ds) return;
-        for (const auto& p : dadosParados_)
-            if (p.first == ds) return;
-        dadosParados_.emplace_back(ds, ds->ReadOnly);
+        for (const auto& c : p.conjuntos)
+            if (c.first == ds) return;
+        p.conjuntos.emplace_back(ds, ds->ReadOnly);
         ds->ReadOnly = true;
     };
     auto daFonte = [](db::DataSource* fonte) { return fonte ? fonte->GetDataSet() : nullptr; };
-    para(MainTable);
-    for (QObject* o : findChildren<QObject*>()) {
-        if (JanelaDe(o) != this) continue;  // an owned window guards its own
+    para(janela.MainTable);
+    for (QObject* o : janela.findChildren<QObject*>()) {
+        if (JanelaDe(o) != &janela) continue;  // an owned window guards its own
         if (auto* d = dynamic_cast<ui::DataControl*>(o)) para(daFonte(d->DataSource()));
         else if (auto* g = dynamic_cast<ui::GridBase*>(o)) para(daFonte(g->DataSource()));
     }
 }
 
-void TF_DetailGridBase::DevolveDados() {
-    for (auto it = dadosParados_.rbegin(); it != dadosParados_.rend(); ++it) it->first->ReadOnly = it->second;
-    dadosParados_.clear();
-    dadosSomenteLeitura_ = false;
-    dadosAoMostrar_ = false;
+// Read only once the window is shown, until the scope (the modal showing) ends: then every
+// dataset gets its own setting back.
+auto SomenteLeituraAoMostrar(TF_DetailGridBase& janela, bool sim) {
+    Parados()[&janela].aoMostrar = sim;
+    return orvex::ScopeExit([&janela] {
+        auto it = Parados().find(&janela);
+        if (it == Parados().end()) return;
+        for (auto c = it->second.conjuntos.rbegin(); c != it->second.conjuntos.rend(); ++c) c->first->ReadOnly = c->second;
+        Parados().erase(it);
+    });
 }
 
+}  // namespace
+
 void TF_DetailGridBase::FormActivate() {
-    if (dadosAoMostrar_) {
-        dadosAoMostrar_ = false;
-        DadosSomenteLeitura();
+    if (auto it = Parados().find(this); it != Parados().end() && it->second.aoMostrar) {
+        it->second.aoMostrar = false;
+        DadosSomenteLeitura(*this);
     }
     if (!SaveObjectsNow) return;
     BringToFront();
@@ -249,8 +271,7 @@ void TF_DetailGridBase::AlteraRegistro(db::Query& MTable) {
     consultando_ = false;
     Altera();
     const auto cancela = CancelaAoFechar(MTable);
-    dadosAoMostrar_ = NO_Update;
-    orvex::ScopeExit devolve([this] { DevolveDados(); });
+    const auto somenteLeitura = SomenteLeituraAoMostrar(*this, NO_Update);
     ShowModal();
 }
 
@@ -274,8 +295,7 @@ void TF_DetailGridBase::ConsultaRegistro(db::Query& MTable) {
     });
     // What was typed while consulting is not kept.
     const auto cancela = CancelaAoFechar(MTable);
-    dadosAoMostrar_ = true;
-    orvex::ScopeExit devolve([this] { DevolveDados(); });
+    const auto somenteLeitura = SomenteLeituraAoMostrar(*this, true);
     ShowModal();
 }
 

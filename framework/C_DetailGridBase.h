@@ -21,13 +21,6 @@
 // not delete, and a save of a changed row when the user may not update; a window opened to
 // consult (ConsultaRegistro) saves nothing. Each refusal shows its message and ends with
 // the silent abort, writing nothing.
-//
-// Read only: a window opened to consult, or to change a row the user may not update, parks its
-// buttons and menu items and makes its grids read only once it is shown; it also makes read only
-// every dataset its data controls and grids show (db::DataSet::ReadOnly, which refuses Edit,
-// Insert and Delete whatever route asks: a key handler, a shortcut, a look-up), until the window
-// closes. A derived window's handler that writes outside a dataset (a statement of its own)
-// asks SomenteLeitura() first.
 #include <QPointer>
 #include <functional>
 #include <vector>
@@ -96,8 +89,6 @@ public:
 
     // Whether the window is showing a record to consult (nothing can be saved).
     bool Consultando() const { return consultando_; }
-    // Whether nothing shown may change: consulting, or a row the user may not update.
-    bool SomenteLeitura() const { return consultando_ || dadosSomenteLeitura_; }
     int SavedObjectsCount() const { return savedObjectsCount_; }
 
     // Handlers bound by name.
@@ -137,10 +128,6 @@ protected:
     void LePermissoes();
     // Puts back what a consult-mode showing parked.
     void RestauraObjetos();
-    // Makes the datasets of the window's data controls and grids read only (once shown), and
-    // gives them back their own setting (when the window closes).
-    void DadosSomenteLeitura();
-    void DevolveDados();
     // Before a delete: the main table is set and the rights are read. A user who may not
     // delete is told so (and the delete ends with the silent abort) unless the caller's
     // answer already is anything but Yes, which ends it quietly; false then.
@@ -171,8 +158,4 @@ private:
     int savedObjectsCount_ = 0;
     bool SaveObjectsNow = false;
     bool consultando_ = false;
-    // Read only once shown (DadosSomenteLeitura), and the datasets made so with their own setting.
-    bool dadosAoMostrar_ = false;
-    bool dadosSomenteLeitura_ = false;
-    std::vector<std::pair<db::DataSet*, bool>> dadosParados_;
 };

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "C_ModoLeitura.h"
 #include "C_PesquisaGlobal5.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
@@ -284,7 +285,7 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
         if (key != Qt::Key_F3 || !c || c->FieldName.compare(QLatin1String("CODIGO_UNIDADE_MEDIDA"), Qt::CaseInsensitive) != 0)
             return;
         key = 0;
-        if (!F_PesquisaGlobal5 || !Q_Unidade.Active() || SomenteLeitura() || DBGrid2->ReadOnly() || !Q_Unidade.CanModify())
+        if (!F_PesquisaGlobal5 || !Q_Unidade.Active() || EmModoLeitura(*this) || DBGrid2->ReadOnly() || !Q_Unidade.CanModify())
             return;
         if (!EmEdicao(Q_Unidade)) {
             if (Q_Unidade.IsEmpty()) Q_Unidade.Append();
@@ -515,7 +516,7 @@ void TF_FichaTecnicaDetalhe::DefineDocumento(const QString& caminho) {
 }
 
 void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick() {
-    if (!EmEdicao(dados_.MainTable) || SomenteLeitura()) return;
+    if (!EmEdicao(dados_.MainTable) || EmModoLeitura(*this)) return;
     const QString caminho =
         QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("SomentePDF (*.pdf)"));
     if (caminho.isEmpty()) return;
@@ -523,7 +524,7 @@ void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick() {
 }
 
 void TF_FichaTecnicaDetalhe::btnExcDocumentoClick() {
-    if (!EmEdicao(dados_.MainTable) || SomenteLeitura()) return;
+    if (!EmEdicao(dados_.MainTable) || EmModoLeitura(*this)) return;
     dados_.MainTable.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).Clear();
     MostraDocumento();
 }

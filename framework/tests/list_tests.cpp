@@ -300,7 +300,7 @@ private slots:
         QTest::newRow("dbms_output") << QString("dbms_output.enable() IS NOT NULL") << true;
         QTest::newRow("plvsubst.setsubst") << QString("plvsubst.setsubst('#') IS NOT NULL") << true;
         QTest::newRow("dbms_sql cursor") << QString("dbms_sql.open_cursor() >= 0") << true;
-        QTest::newRow("plvdate") << QString("plvdate.set_nonbizday(current_date) IS NOT NULL") << true;
+        QTest::newRow("plvdate") << QString("plvdate.default_holidays('usa') IS NOT NULL") << true;
         QTest::newRow("dbms_random.value (no state kept)") << QString("dbms_random.value() >= 0") << false;
         QTest::newRow("set_config statement_timeout")
             << QString("pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL") << false;
@@ -338,6 +338,8 @@ private slots:
             lista->AplicaFiltro("");
         } catch (const db::DatabaseError&) {
             falhou = true;
+        } catch (const orvex::EAbort&) {
+            falhou = true;  // refused by the dialog's own trial run, with its message
         }
         QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(falhou, recusado);

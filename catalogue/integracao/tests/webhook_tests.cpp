@@ -232,6 +232,8 @@ private slots:
         qputenv("ORVEX_WEBHOOK_CONNECT_TIMEOUT", "1");
         qputenv("ORVEX_WEBHOOK_TIMEOUT", "1.5");
         banco.banco.Params.SetValue(QStringLiteral("PASSWORD"), SenhaBanco);
+        // A login that may push: the database gives the integration's password to it alone.
+        banco.Direitos(true, true);
         servidor = std::make_unique<ServidorHttp>();
         QVERIFY(servidor->Porta() != 0);
     }

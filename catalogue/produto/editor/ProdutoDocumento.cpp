@@ -173,7 +173,6 @@ void TProdutoDocumento::Precondicao(bool abrindo) {
 }
 
 void TProdutoDocumento::Anexa() {
-    if (PodeAlterar && !PodeAlterar()) return;
     Precondicao(false);
     const QString caminho = EscolheArquivo ? EscolheArquivo() : QString();
     if (caminho.isEmpty()) return;
@@ -211,7 +210,6 @@ void TProdutoDocumento::Anexa() {
 }
 
 void TProdutoDocumento::Remove() {
-    if (PodeAlterar && !PodeAlterar()) return;
     Precondicao(false);
     db::Query q;
     q.SQL.SetText(QString::fromUtf8(SQL_REMOVE));
@@ -223,7 +221,6 @@ void TProdutoDocumento::Remove() {
 }
 
 void TProdutoDocumento::Abre(const QString& nomeMostrado) {
-    if (nomeMostrado.trimmed() == u"Nenhum" && PodeAlterar && !PodeAlterar()) return;
     Precondicao(true);
     if (nomeMostrado.trimmed() == u"Nenhum") {
         Anexa();

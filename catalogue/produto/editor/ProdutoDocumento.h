@@ -81,13 +81,10 @@ public:
     std::function<QString()> EscolheArquivo;
     // The label that shows the document's name.
     std::function<void(const QString& nome)> MostraNome;
-    // Whether the user may change the sheet's document now (the editor's rights and mode); unset:
-    // yes. Attach and remove, from whichever control, do nothing while it says no.
-    std::function<bool()> PodeAlterar;
 
     void Anexa();
     void Remove();
-    // Opens the document whose name the label shows ("Nenhum": attach instead, when allowed).
+    // Opens the document whose name the label shows ("Nenhum": attach instead).
     void Abre(const QString& nomeMostrado);
 
 private:
