@@ -27,9 +27,13 @@ SET search_path = public, oracle;
 -- that need one run as their owner), send to other sessions or reach server files through
 -- orafce's pipes, alerts and files (dbms_pipe, dbms_alert, utl_file: none of them undone by a
 -- rollback), take session-level advisory locks, which outlive the statement and its transaction
--- (transaction-level ones stay: they end with the transaction), or cancel and end other
--- sessions. Function rights belong to the database, so every database of the module gets them
--- from this file.
+-- (transaction-level ones stay: they end with the transaction), cancel and end other sessions,
+-- write to the write-ahead log outside the transaction (pg_logical_emit_message), or leave state
+-- in the session that a rollback does not undo: the random seed (setseed, dbms_random's seed),
+-- orafce's output buffer (dbms_output), its substitution settings (plvsubst), its cursors
+-- (dbms_sql) and its business-day calendar (plvdate). The module itself uses none of them.
+-- Function rights belong to the database, so every database of the module gets them from this
+-- file.
 DO $$
 DECLARE
   f regprocedure;
@@ -43,15 +47,23 @@ BEGIN
            SELECT p.oid::regprocedure
              FROM pg_catalog.pg_proc p
             WHERE p.pronamespace IN ('dbms_pipe'::regnamespace, 'dbms_alert'::regnamespace,
-                                     'utl_file'::regnamespace)
+                                     'utl_file'::regnamespace, 'dbms_output'::regnamespace,
+                                     'plvsubst'::regnamespace, 'dbms_sql'::regnamespace,
+                                     'plvdate'::regnamespace)
+           UNION ALL
+           SELECT p.oid::regprocedure
+             FROM pg_catalog.pg_proc p
+            WHERE p.pronamespace = 'dbms_random'::regnamespace
+              AND p.proname IN ('seed', 'initialize', 'terminate')
            UNION ALL
            SELECT p.oid::regprocedure
              FROM pg_catalog.pg_proc p
             WHERE p.pronamespace = 'pg_catalog'::regnamespace
               AND p.proname IN ('pg_advisory_lock', 'pg_advisory_lock_shared', 'pg_try_advisory_lock',
-                                'pg_try_advisory_lock_shared', 'pg_cancel_backend', 'pg_terminate_backend')
+                                'pg_try_advisory_lock_shared', 'pg_cancel_backend', 'pg_terminate_backend',
+                                'pg_logical_emit_message', 'setseed')
   LOOP
-    EXECUTE pg_catalog.format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
+    EXECUTE pg_catalog.format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f);
   END LOOP;
 END
 $$;
@@ -64,6 +76,17 @@ BEGIN
   END IF;
   IF NOT pg_catalog.pg_has_role(current_user, 'orvex_user', 'MEMBER') THEN
     EXECUTE pg_catalog.format('GRANT orvex_user TO %I', current_user);
+  END IF;
+END
+$$;
+
+-- The administrator role: the only one that writes the rights, integration and configuration
+-- tables (orvex.tabela_administrativa below); the application role reads them. A site makes a
+-- login an administrator with GRANT orvex_admin TO <login> (README.md).
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'orvex_admin') THEN
+    CREATE ROLE orvex_admin NOLOGIN;
   END IF;
 END
 $$;
@@ -271,3 +294,31 @@ END
 $$;
 REVOKE ALL ON FUNCTION orvex_sessao.limpa_sessoes_encerradas() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex_sessao.limpa_sessoes_encerradas() TO orvex_user;
+
+-- Makes a table administrative: the application role may read it but not write it (the logins
+-- of the module would otherwise give themselves rights, or point the integration elsewhere); the
+-- administrator role reads and writes it. Called by the file that creates the table, right after
+-- it. p_colunas_lidas, when given, are the only columns the application role may read (the
+-- others are reached through a routine that decides who may); p_colunas_gravadas, when given,
+-- are columns the module itself writes as the application role.
+CREATE PROCEDURE orvex.tabela_administrativa(p_tabela regclass, p_colunas_lidas text DEFAULT NULL,
+                                             p_colunas_gravadas text DEFAULT NULL)
+LANGUAGE plpgsql
+AS $$
+DECLARE
+  v_esquema name;
+BEGIN
+  SELECT c.relnamespace::regnamespace::name INTO v_esquema FROM pg_catalog.pg_class c WHERE c.oid = p_tabela;
+  EXECUTE pg_catalog.format('REVOKE ALL ON %s FROM orvex_user', p_tabela);
+  IF p_colunas_lidas IS NULL THEN
+    EXECUTE pg_catalog.format('GRANT SELECT ON %s TO orvex_user', p_tabela);
+  ELSE
+    EXECUTE pg_catalog.format('GRANT SELECT (%s) ON %s TO orvex_user', p_colunas_lidas, p_tabela);
+  END IF;
+  IF p_colunas_gravadas IS NOT NULL THEN
+    EXECUTE pg_catalog.format('GRANT UPDATE (%s) ON %s TO orvex_user', p_colunas_gravadas, p_tabela);
+  END IF;
+  EXECUTE pg_catalog.format('GRANT USAGE ON SCHEMA %I TO orvex_admin', v_esquema);
+  EXECUTE pg_catalog.format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO orvex_admin', p_tabela);
+END
+$$;

@@ -41,6 +41,7 @@ CREATE TABLE orvex.permissao_tela (
 );
 COMMENT ON TABLE orvex.permissao_tela IS
   'Insert, update and delete restrictions per login and screen (''*'' = every screen); 1 = forbidden';
+CALL orvex.tabela_administrativa('orvex.permissao_tela');
 
 -- The permission row that applies to the session: the login's row for the current screen, else
 -- its '*' row.

@@ -9,6 +9,7 @@ CREATE TABLE orvex.mensagem_restricao (
 );
 COMMENT ON TABLE orvex.mensagem_restricao IS
   'User message shown when the named constraint is violated';
+CALL orvex.tabela_administrativa('orvex.mensagem_restricao');
 
 -- colunas_do_comando(comando, tipos, typmod): the columns, in capitals and separated by ", ",
 -- of the table an INSERT or UPDATE statement writes, whose type is one of `tipos` with that

@@ -26,6 +26,7 @@ CREATE TABLE orvex.config_orvex (
   CONSTRAINT config_orvex_pk PRIMARY KEY (id_config_orvex),
   CONSTRAINT config_orvex_uma_linha CHECK (id_config_orvex = 1)
 );
+CALL orvex.tabela_administrativa('orvex.config_orvex');
 
 -- The companies a login may work in (orvex.permissao_empresa).
 CREATE TABLE orvex.usuario_empresa (
@@ -35,6 +36,7 @@ CREATE TABLE orvex.usuario_empresa (
   CONSTRAINT usuario_empresa_empresa_fk FOREIGN KEY (codigo_empresa)
     REFERENCES orvex_fis.empresa (codigo_empresa) ON DELETE CASCADE
 );
+CALL orvex.tabela_administrativa('orvex.usuario_empresa');
 
 -- 1 when the connected login may work in the company, else 0.
 CREATE FUNCTION orvex.permissao_empresa(p_codigo_empresa numeric)

@@ -5,8 +5,9 @@ CREATE SEQUENCE orvex_mat.sq_integracao_recurso;
 CREATE SEQUENCE orvex_mat.sq_integracao_log;
 
 -- One row per outside API: its base URL and its basic-authentication user and password.
--- The password is an outgoing credential that the push has to send as it is; only the
--- application role (and the owner) can read the table, and the module never logs or shows it.
+-- The password is an outgoing credential that the push has to send as it is; the module never
+-- logs or shows it. The table is administrative: the application role reads every column but
+-- the password, which only orvex_mat.senha_integracao gives, and only to a login that may push.
 CREATE TABLE orvex_mat.integracao_api (
   id_integracao_api numeric      NOT NULL,
   nome              varchar(100) NOT NULL,
@@ -15,6 +16,7 @@ CREATE TABLE orvex_mat.integracao_api (
   senha             varchar(100),
   CONSTRAINT integracao_api_pk PRIMARY KEY (id_integracao_api)
 );
+CALL orvex.tabela_administrativa('orvex_mat.integracao_api', 'id_integracao_api, nome, url, usuario');
 
 -- One row per resource of an API; stored_procedure holds the service path appended to the URL.
 CREATE TABLE orvex_mat.integracao_recurso (
@@ -32,6 +34,8 @@ CREATE TABLE orvex_mat.integracao_recurso (
     REFERENCES orvex_mat.integracao_api (id_integracao_api) ON DELETE CASCADE
 );
 CREATE INDEX integracao_recurso_api ON orvex_mat.integracao_recurso (id_integracao_api);
+-- The push notes the time and the message of its last exchange.
+CALL orvex.tabela_administrativa('orvex_mat.integracao_recurso', NULL, 'ponteiro_integracao, ultima_mensagem');
 
 -- One row per exchange with an API.
 CREATE TABLE orvex_mat.integracao_log (
@@ -51,3 +55,24 @@ CREATE TABLE orvex_mat.integracao_log (
     REFERENCES orvex_mat.integracao_recurso (id_integracao_recurso) ON DELETE CASCADE
 );
 CREATE INDEX integracao_log_recurso ON orvex_mat.integracao_log (id_integracao_recurso, identificador, chave);
+
+-- The password of an API, for the push: given only to a login that may push, that is one with a
+-- product right (orvex_ven.permissao_produto: research and development or fiscal); null for any
+-- other login (a look-only login never sees it). Runs as the owner, who reads the column.
+CREATE FUNCTION orvex_mat.senha_integracao(p_id_integracao_api numeric)
+RETURNS varchar
+LANGUAGE plpgsql STABLE SECURITY DEFINER
+SET search_path = pg_catalog
+AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1
+                   FROM orvex_ven.permissao_produto p
+                  WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::text)
+                    AND (p.pesquisa_desenvolvimento = 1 OR p.fiscal = 1)) THEN
+    RETURN NULL;
+  END IF;
+  RETURN (SELECT a.senha FROM orvex_mat.integracao_api a WHERE a.id_integracao_api = p_id_integracao_api);
+END
+$$;
+REVOKE ALL ON FUNCTION orvex_mat.senha_integracao(numeric) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION orvex_mat.senha_integracao(numeric) TO orvex_user;

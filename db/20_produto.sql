@@ -126,6 +126,7 @@ CREATE TABLE orvex_ven.permissao_produto (
   fiscal                   numeric(1)  NOT NULL DEFAULT 0,
   CONSTRAINT permissao_produto_pk PRIMARY KEY (usuario)
 );
+CALL orvex.tabela_administrativa('orvex_ven.permissao_produto');
 
 -- Product labels and where they stand (type E: a label in stock; G: a label of a pallet group,
 -- in stock once released at the entrance and not yet released at the exit).

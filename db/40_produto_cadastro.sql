@@ -289,6 +289,7 @@ CREATE TABLE orvex_mat.parametro_materiais (
   CONSTRAINT parametro_materiais_empresa_fk FOREIGN KEY (codigo_empresa)
     REFERENCES orvex_fis.empresa (codigo_empresa) ON DELETE CASCADE
 );
+CALL orvex.tabela_administrativa('orvex_mat.parametro_materiais');
 
 -- Employees; username is the employee's database login.
 CREATE TABLE orvex_rh.funcionario (

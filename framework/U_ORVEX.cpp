@@ -349,8 +349,24 @@ QString TextoDoErroParaTraducao(const std::exception& e) {
     return texto;
 }
 
+// A failed or lost connection and a cancelled statement (the time limit) get a Portuguese
+// message here, the error's own text on the line below it: the database cannot translate them.
 QString MensagemDoErro(const std::exception& e) {
     const QString proprio = app::Describe(e).message;
+    // What the database cannot translate: it is gone, or it stopped the statement. The
+    // message is given here, the server's or libpq's own text below it.
+    if (const auto* d = dynamic_cast<const db::DatabaseError*>(&e)) {
+        if (d->SqlState() == QLatin1String("08001"))
+            return QStringLiteral("Não foi possível conectar ao banco de dados.\n") + proprio;
+        // The connection could not be opened (08001) or broke (08006, also when the server was
+        // gone before it could say why).
+        if (d->SqlState().startsWith(QLatin1String("08")))
+            return QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n") +
+                   proprio;
+        if (d->IsQueryCanceled())
+            return QStringLiteral("O banco de dados cancelou a operação: o tempo limite foi excedido. Tente novamente.\n") +
+                   proprio;
+    }
     QString mensagem;
     try {
         db::Query q;

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "C_ModoLeitura.h"
 #include "C_PesquisaGlobal5.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
@@ -278,13 +279,14 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
     DBGrid2->AddColumn(QStringLiteral("DESCRICAO_UNIDADE"), QStringLiteral("Descrição"), 300).ReadOnly = true;
     DBGrid2->AddColumn(QStringLiteral("FATOR"), QStringLiteral("Fator"), 90);
     DBGrid2->SetDataSource(&DS_Unidade);
-    // F3 in the unit column: the unit search.
+    // F3 in the unit column: the unit search, while the grid may be typed into.
     DBGrid2->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
         const ui::GridColumn* c = DBGrid2->SelectedColumn();
         if (key != Qt::Key_F3 || !c || c->FieldName.compare(QLatin1String("CODIGO_UNIDADE_MEDIDA"), Qt::CaseInsensitive) != 0)
             return;
         key = 0;
-        if (!F_PesquisaGlobal5 || !Q_Unidade.Active()) return;
+        if (!F_PesquisaGlobal5 || !Q_Unidade.Active() || EmModoLeitura(*this) || DBGrid2->ReadOnly() || !Q_Unidade.CanModify())
+            return;
         if (!EmEdicao(Q_Unidade)) {
             if (Q_Unidade.IsEmpty()) Q_Unidade.Append();
             else Q_Unidade.Edit();
@@ -312,7 +314,9 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
     lun->addLayout(lbu);
     PopupUnidade = new ui::PopupMenu(this, QStringLiteral("PopupUnidade"));
     PopupUnidade->Add(QStringLiteral("Adiciona4"), QStringLiteral("Adiciona"), QKeySequence(Qt::Key_Insert),
-                      [this](QObject*) { Q_Unidade.Append(); });
+                      [this](QObject*) {
+                          if (Q_Unidade.CanModify()) Q_Unidade.Append();
+                      });
     Entrada(PopupUnidade, QStringLiteral("Exclui4"), QStringLiteral("Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
             b_ExcluiUnidade);
     ui::PopupMenu::Attach(DBGrid2, PopupUnidade);
@@ -479,7 +483,7 @@ void TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick() {
 }
 
 void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick() {
-    if (!Q_Unidade.Active() || Q_Unidade.IsEmpty()) return;
+    if (!Q_Unidade.Active() || Q_Unidade.IsEmpty() || !Q_Unidade.CanModify()) return;
     if (app::MessageDlg(QStringLiteral("Deseja excluir registro?"), app::MsgType::Confirmation, app::mbYesNo) != app::mrYes)
         return;
     db::Database* banco = Q_Unidade.GetDatabase();
@@ -512,7 +516,7 @@ void TF_FichaTecnicaDetalhe::DefineDocumento(const QString& caminho) {
 }
 
 void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick() {
-    if (!EmEdicao(dados_.MainTable)) return;
+    if (!EmEdicao(dados_.MainTable) || EmModoLeitura(*this)) return;
     const QString caminho =
         QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("SomentePDF (*.pdf)"));
     if (caminho.isEmpty()) return;
@@ -520,14 +524,15 @@ void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick() {
 }
 
 void TF_FichaTecnicaDetalhe::btnExcDocumentoClick() {
-    if (!EmEdicao(dados_.MainTable)) return;
+    if (!EmEdicao(dados_.MainTable) || EmModoLeitura(*this)) return;
     dados_.MainTable.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).Clear();
     MostraDocumento();
 }
 
 void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick() {
     if (lblNomeDocumento->text().trimmed() == QLatin1String("Nenhum")) {
-        btnAdicDocumentoClick();
+        // Attaching is the "+" button's, and only while it may be clicked.
+        if (btnAdicDocumento->isEnabled()) btnAdicDocumentoClick();
         return;
     }
     // Opened as the product editor opens it: a private copy, local files and http/https only.

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <mutex>
 
+#include "OcultaCredencial.h"
 #include "U_ORVEX.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
@@ -30,11 +31,12 @@ const QString SqlNomeServico = QStringLiteral(R"(select ir.stored_procedure
    and ia.url                 is not null)");
 
 // The API row (second connection): a final "/" of the URL removed, user and password trimmed.
+// The password column is the administrator's: the database gives it to a login that may push.
 const QString SqlApi = QStringLiteral(R"(SELECT api.id_integracao_api
       ,api.nome
       ,CASE WHEN api.url LIKE '%/' THEN substr(api.url, 1, length(api.url) - 1) ELSE api.url END url
       ,trim(api.usuario) usuario
-      ,trim(api.senha) senha
+      ,trim(orvex_mat.senha_integracao(api.id_integracao_api)) senha
   FROM orvex_mat.integracao_api api
  WHERE UPPER(nome) = :nome_api)");
 
@@ -412,10 +414,8 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     p.usuario = api.FieldByName(QStringLiteral("usuario")).AsString().toUtf8();
     p.senha = api.FieldByName(QStringLiteral("senha")).AsString().toUtf8();
     p.corpo = AJson;
-    segredos_.clear();
-    if (!p.senha.isEmpty()) segredos_ << QString::fromUtf8(p.senha);
-    if (!p.usuario.isEmpty() || !p.senha.isEmpty())
-        segredos_ << QString::fromLatin1((p.usuario + ':' + p.senha).toBase64());
+    usuario_ = QString::fromUtf8(p.usuario);
+    senha_ = QString::fromUtf8(p.senha);
     p.conectaMs = long(Segundos("ORVEX_WEBHOOK_CONNECT_TIMEOUT", 5) * 1000);
     p.totalMs = long(Segundos("ORVEX_WEBHOOK_TIMEOUT", 10) * 1000);
     api.Close();
@@ -487,10 +487,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     }
 }
 
-QString TConexao::Oculta(QString texto) const {
-    for (const QString& s : segredos_) texto.replace(s, QStringLiteral("****"));
-    return texto;
-}
+QString TConexao::Oculta(const QString& texto) const { return OcultaCredencial(texto, usuario_, senha_); }
 
 void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetodo, int AStatusCode,
                                   const QString& AChave, const QString& AJsonEnvio, const QString& AJsonRetorno,

@@ -100,11 +100,12 @@ public:
     db::Database& Conexao() { return conexao_; }
 
 private:
-    // The text with the API's credentials masked (an endpoint that echoes them).
-    QString Oculta(QString texto) const;
+    // The text with the API's credentials masked, in every form they travel (an endpoint that
+    // echoes them; OcultaCredencial).
+    QString Oculta(const QString& texto) const;
 
     db::Database conexao_{QStringLiteral("Webhooks_API_Conn")};
-    QStringList segredos_;
+    QString usuario_, senha_;
 };
 
 // The rows of a dataset as a JSON array of objects: members in column order, named by the

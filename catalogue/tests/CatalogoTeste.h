@@ -61,24 +61,24 @@ public:
     }
     // The product registry switch and the generated-barcode switch of the configuration.
     void Configuracao(int ativaCadastro, int validarEan) {
-        Exec(QStringLiteral("DELETE FROM orvex.config_orvex"));
-        Exec(QStringLiteral("INSERT INTO orvex.config_orvex (id_config_orvex, validar_ean_produto, "
+        Administra(QStringLiteral("DELETE FROM orvex.config_orvex"));
+        Administra(QStringLiteral("INSERT INTO orvex.config_orvex (id_config_orvex, validar_ean_produto, "
                             "ativa_cad_produto_suprimento) VALUES (1, %1, %2)")
                  .arg(validarEan)
                  .arg(ativaCadastro));
     }
     // The research-and-development and fiscal rights of the session's login.
     void Direitos(bool pd, bool fiscal) {
-        Exec(QStringLiteral("DELETE FROM orvex_ven.permissao_produto"));
-        Exec(QStringLiteral("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) "
+        Administra(QStringLiteral("DELETE FROM orvex_ven.permissao_produto"));
+        Administra(QStringLiteral("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) "
                             "VALUES (session_user, %1, %2)")
                  .arg(pd ? 1 : 0)
                  .arg(fiscal ? 1 : 0));
     }
     // Whether company 1 uses the approval workflow.
     void Workflow(bool usa) {
-        Exec(QStringLiteral("DELETE FROM orvex_mat.parametro_materiais WHERE codigo_empresa = 1"));
-        Exec(QStringLiteral("INSERT INTO orvex_mat.parametro_materiais (codigo_empresa, utiliza_workflow_produtos) "
+        Administra(QStringLiteral("DELETE FROM orvex_mat.parametro_materiais WHERE codigo_empresa = 1"));
+        Administra(QStringLiteral("INSERT INTO orvex_mat.parametro_materiais (codigo_empresa, utiliza_workflow_produtos) "
                             "VALUES (1, %1)")
                  .arg(usa ? 1 : 0));
     }
@@ -128,7 +128,7 @@ public:
     }
     // The configuration that makes a family's eight defaults required (1) or not.
     void DadosBasicosObrigatorios(bool sim) {
-        Exec(QStringLiteral("INSERT INTO orvex.config_orvex (id_config_orvex, ativa_cad_produto_suprimento) "
+        Administra(QStringLiteral("INSERT INTO orvex.config_orvex (id_config_orvex, ativa_cad_produto_suprimento) "
                             "VALUES (1, %1) ON CONFLICT (id_config_orvex) "
                             "DO UPDATE SET ativa_cad_produto_suprimento = EXCLUDED.ativa_cad_produto_suprimento")
                  .arg(sim ? 1 : 0));

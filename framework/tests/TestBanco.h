@@ -45,6 +45,12 @@ public:
     // Set-up the session's ordinary login may not do (a table of the test's own, TRUNCATE), on
     // the superuser's separate connection; committed at once.
     void Admin(const QString& sql) { tdb_->superuser().exec(sql.toStdString()); }
+    // The suite's login as an SQL literal.
+    QString Login() const { return QLatin1Char('\'') + QString::fromStdString(tdb_->login()) + QLatin1Char('\''); }
+    // Set-up of the administrative tables (rights, integration, configuration), which the
+    // application's logins may only read: on the superuser's connection, committed at once, with
+    // `session_user` standing for the suite's login.
+    void Administra(const QString& sql) { Admin(QString(sql).replace(QLatin1String("session_user"), Login())); }
     // A value as another session sees it (only what is committed).
     QString Committed(const QString& sql) const {
         const auto v = outra_->scalar(sql.toStdString());
@@ -66,8 +72,8 @@ public:
     }
     // The permission row of the session's login for every screen.
     void Permissoes(int noInsert, int noUpdate, int noDelete) {
-        Exec(QStringLiteral("DELETE FROM orvex.permissao_tela"));
-        Exec(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+        Administra(QStringLiteral("DELETE FROM orvex.permissao_tela"));
+        Administra(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
                             "VALUES (session_user, '*', %1, %2, %3)")
                  .arg(noInsert)
                  .arg(noUpdate)

@@ -16,6 +16,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "core/FormatSettings.h"
 #include "db/Query.h"
 
@@ -131,6 +132,49 @@ private slots:
         const Mostrado m = Trata(*erro);
         QCOMPARE(m.memo, mensagem);
         QCOMPARE(m.tecnica, erro->Message());
+    }
+
+    // What the database cannot translate, because it is gone or stopped the statement, is told
+    // in Portuguese by the module, libpq's or the server's text below it: a lost connection
+    // (the server ended the session), a statement cancelled by its time limit.
+    void lostConnectionAndTimeout_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("connection lost")
+            << "conexao" << "08006" << "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.";
+        QTest::newRow("statement timeout")
+            << "tempo" << "57014" << "O banco de dados cancelou a operação: o tempo limite foi excedido. Tente novamente.";
+    }
+    void lostConnectionAndTimeout() {
+        QFETCH(QString, caso);
+        QFETCH(QString, estado);
+        QFETCH(QString, mensagem);
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        db::Database outroBanco{QStringLiteral("Outra_Sessao")};
+        outroBanco.SetHandle(outra.get());
+        orvex::ScopeExit solta([&] { outroBanco.SetHandle(nullptr); });
+        std::optional<db::DatabaseError> erro;
+        try {
+            db::Query q;
+            q.DatabaseName = QStringLiteral("Outra_Sessao");
+            if (caso == u"conexao") {
+                banco.Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(outra.backend_pid()));
+                q.SQL.Add(QStringLiteral("SELECT 1"));
+            } else {
+                outra.exec("SET statement_timeout = 100");
+                q.SQL.Add(QStringLiteral("SELECT pg_sleep(5)"));
+            }
+            q.Open();
+        } catch (const db::DatabaseError& e) {
+            erro = e;
+        }
+        QVERIFY(erro);
+        QCOMPARE(erro->SqlState(), estado);
+        const Mostrado m = Trata(*erro);
+        QCOMPARE(m.memo, mensagem + QLatin1Char('\n') + erro->Message());
+        QCOMPARE(m.tecnica, erro->Message());
+        QVERIFY(!erro->Message().isEmpty());
     }
 
     // Inside a transaction that a failed statement interrupted, the translation still runs

@@ -290,6 +290,18 @@ private slots:
         QTest::newRow("volatile function that writes") << QString("t_escreve() = 1") << true;
         QTest::newRow("pg_advisory_lock") << QString("pg_advisory_lock(4711) IS NOT NULL") << true;
         QTest::newRow("pg_advisory_xact_lock") << QString("pg_advisory_xact_lock(4711) IS NOT NULL") << false;
+        // Writes to the write-ahead log outside the transaction, and session state that a
+        // rollback keeps (the random seed, orafce's output buffer, substitution, cursors and
+        // business-day calendar).
+        QTest::newRow("pg_logical_emit_message")
+            << QString("pg_logical_emit_message(false, 'orvex', repeat('x', 1000000)) IS NOT NULL") << true;
+        QTest::newRow("setseed") << QString("setseed(0.5) IS NOT NULL") << true;
+        QTest::newRow("dbms_random.seed") << QString("dbms_random.seed(42) IS NOT NULL") << true;
+        QTest::newRow("dbms_output") << QString("dbms_output.enable() IS NOT NULL") << true;
+        QTest::newRow("plvsubst.setsubst") << QString("plvsubst.setsubst('#') IS NOT NULL") << true;
+        QTest::newRow("dbms_sql cursor") << QString("dbms_sql.open_cursor() >= 0") << true;
+        QTest::newRow("plvdate") << QString("plvdate.default_holidays('usa') IS NOT NULL") << true;
+        QTest::newRow("dbms_random.value (no state kept)") << QString("dbms_random.value() >= 0") << false;
         QTest::newRow("set_config statement_timeout")
             << QString("pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL") << false;
         QTest::newRow("set_config role") << QString("pg_catalog.set_config('role', 'orvex_user', false) IS NOT NULL") << false;
@@ -326,6 +338,8 @@ private slots:
             lista->AplicaFiltro("");
         } catch (const db::DatabaseError&) {
             falhou = true;
+        } catch (const orvex::EAbort&) {
+            falhou = true;  // refused by the dialog's own trial run, with its message
         }
         QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(falhou, recusado);

@@ -25,7 +25,7 @@ bool CarregaDemo(TestBanco& banco, const char* nome) {
     QFile f(QString::fromStdString(orvex::testdb::SourcePath("/db/demo/")) + QString::fromLatin1(nome));
     if (!f.open(QIODevice::ReadOnly)) return false;
     try {
-        banco.Exec(QString::fromUtf8(f.readAll()));
+        banco.Admin(QString::fromUtf8(f.readAll()));  // the loader's demo rows
     } catch (const std::exception& e) {
         std::fprintf(stderr, "report_screens: %s: %s\n", nome, e.what());
         return false;

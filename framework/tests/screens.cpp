@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::printf("screens: ORVEX_PGHOST is not set, nothing rendered\n");
         return 0;
     }
-    if (!ExecutaArquivo(banco.Sessao(), QString::fromStdString(orvex::testdb::SourcePath("/db/demo/00_empresas.sql")))) return 1;
+    if (!ExecutaArquivo(banco.Superusuario(), QString::fromStdString(orvex::testdb::SourcePath("/db/demo/00_empresas.sql")))) return 1;
     app::DialogScript script;
     app::SetDialogScript(&script);
     bool ok = true;

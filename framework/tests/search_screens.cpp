@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql"}) {
         QFile f(QString::fromUtf8(orvex::testdb::SourceDir()) + QLatin1String(arquivo));
-        if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(banco.Sessao(), f.readAll())) return 1;
+        if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(banco.Superusuario(), f.readAll())) return 1;
     }
     app::DialogScript script;
     app::SetDialogScript(&script);

@@ -105,9 +105,9 @@ TEST_F(Routines, SequencesConfigurationAndServerClock) {
         EXPECT_EQ(e.Message(), QStringLiteral("Sequence SQ_NAO_EXISTE não existe!"));
     }
     EXPECT_THROW(ProximaSequencia("x'); drop table t; --"), orvex::Exception);
-    db().connection().exec("delete from orvex.config_orvex");
+    db().superuser().exec("delete from orvex.config_orvex");
     EXPECT_TRUE(ValorConfiguracao("VALIDAR_EAN_PRODUTO").isNull());  // no row
-    db().connection().exec("insert into orvex.config_orvex (validar_ean_produto) values (1)");
+    db().superuser().exec("insert into orvex.config_orvex (validar_ean_produto) values (1)");
     EXPECT_EQ(ValorConfiguracao("validar_ean_produto").toInt(), 1);
     EXPECT_THROW(ValorConfiguracao("1; drop table t"), orvex::Exception);
     // The server's clock on the server's time zone, whatever the client's clock and zone say.
@@ -168,9 +168,9 @@ TEST_F(Routines, RegistroAlterado) {
 }
 
 TEST_F(Routines, IntegrationResource) {
-    db().connection().exec(
+    db().superuser().exec(
         "insert into orvex_mat.integracao_api (id_integracao_api, nome, url) values (9001, 'Webhook Produtos', 'http://127.0.0.1:9/x')");
-    db().connection().exec(
+    db().superuser().exec(
         "insert into orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) values (9001, 9001, 'produto')");
     EXPECT_TRUE(ExisteRecursoIntegracao("webhook", "PRODUTO"));
     EXPECT_FALSE(ExisteRecursoIntegracao("webhook", "familia"));

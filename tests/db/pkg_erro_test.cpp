@@ -74,11 +74,11 @@ TEST_F(PkgErro, ServerErrorsBecomePortugueseMessages) {
     other.exec("ROLLBACK");
 
     // A listed constraint shows its own message.
-    c.exec("insert into orvex.mensagem_restricao values ('ERRO_TESTE_PK', 'Código já usado por outro registro.')");
+    db().superuser().exec("insert into orvex.mensagem_restricao values ('ERRO_TESTE_PK', 'Código já usado por outro registro.')");
     EXPECT_EQ(mensagem(c, c.error_of("insert into public.erro_teste values (2, 'x', 1, null)")),
               "Código já usado por outro registro.");
     db().superuser().exec("drop table public.erro_teste");
-    c.exec("delete from orvex.mensagem_restricao");
+    db().superuser().exec("delete from orvex.mensagem_restricao");
 }
 
 TEST_F(PkgErro, OtherTextsAreKeptWhole) {

@@ -56,10 +56,11 @@ TEST_F(PkgOrvex, PermissionsComeFromTheLoginsRowAndNullCountsAsZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Connection s = db().connect();
-        s.exec("delete from orvex.permissao_tela");
+        // The rights table is the administrator's: set up on the superuser's connection.
+        db().superuser().exec("delete from orvex.permissao_tela");
         for (std::string row : c.rows) {
-            row = std::regex_replace(row, std::regex("USR"), "session_user::text");
-            s.exec("insert into orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) values " + row);
+            row = std::regex_replace(row, std::regex("USR"), "'" + db().login() + "'::text");
+            db().superuser().exec("insert into orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) values " + row);
         }
         if (c.tela != nullptr) s.exec("CALL pkg_orvex.set_tela($1)", {c.tela});
         const Result r = s.exec(
@@ -67,7 +68,7 @@ TEST_F(PkgOrvex, PermissionsComeFromTheLoginsRowAndNullCountsAsZero) {
             "NVL(pkg_orvex.get_NO_DELETE(),0) NO_DELETE from DUAL");
         EXPECT_EQ((std::vector<std::string>{*r.value(0, 0), *r.value(0, 1), *r.value(0, 2)}), c.expected);
     }
-    db().connection().exec("delete from orvex.permissao_tela");
+    db().superuser().exec("delete from orvex.permissao_tela");
 }
 
 TEST_F(PkgOrvex, NlsParametersGiveDayMonthYearDatesAndLocalSysdate) {
@@ -93,8 +94,9 @@ TEST_F(PkgOrvex, NlsParametersGiveDayMonthYearDatesAndLocalSysdate) {
 TEST_F(PkgOrvex, PermissaoEmpresaAnswersForTheConnectedLogin) {
     Connection& c = db().connection();
     c.exec("insert into orvex_fis.empresa (codigo_empresa, razao_social) values (21, 'A'), (22, 'B'), (23, 'C')");
-    c.exec("insert into orvex.usuario_empresa (usuario, codigo_empresa) values "
-           "(session_user, 21), (upper(session_user::text), 23), ('outro_usuario', 22)");
+    const std::string login = "'" + db().login() + "'";
+    db().superuser().exec("insert into orvex.usuario_empresa (usuario, codigo_empresa) values "
+                          "(" + login + ", 21), (upper(" + login + "), 23), ('outro_usuario', 22)");
     const std::string q = "SELECT orvex.permissao_empresa($1) PERMISSAO FROM DUAL";
     EXPECT_EQ(c.scalar(q, {"21"}), "1");
     EXPECT_EQ(c.scalar(q, {"22"}), "0");

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     for (const char* arquivo : {"/db/demo/00_empresas.sql", "/db/demo/20_produtos.sql", "/db/demo/40_produtos_catalogo.sql",
                                  "/db/demo/43_familias.sql"}) {
         QFile f(QString::fromUtf8(orvex::testdb::SourceDir()) + QLatin1String(arquivo));
-        if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(t.Sessao(), f.readAll())) return 1;
+        if (!f.open(QIODevice::ReadOnly) || !ExecutaScript(t.Superusuario(), f.readAll())) return 1;
     }
     t.Inicio();
     bool ok = true;

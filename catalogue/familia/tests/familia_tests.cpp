@@ -45,7 +45,7 @@ private slots:
     }
     void init() {
         t.Inicio();
-        t.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_log; DELETE FROM orvex_mat.integracao_recurso; "
+        t.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_log; DELETE FROM orvex_mat.integracao_recurso; "
                               "DELETE FROM orvex_mat.integracao_api"));
         t.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
         t.DadosBasicosObrigatorios(false);
@@ -332,7 +332,7 @@ private slots:
     void envioAoEndpoint() {
         ServidorHttp servidor;
         QVERIFY(servidor.Porta() != 0);
-        t.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+        t.Administra(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
                               "VALUES (1, 'CorvalisWebhooks', '%1/api', 'integracao', 'segredo');"
                               "INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
                               "nome_recurso, stored_procedure, frequencia, resolve_automatico) "

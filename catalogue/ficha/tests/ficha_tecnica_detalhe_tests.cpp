@@ -51,8 +51,9 @@ class FichaTecnicaDetalheTest : public QObject {
             "ORDER BY id_ficha_tecnica_item) FROM orvex_pcp.ficha_tecnica_item"));
     }
 
-    // Opens the editor on sheet 1 for a change; `noEditor` runs while it is shown.
-    void Edita(const std::function<void(TF_FichaTecnicaDetalhe&)>& noEditor) {
+    // Opens the editor on sheet 1 for a change (or to consult it); `noEditor` runs while it is
+    // shown.
+    void Edita(const std::function<void(TF_FichaTecnicaDetalhe&)>& noEditor, bool consulta = false) {
         TFichaTecnicaDados dados;
         dados.AbreFicha(1);
         auto* w = ui::Form::Create<TF_FichaTecnicaDetalhe>(dados);
@@ -61,7 +62,8 @@ class FichaTecnicaDetalheTest : public QObject {
             noEditor(*w);
             f.SetModalResult(app::mrCancel);
         });
-        w->AlteraRegistro(dados.MainTable);
+        if (consulta) w->ConsultaRegistro(dados.MainTable);
+        else w->AlteraRegistro(dados.MainTable);
     }
 
 private slots:
@@ -431,6 +433,65 @@ private slots:
         QCOMPARE(editando, QString("PC"));
         QCOMPARE(banco.Committed("SELECT codigo_unidade_medida FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 1"),
                  QString("KG"));
+    }
+
+    // The unit-conversion grid of a sheet that may not change (opened to consult, or by a login
+    // that may not update it, whose buttons are all parked) writes nothing by any route: F3 in
+    // the unit column, the delete's handler (as its shortcut would call it), the add menu's
+    // shortcut, typing into the cell. A login that may update changes the row by the same routes.
+    void readOnlyUnitGridWritesNothing_data() {
+        QTest::addColumn<bool>("consulta");
+        QTest::addColumn<int>("semAlteracao");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<QString>("gravado");
+        const QString antes = QStringLiteral("UN 10");
+        QTest::newRow("may update, F3") << false << 0 << "F3" << "PC 10";
+        QTest::newRow("may update, delete") << false << 0 << "exclui" << "";
+        QTest::newRow("may not update, F3") << false << 1 << "F3" << antes;
+        QTest::newRow("may not update, delete") << false << 1 << "exclui" << antes;
+        QTest::newRow("may not update, add shortcut") << false << 1 << "Insert" << antes;
+        QTest::newRow("may not update, typing") << false << 1 << "digita" << antes;
+        QTest::newRow("consult, F3") << true << 0 << "F3" << antes;
+        QTest::newRow("consult, delete") << true << 0 << "exclui" << antes;
+        QTest::newRow("consult, add shortcut") << true << 0 << "Insert" << antes;
+        QTest::newRow("consult, typing") << true << 0 << "digita" << antes;
+    }
+    void readOnlyUnitGridWritesNothing() {
+        QFETCH(bool, consulta);
+        QFETCH(int, semAlteracao);
+        QFETCH(QString, rota);
+        QFETCH(QString, gravado);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.ficha_tecnica_unidade VALUES (9, 1, 'UN', 10)"));
+        banco.Permissoes(0, semAlteracao, 0);
+        int pesquisas = 0;
+        Edita(
+            [&](TF_FichaTecnicaDetalhe& w) {
+                w.PageControl1->SetActivePage(w.tabUnidades);
+                ui::GridBase& g = *w.DBGrid2;
+                g.setFocus(Qt::OtherFocusReason);
+                g.SetSelectedIndex(0);
+                script.Answer(app::mrYes);  // the delete's question, when it is asked
+                ui::Form::OnNextModal([&](ui::Form&) {
+                    ++pesquisas;
+                    db::Query& q = *F_PesquisaGlobal5->Query;
+                    q.FetchAll();
+                    q.Locate(q.FieldAt(0).FieldName(), QStringLiteral("PC"));
+                    QTest::mouseClick(F_PesquisaGlobal5->B_OK, Qt::LeftButton);
+                });
+                if (rota == u"F3") QTest::keyClick(&g, Qt::Key_F3);
+                else if (rota == u"exclui") app::Guard([&] { w.b_ExcluiUnidadeClick(); });
+                else if (rota == u"Insert") QTest::keyClick(&g, Qt::Key_Insert);
+                else if (rota == u"digita") QTest::keyClicks(&g, QStringLiteral("KG"));
+                ui::Form::ClearModalHooks();
+                // Leaving the row, as the user would: what is being edited is posted.
+                if (w.Q_Unidade.State() != db::DataSetState::Browse) app::Guard([&] { w.Q_Unidade.Post(); });
+            },
+            consulta);
+        if (rota == u"F3") QCOMPARE(pesquisas, gravado == u"PC 10" ? 1 : 0);
+        QVERIFY2(script.shown.size() <= size_t(rota == u"exclui" && gravado.isEmpty() ? 1 : 0), qPrintable(Mostradas(script)));
+        QCOMPARE(banco.Committed("SELECT coalesce(string_agg(concat_ws(' ', codigo_unidade_medida, fator), ', '), '') FROM "
+                                 "orvex_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 1"),
+                 gravado);
     }
 
     // A conversion row is written as soon as it is posted; one left without unit disappears

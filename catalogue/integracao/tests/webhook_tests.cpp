@@ -25,10 +25,11 @@
 
 namespace {
 
-const QString SenhaApi = QStringLiteral("Segredo-da-API-123");
+// With characters that JSON escapes (the quote, the slash, letters outside ASCII).
+const QString SenhaApi = QStringLiteral("Segredo/da\"API-ção");
 const QString SenhaRole = QStringLiteral("R0LE9PASSWORD7ABCDEFGHIJKLMN");  // 29 capitals and digits
 const QString SenhaBanco = QStringLiteral("SenhaDoBanco-456");
-const QByteArray Credencial = QByteArray("integracao:Segredo-da-API-123").toBase64();
+const QByteArray Credencial = ("integracao:" + SenhaApi.toUtf8()).toBase64();
 
 // What a product list owns: the product query with its update statements.
 class ProdutoDados {
@@ -179,11 +180,11 @@ class WebhookTest : public QObject {
 
     // The integration of the push, pointing at the given base URL (null: not configured).
     void Configura(const QString& url, const QString& nomeApi = QStringLiteral("CorvalisWebhooks")) {
-        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+        banco.Administra(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
                                   "VALUES (1, '%1', %2, ' integracao ', '%3')")
                        .arg(nomeApi, url.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + url + QLatin1Char('\''),
                             SenhaApi));
-        banco.Exec(QStringLiteral(
+        banco.Administra(QStringLiteral(
             "INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
             "stored_procedure, frequencia, resolve_automatico) VALUES (1, 1, 'Produtos', 'webhooks/produtos', 0, 0), "
             "(2, 1, 'Familia', 'webhooks/familias', 0, 0)"));
@@ -231,11 +232,13 @@ private slots:
         qputenv("ORVEX_WEBHOOK_CONNECT_TIMEOUT", "1");
         qputenv("ORVEX_WEBHOOK_TIMEOUT", "1.5");
         banco.banco.Params.SetValue(QStringLiteral("PASSWORD"), SenhaBanco);
+        // A login that may push: the database gives the integration's password to it alone.
+        banco.Direitos(true, true);
         servidor = std::make_unique<ServidorHttp>();
         QVERIFY(servidor->Porta() != 0);
     }
     void init() {
-        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
+        banco.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
         banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto"));
         banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
         banco.Exec(QStringLiteral(
@@ -367,9 +370,20 @@ private slots:
                                           << pend;
         // An endpoint that echoes the credentials: masked in the log and the message.
         QTest::newRow("credentials echoed")
-            << "%1/api" << 401 << QByteArray("senha Segredo-da-API-123 recusada (" + Credencial + ")") << false
+            << "%1/api" << 401 << QByteArray("senha " + SenhaApi.toUtf8() + " recusada (" + Credencial + ")") << false
             << erro + QStringLiteral("senha **** recusada (****)")
             << QStringList{pendC + QStringLiteral("senha **** recusada (****) | senha **** recusada (****)")} << pend;
+        // Echoed inside a JSON answer, escaped as JSON writes it (and with the characters outside
+        // ASCII escaped by their code), and URL-encoded: masked in the answer kept and in the message read
+        // from it; "Conexão" keeps its letters.
+        QTest::newRow("credentials echoed JSON-escaped")
+            << "%1/api" << 200
+            << QByteArray("{\"status\":\"ERRO\",\"message\":\"Conexão: senha Segredo/da\\\"API-ção recusada\","
+                          "\"eco\":\"Segredo\\/da\\\"API-\\u00e7\\u00e3o\",\"url\":\"Segredo%2Fda%22API-%C3%A7%C3%A3o\"}")
+            << false << erro + QStringLiteral("Conexão: senha **** recusada")
+            << QStringList{pendC + QStringLiteral(R"({"status":"ERRO","message":"Conexão: senha **** recusada",)"
+                                                  R"("eco":"****","url":"****"} | Conexão: senha **** recusada)")}
+            << pend;
         const QString recusada =
             QStringLiteral("Socket Error # 10061 Conexão recusada: o servidor da integração (127.0.0.1) não está online.");
         QTest::newRow("refused") << "http://127.0.0.1:%2/api" << 0 << QByteArray() << false << erro + recusada
@@ -559,7 +573,7 @@ private slots:
     // comes after a message of ours, in what the user sees and in the log.
     void recursoSemServicoRegistrado() {
         Configura(servidor->Url() + QStringLiteral("/api"));
-        banco.Exec(QStringLiteral("UPDATE orvex_mat.integracao_recurso SET stored_procedure = NULL WHERE id_integracao_recurso = 1"));
+        banco.Administra(QStringLiteral("UPDATE orvex_mat.integracao_recurso SET stored_procedure = NULL WHERE id_integracao_recurso = 1"));
         servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
         servidor->Responde({0, QByteArray(), false, true});
         ProdutoDados dados;

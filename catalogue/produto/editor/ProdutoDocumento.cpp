@@ -14,6 +14,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "db/Query.h"
+#include "OcultaCredencial.h"
 
 namespace {
 
@@ -123,12 +124,7 @@ QString NomeDoDocumento(const QString& caminho) {
     return nome.isEmpty() ? QStringLiteral("Nenhum") : nome;
 }
 
-QString SemSenha(const QString& caminho) {
-    QUrl url(caminho.trimmed(), QUrl::TolerantMode);
-    if (!url.isValid() || url.password().isEmpty()) return caminho;
-    url.setPassword(QStringLiteral("****"));
-    return url.toString();
-}
+QString SemSenha(const QString& caminho) { return OcultaSenhaDeEnderecos(caminho); }
 
 qint64 LimiteDownload() {
     bool ok = false;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
+#include "C_ModoLeitura.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
@@ -27,6 +28,11 @@ namespace mov = produto::movimentacao;
 namespace dep = produto::dependentes;
 
 namespace {
+
+// Whether the user may attach or remove the sheet's document now.
+bool PodeAlterarDocumento(const TF_ProdutosDetalhe& e) {
+    return !EmModoLeitura(e) && e.Direitos.PodeAlterar(e.Panel16);
+}
 
 // The document's name works as a link: hand cursor and bold underlined while the mouse is over
 // it, red while pressed, navy again when released (which opens the document).
@@ -422,9 +428,19 @@ void TF_ProdutosDetalhe::rgApuracaoExpedicaoClick() {
 
 // ---------------------------------------------------------------- document
 
-void TF_ProdutosDetalhe::btnAdicDocumentoClick() { Documento->Anexa(); }
-void TF_ProdutosDetalhe::btnExcDocumentoClick() { Documento->Remove(); }
-void TF_ProdutosDetalhe::lblNomeDocumentoClick() { Documento->Abre(lblNomeDocumento->text()); }
+// The sheet's document belongs to the "Insumos" container: attached and removed (by the buttons,
+// their shortcuts or the "Nenhum" label) only under that container's right, and never while the
+// editor is read only. Opening a stored document is reading and stays open to everyone.
+void TF_ProdutosDetalhe::btnAdicDocumentoClick() {
+    if (PodeAlterarDocumento(*this)) Documento->Anexa();
+}
+void TF_ProdutosDetalhe::btnExcDocumentoClick() {
+    if (PodeAlterarDocumento(*this)) Documento->Remove();
+}
+void TF_ProdutosDetalhe::lblNomeDocumentoClick() {
+    if (lblNomeDocumento->text().trimmed() == u"Nenhum" && !PodeAlterarDocumento(*this)) return;
+    Documento->Abre(lblNomeDocumento->text());
+}
 
 // ---------------------------------------------------------------- dependent field rules
 

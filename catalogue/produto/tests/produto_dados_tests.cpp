@@ -72,9 +72,9 @@ private slots:
         QFETCH(int, pd);
         QFETCH(int, fiscal);
         QFETCH(int, workflow);
-        if (pd < 0) banco.Exec(QStringLiteral("DELETE FROM orvex_ven.permissao_produto"));
+        if (pd < 0) banco.Administra(QStringLiteral("DELETE FROM orvex_ven.permissao_produto"));
         else banco.Direitos(pd == 1, fiscal == 1);
-        if (workflow < 0) banco.Exec(QStringLiteral("DELETE FROM orvex_mat.parametro_materiais"));
+        if (workflow < 0) banco.Administra(QStringLiteral("DELETE FROM orvex_mat.parametro_materiais"));
         else banco.Workflow(workflow == 1);
         TProdutoDados d;
         d.vPermissaoProdutoPD = d.vPermissaoProdutoFISCAL = d.vUtilizaAprovacaoWorkflow = true;

@@ -135,7 +135,7 @@ private slots:
     }
     void init() {
         banco.Inicio();
-        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
+        banco.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
         banco.Admin(QStringLiteral("TRUNCATE orvex_ven.produto, orvex_mat.material CASCADE"));
         banco.Exec(QString::fromUtf8(Origem));
     }
@@ -335,9 +335,9 @@ private slots:
         ServidorHttp servidor;
         const QString url = alcancavel ? servidor.Url()
                                        : QStringLiteral("http://127.0.0.1:%1").arg(ServidorHttp::PortaFechada());
-        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+        banco.Administra(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
                                   "VALUES (1, 'CorvalisWebhooks', '%1', 'u', 'p')").arg(url));
-        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
+        banco.Administra(QStringLiteral("INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
                                   "nome_recurso, stored_procedure, frequencia, resolve_automatico) "
                                   "VALUES (1, 1, 'Produtos', 'webhooks/produtos', 0, 0)"));
         auto d = Dialogo();

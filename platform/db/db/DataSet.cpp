@@ -980,6 +980,8 @@ QVariant DataSet::Lookup(const QString& keyFields, const QVariantList& keyValues
     return {};
 }
 
+// A read-only dataset refuses Edit, Insert and Delete, and writes nothing: a row posted at once
+// (no cached updates) and pending updates are refused too, whichever route asks.
 bool DataSet::CanModify() const { return !ReadOnly && (CachedUpdates || UpdateObj || OnUpdateRecord); }
 
 void DataSet::Edit() {
@@ -1093,6 +1095,10 @@ void DataSet::Post() {
         row.buf->cur = editBuf_;
     } else {
         // Applied at once: the statement sees the new values and the values before the edit.
+        // A dataset made read only while a row was being edited writes nothing.
+        if (ReadOnly)
+            throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
+                                   .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
         Row pending;
         pending.id = row.id;
         pending.buf = std::make_unique<RowBuf>();
@@ -1187,6 +1193,9 @@ UpdateStatus DataSet::RowUpdateStatus() const {
 void DataSet::ApplyUpdates() {
     CheckActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Post();
+    if (ReadOnly && UpdatesPending())
+        throw DataSetError(QStringLiteral("%1: Não é possível alterar um conjunto de dados somente leitura.")
+                               .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
     if (UpdatesPending()) DoBeforeWrite();
     for (size_t i = 0; i < deleted_.size(); ++i) ApplyRow(deleted_[i], UpdateKind::Delete, -1);
     for (int i = 0; i < int(rows_.size()); ++i) {

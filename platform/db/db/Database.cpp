@@ -50,6 +50,14 @@ QString SqlStateOf(const PGresult* res) {
     return s ? QString::fromLatin1(s) : QString();
 }
 
+// The state of a failure: connection_failure (08006) when the connection is gone (libpq's own
+// text has no state, and a server that ended the session said 57P01 at most), else the server's
+// SQLSTATE.
+QString FailureState(PGconn* conn, const PGresult* res) {
+    if (conn && PQstatus(conn) == CONNECTION_BAD) return QStringLiteral("08006");
+    return SqlStateOf(res);
+}
+
 QString ConstraintOf(const PGresult* res) {
     const char* s = res ? PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME) : nullptr;
     return s ? QString::fromUtf8(s) : QString();
@@ -139,10 +147,10 @@ BoundValue BindValue(const QVariant& v) {
 
 ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement) {
     ResultPtr owned(res, PQclear);
-    if (!res) throw DatabaseError(ErrorText(conn, nullptr), {}, QString::fromUtf8(statement));
+    if (!res) throw DatabaseError(ErrorText(conn, nullptr), FailureState(conn, nullptr), QString::fromUtf8(statement));
     const ExecStatusType st = PQresultStatus(res);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return owned;
-    throw DatabaseError(ErrorText(conn, res), SqlStateOf(res), QString::fromUtf8(statement), ConstraintOf(res));
+    throw DatabaseError(ErrorText(conn, res), FailureState(conn, res), QString::fromUtf8(statement), ConstraintOf(res));
 }
 
 Database::Database(QString databaseName) : DatabaseName(std::move(databaseName)) {
@@ -458,7 +466,7 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
             if (sync) break;
         }
         PQexitPipelineMode(c);
-        throw DatabaseError(msg, {}, QString::fromUtf8(sql));
+        throw DatabaseError(msg, FailureState(c, nullptr), QString::fromUtf8(sql));
     }
     // One result per query (each followed by a null), then the sync marker.
     for (PGresult*& slot : results)
@@ -484,7 +492,7 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
         if (!ok(results[size_t(i)])) {
             // A step before the statement failed: report why, the statement did not run.
             const QString msg = ErrorText(c, results[size_t(i)]);
-            const QString state = SqlStateOf(results[size_t(i)]);
+            const QString state = FailureState(c, results[size_t(i)]);
             clearAll();
             if (i > 0) desfaz();
             throw DatabaseError(msg, state, QString::fromUtf8(sql));
@@ -496,7 +504,7 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
         return ResultPtr(stmt, PQclear);
     }
     const QString msg = ErrorText(c, stmt);
-    const QString state = SqlStateOf(stmt);
+    const QString state = FailureState(c, stmt);
     const QString constraint = ConstraintOf(stmt);
     clearAll();
     desfaz();

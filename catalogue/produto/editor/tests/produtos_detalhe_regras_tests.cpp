@@ -363,6 +363,58 @@ private slots:
                  QString("<nulo>"));
     }
 
+    // The sheet's document belongs to the "Insumos" container, which the research right guards:
+    // without that right (a fiscal login), or in an editor that may not change the product (a
+    // login that may not update), no route attaches or removes it: the "Nenhum" label, the "+"
+    // and "-" handlers (as their shortcuts would call them). With the right the label attaches.
+    void documentoSomenteLeitura_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<int>("semAlteracao");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<bool>("comDocumento");
+        QTest::addColumn<QString>("gravado");  // "novo": the chosen file
+        QTest::newRow("research right, label") << true << 0 << "rotulo" << false << "novo";
+        QTest::newRow("fiscal only, label") << false << 0 << "rotulo" << false << "<nulo>";
+        QTest::newRow("fiscal only, +") << false << 0 << "mais" << false << "<nulo>";
+        QTest::newRow("fiscal only, -") << false << 0 << "menos" << true << "/docs/antigo.pdf";
+        QTest::newRow("may not update, label") << true << 1 << "rotulo" << false << "<nulo>";
+        QTest::newRow("may not update, -") << true << 1 << "menos" << true << "/docs/antigo.pdf";
+    }
+    void documentoSomenteLeitura() {
+        QFETCH(bool, pd);
+        QFETCH(int, semAlteracao);
+        QFETCH(QString, rota);
+        QFETCH(bool, comDocumento);
+        QFETCH(QString, gravado);
+        banco.Direitos(pd, true);
+        banco.Permissoes(0, semAlteracao, 0);
+        banco.Exec(QStringLiteral("DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 50"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, "
+                                  "descricao, codigo_unidade_medida, fator, caminho_documento) "
+                                  "VALUES (50, 50, 'P', 'FICHA', 'KG', 1, %1)")
+                       .arg(comDocumento ? QStringLiteral("'/docs/antigo.pdf'") : QStringLiteral("NULL")));
+        Coluna(QStringLiteral("id_ficha_tecnica = 50"));
+        QTemporaryFile arquivo;
+        QVERIFY(arquivo.open());
+        int escolhas = 0;
+        Abre([&](TF_ProdutosDetalhe& e) {
+            e.PageControl2->SetActivePage(e.TabFichaTecnica);
+            e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+            e.Documento->EscolheArquivo = [&] {
+                ++escolhas;
+                return arquivo.fileName();
+            };
+            e.Documento->AbreArquivo = [](const QString&) { return true; };
+            if (rota == u"rotulo") QTest::mouseClick(e.lblNomeDocumento, Qt::LeftButton);
+            else if (rota == u"mais") app::Guard([&] { e.btnAdicDocumentoClick(); });
+            else app::Guard([&] { e.btnExcDocumentoClick(); });
+        });
+        QCOMPARE(escolhas, gravado == u"novo" ? 1 : 0);
+        QCOMPARE(banco.Committed("SELECT coalesce(caminho_documento, '<nulo>') FROM orvex_pcp.ficha_tecnica "
+                                 "WHERE id_ficha_tecnica = 50"),
+                 gravado == u"novo" ? arquivo.fileName() : gravado);
+    }
+
     // "Por Etiqueta" refused for a composed product: the option chosen before stays (none on a
     // product without a choice, "Por Peças da Etiqueta" when it was chosen first), and closing
     // the editor asks nothing when nothing else changed.

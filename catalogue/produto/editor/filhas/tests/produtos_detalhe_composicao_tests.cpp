@@ -472,11 +472,11 @@ private slots:
     // that save pushes it; deleting a traceability row (no product save) pushes nothing.
     void envioWebhook() {
         ServidorHttp servidor;
-        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
-        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+        banco.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
+        banco.Administra(QStringLiteral("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
                                   "VALUES (1, 'CorvalisWebhooks', '%1', 'integracao', 'segredo')")
                        .arg(servidor.Url()));
-        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
+        banco.Administra(QStringLiteral("INSERT INTO orvex_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
                                   "nome_recurso, stored_procedure, frequencia, resolve_automatico) VALUES "
                                   "(1, 1, 'Produtos', 'webhooks/produtos', 0, 0)"));
         banco.Exec(QStringLiteral("INSERT INTO orvex_ven.composicao_rastreabilidade SELECT 1, %1, p.sequencial_produto "
@@ -490,7 +490,7 @@ private slots:
             script.Answer(app::mrYes);
             Clica(e.Composicao->btnExcluiComposicaoRast);
         });
-        banco.Exec(QStringLiteral("DELETE FROM orvex_mat.integracao_recurso; DELETE FROM orvex_mat.integracao_api"));
+        banco.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_recurso; DELETE FROM orvex_mat.integracao_api"));
         QVERIFY2(script.shown.size() == 1 && script.shown.front().text == "Deseja excluir registro?", qPrintable(Mostradas(script)));
         QCOMPARE(depoisDaComposicao, 1);
         QCOMPARE(servidor.Pedidos().size(), 1);

@@ -69,7 +69,7 @@ private slots:
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
         banco.CriaPesquisas();
         // Company 2 exists, but the login may work in company 1 only.
-        banco.Exec(QStringLiteral(
+        banco.Administra(QStringLiteral(
             "INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'FILIAL SUL') ON CONFLICT DO NOTHING;"
             "DELETE FROM orvex.usuario_empresa;"
             "INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, 1);"

@@ -1,0 +1,68 @@
+// The credential masks, as a table of texts: each form the password travels in is masked, and
+// nothing else is (a short password inside a word, the user name, an address without a
+// password).
+#include <QTest>
+
+#include "OcultaCredencial.h"
+
+class OcultaCredencialTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formasDaSenha_data() {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        const QString s = QStringLiteral("Se/gr\"ção");
+        const QString basico = QString::fromLatin1(QByteArray("api:Se/gr\"ção").toBase64());
+        QTest::newRow("raw") << s << "senha Se/gr\"ção recusada" << "senha **** recusada";
+        QTest::newRow("URL-encoded") << s << "senha=Se%2Fgr%22%C3%A7%C3%A3o&x=1" << "senha=****&x=1";
+        QTest::newRow("JSON-escaped") << s << "{\"senha\":\"Se/gr\\\"ção\"}" << "{\"senha\":\"****\"}";
+        QTest::newRow("JSON, slash and accents escaped")
+            << s << "{\"senha\":\"Se\\/gr\\\"\\u00e7\\u00e3o\"}" << "{\"senha\":\"****\"}";
+        QTest::newRow("JSON, capital hex") << s << "{\"senha\":\"Se/gr\\\"\\u00E7\\u00E3o\"}" << "{\"senha\":\"****\"}";
+        QTest::newRow("Authorization value") << s << "Authorization: Basic " + basico << "Authorization: Basic ****";
+        QTest::newRow("Authorization without padding")
+            << s << "Basic " + QString(basico).remove('=') + "." << "Basic ****.";
+        QTest::newRow("address's user part") << s << "http://api:outra@host/x" << "http://api:****@host/x";
+        QTest::newRow("several forms at once") << s << "Se/gr\"ção, Se%2Fgr%22%C3%A7%C3%A3o" << "****, ****";
+        // Nowhere else.
+        QTest::newRow("short password inside a word") << "x" << "Conexão recusada" << "Conexão recusada";
+        QTest::newRow("short password standing alone") << "x" << "senha x recusada" << "senha **** recusada";
+        QTest::newRow("password inside a longer token") << "abc" << "abcdef abc" << "abcdef ****";
+        QTest::newRow("the user name stays") << s << "usuário api recusado" << "usuário api recusado";
+        QTest::newRow("no password") << "" << "senha  recusada" << "senha  recusada";
+    }
+    void formasDaSenha() {
+        QFETCH(QString, senha);
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        QCOMPARE(OcultaCredencial(texto, QStringLiteral("api"), senha), mostrado);
+    }
+
+    // An address's password is masked whether or not the address can be parsed; an address
+    // without a password, and the rest of the text, stay as they are.
+    void senhaDeEnderecos_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("plain") << "https://ana:s3nha@docs.exemplo/f.pdf" << "https://ana:****@docs.exemplo/f.pdf";
+        QTest::newRow("unparseable: space in the host")
+            << "http://ana:s3nha@docs exemplo/f.pdf" << "http://ana:****@docs exemplo/f.pdf";
+        QTest::newRow("unparseable: bad escape") << "ftp://ana:s%zz@h/f" << "ftp://ana:****@h/f";
+        QTest::newRow("at sign in the password") << "http://ana:p@ss@h/f?a=b@c" << "http://ana:****@h/f?a=b@c";
+        QTest::newRow("inside a message")
+            << "O documento \"smb://ana:x@srv/f.pdf\" não será aberto." << "O documento \"smb://ana:****@srv/f.pdf\" não será aberto.";
+        QTest::newRow("two addresses") << "a://u:1@h b://v:2@k" << "a://u:****@h b://v:****@k";
+        QTest::newRow("user without password") << "http://ana@h/f" << "http://ana@h/f";
+        QTest::newRow("colon of the port") << "http://h:8080/f@x" << "http://h:8080/f@x";
+        QTest::newRow("no address") << "C:\\docs\\f.pdf" << "C:\\docs\\f.pdf";
+    }
+    void senhaDeEnderecos() {
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        QCOMPARE(OcultaSenhaDeEnderecos(texto), mostrado);
+    }
+};
+
+QTEST_APPLESS_MAIN(OcultaCredencialTest)
+#include "oculta_credencial_tests.moc"
