@@ -338,8 +338,8 @@ private slots:
                                  "nada foi gravado.";
         QTest::newRow("an item added under a childless group")
             << "INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, "
-               "id_ficha_tecnica_item_pai, tipo, codigo_material, codigo_unidade_medida, quantidade, consumo_real) "
-               "VALUES (40, 1, 14, 'M', 1002, 'KG', 1, 1)"
+               "id_ficha_tecnica_item_pai, tipo, codigo_material, codigo_unidade_medida, quantidade, consumo_real, "
+               "tipo_consumo_previsto, tipo_consumo_real, sequencia) VALUES (40, 1, 14, 'M', 1002, 'KG', 1, 1, 'F', 'F', 4)"
             << "exclui RECHEIO" << "Opção possui itens subordinados! Exclusão não permitida."
             << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 SAL/3 FARINHA/2 SACO/1"
             << "10,11,12,13,14,40";
