@@ -339,10 +339,10 @@ private slots:
         QTest::newRow("an item added under a childless group")
             << "INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, "
                "id_ficha_tecnica_item_pai, tipo, codigo_material, codigo_unidade_medida, quantidade, consumo_real, "
-               "tipo_consumo_previsto, tipo_consumo_real, sequencia) VALUES (40, 1, 14, 'M', 1002, 'KG', 1, 1, 'F', 'F', 4)"
+               "tipo_consumo_previsto, tipo_consumo_real, sequencia) VALUES (90, 1, 14, 'M', 1002, 'KG', 1, 1, 'F', 'F', 4)"
             << "exclui RECHEIO" << "Opção possui itens subordinados! Exclusão não permitida."
             << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 SAL/3 FARINHA/2 SACO/1"
-            << "10,11,12,13,14,40";
+            << "10,11,12,13,14,90";
         QTest::newRow("a substitute added to the item")
             << "INSERT INTO orvex_pcp.ficha_tecnica_item_sub VALUES (1, 13, 1002)" << "exclui SACO"
             << "Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"
@@ -382,8 +382,8 @@ private slots:
         QCOMPARE(script.LastText(), mensagem);
         QCOMPARE(depois, arvore);
         QVERIFY(!emTransacao);
-        QCOMPARE(banco.Committed("SELECT string_agg(id_ficha_tecnica_item::text, ',' ORDER BY 1) FROM "
-                                 "orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 1"),
+        QCOMPARE(banco.Committed("SELECT string_agg(id_ficha_tecnica_item::text, ',' ORDER BY id_ficha_tecnica_item) "
+                                 "FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 1"),
                  itens);
         QCOMPARE(banco.Committed("SELECT coalesce(string_agg(id_ficha_tecnica_item::text, ','), '-') FROM "
                                  "orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item_pai = 14 AND id_ficha_tecnica_item = 13"),

@@ -1283,7 +1283,9 @@ void DataSet::CancelUpdates() {
         Row& r = rows_[i];
         if (r.status == UpdateStatus::Inserted) {
             rows_.erase(rows_.begin() + i);
-        } else if (r.status == UpdateStatus::Modified) {
+            continue;
+        }
+        if (r.status == UpdateStatus::Modified) {
             r.buf->cur = r.buf->old;
             r.buf->old.clear();
             r.buf->hasOld = false;
