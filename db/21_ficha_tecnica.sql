@@ -240,21 +240,30 @@ $$;
 -- sheet would make the sheet reach itself through its components (the component is the sheet, or
 -- one of the component's items, at any depth through further components, uses the sheet). Loops
 -- already stored among other sheets end the walk without hanging.
+-- Two sessions that each add a use closing a loop between them (A uses B, B uses A) must not both
+-- pass: the check first takes a lock of the transaction that every such check takes, so the
+-- second waits until the first one's save ends and then walks the uses as committed (a new
+-- snapshot after the wait: the function is volatile). The lock holds until the transaction ends,
+-- with the item written by the check's caller.
 CREATE FUNCTION pkg_ficha_tecnica.componente_fecha_ciclo(p_id_ficha_tecnica numeric, p_id_componente numeric)
 RETURNS boolean
-LANGUAGE sql STABLE
+LANGUAGE plpgsql VOLATILE
 AS $$
-  WITH RECURSIVE alcance (id_ficha_tecnica) AS (
-    SELECT p_id_componente
-    UNION
-    SELECT i.id_ficha_tecnica_componente
-      FROM alcance a
-      JOIN orvex_pcp.ficha_tecnica_item i ON i.id_ficha_tecnica = a.id_ficha_tecnica
-     WHERE i.tipo = 'C'
-       AND i.id_ficha_tecnica_componente IS NOT NULL
-  )
-  SELECT p_id_componente IS NOT NULL
-     AND EXISTS (SELECT 1 FROM alcance a WHERE a.id_ficha_tecnica = p_id_ficha_tecnica)
+BEGIN
+  PERFORM pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('orvex_pcp.ficha_tecnica_item.componentes'));
+  RETURN (
+    WITH RECURSIVE alcance (id_ficha_tecnica) AS (
+      SELECT p_id_componente
+      UNION
+      SELECT i.id_ficha_tecnica_componente
+        FROM alcance a
+        JOIN orvex_pcp.ficha_tecnica_item i ON i.id_ficha_tecnica = a.id_ficha_tecnica
+       WHERE i.tipo = 'C'
+         AND i.id_ficha_tecnica_componente IS NOT NULL
+    )
+    SELECT p_id_componente IS NOT NULL
+       AND EXISTS (SELECT 1 FROM alcance a WHERE a.id_ficha_tecnica = p_id_ficha_tecnica));
+END;
 $$;
 
 -- The whole displayed tree of a sheet, in one statement: the sheet's own items and, below each

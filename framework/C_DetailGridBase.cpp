@@ -361,6 +361,7 @@ void TF_DetailGridBase::OfereceReleitura(bool excluindo) {
         MainTable->CancelUpdates();
         auto* atualizacao = dynamic_cast<db::UpdateSQL*>(MainTable->UpdateObj);
         if (atualizacao && atualizacao->RereadRow(*MainTable)) {
+            DepoisDeReler();
             if (!excluindo) Altera();
         } else {
             app::MessageDlg(MensagemRegistroExcluido(), app::MsgType::Warning, app::mbOK);

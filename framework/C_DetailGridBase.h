@@ -142,6 +142,9 @@ protected:
     // when the save fails: the window stays open).
     virtual bool OfereceGravacaoAoFechar() const { return true; }
     virtual void DepoisDeGravarAoFechar() {}
+    // After a save refused for another session's change, once the row was read again as it now
+    // stands: a window that shows more than the row's fields (texts of its own) reads them too.
+    virtual void DepoisDeReler() {}
     bool Editando() const;
 
 private:

@@ -47,12 +47,18 @@ QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade) {
     return texto;
 }
 
-QString TextoEsperaTrava() {
-    // Local to the transaction, and put back once the lock is held.
-    return QStringLiteral("SELECT current_setting('lock_timeout') anterior, set_config('lock_timeout', :espera, true)");
+QString TextoTravaNota() {
+    return QStringLiteral("SELECT 1 FROM orvex_mat.nota_entrada \n"
+                          " WHERE sequencial_nota_entrada = :sequencial_nota_entrada \n"
+                          "   FOR UPDATE NOWAIT \n");
 }
 
-QString TextoVoltaEspera() { return QStringLiteral("SELECT set_config('lock_timeout', :anterior, true)"); }
+QString TextoTravaMovimentos() {
+    return QStringLiteral("SELECT 1 FROM orvex_mat.conta_corrente_estoque \n"
+                          " WHERE sequencial_material IN (SELECT sequencial_material FROM orvex_mat.item_entrada \n"
+                          "                                WHERE sequencial_nota_entrada = :sequencial_nota_entrada) \n"
+                          "   FOR UPDATE NOWAIT \n");
+}
 
 QString TextoMarcaDaNota() {
     return QStringLiteral("SELECT uso_interno, nota_entrada \n"
@@ -104,24 +110,25 @@ QString SemSequencia(double empresa) {
 
 QString NumeracaoOcupada() { return QStringLiteral("A numeração está ocupada, tente novamente."); }
 
-// Takes the sequence table's lock, waiting at most EsperaDaNumeracaoMs; the transaction's
-// lock timeout is put back as it was.
-void TravaSequencia(db::Database& base) {
-    db::Query espera(&base);
-    espera.SQL.SetText(TextoEsperaTrava());
-    espera.ParamByName(QStringLiteral("espera")).SetAsString(QString::number(EsperaDaNumeracaoMs) + QStringLiteral("ms"));
-    espera.Open();
-    const QString anterior = espera.FieldByName(QStringLiteral("anterior")).AsString();
-    espera.Close();
-
+// Takes the sequence table's lock, waiting at most as long as the caller's LockWaitLimit; then
+// the rows the numbering writes (the invoice, its stock movements) without waiting: the table's
+// lock is never held while another session's row is waited for (a numbering session holds them
+// only under the table's lock, so only another kind of writer can hold them).
+void TravaSequencia(db::Database& base, double sequencial, bool& ocupada) {
     db::Query trava(&base);
     trava.SQL.SetText(TextoTravaSequencia());
-    trava.ExecSQL();
-
-    db::Query volta(&base);
-    volta.SQL.SetText(TextoVoltaEspera());
-    volta.ParamByName(QStringLiteral("anterior")).SetAsString(anterior.isEmpty() ? QStringLiteral("0") : anterior);
-    volta.Open();
+    try {
+        trava.ExecSQL();
+    } catch (const db::DatabaseError& e) {
+        ocupada = e.IsLockNotAvailable();
+        throw;
+    }
+    for (const QString& texto : {TextoTravaNota(), TextoTravaMovimentos()}) {
+        db::Query linhas(&base);
+        linhas.SQL.SetText(texto);
+        linhas.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+        linhas.Open();
+    }
 }
 
 // The invoice's stored number when it carries the printed mark (0 for a marked invoice
@@ -165,13 +172,15 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
     db::Database& base = *consulta.GetDatabase();
     // A transaction the host has open is taken over: its commit or rollback below ends it too.
     std::optional<db::TransactionGuard> transacao(std::in_place, base, db::TransactionGuard::Mode::TakeOver);
+    const db::LockWaitLimit espera(base, EsperaDaNumeracaoMs);
     double numero = 0;
     bool ocupada = false;
+    QString linhaEmUso;
     try {
         try {
-            TravaSequencia(base);
+            TravaSequencia(base, sequencial, ocupada);
         } catch (const db::DatabaseError& e) {
-            ocupada = e.IsLockNotAvailable();
+            if (!ocupada && e.IsLockNotAvailable()) linhaEmUso = e.Message();
             throw;
         }
         // Read again under the lock: another session may have numbered the invoice meanwhile
@@ -202,10 +211,10 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         transacao->Commit();
     } catch (...) {
         Desfaz(transacao, janela);
-        if (!ocupada) throw;
+        if (!ocupada && linhaEmUso.isEmpty()) throw;
     }
-    if (ocupada) {
-        app::MessageDlg(NumeracaoOcupada(), app::MsgType::Warning, app::mbOK);
+    if (ocupada || !linhaEmUso.isEmpty()) {
+        app::MessageDlg(ocupada ? NumeracaoOcupada() : linhaEmUso, app::MsgType::Warning, app::mbOK);
         Abort();
     }
     // The database holds the number: the window must not send it again.

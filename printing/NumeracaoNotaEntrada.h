@@ -24,14 +24,17 @@ namespace nota {
 QString TextoTravaSequencia();
 QString TextoProximaNota(const QString& prg);
 QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade);
-// The lock's wait for this transaction (:espera) and its return to the value before (:anterior).
-QString TextoEsperaTrava();
-QString TextoVoltaEspera();
+// The rows the numbering writes (the invoice, its stock movements), locked under the sequence
+// table's lock without waiting, so that the table's lock is never held while another session's
+// row is waited for.
+QString TextoTravaNota();
+QString TextoTravaMovimentos();
 // The invoice's printed mark and number, read again under the lock.
 QString TextoMarcaDaNota();
 
 // How long the numbering waits for the sequence table's lock before it gives up with
-// "A numeração está ocupada, tente novamente." (milliseconds).
+// "A numeração está ocupada, tente novamente." (milliseconds). A row it writes that another
+// session holds is not waited for: the numbering is refused with the message of a row in use.
 extern int EsperaDaNumeracaoMs;
 
 // The host's incoming-invoice window behind the owner argument; a clear error when the host

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
+#include "db/OneRow.h"
 #include "db/Transaction.h"
 
 namespace {
@@ -121,6 +122,20 @@ const char* const kSqlTipoDestino = R"SQL(select /*PRG#7207*/ tipo from orvex_pc
 const char* const kSqlMove = R"SQL(UPDATE /*PRG#7207*/ orvex_pcp.ficha_tecnica_item 
    SET id_ficha_tecnica_item_pai = :destino 
  WHERE id_ficha_tecnica_item = :origem      )SQL";
+
+// The rows a delete or a move stands on, locked for the rest of its transaction (a bounded wait)
+// before they are checked again on the server: an item or substitute another session adds under
+// the row waits for the lock (it references the row) or is seen by the checks after it. The
+// lock lets the rows' readers through.
+const char* const kSqlTravaItens = R"SQL(SELECT id_ficha_tecnica_item, id_ficha_tecnica_item_pai, tipo
+  FROM orvex_pcp.ficha_tecnica_item
+ WHERE id_ficha_tecnica_item IN (:origem, :destino)
+ ORDER BY id_ficha_tecnica_item
+   FOR UPDATE)SQL";
+
+const char* const kSqlTemFilhos = R"SQL(select 1 from orvex_pcp.ficha_tecnica_item
+ where id_ficha_tecnica_item_pai = :id_ficha_tecnica_item
+ limit 1)SQL";
 
 QStringList Linhas(const char* sql) { return QString::fromUtf8(sql).split(QLatin1Char('\n')); }
 
@@ -363,22 +378,61 @@ void TArvoreFichaTecnica::DeleteOption(ui::TreeNode* node, bool excluiHabilitado
                         app::MsgType::Warning, app::mbOK);
         return;
     }
-    db::Query q(Q_Item.GetDatabase());
-    q.SQL.Assign(Linhas(kSqlSubstitutos));
-    q.ParamByName(QStringLiteral("id_ficha_tecnica_item")).Value = o->IdFichaTecnicaItem;
-    q.Open();
-    ++ConsultasEnviadas;
-    if (!q.IsEmpty())
+    // Checked again on the server, in the delete's transaction, under the item's lock: the
+    // database would otherwise delete with the item whatever another session added under it.
+    db::Database& banco = *Q_Item.GetDatabase();
+    bool filhos = false, substitutos = false, encontrado = true;
+    {
+        db::TransactionGuard transacao(banco);
+        encontrado = db::ReadZeroOrOneRow(banco, QString::fromUtf8(kSqlTravaItens),
+                                          {{QStringLiteral("origem"), o->IdFichaTecnicaItem},
+                                           {QStringLiteral("destino"), o->IdFichaTecnicaItem}})
+                         .has_value();
+        ++ConsultasEnviadas;
+        filhos = encontrado && db::ReadZeroOrOneRow(banco, QString::fromUtf8(kSqlTemFilhos),
+                                                    {{QStringLiteral("id_ficha_tecnica_item"), o->IdFichaTecnicaItem}})
+                                   .has_value();
+        if (encontrado && !filhos) {
+            db::Query q(&banco);
+            q.SQL.Assign(Linhas(kSqlSubstitutos));
+            q.ParamByName(QStringLiteral("id_ficha_tecnica_item")).Value = o->IdFichaTecnicaItem;
+            q.Open();
+            ++ConsultasEnviadas;
+            substitutos = !q.IsEmpty();
+        }
+        if (encontrado && !filhos && !substitutos) {
+            db::Query del(&banco);
+            del.SQL.Assign(Linhas(kSqlExclui));
+            del.ParamByName(QStringLiteral("id_ficha_tecnica_item")).Value = o->IdFichaTecnicaItem;
+            del.ExecSQL();
+            ++ConsultasEnviadas;
+            transacao.Commit();
+        }
+    }
+    if (!encontrado || filhos) {
+        // The tree shows what the window read: another session deleted the item, or added items
+        // under it. It is read again, and nothing was deleted.
+        Recarrega();
+        if (!encontrado) Recusa(MensagemItemAlterado(), app::MsgType::Warning);
+        Recusa(QStringLiteral("Opção possui itens subordinados! Exclusão não permitida."), app::MsgType::Warning);
+    }
+    if (substitutos)
         Recusa(QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"),
                app::MsgType::Warning);
-    q.Close();
-    db::Query del(Q_Item.GetDatabase());
-    del.SQL.Assign(Linhas(kSqlExclui));
-    del.ParamByName(QStringLiteral("id_ficha_tecnica_item")).Value = o->IdFichaTecnicaItem;
-    del.ExecSQL();
-    ++ConsultasEnviadas;
     if (CurrentNode == node) CurrentNode = nullptr;
     node->Delete();
+}
+
+QString TArvoreFichaTecnica::MensagemItemAlterado() {
+    return QStringLiteral("Este item foi alterado ou excluído por outro usuário. A árvore foi lida novamente; "
+                          "nada foi gravado.");
+}
+
+void TArvoreFichaTecnica::Recarrega() {
+    LocalizaRegistro();
+    CurrentNode = nullptr;
+    TreeList1.Clear();
+    create_menu();
 }
 
 void TArvoreFichaTecnica::LocalizaRegistro() {
@@ -403,7 +457,10 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
     const double idOrigem = Opcao(origem)->IdFichaTecnicaItem;
     const double idDestino = Opcao(destino)->IdFichaTecnicaItem;
     db::Database* banco = Q_Item.GetDatabase();
-    {
+    // The checks before the question read what is committed now; the move checks again in its
+    // own transaction, under the lock of both rows, and reaches exactly the row the tree shows
+    // (still of this sheet, still under the parent the tree shows).
+    const auto verifica = [&] {
         db::Query q(banco);
         q.SQL.Assign(Linhas(kSqlSubPasta));
         q.ParamByName(QStringLiteral("destino")).Value = idDestino;
@@ -412,32 +469,60 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
         ++ConsultasEnviadas;
         if (q.FieldByName(QStringLiteral("SUBPASTA")).AsInteger() != 0)
             Recusa(QStringLiteral("Operação não permitida!\rO item destino é um sub-item."));
-    }
-    {
-        db::Query q(banco);
-        q.SQL.Assign(Linhas(kSqlTipoDestino));
-        q.ParamByName(QStringLiteral("destino")).Value = idDestino;
-        q.Open();
+        db::Query t(banco);
+        t.SQL.Assign(Linhas(kSqlTipoDestino));
+        t.ParamByName(QStringLiteral("destino")).Value = idDestino;
+        t.Open();
         ++ConsultasEnviadas;
-        if (q.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("G"))
+        if (t.IsEmpty()) return false;
+        if (t.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("G"))
             Recusa(QStringLiteral("Operação não permitida! \r O item destino não é um grupo."));
+        return true;
+    };
+    if (!verifica()) {
+        Recarrega();
+        Recusa(MensagemItemAlterado(), app::MsgType::Warning);
     }
     if (app::MessageDlg(QStringLiteral("Deseja mover este item?"), app::MsgType::Confirmation, app::mbYesNo) !=
         app::mrYes)
         return;
+    const ui::TreeNode* paiMostrado = origem->Parent();
+    const QVariant paiLido = paiMostrado && Opcao(const_cast<ui::TreeNode*>(paiMostrado))
+                                 ? QVariant(Opcao(const_cast<ui::TreeNode*>(paiMostrado))->IdFichaTecnicaItem)
+                                 : QVariant();
+    bool alterado = false;
     try {
         db::TransactionGuard transacao(*banco);
-        db::Query upd(banco);
-        upd.SQL.Assign(Linhas(kSqlMove));
-        upd.ParamByName(QStringLiteral("destino")).Value = idDestino;
-        upd.ParamByName(QStringLiteral("origem")).Value = idOrigem;
-        upd.ExecSQL();
+        db::Query trava(banco);
+        trava.SQL.SetText(QString::fromUtf8(kSqlTravaItens));
+        trava.ParamByName(QStringLiteral("origem")).Value = idOrigem;
+        trava.ParamByName(QStringLiteral("destino")).Value = idDestino;
+        trava.Open();
         ++ConsultasEnviadas;
-        LocalizaRegistro();
-        transacao.Commit();
+        alterado = trava.RecordCount() != 2 ||
+                   !trava.Locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), idOrigem) ||
+                   trava.FieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI")).AsFloat() != paiLido.toDouble();
+        if (!alterado) alterado = !verifica();
+        if (!alterado) {
+            db::WriteRows(*banco, QString::fromUtf8(kSqlMove),
+                          {{QStringLiteral("destino"), idDestino}, {QStringLiteral("origem"), idOrigem}});
+            ++ConsultasEnviadas;
+            LocalizaRegistro();
+            transacao.Commit();
+        }
+    } catch (const orvex::EAbort&) {
+        throw;  // a check refused, with its message; nothing was written
+    } catch (const db::DatabaseError& e) {
+        // A lock another session kept too long: said so; nothing of the move stays.
+        if (e.IsLockNotAvailable()) Recusa(e.Message(), app::MsgType::Warning);
+        orvex::Abort();
     } catch (...) {
         // A failed move ends quietly: nothing of it stays (the guard has undone it).
         orvex::Abort();
+    }
+    if (alterado) {
+        Recarrega();
+        Recusa(MensagemItemAlterado(), app::MsgType::Warning);
     }
     origem->MoveTo(destino);
     // The moved subtree's depths follow its new place.

@@ -104,6 +104,10 @@ public:
     // `excluiHabilitado`: the host's delete button is enabled.
     void DeleteOption(ui::TreeNode* node, bool excluiHabilitado);
     void LocalizaRegistro();
+    // Reads the item query again and rebuilds the tree (after a delete or move that found the
+    // rows changed by another session).
+    void Recarrega();
+    static QString MensagemItemAlterado();
     // Whether a drag of origem onto destino is accepted (both of the sheet, update right).
     bool AceitaArrasto(ui::TreeNode* origem, ui::TreeNode* destino) const;
     // Moves origem under the group destino (drag and drop); refusals show their message.

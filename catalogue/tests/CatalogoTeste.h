@@ -262,6 +262,20 @@ inline QString Mostradas(const app::DialogScript& script) {
 }
 
 // A click on a button as the user's click runs it (through the event guard).
+// For a second session's save under way: commits the session's open transaction once another
+// session waits for one of its locks (or after five seconds), from a thread of its own while
+// the test's window saves.
+inline void ConcluiQuandoEsperarem(orvex::testdb::Connection& sessao) {
+    for (int i = 0; i < 500; ++i) {
+        if (sessao.scalar("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = current_database() "
+                          "AND wait_event_type = 'Lock'")
+                .value_or("0") != "0")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    sessao.exec("COMMIT");
+}
+
 inline void Clica(ui::SpeedButton* b) {
     app::Guard([b] { b->Click(); });
 }

@@ -6,6 +6,7 @@
 #include "printing/NumeracaoNotaEntrada.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -346,6 +347,33 @@ TEST_F(Numeracao, LockHeldTooLongRefusesWithAMessageAndLeavesNothing) {
     Imprime(ex_imprime_nota_entrada_felmora, denovo, seq);
     EXPECT_EQ(NumeroEMarca(seq), "4712/I");
     EXPECT_EQ(Sql("SHOW lock_timeout"), "0");
+}
+
+// Another session holds the invoice's row (its own change of the invoice, not yet saved): the
+// numbering does not wait for it while it holds the sequence table's lock, which every other
+// numbering needs. It is refused at once with the message of a row in use, nothing numbered,
+// and the sequence table is free again.
+TEST_F(Numeracao, RowHeldByAnotherSessionIsNotWaitedForUnderTheSequenceLock) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 1});
+    testdb::Connection outra = db().connect();
+    outra.exec("BEGIN");
+    outra.exec("SELECT 1 FROM orvex_mat.nota_entrada WHERE sequencial_nota_entrada = " + Seq(seq) + " FOR UPDATE");
+    TJanelaTeste janela(seq);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);
+    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_EQ(Sql("SELECT count(*) FROM pg_locks WHERE relation = 'orvex_mat.nota_saida_sequencia'::regclass"), "0");
+    outra.exec("ROLLBACK");
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não "
+                                                      "concluiu a gravação. Nada foi gravado: tente novamente em "
+                                                      "instantes."));
+    EXPECT_FALSE(base_->InTransaction());
+    EXPECT_EQ(NumeroEMarca(seq), "-/-");
+    EXPECT_EQ(Sequencia(81), "1:4711");
+    EXPECT_EQ(janela.Numero(), QVariant());
 }
 
 // Two sessions (two processes, each on its own connection) print invoices of one company at

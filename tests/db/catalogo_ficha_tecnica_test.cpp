@@ -1,6 +1,9 @@
 // The technical-sheet objects of db/21_ficha_tecnica.sql: the check that a component would make
 // a sheet reach itself, and the one-statement expansion of a sheet's components (order of the
 // rows, depths, paths, and a loop stored in the tables shown once and marked).
+#include <chrono>
+#include <thread>
+
 #include "orvex_testdb/gtest.h"
 
 using orvex::testdb::Connection;
@@ -65,6 +68,29 @@ TEST_F(FichaTecnica, ComponentThatWouldCloseALoop) {
         {3, 0, "false"},  // no component yet
     };
     for (const auto& k : casos) EXPECT_EQ(fecha(k.ficha, k.componente), k.esperado) << k.ficha << " using " << k.componente;
+}
+
+// Two sessions each add a use that closes a loop with the other's (2 uses 3 while 3 is made to
+// use 2): the second check waits for the first session's save and then sees its item, so the
+// second use is refused; never both stored.
+TEST_F(FichaTecnica, TwoSessionsClosingALoopAreSerialised) {
+    item(20, 2, 0, "G");
+    item(30, 3, 0, "G");
+    Connection first = db().connect();
+    first.exec("begin");
+    EXPECT_EQ(first.scalar("select pkg_ficha_tecnica.componente_fecha_ciclo(2, 3)::text").value_or(""), "false");
+    first.exec("insert into orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, "
+               "tipo, id_ficha_tecnica_componente, sequencia) values (21, 2, 20, 'C', 3, 21)");
+    std::thread commit([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        first.exec("commit");
+    });
+    Connection second = db().connect();
+    second.exec("begin");
+    const std::string closes = second.scalar("select pkg_ficha_tecnica.componente_fecha_ciclo(3, 2)::text").value_or("");
+    second.exec("rollback");
+    commit.join();
+    EXPECT_EQ(closes, "true");
 }
 
 TEST_F(FichaTecnica, ExpansionFollowsComponentsAtAnyDepth) {

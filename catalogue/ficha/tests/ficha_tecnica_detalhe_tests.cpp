@@ -2,6 +2,7 @@
 // sheets expanded beneath them, a loop among sheets stored in the tables, drag and drop (refused
 // drops change nothing), deleting items, adding an item under a group, a new process row, a
 // save after another user's change.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalhe.h"
 #include "core/ScopeExit.h"
+#include "db/Transaction.h"
 
 namespace {
 
@@ -323,6 +325,99 @@ private slots:
         QCOMPARE(banco.Committed("SELECT string_agg(id_ficha_tecnica_item::text, ',' ORDER BY 1) FROM orvex_pcp.ficha_tecnica_item "
                                  "WHERE id_ficha_tecnica = 1"),
                  QString("10,11,12,13"));
+    }
+
+    // Another session changes the rows after the tree was read: a delete or a move checks again
+    // on the server, in its own transaction, and never removes or changes a row the user did
+    // not see. Each says so, reads the tree again and writes nothing.
+    void deleteAndMoveCheckOnTheServer_data() {
+        QTest::addColumn<QString>("outra");     // what the other session commits after the read
+        QTest::addColumn<QString>("operacao");  // "exclui NODE" or "move NODE>GROUP"
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("arvore");    // the tree afterwards
+        QTest::addColumn<QString>("itens");     // the sheet's items afterwards
+        const QString alterado = "Este item foi alterado ou excluído por outro usuário. A árvore foi lida novamente; "
+                                 "nada foi gravado.";
+        QTest::newRow("an item added under a childless group")
+            << "INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, "
+               "id_ficha_tecnica_item_pai, tipo, codigo_material, codigo_unidade_medida, quantidade, consumo_real, "
+               "tipo_consumo_previsto, tipo_consumo_real, sequencia) VALUES (90, 1, 14, 'M', 1002, 'KG', 1, 1, 'F', 'F', 4)"
+            << "exclui RECHEIO" << "Opção possui itens subordinados! Exclusão não permitida."
+            << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 SAL/3 FARINHA/2 SACO/1"
+            << "10,11,12,13,14,90";
+        QTest::newRow("a substitute added to the item")
+            << "INSERT INTO orvex_pcp.ficha_tecnica_item_sub VALUES (1, 13, 1002)" << "exclui SACO"
+            << "Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"
+            << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 FARINHA/2 SACO/1" << "10,11,12,13,14";
+        QTest::newRow("the item deleted") << "DELETE FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 13"
+                                          << "exclui SACO" << alterado
+                                          << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 FARINHA/2"
+                                          << "10,11,12,14";
+        QTest::newRow("the moved item deleted")
+            << "DELETE FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 13" << "move SACO>RECHEIO" << alterado
+            << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 FARINHA/2" << "10,11,12,14";
+        QTest::newRow("the target group deleted")
+            << "DELETE FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 14" << "move SACO>RECHEIO" << alterado
+            << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 FARINHA/2 SACO/1" << "10,11,12,13";
+    }
+    void deleteAndMoveCheckOnTheServer() {
+        QFETCH(QString, outra);
+        QFETCH(QString, operacao);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, arvore);
+        QFETCH(QString, itens);
+        QString depois;
+        bool emTransacao = true;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            orvex::testdb::Connection outraSessao = banco.OutraSessao();
+            outraSessao.exec(outra.toStdString());
+            const QStringList partes = operacao.section(QLatin1Char(' '), 1).split(QLatin1Char('>'));
+            w.TreeList1->SetSelected(No(*w.TreeList1, partes[0]));
+            script.Answer(app::mrYes);
+            if (operacao.startsWith(QLatin1String("exclui")))
+                Clica(w.b_ExcluiItem);
+            else
+                w.TreeList1->DragDrop(No(*w.TreeList1, partes[1]));
+            depois = Arvore(*w.TreeList1);
+            emTransacao = banco.banco.InTransaction();
+        });
+        QCOMPARE(script.LastText(), mensagem);
+        QCOMPARE(depois, arvore);
+        QVERIFY(!emTransacao);
+        QCOMPARE(banco.Committed("SELECT string_agg(id_ficha_tecnica_item::text, ',' ORDER BY id_ficha_tecnica_item) "
+                                 "FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 1"),
+                 itens);
+        QCOMPARE(banco.Committed("SELECT coalesce(string_agg(id_ficha_tecnica_item::text, ','), '-') FROM "
+                                 "orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item_pai = 14 AND id_ficha_tecnica_item = 13"),
+                 QString("-"));
+    }
+
+    // A delete waits a bounded time for an item another session holds locked, tells the user,
+    // leaves the item and the window usable.
+    void deleteWaitsABoundedTime() {
+        const int antes = db::LockWaitLimit::DefaultMs;
+        db::LockWaitLimit::DefaultMs = 300;
+        orvex::ScopeExit volta([&] { db::LockWaitLimit::DefaultMs = antes; });
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        outra.exec("BEGIN");
+        outra.exec("SELECT 1 FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 14 FOR UPDATE");
+        bool emTransacao = true;
+        QString arvore;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            w.TreeList1->SetSelected(No(*w.TreeList1, "RECHEIO"));
+            script.Answer(app::mrYes);
+            QElapsedTimer t;
+            t.start();
+            app::Guard([&] { w.Arvore.DeleteOption(No(*w.TreeList1, "RECHEIO"), true); });
+            QVERIFY(t.elapsed() < 5000);
+            emTransacao = banco.banco.InTransaction();
+            arvore = Arvore(*w.TreeList1);
+        });
+        outra.exec("ROLLBACK");
+        QVERIFY(!emTransacao);
+        QVERIFY(arvore.contains(QStringLiteral("RECHEIO/2")));
+        QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 14"),
+                 QString("1"));
     }
 
     // With a group selected the new item goes under it; its node shows what was saved.

@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
+#include "db/OneRow.h"
 #include "db/Query.h"
 #include "OcultaCredencial.h"
 
@@ -24,6 +25,13 @@ const char* const SQL_ANEXA = R"(UPDATE ORVEX_PCP.FICHA_TECNICA
 
 const char* const SQL_REMOVE = R"(UPDATE ORVEX_PCP.FICHA_TECNICA
    SET CAMINHO_DOCUMENTO = NULL
+ WHERE CODIGO_FICHA_TECNICA = :CODIGO_FICHA_TECNICA)";
+
+// Both statements above, only while the sheet holds the document the window shows.
+const char* const SQL_DOCUMENTO_MOSTRADO = R"(
+   AND COALESCE(CAMINHO_DOCUMENTO, ' ') = COALESCE(:CAMINHO_MOSTRADO, ' '))";
+
+const char* const SQL_DOCUMENTO_GRAVADO = R"(SELECT CAMINHO_DOCUMENTO FROM ORVEX_PCP.FICHA_TECNICA
  WHERE CODIGO_FICHA_TECNICA = :CODIGO_FICHA_TECNICA)";
 
 void Erro(const QString& texto) { app::MessageDlg(texto, app::MsgType::Error, app::mbOK); }
@@ -183,14 +191,9 @@ void TProdutoDocumento::Anexa() {
     if (MostraNome) MostraNome(NomeDoDocumento(caminho));
     db::Field& campo = produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO"));
     const QString ficha = codigoFicha_().trimmed();
-    int anexados = 0;
+    bool semFicha = false;
     try {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_ANEXA));
-        q.ParamByName(QStringLiteral("CAMINHO_DOCUMENTO")).Value = caminho;
-        q.ParamByName(QStringLiteral("CODIGO_FICHA_TECNICA")).Value = ficha;
-        q.ExecSQL();
-        anexados = q.RowsAffected();
+        if (!Grava(ficha, caminho, semFicha) && !semFicha) return;
     } catch (const orvex::EAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -200,7 +203,7 @@ void TProdutoDocumento::Anexa() {
         return;
     }
     // A code that names no sheet stores nothing: that is no attachment.
-    if (anexados == 0) {
+    if (semFicha) {
         Erro(QStringLiteral("Erro ao Anexar o Arquivo. Ficha técnica \"%1\" não encontrada. Por favor verifique.").arg(ficha));
         if (MostraNome) MostraNome(QStringLiteral("Nenhum"));
         if (Editando(produto_)) campo.Clear();
@@ -209,13 +212,49 @@ void TProdutoDocumento::Anexa() {
     if (Editando(produto_)) campo.SetValue(caminho);
 }
 
+QVariant TProdutoDocumento::Mostrado(const QString& ficha) const {
+    if (!fichaGravada_.isEmpty() && fichaGravada_ == ficha) return gravado_;
+    return produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).Value();
+}
+
+bool TProdutoDocumento::Grava(const QString& ficha, const QVariant& caminho, bool& semFicha) {
+    semFicha = false;
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(caminho.isNull() ? SQL_REMOVE : SQL_ANEXA) + QString::fromUtf8(SQL_DOCUMENTO_MOSTRADO));
+    if (!caminho.isNull()) q.ParamByName(QStringLiteral("CAMINHO_DOCUMENTO")).Value = caminho;
+    q.ParamByName(QStringLiteral("CODIGO_FICHA_TECNICA")).Value = ficha;
+    q.ParamByName(QStringLiteral("CAMINHO_MOSTRADO")).Value = Mostrado(ficha);
+    q.ExecSQL();
+    if (q.RowsAffected() > 0) {
+        fichaGravada_ = ficha;
+        gravado_ = caminho;
+        return true;
+    }
+    const auto agora = db::ReadZeroOrOneRow(*q.GetDatabase(), QString::fromUtf8(SQL_DOCUMENTO_GRAVADO),
+                                            {{QStringLiteral("CODIGO_FICHA_TECNICA"), ficha}});
+    if (!agora) {
+        semFicha = true;
+        return false;
+    }
+    // Another session attached or removed the sheet's document since the window showed it.
+    const QVariant gravado = agora->At(0);
+    fichaGravada_ = ficha;
+    gravado_ = gravado;
+    if (Editando(produto_)) produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).SetValue(gravado);
+    const QString texto = gravado.toString();
+    if (MostraNome) MostraNome(texto.isEmpty() ? QStringLiteral("Nenhum") : NomeDoDocumento(texto));
+    app::MessageDlg(QStringLiteral("O documento desta ficha técnica foi alterado por outro usuário depois que esta "
+                                   "janela o mostrou. Nada foi gravado: a janela mostra agora o documento gravado."),
+                    app::MsgType::Warning, app::mbOK);
+    return false;
+}
+
 void TProdutoDocumento::Remove() {
     Precondicao(false);
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_REMOVE));
-    q.ParamByName(QStringLiteral("CODIGO_FICHA_TECNICA")).Value =
-        produto_.FieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).Value();
-    q.ExecSQL();
+    bool semFicha = false;
+    if (!Grava(produto_.FieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).AsString(), QVariant(), semFicha) &&
+        !semFicha)
+        return;
     if (MostraNome) MostraNome(QStringLiteral("Nenhum"));
     if (Editando(produto_)) produto_.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).Clear();
 }

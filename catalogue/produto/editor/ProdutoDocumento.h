@@ -82,6 +82,9 @@ public:
     // The label that shows the document's name.
     std::function<void(const QString& nome)> MostraNome;
 
+    // Attaching and removing write the sheet's document at once, only while the sheet still holds
+    // the document the window shows: one another session attached or removed meanwhile is not
+    // replaced (the window says so and shows the sheet's document as it now stands).
     void Anexa();
     void Remove();
     // Opens the document whose name the label shows ("Nenhum": attach instead).
@@ -89,6 +92,14 @@ public:
 
 private:
     void Precondicao(bool abrindo);
+    // The sheet's document as the window shows it: what the last write here stored for the
+    // sheet, else the product row's.
+    QVariant Mostrado(const QString& ficha) const;
+    // The write of the document with the condition above; false after telling that the sheet's
+    // document changed (the window then shows it as stored), or that the sheet is not there.
+    bool Grava(const QString& ficha, const QVariant& caminho, bool& semFicha);
+    QString fichaGravada_;
+    QVariant gravado_;
     db::DataSet& produto_;
     std::function<QString()> codigoFicha_;
     std::function<void()> focaFicha_;

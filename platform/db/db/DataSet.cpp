@@ -609,6 +609,45 @@ QVariant DataSet::ValueAt(int row, int field) const {
     return StoredValue(rows_[row], field);
 }
 
+bool DataSet::ReadServerValue(const Field& f, ServerValue& out) const {
+    const Row* r = applyRow_ ? applyRow_ : (cur_ >= 0 && cur_ < int(rows_.size()) ? &rows_[size_t(cur_)] : nullptr);
+    if (!r || r->chunk < 0 || f.column_ < 0 || f.owner_ != this) return false;
+    const PGresult* res = chunks_[size_t(r->chunk)].get();
+    out.null = PQgetisnull(res, r->index, f.column_);
+    out.text = out.null ? QByteArray() : QByteArray(PQgetvalue(res, r->index, f.column_), PQgetlength(res, r->index, f.column_));
+    return true;
+}
+
+const ServerValue* DataSet::WrittenServerValue(const QString& column) const {
+    const Row* r = applyRow_ ? applyRow_ : (cur_ >= 0 && cur_ < int(rows_.size()) ? &rows_[size_t(cur_)] : nullptr);
+    if (!r || !r->buf) return nullptr;
+    auto it = r->buf->written.find(column.toUpper());
+    return it == r->buf->written.end() ? nullptr : &it->second;
+}
+
+void DataSet::NoteWritten(ServerValues values) {
+    if (!applyRow_) return;
+    Materialize(*applyRow_);
+    RowBuf& b = *applyRow_->buf;
+    for (auto& [column, value] : values) b.pending[column.toUpper()] = std::move(value);
+    b.hasPending = true;
+}
+
+void DataSet::SetWrittenValues(ServerValues values) {
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return;
+    Row& r = rows_[size_t(cur_)];
+    Materialize(r);
+    TakePending(*r.buf, false);
+    for (auto& [column, value] : values) r.buf->written[column.toUpper()] = std::move(value);
+}
+
+void DataSet::TakePending(RowBuf& b, bool keep) {
+    if (keep)
+        for (auto& [column, value] : b.pending) b.written[column] = std::move(value);
+    b.pending.clear();
+    b.hasPending = false;
+}
+
 QVariant DataSet::ApplyValue(int field, bool old) const {
     if (!applyRow_) return {};
     return old ? OriginalValue(*applyRow_, field) : StoredValue(*applyRow_, field);
@@ -1055,6 +1094,7 @@ void DataSet::SetRowValues(const QVariantList& values) {
 }
 
 void DataSet::ApplyRow(Row& row, UpdateKind kind, int index) {
+    if (row.buf) TakePending(*row.buf, false);  // a write not committed is undone by now
     applyRow_ = &row;
     applyingRow_ = index;
     orvex::ScopeExit reset([this] {
@@ -1105,8 +1145,16 @@ void DataSet::Post() {
         pending.buf->cur = editBuf_;
         pending.buf->old = inserting ? std::vector<QVariant>(fields_.size()) : RowValues(row);
         pending.buf->hasOld = true;
+        if (!inserting) {
+            // The values as read and as last written stay the row's.
+            pending.chunk = row.chunk;
+            pending.index = row.index;
+            if (row.buf) pending.buf->written = row.buf->written;
+        }
         ApplyRow(pending, inserting ? UpdateKind::Insert : UpdateKind::Modify, cur_);
         if (!row.buf) row.buf = std::make_unique<RowBuf>();
+        TakePending(*pending.buf, true);
+        row.buf->written = std::move(pending.buf->written);
         row.buf->cur = editBuf_;
         row.buf->hasOld = false;
         row.buf->old.clear();
@@ -1164,8 +1212,7 @@ void DataSet::Delete() {
                 gone.buf->hasOld = true;
             }
             gone.status = UpdateStatus::Deleted;
-            gone.index = cur_;  // where to put it back if the changes are cancelled
-            gone.chunk = -1;
+            gone.backAt = cur_;
             deleted_.push_back(std::move(gone));
         }
     } else {
@@ -1213,6 +1260,7 @@ void DataSet::CommitUpdates() {
         if (r.buf) {
             r.buf->old.clear();
             r.buf->hasOld = false;
+            TakePending(*r.buf, true);
         }
     }
     deleted_.clear();
@@ -1228,6 +1276,7 @@ void DataSet::ResumeEdit() {
     if (!inserted) r.buf->cur = r.buf->old;
     r.buf->old.clear();
     r.buf->hasOld = false;
+    TakePending(*r.buf, false);
     r.status = UpdateStatus::Unmodified;
     for (auto& f : fields_) f->modified_ = false;
     insertedRow_ = inserted;
@@ -1243,16 +1292,20 @@ void DataSet::CancelUpdates() {
         Row& r = rows_[i];
         if (r.status == UpdateStatus::Inserted) {
             rows_.erase(rows_.begin() + i);
-        } else if (r.status == UpdateStatus::Modified) {
+            continue;
+        }
+        if (r.status == UpdateStatus::Modified) {
             r.buf->cur = r.buf->old;
             r.buf->old.clear();
             r.buf->hasOld = false;
             r.status = UpdateStatus::Unmodified;
         }
+        if (r.buf) TakePending(*r.buf, false);
     }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
         Row r = std::move(*it);
-        const int pos = std::clamp(r.index, 0, int(rows_.size()));
+        const int pos = std::clamp(r.backAt, 0, int(rows_.size()));
+        TakePending(*r.buf, false);
         r.buf->cur = r.buf->old;
         r.buf->old.clear();
         r.buf->hasOld = false;

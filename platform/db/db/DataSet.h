@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,14 @@ enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 enum class UpdateKind { Modify, Insert, Delete };
 enum class FieldKind { Data, Calculated };
+
+// A value as the server holds it: its text form as libpq returned it, or SQL null.
+struct ServerValue {
+    bool null = true;
+    QByteArray text;
+};
+// Values of a row's columns, by column name in capitals.
+using ServerValues = std::map<QString, ServerValue>;
 
 // A dataset in the wrong state, a field that is missing, a value that does not fit.
 class DataSetError : public orvex::Exception {
@@ -262,6 +271,20 @@ public:
     // The row that an update statement is being applied for, while ApplyUpdates runs.
     bool Applying() const { return applyingRow_ >= 0; }
 
+    // What the server holds for the row under apply, for update statements that must compare
+    // exactly (no value goes through a conversion of ours):
+    // - ReadServerValue: the field's value as the row was read, in the server's text form; false
+    //   when the row was not read from the server (added here) or the field has no column;
+    // - WrittenServerValue: what the row's last committed write through the update statements
+    //   stored in a column (nullptr when none is known);
+    // - NoteWritten: what a write of the row under apply stored; it counts once the change is
+    //   committed (CommitUpdates), at once for a change applied outside cached updates;
+    // - SetWrittenValues: the current row's columns, read again from the server, hold these.
+    bool ReadServerValue(const Field& f, ServerValue& out) const;
+    const ServerValue* WrittenServerValue(const QString& column) const;
+    void NoteWritten(ServerValues values);
+    void SetWrittenValues(ServerValues values);
+
     // Controls.
     void DisableControls() { ++disabled_; }
     void EnableControls();
@@ -348,11 +371,17 @@ private:
         std::vector<QVariant> cur;
         std::vector<QVariant> old;
         bool hasOld = false;
+        // What the server stored for the row's columns by the last committed write, and by a
+        // write not yet committed.
+        ServerValues written, pending;
+        bool hasPending = false;
     };
+    static void TakePending(RowBuf& b, bool keep);
     struct Row {
         Bookmark id = 0;
         int chunk = -1;
         int index = 0;
+        int backAt = 0;  // a deleted row: where it goes back if the changes are cancelled
         UpdateStatus status = UpdateStatus::Unmodified;
         std::unique_ptr<RowBuf> buf;
     };
@@ -395,7 +424,7 @@ private:
     std::vector<QVariant> editBuf_;
     bool insertedRow_ = false;
     int applyingRow_ = -1;
-    const Row* applyRow_ = nullptr;
+    Row* applyRow_ = nullptr;
     std::vector<DataSource*> sources_;
     bool hasCalc_ = false;
     std::vector<QVariant>* calcValues_ = nullptr;

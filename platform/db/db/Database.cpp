@@ -12,6 +12,7 @@
 #include "core/ScopeExit.h"
 #include "db/DataSet.h"
 #include "db/SqlText.h"
+#include "db/Transaction.h"
 
 namespace db {
 
@@ -43,6 +44,21 @@ QString ErrorText(PGconn* conn, const PGresult* res) {
     }
     if (conn) return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     return QStringLiteral("database error");
+}
+
+// A wait for another session's lock that ran out (lock_timeout, NOWAIT): said in the user's
+// words, whatever the route that ran the statement.
+QString MensagemRegistroEmUso() {
+    return QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não concluiu a gravação. "
+                          "Nada foi gravado: tente novamente em instantes.");
+}
+
+QString SqlStateOf(const PGresult* res);
+
+QString ErrorTextOf(PGconn* conn, const PGresult* res) {
+    const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    if (s && QLatin1String(s) == QLatin1String("55P03")) return MensagemRegistroEmUso();
+    return ErrorText(conn, res);
 }
 
 QString SqlStateOf(const PGresult* res) {
@@ -150,7 +166,7 @@ ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement) 
     if (!res) throw DatabaseError(ErrorText(conn, nullptr), FailureState(conn, nullptr), QString::fromUtf8(statement));
     const ExecStatusType st = PQresultStatus(res);
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return owned;
-    throw DatabaseError(ErrorText(conn, res), FailureState(conn, res), QString::fromUtf8(statement), ConstraintOf(res));
+    throw DatabaseError(ErrorTextOf(conn, res), FailureState(conn, res), QString::fromUtf8(statement), ConstraintOf(res));
 }
 
 Database::Database(QString databaseName) : DatabaseName(std::move(databaseName)) {
@@ -360,8 +376,14 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
                         sql);
             it = prepared_.emplace(sql, name).first;
         }
-        // The run is one implicit transaction: the settings, search_path included, hold for it alone.
-        QByteArray run = settings;
+        // The run is one implicit transaction: the settings, search_path and the lock wait's bound
+        // included, hold for it alone.
+        const QByteArray ms = QByteArray::number(LockWaitMs());
+        QByteArray run = "SELECT pg_catalog.set_config('lock_timeout', CASE WHEN "
+                         "pg_catalog.current_setting('lock_timeout')::interval > '0'::interval AND "
+                         "pg_catalog.current_setting('lock_timeout')::interval <= '" +
+                         ms + "ms'::interval THEN pg_catalog.current_setting('lock_timeout') ELSE '" + ms +
+                         "ms' END, true); " + settings;
         if (!caminho.isEmpty())
             run = "SELECT pg_catalog.set_config('search_path', " + Literal(conn_, BoundValue{BoundValue::Text, caminho}) +
                   ", true); " + run;
@@ -397,16 +419,41 @@ namespace {
 // in one pipeline: a statement that fails leaves the restoring undone, but its transaction
 // (the pipeline's own, or the savepoint around it) is then rolled back, which restores the
 // setting as well.
+//
+// The same steps bound the statement's wait for a lock another session holds: lock_timeout is
+// set for the statement (local to its transaction) to the module's limit, or to the session's
+// own when that is shorter, and put back after it unless the statement set a value of its own.
+// The session's setting outside the transaction is never changed.
+constexpr const char* kGuarda =
+    "SELECT pg_catalog.set_config('orvex.lock_timeout_sessao', pg_catalog.current_setting('lock_timeout'), false)";
 constexpr const char* kGuardaCaminho =
-    "SELECT pg_catalog.set_config('orvex.search_path_sessao', pg_catalog.current_setting('search_path'), false)";
-constexpr const char* kPoeCaminho = "SELECT pg_catalog.set_config('search_path', $1, false)";
+    "SELECT pg_catalog.set_config('orvex.lock_timeout_sessao', pg_catalog.current_setting('lock_timeout'), false), "
+    "pg_catalog.set_config('orvex.search_path_sessao', pg_catalog.current_setting('search_path'), false)";
+#define ORVEX_POE_ESPERA                                                                                           \
+    "pg_catalog.set_config('lock_timeout', CASE WHEN pg_catalog.current_setting('lock_timeout')::interval > "     \
+    "'0'::interval AND pg_catalog.current_setting('lock_timeout')::interval <= ($1::text || 'ms')::interval THEN "      \
+    "pg_catalog.current_setting('lock_timeout') ELSE $1::text || 'ms' END, true), "                                     \
+    "pg_catalog.set_config('orvex.lock_timeout_posto', pg_catalog.current_setting('lock_timeout'), false)"
+constexpr const char* kPoe = "SELECT " ORVEX_POE_ESPERA;
+constexpr const char* kPoeCaminho = "SELECT " ORVEX_POE_ESPERA ", pg_catalog.set_config('search_path', $2, false)";
+#undef ORVEX_POE_ESPERA
+#define ORVEX_VOLTA_ESPERA                                                                                         \
+    "pg_catalog.set_config('lock_timeout', CASE WHEN pg_catalog.current_setting('lock_timeout') = "               \
+    "pg_catalog.current_setting('orvex.lock_timeout_posto') THEN "                                                \
+    "pg_catalog.current_setting('orvex.lock_timeout_sessao') ELSE pg_catalog.current_setting('lock_timeout') END, " \
+    "true)"
+constexpr const char* kVolta = "SELECT " ORVEX_VOLTA_ESPERA;
 constexpr const char* kVoltaCaminho =
-    "SELECT pg_catalog.set_config('search_path', pg_catalog.current_setting('orvex.search_path_sessao'), false)";
+    "SELECT " ORVEX_VOLTA_ESPERA
+    ", pg_catalog.set_config('search_path', pg_catalog.current_setting('orvex.search_path_sessao'), false)";
+#undef ORVEX_VOLTA_ESPERA
 }  // namespace
 
+int Database::LockWaitMs() const { return lockWaitMs_ > 0 ? lockWaitMs_ : LockWaitLimit::DefaultMs; }
+
 ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params) {
-    // A failed transaction takes nothing but its rollback, which needs no names.
-    if (!SearchPath.isEmpty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) return ExecPipelined(sql, params, false);
+    // A failed transaction takes nothing but its rollback, which needs no names and waits for no lock.
+    if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return ExecPipelined(sql, params, false);
     const ParamArrays a(params);
     return CheckResult(conn_, PQexecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
                                            a.values.data(), a.lengths.data(), a.formats.data(), 0),
@@ -424,7 +471,8 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
     PGconn* c = conn_;
     const ParamArrays a(params);
     const QByteArray caminho = SearchPath.toUtf8();
-    const char* valorCaminho[] = {caminho.constData()};
+    const QByteArray espera = QByteArray::number(LockWaitMs());
+    const char* valores[] = {espera.constData(), caminho.constData()};
     const bool comCaminho = !caminho.isEmpty();
     if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
     bool sent = true;
@@ -434,15 +482,14 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
         ++count;
     };
     if (savepoint) simples("SAVEPOINT orvex_stmt");
-    if (comCaminho) {
-        simples(kGuardaCaminho);
-        sent = sent && PQsendQueryParams(c, kPoeCaminho, 1, nullptr, valorCaminho, nullptr, nullptr, 0) == 1;
-        ++count;
-    }
+    simples(comCaminho ? kGuardaCaminho : kGuarda);
+    sent = sent && PQsendQueryParams(c, comCaminho ? kPoeCaminho : kPoe, comCaminho ? 2 : 1, nullptr, valores, nullptr,
+                                     nullptr, 0) == 1;
+    ++count;
     const int principal = count++;
     sent = sent && PQsendQueryParams(c, sql.constData(), int(params.size()), a.types.data(), a.values.data(),
                                      a.lengths.data(), a.formats.data(), 0) == 1;
-    if (comCaminho) simples(kVoltaCaminho);
+    simples(comCaminho ? kVoltaCaminho : kVolta);
     if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt");
     sent = sent && PQpipelineSync(c) == 1;
     std::vector<PGresult*> results(size_t(count), nullptr);
@@ -503,7 +550,7 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
         clearAll();
         return ResultPtr(stmt, PQclear);
     }
-    const QString msg = ErrorText(c, stmt);
+    const QString msg = ErrorTextOf(c, stmt);
     const QString state = FailureState(c, stmt);
     const QString constraint = ConstraintOf(stmt);
     clearAll();

@@ -134,6 +134,11 @@ public:
     ResultPtr ExecutePrepared(const QByteArray& sql, const std::vector<BoundValue>& params,
                               const QByteArray& settings = {});
 
+    // How long each statement waits at most for a lock another session holds, in milliseconds:
+    // LockWaitLimit::DefaultMs, or the limit of a LockWaitLimit in scope; the session's own
+    // lock_timeout when it is shorter. A wait that runs out fails with SQLSTATE 55P03.
+    int LockWaitMs() const;
+
     // Whether the statement guard uses savepoints inside transactions (on by default).
     bool StatementSavepoints = true;
 
@@ -150,6 +155,7 @@ public:
 
 private:
     friend class TransactionGuard;
+    friend class LockWaitLimit;
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
@@ -158,6 +164,7 @@ private:
 
     PGconn* conn_ = nullptr;
     bool owned_ = false;
+    int lockWaitMs_ = 0;  // 0: LockWaitLimit::DefaultMs
     // The statements prepared on conn_: text -> name.
     PGconn* preparedOn_ = nullptr;
     std::map<QByteArray, QByteArray> prepared_;

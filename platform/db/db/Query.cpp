@@ -547,56 +547,98 @@ orvex::StringList& UpdateSQL::SQLFor(UpdateKind kind) {
 
 namespace {
 bool IsOldName(const QString& n) { return n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive); }
+QString FieldNameOf(const QString& n) { return IsOldName(n) ? n.mid(4) : n; }
 
-// The parameters of the second comparison below: the value of a field as it was read.
+// The parameters of the check's exact comparisons: the value a column held as the row was
+// read or last written, in the server's own text.
 const QString kLido = QStringLiteral("ORVEX_LIDO_");
 
+BoundValue Exact(const ServerValue& v) { return v.null ? BoundValue{} : BoundValue{BoundValue::Text, v.text}; }
+
+// The assignments of the modify statement that write a column from the row's fields.
+std::vector<WriteStatement::Assignment> FromRow(const WriteStatement& modify, const DataSet& ds) {
+    std::vector<WriteStatement::Assignment> out;
+    for (const WriteStatement::Assignment& a : modify.assignments) {
+        if (a.column.isEmpty()) continue;
+        const QStringList names = ParseSql(a.expression).paramNames;
+        if (!names.isEmpty() && std::all_of(names.begin(), names.end(),
+                                            [&](const QString& n) { return ds.FindField(FieldNameOf(n)) != nullptr; }))
+            out.push_back(a);
+    }
+    return out;
+}
+
+struct Checked {
+    QString text;
+    std::map<QString, BoundValue> values;  // the check's own parameters, by name in capitals
+    bool checked = false;
+};
+
 // The statement with the condition that the columns the modify statement writes from the row
-// still hold what they held when it was read; `checked` tells whether one was added. A column
-// is unchanged when it holds what its expression gives for the old values, or (an expression
-// of one field, as NVL(:F, 0)) the field's value as read: a row written by other means may
-// hold a null that the statement would store as 0. The second comparison takes a parameter of
-// its own, so that its type comes from the column alone.
-QString WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds, bool& checked) {
-    checked = false;
+// still hold what they held when it was read. Each column is compared in the server's own
+// terms, with the value the server gave:
+// - a column this dataset wrote (and committed) holds what the write returned;
+// - a column written from one field as it stands ("COLUMN = :F") holds the text the server gave
+//   for the field when the row was read, bound back with the column's type;
+// - a column written through an expression of one field (NVL(:F, 0)) holds what the expression
+//   gives for the old value, or the field's text as read (a row written by other means may
+//   hold a null that the statement would store as 0);
+// - other expressions: what they give for the old values.
+// A row added here whose insert returned nothing falls back on the old values as held.
+Checked WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds) {
+    Checked out{statement, {}, false};
     const auto target = SplitWriteStatement(statement);
     const auto source = SplitWriteStatement(modify);
     if (!target || !source || !source->update || target->condition.trimmed().isEmpty() ||
         target->table.compare(source->table, Qt::CaseInsensitive) != 0)
-        return statement;
+        return out;
     QStringList checks;
-    for (const WriteStatement::Assignment& a : source->assignments) {
-        if (a.column.isEmpty()) continue;
+    for (const WriteStatement::Assignment& a : FromRow(*source, ds)) {
         const QStringList names = ParseSql(a.expression).paramNames;
-        const bool fromRow = !names.isEmpty() && std::all_of(names.begin(), names.end(), [&](const QString& n) {
-            return ds.FindField(IsOldName(n) ? n.mid(4) : n) != nullptr;
-        });
-        if (!fromRow) continue;
+        const QString param = kLido + QString::number(checks.size());
+        const QString exact = a.column + QStringLiteral(" IS NOT DISTINCT FROM :") + param;
+        if (const ServerValue* w = ds.WrittenServerValue(a.column)) {
+            checks << exact;
+            out.values[param.toUpper()] = Exact(*w);
+            continue;
+        }
+        const Field* f = names.size() == 1 ? ds.FindField(FieldNameOf(names[0])) : nullptr;
+        ServerValue read;
+        const bool wasRead = f && ds.ReadServerValue(*f, read);
+        const bool plain = f && a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) == 0;
+        if (plain && wasRead) {
+            checks << exact;
+            out.values[param.toUpper()] = Exact(read);
+            continue;
+        }
         const QString old = RenameParams(
             a.expression, [](const QString& n) { return IsOldName(n) ? n : QStringLiteral("OLD_") + n; });
         QString check = a.column + QStringLiteral(" IS NOT DISTINCT FROM (") + old + QStringLiteral(")");
-        if (names.size() == 1 && a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) != 0)
-            check = QStringLiteral("(") + check + QStringLiteral(" OR ") + a.column + QStringLiteral(" IS NOT DISTINCT FROM :") +
-                    kLido + QString::number(checks.size()) + QLatin1Char('_') +
-                    (IsOldName(names[0]) ? names[0].mid(4) : names[0]) + QStringLiteral(")");
+        if (f && !plain) {
+            // Compared as text: the field's form may not be the column's (a flag read as 'S').
+            check = QStringLiteral("(") + check + QStringLiteral(" OR CAST(") + a.column +
+                    QStringLiteral(" AS text) IS NOT DISTINCT FROM CAST(:") + param + QStringLiteral(" AS text))");
+            out.values[param.toUpper()] = wasRead ? Exact(read) : BindValue(f->OldValue());
+        }
         checks << check;
     }
-    if (checks.isEmpty()) return statement;
-    checked = true;
+    if (checks.isEmpty()) return out;
+    out.checked = true;
     // The condition may end in a line comment: the bracket closes on a line of its own.
-    return target->head + QStringLiteral(" (") + target->condition + QStringLiteral("\n) AND ") +
-           checks.join(QStringLiteral("\n   AND "));
+    out.text = target->head + QStringLiteral(" (") + target->condition + QStringLiteral("\n) AND ") +
+               checks.join(QStringLiteral("\n   AND "));
+    return out;
 }
 
 // The values of a statement's parameters from the row: ":FIELD" new, ":OLD_FIELD" old (or
-// current, for a read of the row as it is), the check's own read values.
-std::vector<BoundValue> RowValues(const ParsedSql& parsed, const DataSet& ds, bool oldAsCurrent = false) {
+// current, for a read of the row as it is), the check's own values.
+std::vector<BoundValue> RowValues(const ParsedSql& parsed, const DataSet& ds,
+                                  const std::map<QString, BoundValue>& own = {}, bool oldAsCurrent = false) {
     std::vector<BoundValue> values;
     values.reserve(parsed.paramNames.size());
     for (const QString& n : parsed.paramNames) {
-        if (n.startsWith(kLido, Qt::CaseInsensitive)) {
-            const Field* f = ds.FindField(n.mid(kLido.size()).section(QLatin1Char('_'), 1, -1));
-            values.push_back(!f ? BoundValue{} : BindValue(f->OldValue()));
+        if (auto it = own.find(n.toUpper()); it != own.end()) {
+            values.push_back(it->second);
             continue;
         }
         const bool old = IsOldName(n);
@@ -611,10 +653,6 @@ QString MensagemRegistroAlterado() {
                           "Nada foi gravado.");
 }
 
-QString MensagemRegistroEmUso() {
-    return QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não concluiu a gravação. "
-                          "Nada foi gravado: tente novamente em instantes.");
-}
 }  // namespace
 
 void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
@@ -626,33 +664,66 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
         return DataSetError(QStringLiteral("%1: Nenhuma instrução de %2 definida; a alteração não foi gravada.")
                                 .arg(ds.Name.isEmpty() ? QStringLiteral("DataSet") : ds.Name, QString::fromUtf8(tipo)));
     };
-    bool checked = false;
     QString text = SQLFor(kind).Text();
     if (text.trimmed().isEmpty()) throw semInstrucao();
-    if (CheckUnchanged && kind != UpdateKind::Insert) text = WithUnchangedCheck(text, ModifySQL.Text(), ds, checked);
-    const ParsedSql parsed = ParseSql(text);
-    const std::vector<BoundValue> values = RowValues(parsed, ds);
+    Checked check{text, {}, false};
+    if (CheckUnchanged && kind != UpdateKind::Insert) check = WithUnchangedCheck(text, ModifySQL.Text(), ds);
+    // What a modify or an insert stores in the columns the check compares comes back with it, so
+    // that the next save of the row compares with what the server made of the values (a scale
+    // that rounded, a trigger's change), not with what was typed.
+    QStringList returned;
+    if (CheckUnchanged && !returnRefused_ && kind != UpdateKind::Delete) {
+        const auto modify = SplitWriteStatement(ModifySQL.Text());
+        const bool sameTable =
+            modify && modify->update &&
+            (kind == UpdateKind::Modify ? check.checked
+                                        : InsertTarget(text).compare(modify->table, Qt::CaseInsensitive) == 0);
+        if (sameTable)
+            for (const WriteStatement::Assignment& a : FromRow(*modify, ds)) returned << a.column;
+    }
     Database* d = DatabaseObj ? DatabaseObj : Database::Find(DatabaseName);
     if (!d) throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(DatabaseName));
-    ResultPtr res;
-    try {
-        // Alone, the statement runs in a transaction of its own, where the wait can be bounded.
+    const auto run = [&](const QString& sql, ParsedSql& parsed) {
+        parsed = ParseSql(sql);
+        // Alone, the statement runs in a transaction of its own.
         TransactionGuard own(*d);
-        LockWaitLimit wait(*d);
-        res = d->Execute(parsed.text, values);
+        ResultPtr res = d->Execute(parsed.text, RowValues(parsed, ds, check.values));
         own.Commit();
-    } catch (const DatabaseError& e) {
-        if (e.IsLockNotAvailable()) throw DatabaseError(MensagemRegistroEmUso(), e.SqlState(), e.Statement());
-        throw;
+        return res;
+    };
+    ParsedSql parsed;
+    ResultPtr res;
+    if (!returned.isEmpty()) {
+        try {
+            res = run(WithoutClosingSemicolon(check.text) + QStringLiteral("\nRETURNING ") +
+                          returned.join(QStringLiteral(", ")),
+                      parsed);
+        } catch (const DatabaseError& e) {
+            // A target that cannot return rows (a view with rules): sent as written from now on.
+            if (e.SqlState() != QLatin1String("0A000")) throw;
+            returnRefused_ = true;
+            returned.clear();
+        }
     }
+    if (!res) res = run(check.text, parsed);
     if (PQresultStatus(res.get()) == PGRES_EMPTY_QUERY) throw semInstrucao();
     // A change that reaches no row (or several) means the row is not what the window saw.
     const QByteArray tag(PQcmdStatus(res.get()));
     if ((tag.startsWith("INSERT") || tag.startsWith("UPDATE") || tag.startsWith("DELETE")) &&
         atoi(PQcmdTuples(res.get())) != 1) {
-        if (checked && atoi(PQcmdTuples(res.get())) == 0)
+        if (check.checked && atoi(PQcmdTuples(res.get())) == 0)
             throw DatabaseError(MensagemRegistroAlterado(), QStringLiteral("40001"), QString::fromUtf8(parsed.text));
         throw DatabaseError(QStringLiteral("Falha na atualização do registro."));
+    }
+    if (!returned.isEmpty() && PQntuples(res.get()) == 1 && PQnfields(res.get()) == returned.size()) {
+        ServerValues stored;
+        for (int i = 0; i < returned.size(); ++i) {
+            ServerValue v;
+            v.null = PQgetisnull(res.get(), 0, i);
+            if (!v.null) v.text = QByteArray(PQgetvalue(res.get(), 0, i), PQgetlength(res.get(), 0, i));
+            stored[returned[i].toUpper()] = std::move(v);
+        }
+        ds.NoteWritten(std::move(stored));
     }
 }
 
@@ -686,6 +757,13 @@ bool UpdateSQL::RereadRow(DataSet& ds) {
     for (int i = 0; i < ds.FieldCount(); ++i) row << ds.FieldAt(i).Value();
     for (int i = 0; i < int(fields.size()); ++i) row[fields[size_t(i)]->Index()] = now.FieldAt(i).Value();
     ds.SetRowValues(row);
+    // The next save compares with these, as the server gave them.
+    ServerValues stored;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        ServerValue v;
+        if (now.ReadServerValue(now.FieldAt(i), v)) stored[columns[i].toUpper()] = std::move(v);
+    }
+    ds.SetWrittenValues(std::move(stored));
     return true;
 }
 

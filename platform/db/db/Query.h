@@ -185,12 +185,17 @@ private:
 // Insert, modify and delete statements of a dataset with cached updates: ":FIELD" is the
 // new value of a field, ":OLD_FIELD" its value before the change.
 //
-// A save never overwrites what another session committed after the row was read. The modify
-// and the delete statement are sent with one more condition: every column that the modify
-// statement writes from the row ("COLUMN = expression" with the row's fields) still holds
-// what the expression gives for the values the row was read with,
+// A save never overwrites what another session committed after the row was read, and never
+// refuses a row nobody else touched. The modify and the delete statement are sent with one more
+// condition: every column that the modify statement writes from the row ("COLUMN = expression"
+// with the row's fields) still holds what the server held, compared exactly, in the server's
+// own terms:
 //     WHERE (<the statement's condition>)
-//       AND COLUMN IS NOT DISTINCT FROM (<expression, each :FIELD read as :OLD_FIELD>) ...
+//       AND COLUMN IS NOT DISTINCT FROM $n ...
+// where $n is the text the server gave for the field when the row was read, or what the last
+// committed write of the row returned for the column (inserts and modifies return the compared
+// columns), bound untyped so that it takes the column's type. An expression of one field
+// (NVL(:F, 0)) passes also when the column holds what the expression gives for the old value.
 // A row another session changed (or deleted) meanwhile is then not reached: the change fails
 // with SQLSTATE 40001 (DatabaseError::IsConcurrentChange) and nothing is written. The server
 // evaluates the condition under the row's lock, on the row as last committed. Columns the
@@ -198,8 +203,8 @@ private:
 // statement of another form (several tables, RETURNING, a block) is sent as written.
 // RereadRow puts the row as it now stands into the dataset.
 //
-// Each statement waits at most LockWaitLimit::DefaultMs for a row another session has
-// locked (SQLSTATE 55P03, with a message saying so).
+// Each statement waits at most Database::LockWaitMs for a row another session has locked
+// (SQLSTATE 55P03, with a message saying so), as every statement of the module does.
 class UpdateSQL : public UpdateObject {
 public:
     orvex::StringList InsertSQL, ModifySQL, DeleteSQL;
@@ -216,6 +221,9 @@ public:
     // Runs one of the statements for the dataset's current row (or the row under apply).
     void ExecSQL(DataSet& ds, UpdateKind kind);
     orvex::StringList& SQLFor(UpdateKind kind);
+
+private:
+    bool returnRefused_ = false;  // the target returned no rows once (RETURNING refused)
 };
 
 // The field type of a PostgreSQL type oid.

@@ -228,6 +228,34 @@ std::optional<WriteStatement> SplitWriteStatement(const QString& sql) {
     return w;
 }
 
+QString InsertTarget(const QString& sql) {
+    const QString blank = Blanked(sql);
+    int start = 0;
+    while (start < blank.size() && blank[start].isSpace()) ++start;
+    if (FindWord(blank, QStringLiteral("INSERT"), start, start + 6) != start) return {};
+    const int into = FindWord(blank, QStringLiteral("INTO"), start + 6);
+    if (into < 0 || !blank.mid(start + 6, into - start - 6).trimmed().isEmpty()) return {};
+    if (FindWord(blank, QStringLiteral("RETURNING"), into) >= 0) return {};
+    const int semi = blank.indexOf(QLatin1Char(';'), into);
+    if (semi >= 0 && !blank.mid(semi + 1).trimmed().isEmpty()) return {};
+    int i = into + 4;
+    while (i < blank.size() && blank[i].isSpace()) ++i;
+    int j = i;
+    while (j < blank.size() && (IsNameChar(blank[j]) || blank[j] == QLatin1Char('.') || blank[j] == QLatin1Char('$') ||
+                                blank[j] == QLatin1Char('#')))
+        ++j;
+    const QString table = sql.mid(i, j - i);
+    return IsPlainIdentifier(table) ? table : QString();
+}
+
+QString WithoutClosingSemicolon(const QString& sql) {
+    const QString blank = Blanked(sql);
+    int end = int(blank.size());
+    while (end > 0 && blank[end - 1].isSpace()) --end;
+    if (end > 0 && blank[end - 1] == QLatin1Char(';')) return sql.left(end - 1);
+    return sql;
+}
+
 bool IsPlainIdentifier(const QString& name, bool allowQualified) {
     static const QRegularExpression one(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
     static const QRegularExpression qualified(

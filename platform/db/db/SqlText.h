@@ -38,6 +38,12 @@ struct WriteStatement {
 };
 std::optional<WriteStatement> SplitWriteStatement(const QString& sql);
 
+// The table of a single "INSERT INTO t ..." statement, as written; empty for any other text
+// (several statements, WITH, a RETURNING clause of its own).
+QString InsertTarget(const QString& sql);
+// The text without a closing ';' (and the blanks around it), so that a clause can follow.
+QString WithoutClosingSemicolon(const QString& sql);
+
 // Whether the text is a plain SQL identifier, optionally schema-qualified
 // (letters, digits, underscore, '$', '#', dots between parts). Table, column and
 // sequence names that routines write into SQL text are checked with it first.

@@ -53,23 +53,8 @@ void TransactionGuard::Commit() {
 
 int LockWaitLimit::DefaultMs = 10000;
 
-LockWaitLimit::LockWaitLimit(Database& db, int ms) : db_(db) {
-    if (!db_.InTransaction()) return;
-    const QByteArray value = QByteArray::number(ms) + "ms";
-    ResultPtr res = db_.Execute("SELECT current_setting('lock_timeout'), set_config('lock_timeout', $1, true)",
-                                {BoundValue{BoundValue::Text, value}});
-    before_ = PQgetvalue(res.get(), 0, 0);
-    set_ = true;
-}
+LockWaitLimit::LockWaitLimit(Database& db, int ms) : db_(db), before_(db.lockWaitMs_) { db_.lockWaitMs_ = ms; }
 
-LockWaitLimit::~LockWaitLimit() {
-    if (!set_) return;
-    try {
-        if (db_.InTransaction())
-            db_.Execute("SELECT set_config('lock_timeout', $1, true)", {BoundValue{BoundValue::Text, before_}});
-    } catch (...) {
-        // The transaction ends with the failure being handled, and the setting with it.
-    }
-}
+LockWaitLimit::~LockWaitLimit() { db_.lockWaitMs_ = before_; }
 
 }  // namespace db

@@ -50,11 +50,12 @@ private:
     QByteArray savepoint_;  // set while the guard nests under a savepoint
 };
 
-// Bounds how long the statements of a scope wait for a lock that another session holds: the
-// transaction's lock_timeout is set for the scope and put back as it was when the scope ends
-// (the session's own setting is never changed). A wait that runs out fails with SQLSTATE 55P03
-// (DatabaseError::IsLockNotAvailable) instead of holding the window for as long as the other
-// session keeps its lock. Needs a transaction open; without one it does nothing.
+// Every statement of the module waits at most LockWaitLimit::DefaultMs for a lock that another
+// session holds (Database::LockWaitMs: lock_timeout set around each statement, local to its
+// transaction, and put back; the session's own setting is never changed). A wait that runs out
+// fails with SQLSTATE 55P03 (DatabaseError::IsLockNotAvailable) instead of holding the window for
+// as long as the other session keeps its lock. A LockWaitLimit sets another limit for the
+// statements of its scope on that database.
 class LockWaitLimit {
 public:
     explicit LockWaitLimit(Database& db, int ms = DefaultMs);
@@ -62,13 +63,12 @@ public:
     LockWaitLimit(const LockWaitLimit&) = delete;
     LockWaitLimit& operator=(const LockWaitLimit&) = delete;
 
-    // How long a save waits for a row that another session has locked.
+    // How long a statement waits for a row that another session has locked.
     static int DefaultMs;
 
 private:
     Database& db_;
-    QByteArray before_;
-    bool set_ = false;
+    int before_;
 };
 
 }  // namespace db

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "db/Database.h"
+#include "db/OneRow.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "orvex_testdb/gtest.h"
@@ -279,6 +280,168 @@ TEST_F(DataSetSuite, UnchangedCheckFollowsTheStatementsExpressions) {
     EXPECT_EQ(*other.scalar("select nome || ':' || preco from t_ds where id = 3"), "tres ter:5");
 }
 
+// The unchanged check compares what the server holds with what the window read, exactly: a
+// value whose text our own conversions would change (an empty text, a number of more digits
+// than a double keeps, fractional seconds), a value the column's scale rounded when this
+// window stored it, a row this window added, a null that the statement stores as 0. Each row
+// saves twice in the same window; then another session changes the column the kind is about,
+// and the next save is refused with nothing written.
+TEST_F(DataSetSuite, UnchangedCheckComparesWhatTheServerHolds) {
+    database->ExecSQL(QStringLiteral("create table if not exists t_exato (id int primary key, obs text, grande numeric, "
+                                     "quando timestamp, preco numeric(10,2), qtd numeric)"));
+    db::UpdateSQL exato;
+    exato.DatabaseObj = database.get();
+    exato.ModifySQL.Assign({QStringLiteral("update t_exato set obs = :obs, grande = :grande, quando = :quando, "
+                                           "preco = :preco, qtd = decode(cast(:qtd as numeric), null, 0, cast(:qtd as numeric)) "
+                                           "where id = :OLD_id")});
+    exato.InsertSQL.Assign({QStringLiteral("insert into t_exato (id, obs, grande, quando, preco, qtd) values "
+                                           "(:id, :obs, :grande, :quando, :preco, decode(cast(:qtd as numeric), null, 0, cast(:qtd as numeric)))")});
+    exato.DeleteSQL.Assign({QStringLiteral("delete from t_exato where id = :OLD_id")});
+    db::Query t(database.get());
+    t.SQL.Assign({QStringLiteral("select id, obs, grande, quando, preco, qtd from t_exato order by id")});
+    t.CachedUpdates = true;
+    t.UpdateObj = &exato;
+    orvex::testdb::Connection other = db().connect();
+    struct Case {
+        const char* name;
+        const char* row;     // the row as another program stored it (none: this window adds it)
+        const char* field;   // what this window types on each save
+        QVariant first, second;
+        const char* change;  // what another session commits afterwards
+    };
+    const Case cases[] = {
+        {"empty text", "(1, '', 1, null, 1, 1)", "preco", 2.0, 3.0, "update t_exato set obs = 'x'"},
+        {"long number", "(1, 'a', 12345678901234567890.123456789, null, 1, 1)", "obs", QStringLiteral("b"),
+         QStringLiteral("c"), "update t_exato set grande = 12345678901234567890.123456788"},
+        {"fractional seconds", "(1, 'a', 1, '2026-12-17 10:00:00.123456', 1, 1)", "obs", QStringLiteral("b"),
+         QStringLiteral("c"), "update t_exato set quando = '2026-12-17 10:00:00.123457'"},
+        {"scale rounded", "(1, 'a', 1, null, 1, 1)", "preco", 2.555, 2.555, "update t_exato set preco = 2.55"},
+        {"new row", nullptr, "obs", QStringLiteral("b"), QStringLiteral("c"), "update t_exato set preco = 9"},
+        {"null stored as zero", "(1, 'a', 1, null, 1, null)", "obs", QStringLiteral("b"), QStringLiteral("c"),
+         "update t_exato set qtd = null"},
+    };
+    auto save = [&] {
+        database->StartTransaction();
+        try {
+            t.ApplyUpdates();
+            database->Commit();
+        } catch (...) {
+            database->Rollback();
+            throw;
+        }
+        t.CommitUpdates();
+    };
+    auto stored = [&] {
+        return *other.scalar("select coalesce(obs, '-') || '|' || grande || '|' || coalesce(quando::text, '-') || '|' || "
+                             "preco || '|' || coalesce(qtd::text, '-') from t_exato where id = 1");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        database->ExecSQL(QStringLiteral("delete from t_exato"));
+        if (c.row) database->ExecSQL(QStringLiteral("insert into t_exato values ") + QString::fromLatin1(c.row));
+        t.Close();
+        t.Open();
+        if (c.row) {
+            t.Edit();
+        } else {
+            t.Append();
+            t.FieldByName(QStringLiteral("id")).SetAsInteger(1);
+            t.FieldByName(QStringLiteral("grande")).SetAsFloat(1);
+            t.FieldByName(QStringLiteral("preco")).SetAsFloat(2.555);
+        }
+        t.FieldByName(QString::fromLatin1(c.field)).SetValue(c.first);
+        t.Post();
+        EXPECT_NO_THROW(save());
+        t.Edit();
+        t.FieldByName(QString::fromLatin1(c.field)).SetValue(c.second);
+        t.Post();
+        try {
+            save();
+        } catch (const orvex::Exception& e) {
+            ADD_FAILURE() << "the second save was refused: " << e.Message().toStdString();
+            t.CancelUpdates();
+        }
+        other.exec(c.change);
+        const std::string before = stored();
+        t.Edit();
+        t.FieldByName(QStringLiteral("obs")).SetAsString(QStringLiteral("meu"));
+        t.Post();
+        try {
+            save();
+            ADD_FAILURE() << "another session's change was overwritten";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(e.IsConcurrentChange()) << e.Message().toStdString();
+        }
+        EXPECT_EQ(stored(), before);
+        t.CancelUpdates();
+    }
+}
+
+// Every statement the layer sends waits a bounded time for a lock another session holds, in
+// a transaction or not, and says so in Portuguese; the session's own lock_timeout stays.
+TEST_F(DataSetSuite, EveryStatementWaitsABoundedTimeForALock) {
+    const int before = db::LockWaitLimit::DefaultMs;
+    db::LockWaitLimit::DefaultMs = 300;
+    auto show = [&] {
+        PGresult* r = PQexec(conn(), "show lock_timeout");
+        const std::string v = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return v;
+    };
+    orvex::testdb::Connection other = db().connect();
+    other.exec("begin");
+    other.exec("select * from t_ds where id = 2 for update");
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        if (inTransaction) database->StartTransaction();
+        QElapsedTimer t;
+        t.start();
+        try {
+            database->ExecSQL(QStringLiteral("update t_ds set nome = 'x' where id = 2"));
+            ADD_FAILURE() << "the statement went through a locked row";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(e.IsLockNotAvailable()) << e.Message().toStdString();
+            EXPECT_EQ(e.Message(), QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não "
+                                                  "concluiu a gravação. Nada foi gravado: tente novamente em instantes."));
+        }
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_EQ(show(), "0");
+        if (inTransaction) database->Rollback();
+    }
+    // A shorter limit of the session's own is kept; a limit of a scope holds inside it.
+    database->ExecSQL(QStringLiteral("set lock_timeout = '100ms'"));
+    EXPECT_EQ(QString::fromUtf8(PQgetvalue(database->ExecSQL(QStringLiteral("select current_setting('lock_timeout')")).get(), 0, 0)),
+              QStringLiteral("100ms"));
+    database->ExecSQL(QStringLiteral("set lock_timeout = 0"));
+    {
+        db::LockWaitLimit scope(*database, 50);
+        EXPECT_EQ(QString::fromUtf8(PQgetvalue(database->ExecSQL(QStringLiteral("select current_setting('lock_timeout')")).get(), 0, 0)),
+                  QStringLiteral("50ms"));
+    }
+    other.exec("rollback");
+    EXPECT_EQ(show(), "0");
+    db::LockWaitLimit::DefaultMs = before;
+}
+
+// A change of rows outside the cached updates that finds none of them (another session
+// deleted or changed them) fails as a concurrent change, and in a transaction undoes only
+// itself.
+TEST_F(DataSetSuite, WriteRowsWantsItsRows) {
+    database->StartTransaction();
+    database->ExecSQL(QStringLiteral("update t_ds set nome = 'antes' where id = 1"));
+    try {
+        db::WriteRows(*database, QStringLiteral("update t_ds set nome = 'x' where id = :id and nome = :lido"),
+                      {{QStringLiteral("id"), 2}, {QStringLiteral("lido"), QStringLiteral("outro")}});
+        ADD_FAILURE() << "a change that reached no row went through";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsConcurrentChange());
+    }
+    EXPECT_THROW(db::WriteRows(*database, QStringLiteral("update t_ds set nome = 'x' where id > 1")), db::DatabaseError);
+    db::WriteRows(*database, QStringLiteral("update t_ds set nome = 'y' where id = :id"), {{QStringLiteral("id"), 3}});
+    database->Commit();
+    EXPECT_EQ(Names(), QStringLiteral("1:antes,2:dois,3:y"));
+}
+
 // A row locked by another session: the save waits a bounded time, fails as a lock not
 // available with a message that says so, writes nothing, and leaves the session's lock
 // timeout as it was; once the lock is gone the same save goes through.
@@ -286,7 +449,11 @@ TEST_F(DataSetSuite, SaveWaitsABoundedTimeForALockedRow) {
     const int before = db::LockWaitLimit::DefaultMs;
     db::LockWaitLimit::DefaultMs = 300;
     auto timeout = [&] {
-        return QString::fromUtf8(PQgetvalue(database->ExecSQL(QStringLiteral("show lock_timeout")).get(), 0, 0));
+        // Straight on the session: the layer's own statements run with its bounded wait.
+        PGresult* r = PQexec(conn(), "show lock_timeout");
+        const QString v = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return v;
     };
     orvex::testdb::Connection other = db().connect();
     other.exec("begin");

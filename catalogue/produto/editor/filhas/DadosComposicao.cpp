@@ -253,8 +253,9 @@ void DadosSimilarPallet::Insere(double filho) {
 }
 
 void DadosSimilarPallet::ExcluiAtual() {
-    ExecutaComando(QString::fromUtf8(SQL_PALLET_EXCLUI),
-                   {{QStringLiteral("id_produto_similar_pallet"), F(Q_Similar_Pallet, "ID_PRODUTO_SIMILAR_PALLET").AsFloat()}});
+    ExecutaNaLinha(QString::fromUtf8(SQL_PALLET_EXCLUI),
+                   {{QStringLiteral("id_produto_similar_pallet"), F(Q_Similar_Pallet, "ID_PRODUTO_SIMILAR_PALLET").AsFloat()}},
+                   Q_Similar_Pallet);
     Contexto.Reabre(Q_Similar_Pallet);
 }
 

@@ -5,6 +5,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "catalogue/produto/editor/filhas/RegrasFichaFilhas.h"
 #include "core/Exceptions.h"
 #include "db/Database.h"
@@ -194,6 +195,8 @@ void DadosComposicaoCertificado::Q_Composicao_CertificadoAfterInsert(db::DataSet
 }
 
 void DadosComposicaoCertificado::Q_Composicao_CertificadoBeforePost(db::DataSet& ds) {
+    // Another session's save of a share waits for this one (and the sum below sees it).
+    produto::composicao::TravaProduto(Contexto.Banco(), Sequencial(Contexto));
     db::Query q;
     q.SQL.SetText(QString::fromUtf8(SQL_SOMA_CERTIFICADO));
     q.ParamByName(QStringLiteral("sequencial_produto")).Value = Sequencial(Contexto);

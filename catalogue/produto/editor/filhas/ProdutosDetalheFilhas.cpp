@@ -11,6 +11,7 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
+#include "db/OneRow.h"
 #include "db/Transaction.h"
 
 namespace {
@@ -143,6 +144,20 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
     return m;
 }
 
+namespace {
+// A write of a list's row that found the row changed or deleted by another session since the
+// list read it: nothing of it stays, the list is read again and the user told.
+[[noreturn]] void RecusaAlteradoPorOutro(db::Query& q, const db::DatabaseError& e) {
+    try {
+        q.CancelUpdates();
+        q.Refresh();
+    } catch (...) {
+    }
+    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
+    orvex::Abort();
+}
+}  // namespace
+
 void EscreveNaHora(db::Query& q) {
     {
         db::TransactionGuard t(*q.GetDatabase());
@@ -155,6 +170,13 @@ void EscreveNaHora(db::Query& q) {
 void EscreveDoPost(db::Query& q) {
     try {
         EscreveNaHora(q);
+    } catch (const db::DatabaseError& e) {
+        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(q, e);
+        try {
+            q.ResumeEdit();
+        } catch (...) {
+        }
+        throw;
     } catch (...) {
         try {
             q.ResumeEdit();
@@ -171,6 +193,13 @@ void ExcluiNaHora(db::Query& q, const std::function<void()>& gancho) {
         q.ApplyUpdates();
         if (gancho) gancho();
         t.Commit();
+    } catch (const db::DatabaseError& e) {
+        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(q, e);
+        try {
+            q.CancelUpdates();
+        } catch (...) {
+        }
+        throw;
     } catch (...) {
         try {
             q.CancelUpdates();
@@ -186,6 +215,15 @@ void ExecutaComando(const QString& sql, const db::NamedValues& valores) {
     db::TransactionGuard t(*q.GetDatabase());
     q.GetDatabase()->ExecSQL(sql, valores);
     t.Commit();
+}
+
+void ExecutaNaLinha(const QString& sql, const db::NamedValues& valores, db::Query& lista) {
+    try {
+        db::WriteRows(*lista.GetDatabase(), sql, valores);
+    } catch (const db::DatabaseError& e) {
+        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(lista, e);
+        throw;
+    }
 }
 
 }  // namespace produto::filhas

@@ -132,6 +132,10 @@ void EscreveDoPost(db::Query& consulta);
 void ExcluiNaHora(db::Query& consulta, const std::function<void()>& gancho = {});
 // A direct statement on the shared database, committed on its own.
 void ExecutaComando(const QString& sql, const db::NamedValues& valores);
+// A direct statement on the list's current row (a delete by its key), committed on its own; it
+// must reach that one row: a row another session changed or deleted meanwhile fails it, the
+// list is read again and the user told (the silent abort follows).
+void ExecutaNaLinha(const QString& sql, const db::NamedValues& valores, db::Query& lista);
 
 }  // namespace produto::filhas
 

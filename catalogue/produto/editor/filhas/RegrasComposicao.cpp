@@ -97,7 +97,14 @@ QString RecusaAlmoxarifado(db::Database& banco, db::DataSet& c) {
                           "Padrão ou algum pertencente aos Depósitos!");
 }
 
+void TravaProduto(db::Database& banco, const QVariant& sequencialProduto) {
+    banco.ExecSQL(QStringLiteral("SELECT 1 FROM orvex_ven.produto WHERE sequencial_produto = :sequencial_produto "
+                                 "FOR NO KEY UPDATE"),
+                  {{QStringLiteral("sequencial_produto"), sequencialProduto}});
+}
+
 QString RecusaSomaPesos(db::Database& banco, db::DataSet& c) {
+    TravaProduto(banco, c.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value());
     const db::RowValues r = db::ReadOneRow(
         banco, QString::fromUtf8(SQL_SOMA_PESOS),
         {{QStringLiteral("percentual_peso"), Decimal(c.FieldByName(QStringLiteral("PERCENTUAL_PESO")))},

@@ -9,7 +9,7 @@
 //
 // Reads ORVEX_VEN.PRODUTO, ORVEX_VEN.COMPOSICAO, ORVEX_VEN.GRUPO_PRODUTO, ORVEX_MAT.MATERIAL,
 // ORVEX_MAT.ESTOQUE, ORVEX_MAT.V_ALMOXARIFADO, ORVEX_MAT.ALMOXARIFADO, ORVEX_VEN.PEDIDO with
-// ORVEX_VEN.ITEM_PEDIDO. Writes nothing.
+// ORVEX_VEN.ITEM_PEDIDO. Writes nothing; locks the product row for the sum of shares.
 #include <QString>
 
 #include "db/DataSet.h"
@@ -22,8 +22,15 @@ namespace produto::composicao {
 // The warehouse must be the material's default one or one with a stock row of the material.
 QString RecusaAlmoxarifado(db::Database& banco, db::DataSet& c);
 // The weight shares of the row's warehouse, the row's own share replacing its stored one, add
-// up to at most 100 (exact decimals, both sides rounded to two places, halves to even).
+// up to at most 100 (exact decimals, both sides rounded to two places, halves to even). The
+// product row is locked first (TravaProduto), so that two sessions' checks run one after the
+// other and the second counts the first one's committed share.
 QString RecusaSomaPesos(db::Database& banco, db::DataSet& c);
+// Locks the product row until the transaction ends (waiting a bounded time), for a check over
+// the product's committed child rows that must see another session's save of the same check:
+// each check of this kind takes it before it reads. Other writers of the product and its rows
+// are not held (the lock lets key references through). Outside a transaction it holds nothing.
+void TravaProduto(db::Database& banco, const QVariant& sequencialProduto);
 // The component: raises "Produto não encontrado!" when the code names no product; refuses the
 // product itself (or a product that has it as a similar product); else the row's
 // SEQUENCIAL_PRODUTO_FILHO becomes the product the code names.

@@ -136,6 +136,9 @@ TextosDescricao LeTextos(db::Database& banco, const QVariant& sequencial, const 
                                          {QStringLiteral("ID_PRODUTO_PCP"), Numero(id)},
                                          {QStringLiteral("ID_IDIOMA"), Numero(idioma)}});
     if (!r) return t;
+    t.lidos = true;
+    t.descricaoGravada = r->Exact(QStringLiteral("DESCRICAO"));
+    t.ministerioGravado = r->Exact(QStringLiteral("DESCRICAO_MINISTERIO"));
     const bool unicode = r->Value(QStringLiteral("UNICODE")).toDouble() == 1;
     t.descricao = r->Value(QStringLiteral("DESCRICAO")).toString();
     t.ministerio = r->Value(QStringLiteral("DESCRICAO_MINISTERIO")).toString();
@@ -147,15 +150,34 @@ TextosDescricao LeTextos(db::Database& banco, const QVariant& sequencial, const 
 }
 
 void GravaTextos(db::Database& banco, const QVariant& sequencial, const QVariant& id, const QVariant& idioma,
-                 bool unicode, const TextosDescricao& textos) {
+                 bool unicode, const TextosDescricao& textos, const TextosDescricao* lidos) {
     auto valor = [unicode](const QString& s) -> QVariant {
         return unicode ? QVariant(QString::fromLatin1(StringParaHex(s))) : QVariant(s);
     };
-    banco.ExecSQL(QString::fromUtf8(SQL_GRAVA_TEXTOS), {{QStringLiteral("DESCRICAO"), valor(textos.descricao)},
-                                                        {QStringLiteral("DESCRICAO_MINISTERIO"), valor(textos.ministerio)},
-                                                        {QStringLiteral("SEQUENCIAL_PRODUTO"), Numero(sequencial)},
-                                                        {QStringLiteral("ID_PRODUTO_PCP"), Numero(id)},
-                                                        {QStringLiteral("ID_IDIOMA"), Numero(idioma)}});
+    db::NamedValues valores{{QStringLiteral("DESCRICAO"), valor(textos.descricao)},
+                            {QStringLiteral("DESCRICAO_MINISTERIO"), valor(textos.ministerio)},
+                            {QStringLiteral("SEQUENCIAL_PRODUTO"), Numero(sequencial)},
+                            {QStringLiteral("ID_PRODUTO_PCP"), Numero(id)},
+                            {QStringLiteral("ID_IDIOMA"), Numero(idioma)}};
+    if (!lidos || !lidos->lidos) {
+        banco.ExecSQL(QString::fromUtf8(SQL_GRAVA_TEXTOS), valores);
+        return;
+    }
+    // Compared as the server gave them (an empty text stays empty), with the columns' type.
+    auto exato = [](const db::ServerValue& v) -> QVariant {
+        return v.null ? QVariant() : QVariant(QString::fromUtf8(v.text));
+    };
+    const bool vazioDescricao = !lidos->descricaoGravada.null && lidos->descricaoGravada.text.isEmpty();
+    const bool vazioMinisterio = !lidos->ministerioGravado.null && lidos->ministerioGravado.text.isEmpty();
+    valores.push_back({QStringLiteral("LIDO_DESCRICAO"), exato(lidos->descricaoGravada)});
+    valores.push_back({QStringLiteral("LIDO_MINISTERIO"), exato(lidos->ministerioGravado)});
+    db::WriteRows(banco,
+                  QString::fromUtf8(SQL_GRAVA_TEXTOS) +
+                      QStringLiteral("\n   AND DESCRICAO IS NOT DISTINCT FROM ") +
+                      (vazioDescricao ? QStringLiteral("''") : QStringLiteral(":LIDO_DESCRICAO")) +
+                      QStringLiteral("\n   AND DESCRICAO_MINISTERIO IS NOT DISTINCT FROM ") +
+                      (vazioMinisterio ? QStringLiteral("''") : QStringLiteral(":LIDO_MINISTERIO")),
+                  valores);
 }
 
 bool somenteNumeros(const QString& texto) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "db/DataSet.h"
 #include "db/Database.h"
 
 namespace produto::filhas::regras {
@@ -51,14 +52,20 @@ bool IdiomaUnicode(db::Database& banco, const QVariant& idioma);
 
 struct TextosDescricao {
     QString descricao, ministerio;
+    // As stored when read (the server's text of the two columns): the write changes them only
+    // while they still hold this. `lidos` is false for a row not stored when it was read.
+    bool lidos = false;
+    db::ServerValue descricaoGravada, ministerioGravado;
 };
 // The stored texts of a description row, decoded for a Unicode language; empty when the row
 // is not stored yet.
 TextosDescricao LeTextos(db::Database& banco, const QVariant& sequencial, const QVariant& id, const QVariant& idioma);
 // Writes the texts of a stored row, as hexadecimal UTF-16 for a Unicode language (joins the
-// caller's transaction).
+// caller's transaction). With `lidos` (what LeTextos read when the window opened the row) the
+// texts are written only while the row still holds them: a text another session saved
+// meanwhile fails the write as a concurrent change (db::WriteRows), and nothing is written.
 void GravaTextos(db::Database& banco, const QVariant& sequencial, const QVariant& id, const QVariant& idioma,
-                 bool unicode, const TextosDescricao& textos);
+                 bool unicode, const TextosDescricao& textos, const TextosDescricao* lidos = nullptr);
 
 // ---- GTIN codes
 

@@ -66,6 +66,7 @@ void TF_ProdutosDetalheDescricao::FormShow() {
                                                        ds.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                                                        ds.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(),
                                                        ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value());
+    lidos_ = t;
     TntEdit1->setText(t.descricao);
     TntEdit2->setText(t.ministerio);
     // The texts are written in the save's transaction, after the row, in the form the row's own
@@ -77,8 +78,20 @@ void TF_ProdutosDetalheDescricao::FormShow() {
         const QVariant idioma = d.FieldByName(QStringLiteral("ID_IDIOMA")).Value();
         regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                             d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
-                            regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()});
+                            regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()}, &lidos_);
+        // The next save of this window compares with what this one stored.
+        lidos_ = regras::LeTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
+                                  d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma);
     };
+}
+
+void TF_ProdutosDetalheDescricao::DepoisDeReler() {
+    db::DataSet& ds = *Fonte.GetDataSet();
+    lidos_ = regras::LeTextos(Contexto.Banco(), ds.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
+                              ds.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(),
+                              ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value());
+    TntEdit1->setText(lidos_.descricao);
+    TntEdit2->setText(lidos_.ministerio);
 }
 
 // The language's flag decides what the row's own columns hold; the texts follow in OnCommit.

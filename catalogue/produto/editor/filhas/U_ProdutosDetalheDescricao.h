@@ -8,6 +8,7 @@
 // language, as the list shows it). A failure of either write leaves nothing stored.
 #include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 
 class TF_ProdutosDetalheDescricao : public TF_ProdutosDetalheFilha {
 public:
@@ -27,8 +28,11 @@ public:
 
 protected:
     QWidget* PrimeiroCampo() override { return DBEdit2; }
+    // After a save refused for another session's change, the texts are read again with the row.
+    void DepoisDeReler() override;
 
 private:
     void PreparaTextos();
     bool unicode_ = false;
+    produto::filhas::regras::TextosDescricao lidos_;  // the texts as stored when the row was read
 };

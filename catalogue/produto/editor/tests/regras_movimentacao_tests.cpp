@@ -556,6 +556,62 @@ private slots:
         QCOMPARE(abertos.size(), 1);
     }
 
+    // Another user attaches or removes the sheet's document after this window showed it: the
+    // attach and the remove here write nothing over it, say so, and show the document as it
+    // now stands; the next operation then goes through.
+    void documentoAlteradoPorOutroUsuario_data() {
+        QTest::addColumn<QString>("antes");  // the sheet's document when the row is read
+        QTest::addColumn<QString>("outra");  // what the other user stores (empty: removes it)
+        QTest::addColumn<bool>("anexa");     // attach here (else remove)
+        QTest::newRow("attached by another, attach here") << "" << "/outro/doc.pdf" << true;
+        QTest::newRow("replaced by another, remove here") << "/antes/doc.pdf" << "/outro/doc.pdf" << false;
+        QTest::newRow("removed by another, attach here") << "/antes/doc.pdf" << "" << true;
+    }
+    void documentoAlteradoPorOutroUsuario() {
+        QFETCH(QString, antes);
+        QFETCH(QString, outra);
+        QFETCH(bool, anexa);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, "
+                                  "descricao, codigo_unidade_medida, fator) VALUES (50, 50, 'P', 'FICHA', 'KG', 1) "
+                                  "ON CONFLICT DO NOTHING"));
+        banco.Exec(QStringLiteral("UPDATE orvex_pcp.ficha_tecnica SET caminho_documento = NULLIF('%1', '') "
+                                  "WHERE id_ficha_tecnica = 50")
+                       .arg(antes));
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET id_ficha_tecnica = 50"));
+        QTemporaryDir pasta;
+        const QString meu = pasta.path() + QStringLiteral("/meu.pdf");
+        {
+            QFile f(meu);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4\n");
+        }
+        Registro r;
+        QString nome;
+        TProdutoDocumento d(r.Q(), [] { return QStringLiteral("50"); }, {});
+        d.EscolheArquivo = [&] { return meu; };
+        d.MostraNome = [&](const QString& n) { nome = n; };
+        orvex::testdb::Connection sessao = banco.OutraSessao();
+        sessao.exec(QStringLiteral("UPDATE orvex_pcp.ficha_tecnica SET caminho_documento = NULLIF('%1', '') "
+                                   "WHERE id_ficha_tecnica = 50")
+                        .arg(outra)
+                        .toStdString());
+        auto opera = [&] { app::Guard([&] { anexa ? d.Anexa() : d.Remove(); }); };
+        auto gravado = [&] {
+            return banco.Committed("SELECT coalesce(caminho_documento, '-') FROM orvex_pcp.ficha_tecnica "
+                                   "WHERE id_ficha_tecnica = 50");
+        };
+        opera();
+        QCOMPARE(script.LastText(), QString("O documento desta ficha técnica foi alterado por outro usuário depois que "
+                                            "esta janela o mostrou. Nada foi gravado: a janela mostra agora o documento "
+                                            "gravado."));
+        QCOMPARE(gravado(), outra.isEmpty() ? QString("-") : outra);
+        QCOMPARE(nome, outra.isEmpty() ? QString("Nenhum") : QString("doc.pdf"));
+        script.Clear();
+        opera();
+        QCOMPARE(script.LastText(), QString());
+        QCOMPARE(gravado(), anexa ? meu : QString("-"));
+    }
+
     // Opening refuses what it must not run or cannot trust, and never opens an older copy: a
     // refused scheme, a missing file, a failed download, a "PDF" without the PDF header, a
     // download past the size limit. An address's password never shows in the message.

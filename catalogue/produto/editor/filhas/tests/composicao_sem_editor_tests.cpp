@@ -7,6 +7,8 @@
 // components. Warehouses: 1 (company 1, the material's default), 2 (company 1, a stock row of
 // the material), 3 (company 2, a stock row), 9 (company 1, neither).
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/DireitosProduto.h"
@@ -128,6 +130,49 @@ private slots:
             QCOMPARE(foco, QStringLiteral("DBEdit1"));
         }
         QVERIFY(c.gravacoes.isEmpty());
+    }
+
+    // Two sessions add shares of one warehouse at once, each seeing 60 % committed before: the
+    // second session's save waits for the first one's (the product row's lock), then counts its
+    // share and is refused with the window's message; 60 % stays stored, never 120 %.
+    void twoSessionsAddingSharesAreSerialised() {
+        ContextoDeTeste c(seq);
+        DadosComposicao dados(c.contexto);
+        c.contexto.AbreConsultas();
+        auto* j = c.contexto.CriaJanela<TF_ProdutosDetalheComposicaoProduto>(c.contexto, dados);
+        // The other user's save, under way: it holds the product row as every share check does,
+        // and has written its 60 % without committing yet.
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        outra.exec("BEGIN");
+        outra.exec(QStringLiteral("SELECT 1 FROM orvex_ven.produto WHERE sequencial_produto = %1 FOR NO KEY UPDATE")
+                       .arg(seq)
+                       .toStdString());
+        outra.exec(QStringLiteral("INSERT INTO orvex_ven.composicao (sequencial_composicao, sequencial_produto, "
+                                  "sequencial_produto_filho, codigo_almoxarifado, quantidade, percentual_peso) "
+                                  "SELECT nextval('orvex_ven.sq_composicao'), %1, p.sequencial_produto, 1, 1, 60 "
+                                  "FROM orvex_ven.produto p WHERE p.codigo_produto = 201")
+                       .arg(seq)
+                       .toStdString());
+        std::thread conclui([&outra] { ConcluiQuandoEsperarem(outra); });
+        ui::Form::OnNextModal([&](ui::Form&) {
+            db::DataSet& ds = dados.Q_Composicao;
+            ds.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("202"));
+            j->DBEdit2Exit(nullptr);
+            ds.FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).SetValue(1);
+            j->DBEdit1Exit(nullptr);
+            ds.FieldByName(QStringLiteral("PERCENTUAL_PESO")).SetValue(60);
+            Clica(j->B_Grava);
+            if (j->isVisible()) {
+                script.Answer(app::mrNo);
+                j->B_Sair->Click();
+            }
+        });
+        app::Guard([&] { j->NovoRegistro(dados.Q_Composicao); });
+        conclui.join();
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
+                 QString("A soma dos Percentuais para este produto e almoxarifado 1 não pode ultrapassar 100%!"));
+        QCOMPARE(Composicoes(), QString("201@1=60"));
+        QVERIFY(!banco.banco.InTransaction());
     }
 
     // The page over bare tabs: deleting a composition row is refused while the product has

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "C_PesquisaGlobal2.h"
 #include "C_Print_Form5.h"
@@ -148,6 +150,44 @@ private slots:
             QCOMPARE(script.shown.front().type, app::MsgType::Information);
             QVERIFY(abertaNaRecusa);
         }
+    }
+
+    // Two sessions add certificate shares at once, each seeing 60 % committed before: the second
+    // session's save waits for the first one's (the product row's lock), counts its share and
+    // is refused with the window's message; 120 % is never stored.
+    void certificadoDuasSessoes() {
+        orvex::testdb::Connection outra = banco.OutraSessao();
+        Janela<TF_Produtos> lista(ListaProdutos());
+        std::thread conclui;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            ui::Form::OnNextModal([&](ui::Form& w) {
+                auto& f = static_cast<TF_ProdutosDetalheFilha&>(w);
+                db::DataSet& q = *f.Fonte.GetDataSet();
+                q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("GORDURA"));
+                q.FieldByName(QStringLiteral("PERCENTUAL")).SetValue(60);
+                // The other user's save, under way: it holds the product row as every share check
+                // does, and has written its 60 % without committing yet; it commits once this
+                // save waits for it.
+                outra.exec("BEGIN");
+                outra.exec(QStringLiteral("SELECT 1 FROM orvex_ven.produto WHERE sequencial_produto = %1 FOR NO KEY UPDATE")
+                               .arg(qint64(produto))
+                               .toStdString());
+                outra.exec(QStringLiteral("INSERT INTO orvex_ven.composicao_certificado VALUES "
+                                          "(nextval('orvex_ven.sq_composicao_certificado'), %1, 'CARNE', 1, 60)")
+                               .arg(qint64(produto))
+                               .toStdString());
+                conclui = std::thread([&outra] { ConcluiQuandoEsperarem(outra); });
+                Clica(f.B_Grava);
+                FechaSemGravar(f, script);
+            });
+            Clica(e.Ficha->btnAddCertificado);
+        });
+        if (conclui.joinable()) conclui.join();
+        QVERIFY(!script.shown.empty());
+        QCOMPARE(script.shown.front().text, QString("Porcentagem não deve ultrapassar a 100% !"));
+        QCOMPARE(Committed("SELECT string_agg(descricao || ' ' || trim_scale(percentual)::text, ',') "
+                           "FROM orvex_ven.composicao_certificado WHERE sequencial_produto = %1"),
+                 QString("CARNE 60"));
     }
 
     // Lines 1, 2, 3; line 2 deleted; the next line is 4.

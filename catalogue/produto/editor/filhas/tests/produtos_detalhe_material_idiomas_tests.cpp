@@ -591,6 +591,59 @@ private slots:
         QCOMPARE(russo, QStringLiteral("ГОВЯДИНА"));
     }
 
+    // Another user saves the texts of a description while its window is open here: this save
+    // is refused with the question and overwrites nothing (also a text stored empty by another
+    // program saves as usual); Yes reads the texts as they now stand into the window, and the
+    // second save of the same window goes through.
+    void descricaoAlteradaPorOutroUsuario_data() {
+        QTest::addColumn<QString>("guardado");   // the texts as stored before the window opens
+        QTest::addColumn<QString>("outra");      // what the other user stores meanwhile (empty: nothing)
+        QTest::newRow("changed by another user") << "PICANHA" << "OUTRA";
+        QTest::newRow("empty text, nobody else") << "" << "";
+    }
+    void descricaoAlteradaPorOutroUsuario() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, outra);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_pcp (id_produto_pcp, id_idioma, sequencial_produto, "
+                                  "descricao, descricao_ministerio) VALUES (900, 1, %1, '%2', '%2')")
+                       .arg(seq)
+                       .arg(guardado));
+        QString lido;
+        Editor([&](TF_ProdutosDetalhe& e) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
+                if (!outra.isEmpty()) {
+                    orvex::testdb::Connection sessao = banco.OutraSessao();
+                    sessao.exec(QStringLiteral("UPDATE orvex_ven.produto_pcp SET descricao = '%1', descricao_ministerio = '%1'")
+                                    .arg(outra)
+                                    .toStdString());
+                    script.Answer(app::mrYes);
+                }
+                j.TntEdit1->setText(QStringLiteral("MINHA"));
+                j.TntEdit2->setText(QStringLiteral("MINHA"));
+                Clica(j.B_Grava);
+                lido = j.TntEdit1->text();
+                if (!outra.isEmpty()) {
+                    // The second save of the same window, over the texts as read again.
+                    j.TntEdit1->setText(QStringLiteral("DEPOIS"));
+                    Clica(j.B_Grava);
+                }
+            });
+        });
+        if (outra.isEmpty()) {
+            QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
+            QCOMPARE(lido, QStringLiteral("MINHA"));
+            QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao || '/' || descricao_ministerio FROM orvex_ven.produto_pcp")),
+                     QString("MINHA/MINHA"));
+            return;
+        }
+        QVERIFY(!script.shown.empty());
+        QVERIFY2(script.shown.front().text.startsWith(QStringLiteral("Este registro foi alterado por outro usuário")),
+                 qPrintable(Mostradas(script)));
+        QCOMPARE(lido, outra);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao || '/' || descricao_ministerio FROM orvex_ven.produto_pcp")),
+                 QString("DEPOIS/%1").arg(outra));
+    }
+
     // Typed text turns into capitals.
     void descricaoEmMaiusculas() {
         QString visto;
