@@ -40,6 +40,9 @@ QVariant TextoDoValor(const QVariant& v) {
         case QMetaType::QDate:
         case QMetaType::QDateTime:
             return v;  // bound in the server's unambiguous form
+        case QMetaType::UChar:
+        case QMetaType::Short:
+            return QString::number(v.toInt());  // a byte's text would be its character
         default:
             return v.toString();
     }

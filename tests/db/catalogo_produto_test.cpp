@@ -290,7 +290,7 @@ TEST_F(CatalogoProduto, EverySearchColumnTakesLikeAndTheOperators) {
     Produto(3001, "PICANHA MATURADA");
     db().connection().exec("update orvex_ven.produto set codigo_grupo = 5 where sequencial_produto = 3001");
     const std::string hoje = *db().connection().scalar("select to_char(localtimestamp, 'DD/MM/YYYY')");
-    const std::string login = *db().connection().scalar("select session_user");
+    const std::string login = *db().connection().scalar("select upper(session_user)");
     struct Caso {
         const char* coluna;
         const char* condicao;  // after the column

@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal.h"
 #include "LigaPesquisa.h"
+#include "app/Application.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
@@ -68,6 +69,8 @@ void TF_ProdutosDetalheDescricao::FormShow() {
                                                        ds.FieldByName(QStringLiteral("ID_IDIOMA")).Value());
     TntEdit1->setText(t.descricao);
     TntEdit2->setText(t.ministerio);
+    lidos_[0] = t.descricao;
+    lidos_[1] = t.ministerio;
     // The texts are written in the save's transaction, after the row, in the form the row's own
     // language asks for (whichever way the save came: the save button, new, the close question).
     OnCommit = [this](bool excluindo) {
@@ -78,6 +81,8 @@ void TF_ProdutosDetalheDescricao::FormShow() {
         regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                             d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
                             regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()});
+        lidos_[0] = TntEdit1->text();  // written: no longer a change
+        lidos_[1] = TntEdit2->text();
     };
 }
 
@@ -90,6 +95,30 @@ void TF_ProdutosDetalheDescricao::PreparaTextos() {
         ds.FieldByName(QStringLiteral("DESCRICAO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit1->text());
         ds.FieldByName(QStringLiteral("DESCRICAO_MINISTERIO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit2->text());
     }
+}
+
+bool TF_ProdutosDetalheDescricao::TextosAlterados() const {
+    return TntEdit1->text() != lidos_[0] || TntEdit2->text() != lidos_[1];
+}
+
+// The texts are bound to no field: changed in a row otherwise unchanged they would not reach the
+// base's close question. The row takes them first, as the save button gives them; for a Unicode
+// language its columns keep their mark, so the question is asked here.
+void TF_ProdutosDetalheDescricao::FormClose(ui::CloseAction& action) {
+    db::DataSet* ds = Fonte.GetDataSet();
+    if (!TextosAlterados() || NO_Update || Consultando() || !ds) {
+        TF_ProdutosDetalheFilha::FormClose(action);
+        return;
+    }
+    PreparaTextos();
+    if (RegistroAlterado(ds) || ds->UpdatesPending()) {
+        TF_ProdutosDetalheFilha::FormClose(action);
+        return;
+    }
+    const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
+    if (r == app::mrYes) Grava();  // a failure keeps the window open
+    else if (r == app::mrNo) Cancela();
+    else action = ui::CloseAction::None;
 }
 
 void TF_ProdutosDetalheDescricao::B_GravaClick() {

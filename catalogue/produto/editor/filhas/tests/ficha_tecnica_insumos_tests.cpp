@@ -138,6 +138,27 @@ private slots:
         QVERIFY(!e.w->Insumos->btnExcluiFichaTecnica->isEnabled());
     }
 
+    // Clicked with the mouse, the tab's buttons follow the node just clicked, an own node
+    // clicked after a component sheet's node included.
+    void clickedNodeDrivesTheButtons() {
+        banco.Exec("UPDATE orvex_ven.produto SET id_ficha_tecnica = 1");
+        Editor e;
+        e.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.w));
+        ui::TreeList& t = *e.w->Insumos->TreeList1;
+        t.expandAll();
+        auto clica = [&t](int i) { QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualItemRect(t.Item(i)).center()); };
+        QStringList estados;
+        for (int i : {0, 5, 7, 3, 8}) {  // MASSA, SAL (component's), FARINHA, MISTURA (component's), SACO
+            clica(i);
+            estados << QStringLiteral("%1:%2%3")
+                           .arg(TArvoreFichaTecnica::Opcao(t.Item(i))->descricao)
+                           .arg(e.w->Insumos->btnAlteraFichaTecnica->isEnabled())
+                           .arg(e.w->Insumos->btnExcluiFichaTecnica->isEnabled());
+        }
+        QCOMPARE(estados.join(' '), QString("MASSA:11 SAL:00 FARINHA:11 MISTURA:00 SACO:11"));
+    }
+
     // "Inclui Item" on a product without sheet: after OK the new sheet (the product's code,
     // description and unit) and the product that points to it are committed together, then the
     // item window adds the first item.
