@@ -256,7 +256,8 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
         QStringLiteral("where upper(ir.nome_recurso) = upper(:NomeRecurso)                "),
         QStringLiteral("  and ir.id_integracao_api   = ia.id_integracao_api             "),
         QStringLiteral("  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')  "),
-        QStringLiteral("  and ia.url                 is not null                        "),
+        // An empty URL is no URL (as an empty text is null where this comes from).
+        QStringLiteral("  and nullif(ia.url, '')     is not null                        "),
     });
     q->ParamByName(QStringLiteral("NomeRecurso")).SetAsString(nomeRecurso);
     q->ParamByName(QStringLiteral("nomeApi")).SetAsString(nomeApi);

@@ -200,7 +200,8 @@ private slots:
                 F_PesquisaGlobal2->RadioIdentico->setChecked(true);
                 Busca(*F_PesquisaGlobal2, campo, op, texto, F_PesquisaGlobal2->B_Pesquisa);
                 achados = Valores(*F_PesquisaGlobal2->Query, "CÓDIGO");
-                F_PesquisaGlobal2->RadioMaiuscula->setChecked(true);
+                F_PesquisaGlobal2->RadioMaiuscula->setChecked(true);  // the dialog as the other cases expect it
+                F_PesquisaGlobal2->Word_Search->clear();
                 QTest::mouseClick(F_PesquisaGlobal2->B_Cancela, Qt::LeftButton);
             });
             F_PesquisaGlobal2->Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
@@ -214,6 +215,7 @@ private slots:
                 app::Guard([&] { d.B_LocalizaClick(); });
                 achados = Valores(*d.Query, "CÓDIGO");
                 d.RadioMaiuscula->setChecked(true);
+                d.Word_Search->clear();
                 QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
             });
             d.parametrosPesquisa.Sql = kSql + " order by codigo";

@@ -199,7 +199,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(l->B_Novo->isEnabled(), novo);
         QVERIFY(!l->B_Exclui->isEnabled());
-        bool inclui = !novo;
+        bool inclui = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             const QWidget* grava = f.findChild<QWidget*>(QStringLiteral("B_Grava"));
             inclui = grava && grava->isEnabled();

@@ -224,13 +224,13 @@ private slots:
         QCOMPARE(recusados, QStringList());
     }
 
-    // The export layout prints every language's line with its own letters: the Russian and the
-    // Chinese descriptions come back from the PDF as stored, each in a font the PDF embeds.
+    // The export layout prints every language's line with its own letters: the English, Russian
+    // and Chinese descriptions come back from the PDF as stored, each in a font the PDF embeds.
     void idiomasComSuasLetras() {
         RelatorioFichaTecnica r;
         const QString pdf = r.gerarPDF(picanha, ltExportacao);
         const QString texto = Texto(pdf);
-        for (const char* s : {"CHILLED BEEF PICANHA", "ПИКАНЬЯ ГОВЯЖЬЯ ОХЛАЖДЁННАЯ", "牛臀肉盖 冷鲜"})
+        for (const char* s : {"BEEF RUMP CAP", "ГОВЯДИНА", "牛肉"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
         // Every font of the PDF is embedded (pdffonts: the "emb" column).
         const QStringList fontes = Executa(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);

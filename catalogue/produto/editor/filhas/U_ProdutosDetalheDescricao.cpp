@@ -101,24 +101,24 @@ bool TF_ProdutosDetalheDescricao::TextosAlterados() const {
     return TntEdit1->text() != lidos_[0] || TntEdit2->text() != lidos_[1];
 }
 
-// The texts are bound to no field: changed in a row otherwise unchanged they would not reach the
-// base's close question. The row takes them first, as the save button gives them; for a Unicode
-// language its columns keep their mark, so the question is asked here.
+// The texts are bound to no field, so the base's close question does not see them: changed
+// texts are asked about here, and a "Sim" saves them as the save button does.
 void TF_ProdutosDetalheDescricao::FormClose(ui::CloseAction& action) {
-    db::DataSet* ds = Fonte.GetDataSet();
-    if (!TextosAlterados() || NO_Update || Consultando() || !ds) {
-        TF_ProdutosDetalheFilha::FormClose(action);
-        return;
-    }
-    PreparaTextos();
-    if (RegistroAlterado(ds) || ds->UpdatesPending()) {
+    if (!TextosAlterados() || NO_Update || Consultando() || !MainTable) {
         TF_ProdutosDetalheFilha::FormClose(action);
         return;
     }
     const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
-    if (r == app::mrYes) Grava();  // a failure keeps the window open
-    else if (r == app::mrNo) Cancela();
-    else action = ui::CloseAction::None;
+    if (r == app::mrYes) {
+        PreparaTextos();
+        Grava();  // a failure keeps the window open
+    } else if (r == app::mrNo) {
+        Cancela();
+        TntEdit1->setText(lidos_[0]);  // dropped, as the row's own changes are
+        TntEdit2->setText(lidos_[1]);
+    } else {
+        action = ui::CloseAction::None;
+    }
 }
 
 void TF_ProdutosDetalheDescricao::B_GravaClick() {
