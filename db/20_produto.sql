@@ -41,7 +41,7 @@ CREATE TABLE orvex_ven.produto (
   numero_revisao        numeric,      -- technical-sheet revision: pkg_produto.atualiza_numero_revisao_ft
   data_revisao          timestamp(0),
   data_criacao          timestamp(0) DEFAULT LOCALTIMESTAMP(0),
-  usuario_criacao       varchar(30)  DEFAULT session_user,
+  usuario_criacao       varchar(30)  DEFAULT upper(session_user),  -- as the server's USER spells it
   CONSTRAINT produto_pk PRIMARY KEY (sequencial_produto),
   CONSTRAINT produto_codigo_produto_uk UNIQUE (codigo_produto),
   CONSTRAINT produto_material_fk FOREIGN KEY (codigo_material)

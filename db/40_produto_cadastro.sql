@@ -481,7 +481,7 @@ LANGUAGE plpgsql
 AS $$
 BEGIN
   NEW.data_alteracao := LOCALTIMESTAMP(0);
-  NEW.usuario_alteracao := session_user;
+  NEW.usuario_alteracao := upper(session_user);  -- the login as the server's USER spells it
   RETURN NEW;
 END
 $$;

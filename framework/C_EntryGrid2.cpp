@@ -5,6 +5,8 @@
 
 #include "C_PesquisaComum.h"
 #include "C_Teclado.h"
+#include "app/Application.h"
+#include "db/Database.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "U_ORVEX_Controles.h"
@@ -32,11 +34,15 @@ void TF_EntryGrid2::FormCreate() {
     ListaCriada = true;
 }
 
+// Back in the list, its screen is the session's current one again.
+void TF_EntryGrid2::FormActivate() { DefineTela(Name()); }
+
 void TF_EntryGrid2::FormShow() {
     if (!MainTableFiltro) MainTableFiltro = MainTable;
     if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->SQL.Text();
     NomeUltimaTelaExibida = Name();
     QApplication::processEvents();
+    DefineTela(Name());
     const PermissoesLista p = LePermissoesLista();
     NO_Insert = p.NO_Insert;
     NO_Update = p.NO_Update;
@@ -89,7 +95,22 @@ void TF_EntryGrid2::ExecutaFiltro(const QString& condicaoExtra, bool oculto) {
     ULTIMO_CRITERIO_Filtro = memo;
     ULTIMO_ORDER_BY_Filtro = TF_FiltroGlobal::TextoVirgulas(ordem);
     if (oculto) ULTIMA_CONDICAO_EXTRA = extraFinal;
-    ReabreFiltrada(*MainTableFiltro, novo, valores);
+    if (oculto) {
+        ReabreFiltrada(*MainTableFiltro, novo, valores);
+        return;
+    }
+    // A criterion the dialog's test let through (it reads no row) may still fail once the rows
+    // are read: the user is told as for any other error of the criterion; the list shows its
+    // rows as before.
+    try {
+        ReabreFiltrada(*MainTableFiltro, novo, valores);
+    } catch (const db::DatabaseError& e) {
+        app::MessageDlg(QStringLiteral("Erro no filtro!") + QLatin1Char('\n') +
+                            QStringLiteral("Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.") + QLatin1Char('\n') +
+                            app::Describe(e).message,
+                        app::MsgType::Error, app::mbOK);
+        orvex::Abort();
+    }
 }
 
 void TF_EntryGrid2::B_FiltroClick() { ExecutaFiltro(ULTIMA_CONDICAO_EXTRA, false); }

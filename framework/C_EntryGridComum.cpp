@@ -63,6 +63,13 @@ BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
     return b;
 }
 
+void DefineTela(const QString& nome) {
+    db::Query q;
+    q.SQL.Add(QStringLiteral("CALL pkg_orvex.set_tela(CAST(:tela AS varchar))"));
+    q.ParamByName(QStringLiteral("tela")).SetAsString(nome);
+    q.ExecSQL();
+}
+
 PermissoesLista LePermissoesLista() {
     db::Query q;
     q.SQL.Add(QStringLiteral("SELECT NVL(pkg_orvex.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_orvex.get_NO_UPDATE(),0) "

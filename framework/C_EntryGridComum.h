@@ -61,3 +61,8 @@ struct PermissoesLista {
     bool NO_Delete = false;
 };
 PermissoesLista LePermissoesLista();
+// Makes the window the session's current screen (pkg_orvex.set_tela with its name), so that the
+// user's restrictions read from now on are the ones of that screen (its own row, else the
+// '*' row). The list windows do it when shown and whenever they become active again; the
+// record windows they open read the restrictions of the list's screen.
+void DefineTela(const QString& nome);

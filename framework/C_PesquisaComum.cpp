@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -69,8 +70,45 @@ Predicado MontaPredicado(const QString& operador, const QString& valor) {
     throw orvex::Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
 }
 
+namespace {
+
+bool Comparacao(const QString& operador) {
+    return operador == u"=" || operador == u"<" || operador == u"<=" || operador == u">" || operador == u">=" ||
+           operador == u"<>";
+}
+bool Numerico(db::FieldType tipo) {
+    return tipo == db::FieldType::Integer || tipo == db::FieldType::LargeInt || tipo == db::FieldType::Float;
+}
+
+// "Idêntico" with a comparison ("=", "<", ...) on a number or a date: the field alone against
+// the value read in the field's type (a number with the decimal comma, a date as dd/mm/yyyy;
+// any other text is refused with its message). Other case options and the pattern forms
+// compare the column as text.
+Predicado ComparaNoTipo(const QString& campo, db::FieldType tipo, const QString& operador, const QString& texto) {
+    const QString v = texto.trimmed();
+    const QString p = QLatin1Char(':') + ParametroValor;
+    if (Numerico(tipo)) {
+        QString n = v;
+        n.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        n.toDouble(&ok);
+        if (!ok || n.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            throw orvex::Exception(
+                QStringLiteral("Número inválido: informe um número para pesquisar em \"%1\".").arg(campo));
+        return {QStringLiteral("WHERE %1 %2 CAST(%3 AS numeric)").arg(EntreAspas(campo), operador, p), n};
+    }
+    const QDate d = QDate::fromString(v, QStringLiteral("d/M/yyyy"));
+    if (!d.isValid()) throw orvex::Exception(QStringLiteral("Data inválida: informe a data como dd/mm/aaaa."));
+    return {QStringLiteral("WHERE CAST(%1 AS date) %2 CAST(%3 AS date)").arg(EntreAspas(campo), operador, p),
+            d.toString(Qt::ISODate)};
+}
+
+}  // namespace
+
 Predicado CondicaoPesquisa(const QString& campo, db::FieldType tipo, Caixa caixa, const QString& operador,
                            const QString& texto) {
+    if (caixa == Caixa::Identico && Comparacao(operador) && (Numerico(tipo) || tipo == db::FieldType::DateTime))
+        return ComparaNoTipo(campo, tipo, operador, texto);
     const QString coluna = ColunaComoTexto(EntreAspas(campo), tipo);
     QString expressao = coluna;
     QString valor = texto;

@@ -249,7 +249,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     }
     {
         ui::CursorGuard ampulheta;
-        MontaConsulta();
+        // The condition first: a text refused for the field's kind leaves the rows shown.
         const QString campo = ComboBox1->currentText();
         QStringList linhas;
         QString valor;
@@ -261,6 +261,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
             linhas << c.sql;
             valor = c.valor;
         }
+        MontaConsulta();
         if (comAtivo && !campoAtivo_.isEmpty()) {
             const db::Field* f = Query->FindField(campoAtivo_);
             const bool texto = f && f->DataType() == db::FieldType::String;

@@ -40,6 +40,9 @@ QVariant TextoDoValor(const QVariant& v) {
         case QMetaType::QDate:
         case QMetaType::QDateTime:
             return v;  // bound in the server's unambiguous form
+        case QMetaType::UChar:
+        case QMetaType::Short:
+            return QString::number(v.toInt());  // a byte's text would be its character
         default:
             return v.toString();
     }
@@ -253,7 +256,8 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
         QStringLiteral("where upper(ir.nome_recurso) = upper(:NomeRecurso)                "),
         QStringLiteral("  and ir.id_integracao_api   = ia.id_integracao_api             "),
         QStringLiteral("  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')  "),
-        QStringLiteral("  and ia.url                 is not null                        "),
+        // An empty URL is no URL (as an empty text is null where this comes from).
+        QStringLiteral("  and nullif(ia.url, '')     is not null                        "),
     });
     q->ParamByName(QStringLiteral("NomeRecurso")).SetAsString(nomeRecurso);
     q->ParamByName(QStringLiteral("nomeApi")).SetAsString(nomeApi);

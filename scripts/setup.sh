@@ -16,8 +16,9 @@ PACKAGES=(
   libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
-  # what the tests read results with, fonts for offscreen rendering
-  poppler-utils python3-openpyxl fonts-dejavu-core
+  # what the tests read results with, fonts for offscreen rendering and the reports (the
+  # Chinese letters of the technical sheet's languages)
+  poppler-utils python3-openpyxl fonts-dejavu-core fonts-wqy-microhei
 )
 
 SUDO=""

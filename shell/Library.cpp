@@ -135,7 +135,9 @@ void SincronizaSessao(PGconn* handle) {
     d.SetHandle(handle);
     bool ok = false;
     int language = d.Params.Value(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    if (!ok) language = 1;
+    // A value no language has (0, -1, 4) is the default too, never the previous session's.
+    const int idiomas = int(DataModule_Library->siLangDispatcher_Main.LangNames().size());
+    if (!ok || language < 1 || language > idiomas) language = 1;
     DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(language);
 }
 

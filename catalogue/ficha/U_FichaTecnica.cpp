@@ -352,6 +352,7 @@ void TF_FichaTecnica::FiltraItensTreeView(const QVariant& idFichaTecnica) {
 }
 
 void TF_FichaTecnica::B_PrintClick() {
+    TF_EntryGrid5::B_PrintClick();  // the list's own listing first, then the marked sheets' trees
     SetActiveControl(nullptr);
     ExcluiClausulaIn(1);
     int marcadas = 0;

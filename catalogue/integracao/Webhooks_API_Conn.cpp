@@ -21,14 +21,15 @@ namespace {
 
 // ---------------------------------------------------------------- statements
 
-// The resource's service path (host connection).
+// The resource's service path (host connection). An empty URL or service path counts as none,
+// as an empty text is null where these statements come from.
 const QString SqlNomeServico = QStringLiteral(R"(select ir.stored_procedure
   from orvex_mat.integracao_api     ia
   ,    orvex_mat.integracao_recurso ir
  where upper(ir.nome_recurso) = upper(:NomeRecurso)
    and ir.id_integracao_api   = ia.id_integracao_api
    and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')
-   and ia.url                 is not null)");
+   and nullif(ia.url, '')     is not null)");
 
 // The API row (second connection): a final "/" of the URL removed, user and password trimmed.
 // The password column is the administrator's: the database gives it to a login that may push.
@@ -59,7 +60,7 @@ const QString SqlRecurso = QStringLiteral(R"(select r.*
 const QString SqlRecursoSemServico = QStringLiteral(R"(select r.*
   from orvex_mat.integracao_recurso r
  where upper(r.nome_recurso) = upper( :nome_recurso )
-   and r.stored_procedure is null
+   and nullif(r.stored_procedure, '') is null
  limit 1)");
 
 // Earlier unresolved rows of the same resource, operation and key count as resolved.
@@ -406,7 +407,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     api.SQL.SetText(SqlApi);
     api.ParamByName(QStringLiteral("nome_api")).SetAsString(ANomeApi.toUpper());
     api.Open();
-    if (api.IsEmpty() || api.FieldByName(QStringLiteral("url")).IsNull())
+    if (api.IsEmpty() || api.FieldByName(QStringLiteral("url")).AsString().isEmpty())
         return MontaJsonErro(QStringLiteral("URL API não informado."));
 
     Pedido p;

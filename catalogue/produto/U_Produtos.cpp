@@ -29,7 +29,8 @@ const char* const ORDEM_PRODUTO = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
 struct CampoPesquisa {
     const char* legenda;
     const char* coluna;
-    bool data = false;  // a dd/mm/yyyy text: the order comparisons read it as a date
+    bool data = false;     // a dd/mm/yyyy text: the comparisons read it as a date
+    bool usuario = false;  // a login: compared in capitals, whatever case it was stored in
 };
 const CampoPesquisa kCamposPesquisa[] = {
     {"Código Produto", "codigo_produto"},
@@ -42,9 +43,9 @@ const CampoPesquisa kCamposPesquisa[] = {
     {"Código Barra Produto", "codigo_barra_produto"},
     {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
     {"Data Criação", "data_criacao_produto", true},
-    {"Usuário Criação", "usuario_criacao_produto"},
+    {"Usuário Criação", "usuario_criacao_produto", false, true},
     {"Data Alteração", "data_alteracao_produto", true},
-    {"Usuário Alteração", "usuario_alteracao_produto"},
+    {"Usuário Alteração", "usuario_alteracao_produto", false, true},
 };
 const CampoPesquisa& CampoDaLegenda(const QString& legenda) {
     for (const CampoPesquisa& c : kCamposPesquisa)
@@ -60,9 +61,10 @@ FormaOperador FormaDe(const QString& operador) {
     if (operador == u"Finalizado") return FormaOperador::Finalizado;
     return FormaOperador::Comparacao;
 }
-// "<", "<=", ">", ">=" on a date column compare dates; the pattern forms, "=" and "<>" the text.
+// The comparisons on a date column compare dates; the pattern forms compare the text.
 bool ComparaComoData(const CampoPesquisa& campo, const QString& operador) {
-    return campo.data && (operador == u"<" || operador == u"<=" || operador == u">" || operador == u">=");
+    return campo.data && (operador == u"=" || operador == u"<>" || operador == u"<" || operador == u"<=" ||
+                          operador == u">" || operador == u">=");
 }
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
@@ -387,6 +389,9 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
             Q_Produto.SQL.Add(QStringLiteral(" AND TO_DATE(") + QString::fromLatin1(campo.coluna) +
                               QStringLiteral(", 'DD/MM/YYYY') ") + operador +
                               QStringLiteral(" TO_DATE(:VALOR_PESQUISA, 'DD/MM/YYYY')"));
+        else if (campo.usuario)
+            Q_Produto.SQL.Add(QStringLiteral(" AND UPPER(") + QString::fromLatin1(campo.coluna) + QStringLiteral(") ") +
+                              Predicado(operador));
         else
             Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
                               Predicado(operador));

@@ -259,7 +259,7 @@ SELECT nextval('orvex_ven.sq_produto_pcp'), d.idioma, p.sequencial_produto, d.de
   JOIN orvex_ven.produto p ON p.codigo_produto = d.codigo;
 
 INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, empresa, codigo_ean, padrao)
-SELECT nextval('orvex_ven.sq_produto_ean'), p.sequencial_produto, e.empresa, e.nome, e.codigo, e.padrao
+SELECT nextval('orvex_ven.sq_produto_ean'), p.sequencial_produto, e.empresa, e.nome, e.codigo_ean, e.padrao
   FROM (VALUES (104, 1, 'VALE DO ORVALHO', '7891234561040', '13'),
                (104, 2, 'SERRA AZUL', '17891234561047', '14'),
                (111, 1, 'VALE DO ORVALHO', '7891234561118', '13'),

@@ -239,6 +239,32 @@ private slots:
         f->Free();
     }
 
+    // A criterion that passes the dialog's test (which reads no row) but fails on the rows
+    // themselves is told through the filter button as the filter's own error, and the list
+    // shows its rows and its text as before.
+    void criterionFailingOnTheRowsIsAFilterError() {
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->Show();
+        QApplication::processEvents();
+        const QString antes = lista->Q_Lista.SQL.Text();
+        bool testou = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            F_FiltroGlobal->MemoWhere->SetText("1/(\"codigo\" - 3) = 1");
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+            testou = script.shown.empty();  // the dialog's test let it through
+        });
+        app::Guard([&] { lista->B_FiltroClick(); });  // as the filter button runs it
+        ui::Form::ClearModalHooks();
+        QVERIFY(testou);
+        QCOMPARE(script.shown.size(), size_t(1));
+        QVERIFY2(script.LastText().startsWith("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n"),
+                 qPrintable(script.LastText()));
+        QCOMPARE(int(script.shown.front().type), int(app::MsgType::Error));
+        QCOMPARE(lista->Q_Lista.SQL.Text(), antes);
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+    }
+
     // A free condition that calls a routine that writes is refused by the read-only session
     // and writes nothing; the list goes back to what it showed; a transaction the caller had
     // open stays writable. Statement separators and comments are refused before anything runs.

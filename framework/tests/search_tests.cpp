@@ -149,6 +149,82 @@ private slots:
         QVERIFY(script.shown.empty());
     }
 
+    // "Idêntico": a comparison on a number or a date compares the field in its own type, the
+    // pattern forms and texts compare the text as typed; a text that is not a number or a date
+    // is refused with its message and the rows stay as they were. In both dialogs that search
+    // by field.
+    void identicalComparesInTheFieldsType_data() {
+        QTest::addColumn<int>("dialogo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::addColumn<QString>("mensagem");
+        const QStringList todos{"1", "2", "3", "12", "25"};
+        for (int d : {2, 6}) {
+            const QByteArray n = d == 2 ? "TF_PesquisaGlobal2: " : "TF_PesquisaGlobal5Report: ";
+            auto linha = [&](const char* nome) -> QTestData& {
+                QTestData& r = QTest::newRow((n + nome).constData());
+                r << d;
+                return r;
+            };
+            linha("integer >") << "Código" << ">" << "2" << QStringList{"3", "12", "25"} << "";
+            linha("integer <=") << "Código" << "<=" << "12" << QStringList{"1", "2", "3", "12"} << "";
+            linha("integer <>") << "Código" << "<>" << "12" << QStringList{"1", "2", "3", "25"} << "";
+            linha("integer contendo") << "Código" << "Contendo" << "2" << QStringList{"2", "12", "25"} << "";
+            linha("decimal = with comma") << "Preço" << "=" << "12,5" << QStringList{"1"} << "";
+            linha("decimal >=") << "Preço" << ">=" << "21" << QStringList{"12", "25"} << "";
+            linha("decimal iniciado") << "Preço" << "Iniciado" << "9,9" << QStringList{"3"} << "";
+            linha("date =, no zeros") << "Criado" << "=" << "1/2/2024" << QStringList{"1"} << "";
+            linha("date <") << "Criado" << "<" << "15/02/2024" << QStringList{"1", "12"} << "";
+            linha("date >") << "Criado" << ">" << "15/02/2024" << QStringList{"3", "25"} << "";
+            linha("date finalizado") << "Criado" << "Finalizado" << "/2023" << QStringList{"12"} << "";
+            linha("text as typed") << "Nome" << "=" << "Costela" << QStringList{"25"} << "";
+            linha("text other case") << "Nome" << "=" << "COSTELA" << QStringList{} << "";
+            linha("not a number") << "Código" << ">" << "abc" << todos
+                                  << "Número inválido: informe um número para pesquisar em \"Código\".";
+            linha("not a date") << "Criado" << "=" << "31/02/2024" << todos
+                                << "Data inválida: informe a data como dd/mm/aaaa.";
+        }
+    }
+    void identicalComparesInTheFieldsType() {
+        QFETCH(int, dialogo);
+        QFETCH(QString, campo);
+        QFETCH(QString, op);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, codigos);
+        QFETCH(QString, mensagem);
+        QStringList achados;
+        if (dialogo == 2) {
+            ui::Form::OnNextModal([&](ui::Form&) {
+                F_PesquisaGlobal2->RadioIdentico->setChecked(true);
+                Busca(*F_PesquisaGlobal2, campo, op, texto, F_PesquisaGlobal2->B_Pesquisa);
+                achados = Valores(*F_PesquisaGlobal2->Query, "CÓDIGO");
+                F_PesquisaGlobal2->RadioMaiuscula->setChecked(true);  // the dialog as the other cases expect it
+                F_PesquisaGlobal2->Word_Search->clear();
+                QTest::mouseClick(F_PesquisaGlobal2->B_Cancela, Qt::LeftButton);
+            });
+            F_PesquisaGlobal2->Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
+        } else {
+            TF_PesquisaGlobal5Report& d = *F_PesquisaGlobal5Report;
+            ui::Form::OnNextModal([&](ui::Form&) {
+                d.RadioIdentico->setChecked(true);
+                d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(campo));
+                d.ComboBox2->setCurrentIndex(d.ComboBox2->findText(op));
+                d.Word_Search->setText(texto);
+                app::Guard([&] { d.B_LocalizaClick(); });
+                achados = Valores(*d.Query, "CÓDIGO");
+                d.RadioMaiuscula->setChecked(true);
+                d.Word_Search->clear();
+                QTest::mouseClick(d.B_Cancela, Qt::LeftButton);
+            });
+            d.parametrosPesquisa.Sql = kSql + " order by codigo";
+            d.Open();
+        }
+        QCOMPARE(achados, codigos);
+        QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
+    }
+
     // A title click after a search keeps the search's WHERE line; a search after the title
     // click keeps the order; the lines stand between the markers.
     void searchAndTitleClickKeepEachOther() {

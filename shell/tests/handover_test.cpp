@@ -49,7 +49,8 @@ TEST_F(HandOver, LanguageDefaultsToPortuguese) {
         const char* value;
         int expected;
     };
-    for (const Case c : {Case{nullptr, 1}, Case{"x", 1}, Case{"2", 2}, Case{"1.5", 1}, Case{"3", 3}}) {
+    for (const Case c : {Case{nullptr, 1}, Case{"x", 1}, Case{"2", 2}, Case{"1.5", 1}, Case{"3", 3}, Case{"0", 1},
+                         Case{"4", 1}, Case{"-1", 1}}) {
         DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(2);
         if (c.value) Row("*BDE*LANGUAGE", c.value, 1);
         shell::SincronizaSessao(conn());

@@ -125,15 +125,21 @@ TEST_F(Routines, ClausulaInByValueKind) {
     InsereClausulaIn(77, 1.5);
     InsereClausulaIn(77, QStringLiteral("abc"));
     InsereClausulaIn(77, QDateTime(QDate(2024, 1, 31), QTime(0, 0)));
+    InsereClausulaIn(77, QVariant::fromValue<uchar>(200));  // a byte is a number
+    InsereClausulaIn(77, QVariant::fromValue<short>(-3));
     EXPECT_THROW(InsereClausulaIn(77, QVariant::fromValue<qlonglong>(5)), orvex::Exception);
     EXPECT_THROW(InsereClausulaIn(77, true), orvex::Exception);
     EXPECT_THROW(InsereClausulaIn(77, QVariant()), orvex::Exception);
     db::Query q;
     q.SQL.Assign({"select count(numero) n, count(caracter) c, count(data) d from orvex.clausula_in where chave = 77"});
     q.Open();
-    EXPECT_EQ(q.FieldByName("n").AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), 4);
     EXPECT_EQ(q.FieldByName("c").AsInteger(), 1);
     EXPECT_EQ(q.FieldByName("d").AsInteger(), 1);
+    db::Query numeros;
+    numeros.SQL.Assign({"select string_agg(numero::text, ' ' order by numero) n from orvex.clausula_in where chave = 77"});
+    numeros.Open();
+    EXPECT_EQ(numeros.FieldByName("n").AsString(), QStringLiteral("-3 1.5 12 200"));
     ExcluiClausulaIn(77);
     q.Close();
     q.Open();

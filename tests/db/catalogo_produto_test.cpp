@@ -295,7 +295,7 @@ TEST_F(CatalogoProduto, EverySearchColumnTakesLikeAndTheOperators) {
                                          "where sequencial_produto = 3001");
     };
     const std::string criacao = dia("data_criacao"), alteracao = dia("data_alteracao");
-    const std::string login = *db().connection().scalar("select session_user");
+    const std::string login = *db().connection().scalar("select upper(session_user)");
     struct Caso {
         const char* coluna;
         const char* condicao;  // after the column

@@ -15,6 +15,7 @@
 #include "catalogue/ficha/U_FichaTecnicaCopiar.h"
 #include "catalogue/ficha/U_FichaTecnicaManutencao.h"
 #include "catalogue/produto/U_ProdutosCopiar.h"
+#include "report/Report.h"
 
 int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
@@ -50,7 +51,10 @@ int main(int argc, char** argv) {
             l->ppReport1.ExportPdf(pdf);
             f.SetModalResult(app::mrCancel);
         });
+        // The list's own listing comes first; only the sheets' tree is pictured here.
+        report::Report::SetPreviewHandler([](report::Report&, QWidget*) {});
         app::Guard([&] { l->B_PrintClick(); });
+        report::Report::SetPreviewHandler(nullptr);
         const int r = QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                      QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,

@@ -187,6 +187,38 @@ private slots:
         QVERIFY(alteraMassa);
     }
 
+    // Clicked with the mouse, the buttons follow the node just clicked: a component sheet's
+    // node closes them, an own node clicked after it opens them, and a double click on the own
+    // node right after opens its item window.
+    void clickedNodeDrivesButtonsAndDoubleClick() {
+        bool depoisDoComponente = true, depoisDoProprio = false;
+        QString aberta, item;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            ui::TreeList& t = *w.TreeList1;
+            t.expandAll();
+            auto clica = [&t](const QString& descricao) {
+                const QRect r = t.visualItemRect(No(t, descricao));
+                QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
+            };
+            clica("MASSA");
+            clica("SAL");
+            depoisDoComponente = w.b_ModificaItem->isEnabled() || w.b_ExcluiItem->isEnabled();
+            clica("FARINHA");
+            depoisDoProprio = w.b_ModificaItem->isEnabled() && w.b_ExcluiItem->isEnabled();
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                aberta = f.objectName();
+                item = w.Itens.Q_Item.FieldByName("CODIGO_MATERIAL").AsString();
+                f.SetModalResult(app::mrCancel);
+            });
+            QTest::mouseDClick(t.viewport(), Qt::LeftButton, {}, t.visualItemRect(No(t, "FARINHA")).center());
+            ui::Form::ClearModalHooks();
+        });
+        QVERIFY(!depoisDoComponente);
+        QVERIFY(depoisDoProprio);
+        QCOMPARE(aberta, QString("F_FichaTecnicaDetalheItem"));
+        QCOMPARE(item, QString("1001"));  // FARINHA
+    }
+
     // A loop written straight into the tables (sheet 3 uses sheet 1, which uses 2, which uses
     // 3) shows the repeated sheet once, marked and not expanded again.
     void storedLoopExpandsWithoutHanging() {

@@ -13,7 +13,9 @@
 #include "catalogue/ficha/U_FichaTecnicaCopiar.h"
 #include "catalogue/ficha/U_FichaTecnicaManutencao.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/Query.h"
+#include "report/Report.h"
 
 namespace {
 
@@ -110,12 +112,20 @@ private slots:
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("fichas.pdf"));
         QString titulo;
+        QStringList listagens;
+        report::Report::SetPreviewHandler([&](report::Report& r, QWidget*) {
+            auto* t = dynamic_cast<report::Text*>(r.PageHeader().Find("QRLabel1"));
+            listagens << (t ? t->Caption : QString("?"));
+        });
+        orvex::ScopeExit semListagem([] { report::Report::SetPreviewHandler(nullptr); });
         ui::Form::OnNextModal([&](ui::Form& f) {
             titulo = f.Caption();
             l->ppReport1.ExportPdf(pdf);
             f.SetModalResult(app::mrCancel);
         });
         QCOMPARE(Executa([&] { l->B_PrintClick(); }), QString());
+        // The list's own listing first, then the trees of the marked sheets.
+        QCOMPARE(listagens, QStringList{QStringLiteral("Listagem ") + l->Caption()});
         QCOMPARE(titulo, QStringLiteral("Visualização"));
         // The session's own rows (another session does not see them).
         db::Query chave1;
@@ -162,8 +172,58 @@ private slots:
         QVERIFY(recuo.value(QStringLiteral("TEMPEROS 0 0")) < recuo.value(QStringLiteral("3 - MISTURA KG 0,1 0,1")));
     }
 
+    // The list is the session's screen: the login's row for F_FICHATECNICA wins over its '*'
+    // row (new sheets allowed, no delete), in the list and in the record window it opens; a
+    // login with only the '*' row keeps it here too. Back in the list after another screen
+    // was current, its own row applies again.
+    void direitosDaTela_data() {
+        QTest::addColumn<bool>("linhaDaTela");
+        QTest::addColumn<bool>("novo");
+        QTest::newRow("row of the screen") << true << true;
+        QTest::newRow("only '*'") << false << false;
+    }
+    void direitosDaTela() {
+        QFETCH(bool, linhaDaTela);
+        QFETCH(bool, novo);
+        banco.Permissoes(1, 1, 1);
+        if (linhaDaTela)
+            banco.Exec(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+                                      "VALUES (session_user, 'F_FichaTecnica', 0, 1, 1)"));
+        orvex::ScopeExit volta([this] {
+            banco.Permissoes(0, 0, 0);
+            banco.Exec(QStringLiteral("CALL pkg_orvex.set_tela(NULL)"));
+        });
+        banco.Exec(QStringLiteral("CALL pkg_orvex.set_tela('OUTRA_TELA')"));
+        auto l = Lista();
+        l->Show();
+        QApplication::processEvents();
+        QCOMPARE(l->B_Novo->isEnabled(), novo);
+        QVERIFY(!l->B_Exclui->isEnabled());
+        bool inclui = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            const QWidget* grava = f.findChild<QWidget*>(QStringLiteral("B_Grava"));
+            inclui = grava && grava->isEnabled();
+            banco.script.Answer(app::mrNo);
+            f.SetModalResult(app::mrCancel);
+        });
+        if (novo) Executa([&] { QTest::mouseClick(l->B_Novo, Qt::LeftButton); });
+        ui::Form::ClearModalHooks();
+        QCOMPARE(inclui, novo);
+        // Another screen became current; the list, active again, is the screen once more.
+        banco.Exec(QStringLiteral("CALL pkg_orvex.set_tela('OUTRA_TELA')"));
+        l->FormActivate();
+        db::Query t;
+        t.SQL.SetText(QStringLiteral("SELECT pkg_orvex.get_tela() tela, pkg_orvex.get_no_insert() ni FROM dual"));
+        t.Open();
+        QCOMPARE(t.FieldByName(QStringLiteral("TELA")).AsString(), QStringLiteral("F_FICHATECNICA"));
+        QCOMPARE(t.FieldByName(QStringLiteral("NI")).AsInteger(), novo ? 0 : 1);
+    }
+
     void impressaoSemMarca() {
         auto l = Lista();
+        int listagens = 0;
+        report::Report::SetPreviewHandler([&](report::Report&, QWidget*) { ++listagens; });
+        orvex::ScopeExit semListagem([] { report::Report::SetPreviewHandler(nullptr); });
         bool mostrou = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             mostrou = true;
@@ -171,6 +231,7 @@ private slots:
         });
         QCOMPARE(Executa([&] { l->B_PrintClick(); }), QString());
         QVERIFY(!mostrou);
+        QCOMPARE(listagens, 1);
         ui::Form::ClearModalHooks();
         QCOMPARE(banco.script.LastText(), QStringLiteral("É necessário selecionar a(s) ficha(s) técnica que deseja imprimir."));
     }

@@ -472,20 +472,21 @@ private slots:
     }
 
     // Saves that push nothing commit: the pushed fields unchanged, the integration without
-    // URL (as in the demo database), a delete.
+    // URL (as in the demo database) or with an empty one, a delete.
     void nadaEnviado_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("excluir");
         QTest::newRow("pushed fields unchanged") << "%1/api" << "CODIGO_BARRA" << false;
         QTest::newRow("not configured") << QString() << "DESCRICAO_PRODUTO" << false;
+        QTest::newRow("empty URL") << QString("") << "DESCRICAO_PRODUTO" << false;
         QTest::newRow("delete") << "%1/api" << QString() << true;
     }
     void nadaEnviado() {
         QFETCH(QString, url);
         QFETCH(QString, campo);
         QFETCH(bool, excluir);
-        Configura(url.isNull() ? QString() : url.arg(servidor->Url()));
+        Configura(url.isNull() || !url.contains(QLatin1String("%1")) ? url : url.arg(servidor->Url()));
         ProdutoDados dados;
         dados.Q_Produto.Open();
         auto w = Abre<TF_ProdutoTeste>(dados);

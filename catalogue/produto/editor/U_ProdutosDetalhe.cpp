@@ -75,6 +75,31 @@ const char* const SQL_CONTA_CORRENTE = R"(Select /*PRG# 1737*/ 1
  where cc.sequencial_produto = :SEQUENCIAL_PRODUTO
  LIMIT 1)";
 
+// The length of each text column of the product record (varchar(n) and char(n) carry n + 4 in
+// their type modifier).
+const char* const SQL_TAMANHO_COLUNAS = R"(SELECT upper(a.attname) coluna, a.atttypmod - 4 tamanho
+  FROM pg_catalog.pg_attribute a
+ WHERE a.attrelid = 'orvex_ven.v_produto'::regclass
+   AND a.attnum > 0 AND NOT a.attisdropped
+   AND a.atttypid IN ('pg_catalog.varchar'::regtype, 'pg_catalog.bpchar'::regtype)
+   AND a.atttypmod > 4)";
+
+// Caps every edit of the product row at what its column holds (a smaller limit the editor set
+// stays): past it the save would fail naming the column.
+void LimitaPelasColunas(QWidget& editor, db::DataSource* fonte) {
+    db::Query q;
+    q.SQL.SetText(QString::fromUtf8(SQL_TAMANHO_COLUNAS));
+    q.Open();
+    QHash<QString, int> tamanhos;
+    for (q.First(); !q.Eof(); q.Next())
+        tamanhos.insert(q.FieldByName(QStringLiteral("COLUNA")).AsString(), q.FieldByName(QStringLiteral("TAMANHO")).AsInteger());
+    for (ui::DBEdit* e : editor.findChildren<ui::DBEdit*>()) {
+        if (e->DataSource() != fonte) continue;
+        const int n = tamanhos.value(e->DataField().toUpper());
+        if (n > 0 && n < e->maxLength()) e->setMaxLength(n);
+    }
+}
+
 }  // namespace
 
 using namespace produto::montagem;
@@ -315,6 +340,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     edtNumeroRecopi = Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI");
     edtNumeroRecopi->setMaxLength(20);
     DispoeAbas();
+    LimitaPelasColunas(*this, fonte);
 
     for (const ContainerDireito& c : ContainersDireitos())
         Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);

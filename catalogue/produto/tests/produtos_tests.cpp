@@ -122,6 +122,27 @@ private slots:
         QVERIFY(w->Q_Produto.AllFetched());
     }
 
+    // In grid mode Ctrl+End goes to the last product, not to the last one read so far, and the
+    // grid shows it; Ctrl+Home goes back to the first.
+    void ctrlEndVaiAoUltimo() {
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+            "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        ui::GridBase* g = w->grdMaterialDBTableView1;
+        QVERIFY(!w->Q_Produto.AllFetched());
+        g->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->Q_Produto.FieldByName("CODIGO_PRODUTO").AsInteger(), 250);
+        const QModelIndex atual = g->currentIndex();
+        QVERIFY(atual.isValid());
+        int coluna = 0;
+        while (g->VisibleColumns()[size_t(coluna)]->FieldName != u"CODIGO_PRODUTO") ++coluna;
+        QCOMPARE(g->model()->data(g->model()->index(atual.row(), coluna)).toString(), QString("250"));
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(w->Q_Produto.FieldByName("CODIGO_PRODUTO").AsInteger(), 1);
+    }
+
     // Shown, the list is opened once, with its parameters set: the rows of its first portion.
     void umaAberturaAoMostrar() {
         banco.Produto(101, QStringLiteral("PRODUTO"));
@@ -284,6 +305,8 @@ private slots:
         QTest::newRow("criação menor ou igual") << "Data Criação" << "<=" << "15/01/2025" << QList<int>{101, 102};
         QTest::newRow("criação menor, sem zeros") << "Data Criação" << "<" << "1/2/2025" << QList<int>{101, 102};
         QTest::newRow("criação igual") << "Data Criação" << "=" << "15/01/2025" << QList<int>{102};
+        QTest::newRow("criação igual, sem zeros") << "Data Criação" << "=" << "10/2/2025" << QList<int>{103};
+        QTest::newRow("criação diferente, sem zeros") << "Data Criação" << "<>" << "15/1/2025" << QList<int>{101, 103};
         QTest::newRow("criação contendo") << "Data Criação" << "Contendo" << "/2024" << QList<int>{101};
         QTest::newRow("alteração maior ou igual") << "Data Alteração" << ">=" << "05/01/2025" << QList<int>{102, 103};
         QTest::newRow("não é data") << "Data Criação" << ">" << "31/02/2025" << QList<int>{101, 102, 103};
@@ -310,6 +333,42 @@ private slots:
         QCOMPARE(Codigos(*w.get()), codigos);
         const bool recusada = QString::fromUtf8(QTest::currentDataTag()) == QStringLiteral("não é data");
         QCOMPARE(Mostradas(script), recusada ? QStringLiteral("Data inválida: informe a data como dd/mm/aaaa.") : QString());
+    }
+
+    // The logins are stored as the server's user spells them (capitals) and compared in
+    // capitals: typed in either case they find what that login created or changed, and a row
+    // stored in small letters before is found too.
+    void pesquisaPorUsuario_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("texto");  // %1: the test's login in small letters
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::newRow("criação, minúsculas") << "Usuário Criação" << "=" << "%1" << QList<int>{101, 102};
+        QTest::newRow("criação, maiúsculas") << "Usuário Criação" << "=" << "%1!" << QList<int>{101, 102};
+        QTest::newRow("criação, guardada em minúsculas") << "Usuário Criação" << "Contendo" << "pd" << QList<int>{103};
+        QTest::newRow("criação, diferente") << "Usuário Criação" << "<>" << "PD" << QList<int>{101, 102};
+        QTest::newRow("alteração, minúsculas") << "Usuário Alteração" << "Iniciado" << "%1" << QList<int>{102};
+        QTest::newRow("alteração, maiúsculas") << "Usuário Alteração" << "=" << "%1!" << QList<int>{102};
+    }
+    void pesquisaPorUsuario() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, codigos);
+        banco.Produto(101, QStringLiteral("A"));
+        banco.Produto(102, QStringLiteral("B"));
+        banco.Produto(103, QStringLiteral("C"), QStringLiteral("usuario_criacao"), QStringLiteral("'pd'"));
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET descricao = 'B2' WHERE codigo_produto = 102"));
+        const QString login = banco.Usuario().toLower();
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT usuario_criacao || '|' || usuario_alteracao FROM orvex_ven.produto "
+                                                "WHERE codigo_produto = 102")),
+                 login.toUpper() + QLatin1Char('|') + login.toUpper());
+        if (texto.endsWith(QLatin1Char('!'))) texto = texto.chopped(1).arg(login).toUpper();
+        else if (texto.contains(QLatin1String("%1"))) texto = texto.arg(login);
+        Janela<TF_Produtos> w(ListaProdutos());
+        Pesquisa(*w.get(), campo, operador, texto);
+        QCOMPARE(Codigos(*w.get()), codigos);
+        QCOMPARE(Mostradas(script), QString());
     }
 
     // A tab or a situation chosen while the list loads is applied once the load ends: the list

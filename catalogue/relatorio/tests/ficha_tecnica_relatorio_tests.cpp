@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "Telas.h"
 #include "U_Preview.h"
 #include "app/Application.h"
+#include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/Exceptions.h"
 #include "report/Render.h"
@@ -204,6 +206,46 @@ private slots:
                               "CARACTERÍSTICAS PRODUTO", "EMBALAGEM PRIMÁRIA", "EMBALAGEM SECUNDÁRIA", "Bandeja de isopor"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
         banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto_pcp WHERE sequencial_produto = %1").arg(toscana));
+    }
+
+    // The demo's GTIN rows (this suite loads the demo) hold bar codes, not the product's code:
+    // each passes the rule of its standard that the GTIN record window checks on every save.
+    void gtinsDoDemoPassamNaRegra() {
+        const QStringList linhas = banco.CommittedRows(QStringLiteral(
+            "SELECT p.codigo_produto || ' | ' || e.padrao || ' | ' || e.codigo_ean FROM orvex_ven.produto_ean e "
+            "JOIN orvex_ven.produto p USING (sequencial_produto) ORDER BY e.id_produto_ean"));
+        QVERIFY(linhas.size() >= 6);
+        QStringList recusados;
+        for (const QString& l : linhas) {
+            const QStringList c = l.split(QStringLiteral(" | "));
+            const QString recusa = produto::filhas::regras::RecusaGtin(c[1], c[2]);
+            if (!recusa.isEmpty() || c[2] == c[0]) recusados << l + QStringLiteral(": ") + recusa;
+        }
+        QCOMPARE(recusados, QStringList());
+    }
+
+    // The export layout prints every language's line with its own letters: the English, Russian
+    // and Chinese descriptions come back from the PDF as stored, each in a font the PDF embeds.
+    void idiomasComSuasLetras() {
+        RelatorioFichaTecnica r;
+        const QString pdf = r.gerarPDF(picanha, ltExportacao);
+        const QString texto = Texto(pdf);
+        for (const char* s : {"BEEF RUMP CAP", "ГОВЯДИНА", "牛肉"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        // Every font of the PDF is embedded (pdffonts: the "emb" column).
+        const QStringList fontes = Executa(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fontes.isEmpty());
+        // Among them a font that has the Chinese letters (the PDF names fonts without blanks,
+        // after a subset prefix).
+        bool chines = false;
+        for (const QString& f : fontes) {
+            const QStringList c = f.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QVERIFY2(c.size() > 4 && c[c.size() - 5] == QLatin1String("yes"), qPrintable(f));
+            const QString nome = c[0].section(QLatin1Char('+'), -1);
+            for (QString familia : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
+                if (nome.startsWith(familia.remove(QLatin1Char(' ')), Qt::CaseInsensitive)) chines = true;
+        }
+        QVERIFY2(chines, qPrintable(fontes.join(QLatin1Char('\n'))));
     }
 
     // A product without revisions and without sheet: revision 000 in the header, one revisions

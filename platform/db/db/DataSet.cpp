@@ -924,6 +924,9 @@ void DataSet::Prior() {
 
 int DataSet::MoveBy(int distance) {
     CheckBrowseMove();
+    // Back past the first row held: the portions before it are read (each shifts the row).
+    while (distance < 0 && cur_ + distance < 0 && !allFetchedBefore_)
+        if (!FetchPrior()) break;
     int target = cur_ + distance;
     if (distance > 0) EnsureFetched(target);
     target = std::clamp(target, 0, std::max(0, int(rows_.size()) - 1));

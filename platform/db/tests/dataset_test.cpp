@@ -1021,6 +1021,34 @@ TEST_F(KeyedPortionSuite, LastReadsTheLastPortionAndTheRestComesBack) {
     EXPECT_TRUE(big->AllFetchedBefore());
 }
 
+// MoveBy back past the first row held reads the rows before it: it lands on the row that
+// distance away and reports the beginning only when it was reached, with the distance it
+// really moved.
+TEST_F(KeyedPortionSuite, MoveByBackReadsTheRowsBeforeTheFirstHeld) {
+    struct Caso {
+        int distancia;
+        int id;       // the row it lands on, from 1009 (the last)
+        int movido;
+        bool inicio;  // Bof
+    };
+    const Caso casos[] = {
+        {-150, 859, -150, false},  // into the portion before
+        {-450, 559, -450, false},  // several portions back
+        {-999, 10, -999, false},   // the first row exactly
+        {-1200, 10, -999, true},   // past the first row
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.distancia);
+        big->Open();
+        big->Last();
+        ASSERT_FALSE(big->AllFetchedBefore());
+        EXPECT_EQ(big->MoveBy(c.distancia), c.movido);
+        EXPECT_EQ(big->FieldByName(QStringLiteral("id")).AsInteger(), c.id);
+        EXPECT_EQ(big->Bof(), c.inicio);
+        big->Close();
+    }
+}
+
 // Locate on one field seeks its row and reads the portion from it; the rows before come
 // back; a value no row holds is not found and the position stays; a partial match reads on.
 TEST_F(KeyedPortionSuite, LocateSeeksItsRow) {

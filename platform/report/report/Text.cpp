@@ -11,7 +11,11 @@ namespace report {
 QString DefaultFontFamily() { return QStringLiteral("DejaVu Sans"); }
 
 QFont MakeFont(const FontSpec& spec) {
-    QFont f(spec.family.isEmpty() ? DefaultFontFamily() : spec.family);
+    QFont f;
+    // The letters the chosen font lacks (Chinese, among the languages a sheet prints) come from
+    // the fonts after it, and the PDF embeds whichever it drew with.
+    f.setFamilies({spec.family.isEmpty() ? DefaultFontFamily() : spec.family, DefaultFontFamily(),
+                   QStringLiteral("WenQuanYi Micro Hei")});
     f.setPixelSize(std::max(1, int(std::lround(spec.size * kMmPerPoint * 100.0))));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);

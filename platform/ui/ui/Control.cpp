@@ -103,17 +103,49 @@ QWidget* FocusTracker::ActiveControl(QWidget* window) const {
     return nullptr;
 }
 
-void FocusTracker::Forget(QWidget* window) { last_.remove(window); }
+namespace {
+
+// The windows whose exit or enter handler is running, with how many: their focus changes are
+// the handler's own doing and run nothing. Only those windows: a window shown from a handler
+// (a search, an editor opened to complete a record) follows its own focus sequence.
+QHash<QWidget*, int>& Ocupadas() {
+    static QHash<QWidget*, int> ocupadas;
+    return ocupadas;
+}
+bool Ocupada(QWidget* window) { return Ocupadas().value(window) > 0; }
+void Ocupa(QWidget* window) { ++Ocupadas()[window]; }
+void Solta(QWidget* window) {
+    auto it = Ocupadas().find(window);
+    if (it != Ocupadas().end() && --it.value() <= 0) Ocupadas().erase(it);
+}
+// A window counted as busy for the life of the object.
+class Ocupando {
+public:
+    explicit Ocupando(QWidget* window) : window_(window) { Ocupa(window_); }
+    ~Ocupando() { Solta(window_); }
+    Ocupando(const Ocupando&) = delete;
+    Ocupando& operator=(const Ocupando&) = delete;
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void FocusTracker::Forget(QWidget* window) {
+    last_.remove(window);
+    Ocupadas().remove(window);
+}
 
 void FocusTracker::Changed(QWidget*, QWidget* now) {
-    if (busy_ || !now) return;
+    if (!now) return;
     QWidget* win = now->window();
+    if (Ocupada(win)) return;
     QWidget* control = ControlOf(now);
-    QPointer<QWidget>& slot = last_[win];
-    QPointer<QWidget> prev = slot;
+    QPointer<QWidget> prev = last_.value(win);
     if (prev == control) return;
     if (prev && prev->window() == win && (prev->isVisibleTo(win) || HiddenByPage(prev, win))) {
-        ++busy_;
+        Ocupa(win);
         const bool ok = app::Guard([&] { RunExit(prev); });
         if (!ok) {
             // Refused: the focus goes back, the other control never entered.
@@ -121,45 +153,48 @@ void FocusTracker::Changed(QWidget*, QWidget* now) {
                 // Its page went away: bring it back once the page change is over (nothing
                 // else takes the focus meanwhile).
                 QPointer<QWidget> w = win;
-                QTimer::singleShot(0, this, [this, prev, w] {
+                QWidget* chave = win;
+                QTimer::singleShot(0, this, [prev, w, chave] {
                     if (prev && w) {
                         ShowPagesOf(prev, w);
                         if (CanFocus(prev)) prev->setFocus(Qt::OtherFocusReason);
                     }
-                    --busy_;
+                    Solta(chave);
                 });
                 return;
             }
             if (prev && CanFocus(prev)) prev->setFocus(Qt::OtherFocusReason);
-            --busy_;
+            Solta(win);
             return;
         }
-        --busy_;
+        Solta(win);
         // The exit handler may itself have moved the focus.
         if (QWidget* f = win->focusWidget()) control = ControlOf(f);
     }
     last_[win] = control;
-    ++busy_;
+    Ocupando ocupada(win);
     app::Guard([&] { RunEnter(control); });
-    --busy_;
 }
 
 void FocusTracker::ClearActiveControl(QWidget* window) {
     QWidget* prev = ActiveControl(window);
     if (!prev) return;
     RunExit(prev);  // a refusal propagates; the control keeps the focus
-    ++busy_;
-    if (QWidget* f = window->focusWidget()) f->clearFocus();
-    prev->clearFocus();
-    --busy_;
+    {
+        Ocupando ocupada(window);
+        if (QWidget* f = window->focusWidget()) f->clearFocus();
+        prev->clearFocus();
+    }
     last_[window] = nullptr;
 }
 
 void FocusTracker::FocusSilently(QWidget* control) {
     if (!control) return;
-    ++busy_;
-    control->setFocus(Qt::OtherFocusReason);
-    --busy_;
+    QWidget* win = control->window();
+    {
+        Ocupando ocupada(win);
+        control->setFocus(Qt::OtherFocusReason);
+    }
     last_[control->window()] = ControlOf(control);
 }
 

@@ -181,7 +181,9 @@ void DBEdit::ShowField(db::Field* f) {
         setText(QString());
         return;
     }
-    setMaxLength(f->DataType() == db::FieldType::String && f->Size > 0 ? f->Size : 32767);
+    // A field that knows its column's length caps the edit; a smaller limit the window set
+    // stays (showing a field never lifts it).
+    if (f->DataType() == db::FieldType::String && f->Size > 0 && f->Size < maxLength()) setMaxLength(f->Size);
     setAlignment(IsNumeric(f->DataType()) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     const QString t = Focused() ? f->AsString() : f->DisplayText();
     if (t != text()) setText(t);
@@ -213,6 +215,7 @@ void DBEdit::keyPressEvent(QKeyEvent* e) {
 
 DBMemo::DBMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent), DataControl(this) {
     setObjectName(name);
+    setTabChangesFocus(true);  // Tab goes to the next control, as in every other control
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (Loading() || guard_) return;
         const QString typed = toPlainText();

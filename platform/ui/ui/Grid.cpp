@@ -700,6 +700,21 @@ void GridBase::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 void GridBase::keyPressEvent(QKeyEvent* e) {
+    // Ctrl+End and Ctrl+Home go to the dataset's own last and first rows, not to the last or
+    // first row read so far.
+    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_End || e->key() == Qt::Key_Home)) {
+        db::DataSet* ds = DataSet();
+        const bool fim = e->key() == Qt::Key_End;
+        if (ds && ds->Active() && (fim ? !ds->AllFetched() : !ds->AllFetchedBefore())) {
+            app::Guard([ds, fim] {
+                if (fim) ds->Last();
+                else ds->First();
+            });
+            SyncFromDataSet();
+            e->accept();
+            return;
+        }
+    }
     // Up from the first row held: the rows before it come first.
     if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_PageUp) && currentIndex().row() == 0) FetchPriorWhenAtTop();
     QTableView::keyPressEvent(e);

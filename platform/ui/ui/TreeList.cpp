@@ -93,7 +93,9 @@ TreeList::TreeList(QWidget* parent, const QString& name) : QTreeWidget(parent) {
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     SetDragMode(DragMode::Manual);
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem*) {
+    // The handler runs once the selection has moved (a click makes the node current before it
+    // selects it), so that Selected() is the node the user chose.
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (OnChange) app::Guard([this] { OnChange(this); });
     });
 }

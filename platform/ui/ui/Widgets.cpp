@@ -66,6 +66,7 @@ Edit::Edit(QWidget* parent, const QString& name) : QLineEdit(parent) {
 
 Memo::Memo(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
     setObjectName(name);
+    setTabChangesFocus(true);  // Tab goes to the next control, as in every other control
     EnsureFocusTracking();
 }
 

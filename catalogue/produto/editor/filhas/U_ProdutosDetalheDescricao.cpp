@@ -2,6 +2,7 @@
 
 #include "C_PesquisaGlobal.h"
 #include "LigaPesquisa.h"
+#include "app/Application.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/ProdutosDetalheCampos.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
@@ -79,7 +80,8 @@ void TF_ProdutosDetalheDescricao::FormShow() {
         regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                             d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
                             regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()}, &lidos_);
-        // The next save of this window compares with what this one stored.
+        // The next save of this window compares with what this one stored, and the texts
+        // written are no longer changes for the close question.
         lidos_ = regras::LeTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                                   d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma);
     };
@@ -102,6 +104,30 @@ void TF_ProdutosDetalheDescricao::PreparaTextos() {
     if (Fonte.Edit()) {
         ds.FieldByName(QStringLiteral("DESCRICAO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit1->text());
         ds.FieldByName(QStringLiteral("DESCRICAO_MINISTERIO")).SetValue(unicode_ ? MARCA_UNICODE : TntEdit2->text());
+    }
+}
+
+bool TF_ProdutosDetalheDescricao::TextosAlterados() const {
+    return TntEdit1->text() != lidos_.descricao || TntEdit2->text() != lidos_.ministerio;
+}
+
+// The texts are bound to no field, so the base's close question does not see them: changed
+// texts are asked about here, and a "Sim" saves them as the save button does.
+void TF_ProdutosDetalheDescricao::FormClose(ui::CloseAction& action) {
+    if (!TextosAlterados() || NO_Update || Consultando() || !MainTable) {
+        TF_ProdutosDetalheFilha::FormClose(action);
+        return;
+    }
+    const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
+    if (r == app::mrYes) {
+        PreparaTextos();
+        Grava();  // a failure keeps the window open
+    } else if (r == app::mrNo) {
+        Cancela();
+        TntEdit1->setText(lidos_.descricao);  // dropped, as the row's own changes are
+        TntEdit2->setText(lidos_.ministerio);
+    } else {
+        action = ui::CloseAction::None;
     }
 }
 

@@ -14,7 +14,9 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/ProdutoDados.h"
 #include "catalogue/produto/editor/RegrasCamposProduto.h"
+#include "catalogue/familia/U_Familia_Detalhe.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "core/ScopeExit.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 namespace campos = produto::campos;
@@ -479,6 +481,111 @@ private slots:
         });
         QCOMPARE(aberta, QString("F_Familia_Detalhe"));
         banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia WHERE codigo_familia = 42"));
+    }
+
+    // The family editor opened from the family's exit runs its own exit handlers: the
+    // inactive warehouse is refused with the focus kept, the typed EFD type, line and ICMS group
+    // are looked up, the family is saved with their keys, and the new product takes the
+    // family's defaults.
+    void familiaCompletadaPeloEditor() {
+        banco.Familia(43, QStringLiteral("ESPECIAIS"), QStringLiteral("codigo_almoxarifado"));
+        banco.Exec(QStringLiteral("UPDATE orvex_mat.familia SET id_tipo_item_efd = NULL, sequencial_linha = NULL, "
+                                  "sequencial_grupo_icms = NULL WHERE codigo_familia = 43"));
+        orvex::ScopeExit apaga([this] { banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia WHERE codigo_familia = 43")); });
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString aberta, focoRecusado, produto;
+        QStringList mensagens;
+        Abre(*lista.get(), lista->B_Novo, [&](TF_ProdutosDetalhe& e) {
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                aberta = f.objectName();
+                auto& d = static_cast<TF_Familia_Detalhe&>(f);
+                Digita(d.DBEdit5, "9");
+                QTest::keyClick(d.DBEdit5, Qt::Key_Tab);
+                focoRecusado = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                for (const auto& m : script.shown) mensagens << m.text;
+                Digita(d.DBEdit5, "1");
+                QTest::keyClick(d.DBEdit5, Qt::Key_Tab);
+                Digita(d.edtTipoEFD, "04");
+                QTest::keyClick(d.edtTipoEFD, Qt::Key_Tab);
+                Digita(d.edtLinha, "200");
+                QTest::keyClick(d.edtLinha, Qt::Key_Tab);
+                Digita(d.edtGrupoICMS, "20");
+                QTest::keyClick(d.edtGrupoICMS, Qt::Key_Tab);
+                QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+            });
+            Digita(e.edtFamilia, "43");
+            QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+            ui::Form::ClearModalHooks();
+            db::Query& p = *e.MainTable;
+            QStringList v;
+            for (const char* c : {"CODIGO_ALMOXARIFADO", "CODIGO_TIPO_EFD", "CODIGO_LINHA", "CODIGO_GRUPO_ICMS",
+                                  "CODIGO_UNIDADE_MEDIDA", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "ESPECIE_VOLUME"})
+                v << p.FieldByName(QLatin1String(c)).AsString();
+            produto = v.join('|');
+        });
+        QCOMPARE(aberta, QString("F_Familia_Detalhe"));
+        QCOMPARE(mensagens, QStringList{"Almoxarifado não cadastrado ou inativo no Sistema!"});
+        QCOMPARE(focoRecusado, QString("DBEdit5"));
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT concat_ws('|', codigo_almoxarifado, id_tipo_item_efd, sequencial_linha, "
+                                                "sequencial_grupo_icms) FROM orvex_mat.familia WHERE codigo_familia = 43")),
+                 QString("1|5|2|2"));
+        QCOMPARE(produto, QString("1|04|200|20|KG|2|1|CAIXA"));
+    }
+
+    // Tab in each of the product's memos moves to the next control and inserts nothing; what
+    // was typed stays as typed.
+    void tabSaiDoMemo() {
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList falhas;
+        int memos = 0;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            for (ui::DBMemo* m : e.findChildren<ui::DBMemo*>()) {
+                FocaControle(m);
+                if (!ui::CanFocus(m) || m->ReadOnly()) continue;
+                ++memos;
+                m->selectAll();
+                QTest::keyClicks(m, QStringLiteral("abc"));
+                QTest::keyClick(m, Qt::Key_Tab);
+                const QWidget* foco = QApplication::focusWidget();
+                if (m->toPlainText() != u"abc" || foco == m)
+                    falhas << QStringLiteral("%1: \"%2\"%3")
+                                  .arg(m->objectName(), m->toPlainText(), foco == m ? QStringLiteral(", foco ficou") : QString());
+            }
+        });
+        QVERIFY(memos >= 5);
+        QCOMPARE(falhas, QStringList());
+    }
+
+    // Every edit of the product row takes no more characters than its column holds (a smaller
+    // limit of the window's own stays); typed past it, the text stops at the limit.
+    void editsLimitadosPelaColuna() {
+        QMap<QString, int> tamanhos;
+        for (const QString& linha :
+             banco.CommittedRows(QStringLiteral("SELECT upper(column_name) || ' | ' || character_maximum_length "
+                                                "FROM information_schema.columns WHERE table_schema = 'orvex_ven' AND "
+                                                "table_name = 'v_produto' AND character_maximum_length IS NOT NULL")))
+            tamanhos.insert(linha.section(QStringLiteral(" | "), 0, 0), linha.section(QStringLiteral(" | "), 1).toInt());
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList acima;
+        int conferidos = 0;
+        QString digitadoNaDescricao;
+        Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
+            for (ui::DBEdit* d : e.findChildren<ui::DBEdit*>()) {
+                if (d->DataSource() != &e.Contexto.FonteProduto()) continue;
+                const auto t = tamanhos.constFind(d->DataField().toUpper());
+                if (t == tamanhos.constEnd()) continue;
+                ++conferidos;
+                if (d->maxLength() > t.value())
+                    acima << QStringLiteral("%1 (%2): %3 > %4").arg(d->objectName(), d->DataField()).arg(d->maxLength()).arg(t.value());
+            }
+            FocaControle(e.edtNBM);
+            e.edtNBM->selectAll();
+            QTest::keyClicks(e.edtNBM, QString(30, QLatin1Char('9')));
+            digitadoNaDescricao = e.edtNBM->text();
+        });
+        QVERIFY(conferidos >= 20);
+        QCOMPARE(acima, QStringList());
+        QCOMPARE(digitadoNaDescricao.size(), std::min(10, tamanhos.value(QStringLiteral("NBM"), 10)));
     }
 
     // Showing a product runs the fiscal classification's look-ups: a product with its

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalheItem.h"
+#include "U_ORVEX_Controles.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "core/Exceptions.h"
@@ -136,6 +137,40 @@ private slots:
         e.w->Insumos->TreeList1->SetSelected(e.w->Insumos->TreeList1->Item(3));
         QVERIFY(!e.w->Insumos->btnAlteraFichaTecnica->isEnabled());
         QVERIFY(!e.w->Insumos->btnExcluiFichaTecnica->isEnabled());
+    }
+
+    // In the product editor, clicked with the mouse, the tab's buttons follow the node just
+    // clicked, an own node clicked after a component sheet's node included.
+    void clickedNodeDrivesTheButtons() {
+        banco.Exec("UPDATE orvex_ven.produto SET id_ficha_tecnica = 1");
+        banco.Direitos(true, true);
+        auto* lista = ui::Form::Create<TF_Produtos>();
+        Janela<TF_Produtos> libera(lista);
+        lista->Show();
+        QApplication::processEvents();
+        QStringList estados;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            ui::TreeList& t = *e.Insumos->TreeList1;
+            FocaControle(&t);
+            t.expandAll();
+            QApplication::processEvents();
+            // MASSA, SAL (component's), FARINHA, MISTURA (component's), SACO
+            for (int i : {0, 5, 7, 3, 8}) {
+                t.scrollToItem(t.Item(i));
+                QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualItemRect(t.Item(i)).center());
+                estados << QStringLiteral("%1:%2%3%4")
+                               .arg(TArvoreFichaTecnica::Opcao(t.Item(i))->descricao)
+                               .arg(e.Insumos->btnAlteraFichaTecnica->isEnabled())
+                               .arg(e.Insumos->btnExcluiFichaTecnica->isEnabled())
+                               .arg(t.Selected() == t.Item(i) ? QString() : QStringLiteral("(not selected)"));
+            }
+            script.Answer(app::mrNo);
+            e.Close();
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        ui::Form::ClearModalHooks();
+        QCOMPARE(estados.join(' '), QString("MASSA:11 SAL:00 FARINHA:11 MISTURA:00 SACO:11"));
     }
 
     // "Inclui Item" on a product without sheet: after OK the new sheet (the product's code,

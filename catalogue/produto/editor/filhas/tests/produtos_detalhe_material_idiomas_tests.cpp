@@ -644,6 +644,53 @@ private slots:
                  QString("DEPOIS/%1").arg(outra));
     }
 
+    // A text typed in a stored row, nothing else changed: "Sair" asks the close question;
+    // "Sim" stores the text in the row's language, "Não" keeps the stored one; leaving the text
+    // as shown asks nothing.
+    void descricaoAlteradaPerguntaAoSair_data() {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("digitado");  // empty: the text is left as shown
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("português, sim") << 1 << "PICANHA NOBRE" << int(app::mrYes) << "PICANHA NOBRE";
+        QTest::newRow("português, não") << 1 << "PICANHA NOBRE" << int(app::mrNo) << "PICANHA";
+        QTest::newRow("chinês, sim") << 5 << "牛肉片" << int(app::mrYes) << "5B7289804772";
+        QTest::newRow("sem alteração") << 1 << "" << -1 << "PICANHA";
+    }
+    void descricaoAlteradaPerguntaAoSair() {
+        QFETCH(int, idioma);
+        QFETCH(QString, digitado);
+        QFETCH(int, resposta);
+        QFETCH(QString, guardado);
+        const QString inicial = idioma == 1 ? QStringLiteral("PICANHA") : QString::fromLatin1(StringParaHex(QStringLiteral("牛肉")));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_pcp VALUES (nextval('orvex_ven.sq_produto_pcp'), %1, %2, "
+                                  "'%3', '%3')")
+                       .arg(idioma)
+                       .arg(qint64(seq))
+                       .arg(idioma == 1 ? inicial : QStringLiteral("(UNICODE)")));
+        if (idioma != 1)
+            banco.Exec(QStringLiteral("UPDATE orvex_ven.produto_pcp SET descricao = '%1', descricao_ministerio = '%1'").arg(inicial));
+        Editor([&](TF_ProdutosDetalhe& e) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
+                if (!digitado.isEmpty() && digitado.front().unicode() < 128) {
+                    j.TntEdit1->setFocus();
+                    j.TntEdit1->selectAll();
+                    QTest::keyClicks(j.TntEdit1, digitado);
+                } else if (!digitado.isEmpty()) {
+                    j.TntEdit1->setText(digitado);  // pasted: the test keyboard types ASCII only
+                }
+                script.answers.clear();
+                if (resposta >= 0) script.Answer(resposta);
+                j.B_Sair->Click();  // the window closes once this hook returns
+            });
+        });
+        int perguntas = 0;
+        for (const auto& m : script.shown)
+            if (m.buttons == app::mbYesNoCancel) ++perguntas;
+        QCOMPARE(perguntas, resposta >= 0 ? 1 : 0);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao FROM orvex_ven.produto_pcp")), guardado);
+    }
+
     // Typed text turns into capitals.
     void descricaoEmMaiusculas() {
         QString visto;
