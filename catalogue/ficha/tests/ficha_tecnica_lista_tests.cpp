@@ -187,7 +187,7 @@ private slots:
         QFETCH(bool, novo);
         banco.Permissoes(1, 1, 1);
         if (linhaDaTela)
-            banco.Exec(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+            banco.Administra(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
                                       "VALUES (session_user, 'F_FichaTecnica', 0, 1, 1)"));
         orvex::ScopeExit volta([this] {
             banco.Permissoes(0, 0, 0);
