@@ -93,8 +93,11 @@ void LimitaPelasColunas(QWidget& editor, db::DataSource* fonte) {
     QHash<QString, int> tamanhos;
     for (q.First(); !q.Eof(); q.Next())
         tamanhos.insert(q.FieldByName(QStringLiteral("COLUNA")).AsString(), q.FieldByName(QStringLiteral("TAMANHO")).AsInteger());
-    for (ui::DBEdit* e : editor.findChildren<ui::DBEdit*>()) {
-        if (e->DataSource() != fonte) continue;
+    // DBEdit has no meta-object of its own: findChildren would hand every QLineEdit (those inside
+    // combos and spin boxes too) over as one.
+    for (QLineEdit* l : editor.findChildren<QLineEdit*>()) {
+        auto* e = dynamic_cast<ui::DBEdit*>(l);
+        if (!e || e->DataSource() != fonte) continue;
         const int n = tamanhos.value(e->DataField().toUpper());
         if (n > 0 && n < e->maxLength()) e->setMaxLength(n);
     }

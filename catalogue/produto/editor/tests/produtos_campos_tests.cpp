@@ -539,7 +539,9 @@ private slots:
         QStringList falhas;
         int memos = 0;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
-            for (ui::DBMemo* m : e.findChildren<ui::DBMemo*>()) {
+            for (QPlainTextEdit* p : e.findChildren<QPlainTextEdit*>()) {
+                auto* m = dynamic_cast<ui::DBMemo*>(p);  // the data controls have no meta-object of their own
+                if (!m) continue;
                 FocaControle(m);
                 if (!ui::CanFocus(m) || m->ReadOnly()) continue;
                 ++memos;
@@ -570,8 +572,9 @@ private slots:
         int conferidos = 0;
         QString digitadoNaDescricao;
         Abre(*lista.get(), lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
-            for (ui::DBEdit* d : e.findChildren<ui::DBEdit*>()) {
-                if (d->DataSource() != &e.Contexto.FonteProduto()) continue;
+            for (QLineEdit* l : e.findChildren<QLineEdit*>()) {
+                auto* d = dynamic_cast<ui::DBEdit*>(l);  // the data controls have no meta-object of their own
+                if (!d || d->DataSource() != &e.Contexto.FonteProduto()) continue;
                 const auto t = tamanhos.constFind(d->DataField().toUpper());
                 if (t == tamanhos.constEnd()) continue;
                 ++conferidos;
