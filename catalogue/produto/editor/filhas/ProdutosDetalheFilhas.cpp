@@ -156,6 +156,22 @@ namespace {
     app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
     orvex::Abort();
 }
+
+// Called from the handler of a write that failed: another session's change is told and the list
+// read again; any other failure undoes what the write left in the cache and goes on up.
+[[noreturn]] void FalhouAEscrita(db::Query& q, const std::function<void()>& desfaz) {
+    try {
+        throw;
+    } catch (const db::DatabaseError& e) {
+        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(q, e);
+    } catch (...) {
+    }
+    try {
+        desfaz();
+    } catch (...) {
+    }
+    throw;
+}
 }  // namespace
 
 void EscreveNaHora(db::Query& q) {
@@ -170,19 +186,8 @@ void EscreveNaHora(db::Query& q) {
 void EscreveDoPost(db::Query& q) {
     try {
         EscreveNaHora(q);
-    } catch (const db::DatabaseError& e) {
-        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(q, e);
-        try {
-            q.ResumeEdit();
-        } catch (...) {
-        }
-        throw;
     } catch (...) {
-        try {
-            q.ResumeEdit();
-        } catch (...) {
-        }
-        throw;
+        FalhouAEscrita(q, [&q] { q.ResumeEdit(); });
     }
 }
 
@@ -193,19 +198,8 @@ void ExcluiNaHora(db::Query& q, const std::function<void()>& gancho) {
         q.ApplyUpdates();
         if (gancho) gancho();
         t.Commit();
-    } catch (const db::DatabaseError& e) {
-        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(q, e);
-        try {
-            q.CancelUpdates();
-        } catch (...) {
-        }
-        throw;
     } catch (...) {
-        try {
-            q.CancelUpdates();
-        } catch (...) {
-        }
-        throw;
+        FalhouAEscrita(q, [&q] { q.CancelUpdates(); });
     }
     q.CommitUpdates();
 }
