@@ -1,6 +1,9 @@
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
 
+#include <algorithm>
+
 #include "U_ORVEX.h"
+#include "catalogue/integracao/DocumentoProduto.h"
 #include "catalogue/integracao/Webhooks_API_Conn.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
@@ -8,16 +11,22 @@
 
 namespace {
 
-// TCadastroProduto: the product document (host connection, so it sees the uncommitted save).
-const QString SqlCadastroProduto = QStringLiteral(R"(select produto.codigo_produto        as "codigo_produto"
-      ,produto.descricao             as "nome"
-      ,'P'                           as "tipo"
-      ,produto.codigo_unidade_medida as "codigo_unidade_medida"
-      ,produto.codigo_almoxarifado   as "codigo_almoxarifado"
-      ,produto.codigo_familia        as "codigo_familia"
-      ,produto.codigo_grupo          as "codigo_grupo"
-  from orvex_ven.produto produto
- where produto.sequencial_produto = :sequencial_produto)");
+// TCadastroProduto: the product document (host connection, so it sees the uncommitted save),
+// one column of the select for each member, aligned.
+QString SqlCadastroProduto() {
+    QStringList expressoes;
+    qsizetype largura = 0;
+    for (const integracao::MembroDocumento& m : integracao::MembrosProduto) {
+        expressoes << (m.coluna ? QStringLiteral("produto.") + QLatin1String(m.coluna) : QString::fromLatin1(m.valor));
+        largura = std::max(largura, expressoes.last().size());
+    }
+    QString sql = QStringLiteral("select ");
+    for (qsizetype i = 0; i < expressoes.size(); ++i)
+        sql += (i ? QStringLiteral("\n      ,") : QString()) + expressoes[i].leftJustified(largura) +
+               QStringLiteral(" as \"") + QLatin1String(integracao::MembrosProduto[i].chave) + QLatin1Char('"');
+    return sql + QStringLiteral("\n  from orvex_ven.produto produto\n"
+                                " where produto.sequencial_produto = :sequencial_produto");
+}
 
 const QString Recurso = QStringLiteral("Produtos");
 
@@ -27,13 +36,14 @@ QString TProdutos::Post_Produto_Novo(const QString& ASequencial_Produto, const Q
                                      const QString& AJsonRetorno) {
     db::Query TCadastroProduto;
     TCadastroProduto.Name = QStringLiteral("TCadastroProduto");
-    TCadastroProduto.SQL.SetText(SqlCadastroProduto);
+    TCadastroProduto.SQL.SetText(SqlCadastroProduto());
     TCadastroProduto.ParamByName(QStringLiteral("sequencial_produto"))
         .SetAsFloat(orvex::StrToFloat(ASequencial_Produto).value_or(0));
     return PostWebhook(
         Recurso, TCadastroProduto, QStringLiteral("Produto não foi encontrado, Verifique."),
         [](db::DataSet& d) {
-            return orvex::FloatToInvariant(d.FieldByName(QStringLiteral("codigo_produto")).AsFloat());
+            return orvex::FloatToInvariant(
+                d.FieldByName(QLatin1String(integracao::MembrosProduto[0].chave)).AsFloat());
         },
         AOperacao, AJsonRetorno);
 }

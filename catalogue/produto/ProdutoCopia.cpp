@@ -200,6 +200,8 @@ void Executa(db::Database& banco, const char* sql, const Copia& c, const QVarian
 
 }  // namespace
 
+QString SqlInsereProduto() { return QString::fromUtf8(Q_InsereProduto); }
+
 QString CodigoBarraNovo(db::Database& banco, double sqProduto) {
     QString codigo = QString::number(qint64(sqProduto));
     while (Existe(banco, Q_ExisteBarra, QStringLiteral("CODIGO_BARRA"), codigo)) codigo.prepend(QLatin1Char('0'));

@@ -41,6 +41,10 @@ public:
 // to be a bar code no product has.
 QString CodigoBarraNovo(db::Database& banco, double sqProduto);
 
+// The statement that writes the new product's row: the origin's columns carried over, the new
+// sequence, codes and bar code in their place.
+QString SqlInsereProduto();
+
 // Runs the copy; `envia` (may be empty) pushes the new product before the commit and raises
 // when the push fails.
 void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia);

@@ -4,6 +4,7 @@
 
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
+#include "catalogue/integracao/DocumentoProduto.h"
 #include "core/Exceptions.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -101,13 +102,6 @@ void Contexto::MostraNaJanela(QWidget* janela) {
         orvex::Abort();
     };
     avisa = mostra;
-}
-
-const QStringList& CamposEnviados() {
-    static const QStringList c{QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("CODIGO_FAMILIA"),
-                               QStringLiteral("CODIGO_GRUPO"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                               QStringLiteral("CODIGO_UNIDADE_MEDIDA")};
-    return c;
 }
 
 QStringList CamposGravados(const db::UpdateSQL& atualizacao) {
@@ -385,8 +379,9 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
 }
 
 void AtualizaFlagsEnvio(db::DataSet& ds, Contexto& c) {
+    static const QStringList enviados = integracao::CamposEnviadosProduto();
     bool mudou = false;
-    for (const QString& campo : CamposEnviados())
+    for (const QString& campo : enviados)
         if (Diferente(ds.FieldByName(campo).Value(), ValorAntigo(ds, campo))) mudou = true;
     if (!mudou) return;
     if (c.tipoOperacao) *c.tipoOperacao = Inserindo(ds) ? QStringLiteral("I") : QStringLiteral("U");

@@ -67,9 +67,6 @@ struct Contexto {
     void MostraNaJanela(QWidget* janela);
 };
 
-// The fields the five pushed values live in.
-const QStringList& CamposEnviados();
-
 // The stored columns of the row: the parameters of the modify statement.
 QStringList CamposGravados(const db::UpdateSQL& atualizacao);
 
@@ -107,7 +104,7 @@ std::optional<Recusa> VerificaDireitos(const db::DataSet& ds, const Contexto& c)
 // The checks of the research-and-development fields (days, piece weights, chamber, SIF
 // category, material text, barcode, state re-read); each refusal goes through c.recusa.
 void VerificaCamposPD(db::DataSet& ds, Contexto& c);
-// The push flags: a change of one of the five pushed fields sets them.
+// The push flags: a change of a pushed field (integracao::MembrosProduto) sets them.
 void AtualizaFlagsEnvio(db::DataSet& ds, Contexto& c);
 // The label and movement rules.
 void VerificaEtiquetas(db::DataSet& ds, Contexto& c);

@@ -16,6 +16,7 @@
 #include "CatalogoTeste.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
+#include "catalogue/integracao/DocumentoProduto.h"
 #include "catalogue/integracao/Webhooks_API_Conn.h"
 #include "catalogue/integracao/Webhooks_API_Familia.h"
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
@@ -95,10 +96,7 @@ public:
     void Q_ProdutoBeforePost(db::DataSet& ds) {
         const bool inserindo =
             ds.State() == db::DataSetState::Insert || ds.RowUpdateStatus() == db::UpdateStatus::Inserted;
-        if (Mudou(ds,
-                  {QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("CODIGO_FAMILIA"), QStringLiteral("CODIGO_GRUPO"),
-                   QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
-                  inserindo)) {
+        if (Mudou(ds, integracao::CamposEnviadosProduto(), inserindo)) {
             Tipo_Operacao = inserindo ? QStringLiteral("I") : QStringLiteral("U");
             EnviaWebHooks = QStringLiteral("S");
         }

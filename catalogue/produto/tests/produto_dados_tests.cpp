@@ -1,11 +1,17 @@
 // The product record's own operations without a window, on a test database: the rights and the
 // workflow flag read for the session's login, the approval state, the code check of the row in
-// edit, the language and GTIN check, the technical-sheet revision.
+// edit, the language and GTIN check, the technical-sheet revision; the record's statements and
+// the copy's against the push's list of pushed fields.
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 #include "CatalogoTeste.h"
+#include "catalogue/integracao/DocumentoProduto.h"
+#include "catalogue/produto/ProdutoCopia.h"
 #include "catalogue/produto/ProdutoDados.h"
 #include "core/Exceptions.h"
+#include "db/SqlText.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -34,6 +40,56 @@ bool Passa(const std::function<void()>& f) {
         return false;
     }
 }
+
+// The items of a list separated by the commas outside parentheses and quotes, trimmed.
+QStringList Itens(const QString& lista) {
+    QStringList itens{QString()};
+    int nivel = 0;
+    bool aspas = false;
+    for (const QChar ch : lista) {
+        if (ch == u'\'') aspas = !aspas;
+        if (!aspas && ch == u'(') ++nivel;
+        if (!aspas && ch == u')') --nivel;
+        if (!aspas && nivel == 0 && ch == u',')
+            itens << QString();
+        else
+            itens.last() += ch;
+    }
+    for (QString& i : itens) i = i.trimmed();
+    return itens;
+}
+
+// The inside of the parentheses that open at `abre`.
+QString Dentro(const QString& texto, qsizetype abre) {
+    int nivel = 0;
+    for (qsizetype i = abre; i < texto.size(); ++i) {
+        if (texto[i] == u'(') ++nivel;
+        if (texto[i] == u')' && --nivel == 0) return texto.mid(abre + 1, i - abre - 1);
+    }
+    return {};
+}
+
+// The column list of "INSERT INTO t (columns) VALUES (values)" or "INSERT INTO t (columns)
+// SELECT values FROM ...", and the values in the same order.
+struct Insercao {
+    QStringList colunas, valores;
+    explicit Insercao(const QString& sql) {
+        const qsizetype abre = sql.indexOf(u'(');
+        const QString lista = Dentro(sql, abre);
+        colunas = Itens(lista);
+        const QString resto = sql.mid(abre + lista.size() + 2).trimmed();
+        if (resto.startsWith(QLatin1String("VALUES"), Qt::CaseInsensitive))
+            valores = Itens(Dentro(resto, resto.indexOf(u'(')));
+        else if (resto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive))
+            valores = Itens(resto.mid(6, resto.indexOf(QRegularExpression(QStringLiteral("\\bFROM\\b"))) - 6));
+    }
+    // What the statement writes to the column; "nothing" when it writes nothing there.
+    QString Valor(const QString& coluna) const {
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            if (colunas[i].compare(coluna, Qt::CaseInsensitive) == 0) return valores.value(i);
+        return QStringLiteral("nothing");
+    }
+};
 
 const char* const SQL_IDIOMAS = "SELECT * FROM orvex_ven.produto_pcp WHERE sequencial_produto = :SEQUENCIAL_PRODUTO";
 const char* const SQL_GTIN = "SELECT * FROM orvex_ven.produto_ean WHERE sequencial_produto = :SEQUENCIAL_PRODUTO";
@@ -223,6 +279,43 @@ private slots:
         QCOMPARE(r.F("NUMERO_REVISAO").AsInteger(), emEdicao ? 4 : 5);
         QCOMPARE(r.Q().State(), emEdicao ? db::DataSetState::Edit : db::DataSetState::Browse);
         if (emEdicao) r.Q().Cancel();
+    }
+
+    // Each pushed field of the push's list is in the record (a field of the select), stored
+    // from that field by the record's insert and update, and carried over by the copy's insert:
+    // the push reads the stored row, so a column left out of one of them would push a value
+    // nobody wrote.
+    void camposEnviados_data() {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("campo");
+        for (const integracao::MembroDocumento& m : integracao::MembrosProduto)
+            if (m.campo) QTest::newRow(m.chave) << QString::fromLatin1(m.coluna) << QString::fromLatin1(m.campo);
+        QVERIFY(!integracao::CamposEnviadosProduto().isEmpty());
+    }
+    void camposEnviados() {
+        QFETCH(QString, coluna);
+        QFETCH(QString, campo);
+        Registro r;
+        QVERIFY2(r.Q().FindField(campo), "not a field of the record's select");
+
+        const Insercao insercao(r.dados.Upd_Produto.InsertSQL.Text());
+        QCOMPARE(insercao.colunas.size(), insercao.valores.size());
+        QVERIFY2(insercao.Valor(coluna).compare(u':' + campo, Qt::CaseInsensitive) == 0,
+                 qPrintable(QStringLiteral("the record's insert writes ") + insercao.Valor(coluna)));
+
+        const auto alteracao = db::SplitWriteStatement(r.dados.Upd_Produto.ModifySQL.Text());
+        QVERIFY(alteracao);
+        QVERIFY2(std::any_of(alteracao->assignments.begin(), alteracao->assignments.end(),
+                             [&](const db::WriteStatement::Assignment& a) {
+                                 return a.column.compare(coluna, Qt::CaseInsensitive) == 0 &&
+                                        a.expression.trimmed().compare(u':' + campo, Qt::CaseInsensitive) == 0;
+                             }),
+                 "not stored from its field by the record's update");
+
+        const Insercao copia(produto::SqlInsereProduto());
+        QCOMPARE(copia.colunas.size(), copia.valores.size());
+        QVERIFY2(copia.Valor(coluna).compare(coluna, Qt::CaseInsensitive) == 0,
+                 qPrintable(QStringLiteral("the copy's insert writes ") + copia.Valor(coluna)));
     }
 };
 

@@ -227,7 +227,7 @@ private slots:
                                              campo + QStringLiteral(" do Produto. Verifique o cadastro de Permissão Produto."));
     }
 
-    // Only a change of one of the five pushed fields sets the push flags.
+    // Only a change of a pushed field sets the push flags.
     void flagsEnvio_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QVariant>("valor");
@@ -236,6 +236,8 @@ private slots:
         QTest::newRow("descrição") << "DESCRICAO_PRODUTO" << QVariant("OUTRA DESCRIÇÃO") << "U" << "S";
         QTest::newRow("família") << "CODIGO_FAMILIA" << QVariant(20) << "U" << "S";
         QTest::newRow("unidade") << "CODIGO_UNIDADE_MEDIDA" << QVariant("UN") << "U" << "S";
+        QTest::newRow("grupo") << "CODIGO_GRUPO" << QVariant(8) << "U" << "S";
+        QTest::newRow("almoxarifado") << "CODIGO_ALMOXARIFADO" << QVariant(2) << "U" << "S";
         QTest::newRow("observação") << "OBSERVACAO" << QVariant("SÓ ISTO") << "N" << "N";
         QTest::newRow("mesma descrição") << "DESCRICAO_PRODUTO" << QVariant("PRODUTO TESTE") << "N" << "N";
     }
