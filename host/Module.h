@@ -22,6 +22,7 @@ public:
     PrintFn PrintExport(const QString& name) const;
 
     static QString DefaultPath();
+    // The names of the module's print exports, from their list, in the order it gives them.
     static const QStringList& KnownPrintExports();
 
 private:
