@@ -22,11 +22,11 @@ bool Module::Load(const QString& path, QString* error) {
 }
 
 const QStringList& Module::KnownPrintExports() {
-    static const QStringList names = {
-#define ORVEX_EXPORTACAO_IMPRESSAO(exportacao, rotina, dono) QStringLiteral(#exportacao),
-#include "printing/ExportacoesImpressao.def"
-#undef ORVEX_EXPORTACAO_IMPRESSAO
-    };
+    static const QStringList names = [] {
+        QStringList out;
+        for (std::string_view n : kPrintExportNames) out << QString::fromLatin1(n.data(), qsizetype(n.size()));
+        return out;
+    }();
     return names;
 }
 

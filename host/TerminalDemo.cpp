@@ -46,18 +46,13 @@ constexpr DemoPrint kDemoPrints[] = {
 };
 
 // The demo goes through every print export of the list, and through no other.
-constexpr std::string_view kPrintExports[] = {
-#define ORVEX_EXPORTACAO_IMPRESSAO(exportacao, rotina, dono) #exportacao,
-#include "printing/ExportacoesImpressao.def"
-#undef ORVEX_EXPORTACAO_IMPRESSAO
-};
 constexpr bool Listed(std::string_view exportName) {
-    return std::ranges::find(kPrintExports, exportName) != std::ranges::end(kPrintExports);
+    return std::ranges::find(Module::kPrintExportNames, exportName) != std::ranges::end(Module::kPrintExportNames);
 }
 constexpr bool Demonstrated(std::string_view exportName) {
     return std::ranges::find(kDemoPrints, exportName, &DemoPrint::exportName) != std::ranges::end(kDemoPrints);
 }
-static_assert(std::ranges::all_of(kPrintExports, Demonstrated),
+static_assert(std::ranges::all_of(Module::kPrintExportNames, Demonstrated),
               "a print export of printing/ExportacoesImpressao.def has no demo invoice here");
 static_assert(std::ranges::all_of(kDemoPrints, Listed, &DemoPrint::exportName),
               "a demo invoice names a print export that is not in printing/ExportacoesImpressao.def");
