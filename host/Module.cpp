@@ -22,17 +22,11 @@ bool Module::Load(const QString& path, QString* error) {
 }
 
 const QStringList& Module::KnownPrintExports() {
-    static const QStringList names = {
-        QStringLiteral("ex_imprime_nota_entrada_quenadril"),       QStringLiteral("ex_imprime_nota_entrada_belvina"),
-        QStringLiteral("ex_imprime_nota_entrada_tornaleza"),       QStringLiteral("ex_ImprimeNotaEntradaPirelo"),
-        QStringLiteral("ex_imprime_nota_entrada_marvesta"),        QStringLiteral("ex_imprime_nota_entrada_dunelbra"),
-        QStringLiteral("ex_imprime_nota_entrada_castrivoCP"),      QStringLiteral("ex_imprime_nota_entrada_ambrenta_lestoria"),
-        QStringLiteral("ex_imprime_nota_entrada_ambrenta_norvale"), QStringLiteral("ex_imprime_nota_entrada_ambrenta_pradoval"),
-        QStringLiteral("ex_imprime_nota_entrada_ambrenta_sertano"), QStringLiteral("ex_imprime_nota_entrada_ambrenta_continuo"),
-        QStringLiteral("ex_imprime_nota_entrada_ambrenta"),        QStringLiteral("ex_ImprimeNotaEntradaFelmoraNovo"),
-        QStringLiteral("ex_imprime_nota_entrada_felmora"),         QStringLiteral("ex_ImpressaoNotaEntradaOstravel"),
-        QStringLiteral("ex_imprime_nota_entrada_calverim"),        QStringLiteral("ex_ImpressaoNotaEntradaLindorel"),
-    };
+    static const QStringList names = [] {
+        QStringList out;
+        for (std::string_view n : kPrintExportNames) out << QString::fromLatin1(n.data(), qsizetype(n.size()));
+        return out;
+    }();
     return names;
 }
 

@@ -2,6 +2,7 @@
 // The module as the host sees it: a shared library with C-linkage entry points.
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 struct pg_conn;
 
@@ -22,6 +23,12 @@ public:
     PrintFn PrintExport(const QString& name) const;
 
     static QString DefaultPath();
+    // The names of the module's print exports, from their list, in the order it gives them.
+    static constexpr std::string_view kPrintExportNames[] = {
+#define ORVEX_EXPORTACAO_IMPRESSAO(exportacao, rotina, dono) #exportacao,
+#include "printing/ExportacoesImpressao.def"
+#undef ORVEX_EXPORTACAO_IMPRESSAO
+    };
     static const QStringList& KnownPrintExports();
 
 private:

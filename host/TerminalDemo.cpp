@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <string_view>
 
 #include "CatalogueDemo.h"
 #include "InvoiceWindow.h"
@@ -20,7 +22,7 @@ struct DemoPrint {
     double sequencial;
     const char* what;
 };
-const DemoPrint kDemoPrints[] = {
+constexpr DemoPrint kDemoPrints[] = {
     {"ex_imprime_nota_entrada_ambrenta", 1001, "Ambrenta, head office"},
     {"ex_imprime_nota_entrada_ambrenta", 1002, "Ambrenta: company 4 goes to the Sertano layout"},
     {"ex_imprime_nota_entrada_ambrenta_sertano", 1002, "Ambrenta Sertano, called directly"},
@@ -42,6 +44,18 @@ const DemoPrint kDemoPrints[] = {
     {"ex_ImprimeNotaEntradaFelmoraNovo", 1202, "Felmora new form: the items' IPI, numbered when printed"},
     {"ex_imprime_nota_entrada_quenadril", 1203, "Quenadril: numbered when printed (not shown), two pages"},
 };
+
+// The demo goes through every print export of the list, and through no other.
+constexpr bool Listed(std::string_view exportName) {
+    return std::ranges::find(Module::kPrintExportNames, exportName) != std::ranges::end(Module::kPrintExportNames);
+}
+constexpr bool Demonstrated(std::string_view exportName) {
+    return std::ranges::find(kDemoPrints, exportName, &DemoPrint::exportName) != std::ranges::end(kDemoPrints);
+}
+static_assert(std::ranges::all_of(Module::kPrintExportNames, Demonstrated),
+              "a print export of printing/ExportacoesImpressao.def has no demo invoice here");
+static_assert(std::ranges::all_of(kDemoPrints, Listed, &DemoPrint::exportName),
+              "a demo invoice names a print export that is not in printing/ExportacoesImpressao.def");
 
 // Unattended: the printer's set-up takes the current settings, its messages go to the terminal.
 void Unattended(orvex::TRDprint& printer) {

@@ -26,7 +26,7 @@ protected:
     using TestDatabase = orvex::testdb::TestDatabase;
 
     // Runs the host without a display; false when it did not end in time.
-    bool Run(const QStringList& args, int& rc, QByteArray& err) {
+    bool Run(const QStringList& args, int& rc, QByteArray& err, QByteArray* out = nullptr, int msecs = 20000) {
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -37,13 +37,14 @@ protected:
         host.start(QStringLiteral(ORVEX_HOST),
                    QStringList{QStringLiteral("--database"), QString::fromStdString(db().name())} + args);
         if (!host.waitForStarted()) return false;
-        if (!host.waitForFinished(20000)) {
+        if (!host.waitForFinished(msecs)) {
             host.kill();
             host.waitForFinished();
             return false;
         }
         rc = host.exitCode();
         err = host.readAllStandardError();
+        if (out) *out = host.readAllStandardOutput();
         return true;
     }
 };
@@ -84,6 +85,35 @@ TEST_F(HostPrint, WithoutADisplayEveryLayoutWritesWhatWasAskedForAndEnds) {
         << "the host did not end";
     EXPECT_EQ(rc, 2);
     EXPECT_TRUE(err.contains("no display")) << err.toStdString();
+}
+
+// The terminal demo offers every print export of the module's list, in the list's order, and
+// prints a demo invoice through each.
+TEST_F(HostPrint, TerminalDemoOffersEveryPrintExportOfTheListAndPrintsThroughEach) {
+    const QStringList listed = {
+#define ORVEX_EXPORTACAO_IMPRESSAO(exportacao, rotina, dono) QStringLiteral(#exportacao),
+#include "printing/ExportacoesImpressao.def"
+#undef ORVEX_EXPORTACAO_IMPRESSAO
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int rc = -1;
+    QByteArray err, out;
+    ASSERT_TRUE(Run({QStringLiteral("--terminal"), QStringLiteral("--save"), dir.path()}, rc, err, &out, 120000))
+        << "the host did not end";
+    ASSERT_EQ(rc, 0) << err.toStdString();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    const qsizetype first = lines.indexOf(QStringLiteral("== Print exports offered: %1").arg(listed.size()));
+    ASSERT_GE(first, 0) << out.toStdString();
+    QStringList offered;
+    for (qsizetype i = first + 1; i < lines.size() && lines[i].startsWith(QLatin1String("   ")); ++i)
+        offered << lines[i].trimmed();
+    EXPECT_EQ(offered, listed);
+    for (const QString& name : listed)
+        EXPECT_TRUE(out.contains(("== " + name + " of invoice ").toUtf8())) << name.toStdString();
+    EXPECT_FALSE(out.contains("error:")) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral(" print calls through %1 of the %1 print exports").arg(listed.size()).toUtf8()))
+        << out.toStdString();
 }
 
 // The exit status tells whether the invoice reached the output: a layout that refuses and a

@@ -7,21 +7,6 @@
 #include <optional>
 #include "orvex_testdb/paths.h"
 
-extern "C" {
-void ex_imprime_nota_entrada_ambrenta_continuo(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_ambrenta_pradoval(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_ambrenta_lestoria(void* owner, void* printer, double sequencial);
-void ex_ImpressaoNotaEntradaOstravel(void* owner, void* printer, double sequencial);
-void ex_ImpressaoNotaEntradaLindorel(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_dunelbra(void* owner, void* printer, double sequencial);
-void ex_ImprimeNotaEntradaPirelo(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_belvina(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_marvesta(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_tornaleza(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_calverim(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_castrivoCP(void* owner, void* printer, double sequencial);
-}
-
 namespace orvex::testes {
 
 using teste::Exporta;

@@ -14,12 +14,7 @@
 #include <memory>
 #include <string>
 #include "orvex_testdb/paths.h"
-
-extern "C" {
-void ex_imprime_nota_entrada_felmora(void* owner, void* printer, double sequencial);
-void ex_ImprimeNotaEntradaFelmoraNovo(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_quenadril(void* owner, void* printer, double sequencial);
-}
+#include "printing/ExportacoesImpressao.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -1,7 +1,7 @@
 // What every print export refuses before it prints: an invoice that is not there (no such
 // sequential number, a header row that does not join, a number that cannot be a sequential
-// one), a print before the host has handed over its session, and a print while a job is
-// already open.
+// one), a print before the host has handed over its session, an owner that is not the host's
+// invoice window for the layouts that read it, and a print while a job is already open.
 #include "Exportacoes.h"
 
 #include <cmath>
@@ -88,6 +88,40 @@ TEST_F(ImpressaoRecusada, PrintBeforeTheSessionIsHandedOverIsRefused) {
     }
     EXPECT_EQ(NumeroEMarca(seq), "-/-");
     base_->SetHandle(conn());
+}
+
+// The layouts that read the host's invoice window (its client, its carrier, the number they
+// give the invoice) refuse an owner that is not the window, with a message, before anything
+// is printed or numbered; the others print with any component, or none, as the owner.
+TEST_F(ImpressaoRecusada, OnlyTheLayoutsThatReadTheWindowRefuseAnotherOwner) {
+    DefineSequencia(81, "4711");
+    rd_.OnPreview = [](TRDprint&, const TTrabalho&) {};
+    QObject componente;
+    for (const TExportacao& e : kExportacoes)
+        for (QObject* dono : {&componente, static_cast<QObject*>(nullptr)}) {
+            SCOPED_TRACE(std::string(e.nome) + (dono ? ", a component" : ", no owner"));
+            const double seq = NovaNota({.itens = 2, .cliente = "4711", .fornecedor = "4711"});
+            const auto antes = rd_.UltimoTrabalho();
+            dialogos_.shown.clear();
+            if (e.dono == TDono::Janela) {
+                try {
+                    e.exporta(dono, &rd_, seq);
+                    ADD_FAILURE() << "printed";
+                } catch (const EAbort&) {
+                    ADD_FAILURE() << "ended silently";
+                } catch (const Exception& x) {
+                    EXPECT_TRUE(x.Message().contains(QStringLiteral("janela de notas"))) << x.Message().toStdString();
+                }
+                EXPECT_EQ(rd_.UltimoTrabalho(), antes);
+                EXPECT_FALSE(rd_.Aberto());
+                EXPECT_EQ(NumeroEMarca(seq), "-/-");
+                EXPECT_EQ(dialogos_.shown.size(), 0u);
+            } else {
+                EXPECT_NO_THROW(e.exporta(dono, &rd_, seq));
+                EXPECT_NE(rd_.UltimoTrabalho(), antes);
+            }
+        }
+    EXPECT_EQ(Sequencia(81), "1:4711");
 }
 
 // A job already open, the host's own on this printer component or one on another component

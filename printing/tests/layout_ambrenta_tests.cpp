@@ -14,12 +14,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include "orvex_testdb/paths.h"
-
-extern "C" {
-void ex_imprime_nota_entrada_ambrenta(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_ambrenta_sertano(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_ambrenta_norvale(void* owner, void* printer, double sequencial);
-}
+#include "printing/ExportacoesImpressao.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

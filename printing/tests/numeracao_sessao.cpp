@@ -7,18 +7,13 @@
 #include "JanelaTeste.h"
 #include "app/Application.h"
 #include "db/Database.h"
+#include "printing/ExportacoesImpressao.h"
 #include "rdprint/TRDprint.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <map>
-
-extern "C" {
-void ex_imprime_nota_entrada_felmora(void* owner, void* printer, double sequencial);
-void ex_ImprimeNotaEntradaFelmoraNovo(void* owner, void* printer, double sequencial);
-void ex_imprime_nota_entrada_quenadril(void* owner, void* printer, double sequencial);
-}
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
