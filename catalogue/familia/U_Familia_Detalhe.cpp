@@ -6,153 +6,13 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "C_PesquisaGlobal.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
 #include "catalogue/integracao/Webhooks_API_Familia.h"
 #include "core/Exceptions.h"
-
-namespace {
-
-// Searches of the look-up fields.
-const QString kPesquisaIdentificacao =
-    QStringLiteral(R"(select descricao "Descrição", codigo_identificacao "Código" from orvex_mat.identificacao)");
-const QString kPesquisaAlmoxarifado =
-    QStringLiteral(R"(select Nome "Nome", codigo_almoxarifado "Código" from orvex_mat.v_almoxarifado)");
-const QString kPesquisaAlmoxarifadoPalavra = QStringLiteral(" WHERE Nome like :wordsearch  ");
-const QString kPesquisaUnidadeMedida =
-    QStringLiteral(R"(select descricao "Descrição", codigo_unidade_medida "Código" from orvex_mat.unidade_medida)");
-const QString kPesquisaMarca = QStringLiteral(R"(select descricao "Descrição", codigo_marca "Código" from orvex_mat.marca)");
-const QString kPesquisaTipoEFD = QStringLiteral(R"(SELECT T.DESCRICAO "Descrição", T.CODIGO_TIPO_EFD "Código"
-  FROM ORVEX_FIS.TIPO_ITEM_EFD T
- ORDER BY T.DESCRICAO)");
-const QString kPesquisaLinha = QStringLiteral(R"(select descricao "Descrição", Codigo_Linha "Código" from ORVEX_VEN.Linha)");
-const QString kPesquisaGrupoICMS = QStringLiteral(R"(SELECT G.DESCRICAO "Descrição", G.CODIGO_GRUPO_ICMS "Código"
-  FROM ORVEX_VEN.GRUPO_ICMS G
- ORDER BY G.DESCRICAO)");
-const QString kPesquisaEspecieVolume = QStringLiteral(R"(SELECT E.DESCRICAO "Descrição", E.ESPECIE_VOLUME "Código"
-  FROM ORVEX_VEN.ESPECIE_VOLUME E
- ORDER BY E.DESCRICAO)");
-
-// The stored key of a line code.
-const QString kSequencialLinha = QStringLiteral(R"(SELECT LINHA.SEQUENCIAL_LINHA
-FROM ORVEX_VEN.LINHA
-WHERE CODIGO_LINHA = :CODIGO_LINHA)");
-
-db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QString::fromLatin1(campo)); }
-
-}  // namespace
-
-// ---------------------------------------------------------------- look-ups
-
-namespace familia {
-
-QString BuscaIdentificacao(db::DataSet& ds) {
-    F(ds, "DESCRICAO_IDENTIFICACAO")
-        .SetValue(BuscaCampo(QStringLiteral("Orvex_Mat.Identificacao"), QStringLiteral("descricao"),
-                             QStringLiteral("codigo_identificacao"), {}, F(ds, "CODIGO_IDENTIFICACAO").Value()));
-    return {};
-}
-
-QString BuscaAlmoxarifado(db::DataSet& ds) {
-    db::Field& codigo = F(ds, "CODIGO_ALMOXARIFADO");
-    if (codigo.IsNull() || codigo.AsString().isEmpty() || codigo.AsFloat() == 0) return {};
-    const QVariant nome = BuscaCampo(QStringLiteral("Orvex_Mat.v_Almoxarifado"), QStringLiteral("nome"),
-                                     QStringLiteral("codigo_almoxarifado"), {}, codigo.Value());
-    if (!nome.isValid() || nome.isNull()) {
-        F(ds, "NOME_ALMOXARIFADO").Clear();
-        codigo.Clear();
-        return QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!");
-    }
-    F(ds, "NOME_ALMOXARIFADO").SetValue(nome);
-    return {};
-}
-
-QString BuscaUnidadeMedida(db::DataSet& ds) {
-    F(ds, "DESCRICAO_UNIDADE_MEDIDA")
-        .SetValue(BuscaCampo(QStringLiteral("Orvex_Mat.Unidade_Medida"), QStringLiteral("descricao"),
-                             QStringLiteral("codigo_unidade_medida"), {}, F(ds, "CODIGO_UNIDADE_MEDIDA").AsString()));
-    return {};
-}
-
-QString BuscaMarca(db::DataSet& ds) {
-    F(ds, "DESCRICAO_MARCA")
-        .SetValue(BuscaCampo(QStringLiteral("Orvex_Mat.Marca"), QStringLiteral("descricao"), QStringLiteral("codigo_marca"),
-                             {}, F(ds, "CODIGO_MARCA").Value()));
-    return {};
-}
-
-QString BuscaTipoEFD(db::DataSet& ds) {
-    if (Vazio(ds, QStringLiteral("CODIGO_TIPO_EFD"))) {
-        F(ds, "DESCRICAO_TIPO_ITEM_EFD").Clear();
-        return {};
-    }
-    const auto achado = BuscaCampos(QStringLiteral("ORVEX_FIS.TIPO_ITEM_EFD"), QStringLiteral("ID_TIPO_ITEM_EFD, DESCRICAO"),
-                                    QStringLiteral("CODIGO_TIPO_EFD"), {}, F(ds, "CODIGO_TIPO_EFD").Value());
-    if (!achado) {
-        F(ds, "ID_TIPO_ITEM_EFD").Clear();
-        F(ds, "DESCRICAO_TIPO_ITEM_EFD").Clear();
-        return QStringLiteral("Tipo EFD não localizado!");
-    }
-    F(ds, "ID_TIPO_ITEM_EFD").SetAsString((*achado)[0].AsString());
-    F(ds, "DESCRICAO_TIPO_ITEM_EFD").SetAsString((*achado)[1].AsString());
-    return {};
-}
-
-QString BuscaLinha(db::DataSet& ds) {
-    db::Field& codigo = F(ds, "CODIGO_LINHA");
-    if (Vazio(ds, QStringLiteral("CODIGO_LINHA"))) {
-        codigo.Clear();
-        F(ds, "DESCRICAO_LINHA").Clear();
-        return {};
-    }
-    F(ds, "DESCRICAO_LINHA")
-        .SetValue(BuscaCampo(QStringLiteral("ORVEX_VEN.Linha"), QStringLiteral("Descricao"), QStringLiteral("Codigo_Linha"),
-                             {}, codigo.Value()));
-    db::Query q;
-    q.SQL.SetText(kSequencialLinha);
-    q.ParamByName(QStringLiteral("CODIGO_LINHA")).Value = codigo.Value();
-    q.Open();
-    // An unknown line is refused: a family that names no line stores none.
-    if (q.IsEmpty()) {
-        F(ds, "SEQUENCIAL_LINHA").Clear();
-        F(ds, "DESCRICAO_LINHA").Clear();
-        return QStringLiteral("Linha não localizada!");
-    }
-    F(ds, "SEQUENCIAL_LINHA").SetValue(q.FieldAt(0).Value());
-    return {};
-}
-
-QString BuscaGrupoICMS(db::DataSet& ds) {
-    if (Vazio(ds, QStringLiteral("CODIGO_GRUPO_ICMS"))) {
-        F(ds, "DESCRICAO_GRUPO_ICMS").Clear();
-        return {};
-    }
-    const auto achado =
-        BuscaCampos(QStringLiteral("ORVEX_VEN.GRUPO_ICMS"), QStringLiteral("SEQUENCIAL_GRUPO_ICMS, DESCRICAO"),
-                    QStringLiteral("CODIGO_GRUPO_ICMS"), {}, F(ds, "CODIGO_GRUPO_ICMS").Value());
-    if (!achado) {
-        F(ds, "SEQUENCIAL_GRUPO_ICMS").Clear();
-        F(ds, "DESCRICAO_GRUPO_ICMS").Clear();
-        return QStringLiteral("Grupo ICMS não localizado!");
-    }
-    F(ds, "SEQUENCIAL_GRUPO_ICMS").SetAsString((*achado)[0].AsString());
-    F(ds, "DESCRICAO_GRUPO_ICMS").SetAsString((*achado)[1].AsString());
-    return {};
-}
-
-Pesquisa PesquisaIdentificacao() { return {kPesquisaIdentificacao}; }
-Pesquisa PesquisaAlmoxarifado() { return {kPesquisaAlmoxarifado + kPesquisaAlmoxarifadoPalavra, true}; }
-Pesquisa PesquisaUnidadeMedida() { return {kPesquisaUnidadeMedida}; }
-Pesquisa PesquisaMarca() { return {kPesquisaMarca}; }
-Pesquisa PesquisaTipoEFD() { return {kPesquisaTipoEFD}; }
-Pesquisa PesquisaLinha() { return {kPesquisaLinha}; }
-Pesquisa PesquisaGrupoICMS() { return {kPesquisaGrupoICMS}; }
-Pesquisa PesquisaEspecieVolume() { return {kPesquisaEspecieVolume}; }
-
-}  // namespace familia
 
 // ---------------------------------------------------------------- the window
 
@@ -165,28 +25,11 @@ ui::DBEdit* Campo(QWidget* pai, const QString& nome, db::DataSource* fonte, cons
     return e;
 }
 
-ui::DBText* Descricao(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo) {
-    auto* t = new ui::DBText(pai, nome);
-    t->Bind(fonte, campo);
-    t->setMinimumWidth(220);
-    t->setFrameShape(QFrame::StyledPanel);
-    return t;
-}
-
-ui::SpeedButton* Botao(QWidget* pai, const QString& nome, const QString& dica = QStringLiteral("Pesquisa")) {
-    auto* b = new ui::SpeedButton(pai, nome, QString(), dica);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFixedSize(24, 22);
-    return b;
-}
-
-// One look-up row: label, code, button, description.
-void LinhaBusca(QGridLayout* g, int linha, const QString& nomeRotulo, const QString& rotulo, QWidget* edit,
-                QWidget* botao, QWidget* descricao) {
-    g->addWidget(ui::MakeLabel(edit->parentWidget(), nomeRotulo, rotulo, edit), linha, 0);
-    g->addWidget(edit, linha, 1);
-    if (botao) g->addWidget(botao, linha, 2);
-    if (descricao) g->addWidget(descricao, linha, 3);
+// The look-up rows: label, code, button and description, each in a column of its own.
+FormaLinhaPesquisa EmColunas() {
+    FormaLinhaPesquisa f;
+    f.colunas = true;
+    return f;
 }
 
 }  // namespace
@@ -236,28 +79,45 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g1 = new QGridLayout(GroupBox1);
     DBEdit4 = Campo(GroupBox1, QStringLiteral("DBEdit4"), fonte, QStringLiteral("CODIGO_IDENTIFICACAO"), 80);
-    b_identificacao = Botao(GroupBox1, QStringLiteral("b_identificacao"));
+    b_identificacao = BotaoPesquisa(GroupBox1, QStringLiteral("b_identificacao"));
     DBEdit5 = Campo(GroupBox1, QStringLiteral("DBEdit5"), fonte, QStringLiteral("CODIGO_ALMOXARIFADO"), 80);
-    b_almoxarifado = Botao(GroupBox1, QStringLiteral("b_almoxarifado"));
+    b_almoxarifado = BotaoPesquisa(GroupBox1, QStringLiteral("b_almoxarifado"));
     DBEdit6 = Campo(GroupBox1, QStringLiteral("DBEdit6"), fonte, QStringLiteral("CODIGO_UNIDADE_MEDIDA"), 80);
     DBEdit6->Case = ui::CharCase::Upper;
-    b_unidade = Botao(GroupBox1, QStringLiteral("b_unidade"));
+    b_unidade = BotaoPesquisa(GroupBox1, QStringLiteral("b_unidade"));
     DBEdit1 = Campo(GroupBox1, QStringLiteral("DBEdit1"), fonte, QStringLiteral("CODIGO_MARCA"), 80);
-    b_marca = Botao(GroupBox1, QStringLiteral("b_marca"));
+    b_marca = BotaoPesquisa(GroupBox1, QStringLiteral("b_marca"));
     edtTipoEFD = Campo(GroupBox1, QStringLiteral("edtTipoEFD"), fonte, QStringLiteral("CODIGO_TIPO_EFD"), 80);
-    btnTipoEFD = Botao(GroupBox1, QStringLiteral("btnTipoEFD"));
-    LinhaBusca(g1, 0, QStringLiteral("Label4"), QStringLiteral("Identificação"), DBEdit4, b_identificacao,
-               Descricao(GroupBox1, QStringLiteral("DBText4"), fonte, QStringLiteral("DESCRICAO_IDENTIFICACAO")));
-    LinhaBusca(g1, 1, QStringLiteral("Label5"), QStringLiteral("Almoxarifado"), DBEdit5, b_almoxarifado,
-               Descricao(GroupBox1, QStringLiteral("DBText5"), fonte, QStringLiteral("NOME_ALMOXARIFADO")));
-    LinhaBusca(g1, 2, QStringLiteral("Label6"), QStringLiteral("Unidade Medida"), DBEdit6, b_unidade,
-               Descricao(GroupBox1, QStringLiteral("DBText6"), fonte, QStringLiteral("DESCRICAO_UNIDADE_MEDIDA")));
-    LinhaBusca(g1, 3, QStringLiteral("Label7"), QStringLiteral("Marca"), DBEdit1, b_marca,
-               Descricao(GroupBox1, QStringLiteral("DBText1"), fonte, QStringLiteral("DESCRICAO_MARCA")));
-    LinhaBusca(g1, 4, QStringLiteral("lblTipoEFD"), QStringLiteral("Tipo EFD"), edtTipoEFD, btnTipoEFD,
-               Descricao(GroupBox1, QStringLiteral("DBTextTipoEFD"), fonte, QStringLiteral("DESCRICAO_TIPO_ITEM_EFD")));
+    btnTipoEFD = BotaoPesquisa(GroupBox1, QStringLiteral("btnTipoEFD"));
+    DispoeLinhaPesquisa(
+        GroupBox1, 0, ui::MakeLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("Identificação"), DBEdit4),
+        DBEdit4, b_identificacao,
+        TextoPesquisa(GroupBox1, QStringLiteral("DBText4"), fonte, QStringLiteral("DESCRICAO_IDENTIFICACAO"), 220),
+        EmColunas());
+    DispoeLinhaPesquisa(
+        GroupBox1, 1, ui::MakeLabel(GroupBox1, QStringLiteral("Label5"), QStringLiteral("Almoxarifado"), DBEdit5),
+        DBEdit5, b_almoxarifado,
+        TextoPesquisa(GroupBox1, QStringLiteral("DBText5"), fonte, QStringLiteral("NOME_ALMOXARIFADO"), 220),
+        EmColunas());
+    DispoeLinhaPesquisa(
+        GroupBox1, 2, ui::MakeLabel(GroupBox1, QStringLiteral("Label6"), QStringLiteral("Unidade Medida"), DBEdit6),
+        DBEdit6, b_unidade,
+        TextoPesquisa(GroupBox1, QStringLiteral("DBText6"), fonte, QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), 220),
+        EmColunas());
+    DispoeLinhaPesquisa(
+        GroupBox1, 3, ui::MakeLabel(GroupBox1, QStringLiteral("Label7"), QStringLiteral("Marca"), DBEdit1), DBEdit1,
+        b_marca, TextoPesquisa(GroupBox1, QStringLiteral("DBText1"), fonte, QStringLiteral("DESCRICAO_MARCA"), 220),
+        EmColunas());
+    DispoeLinhaPesquisa(GroupBox1, 4,
+                        ui::MakeLabel(GroupBox1, QStringLiteral("lblTipoEFD"), QStringLiteral("Tipo EFD"), edtTipoEFD),
+                        edtTipoEFD, btnTipoEFD,
+                        TextoPesquisa(GroupBox1, QStringLiteral("DBTextTipoEFD"), fonte,
+                                      QStringLiteral("DESCRICAO_TIPO_ITEM_EFD"), 220),
+                        EmColunas());
     DBEdit3 = Campo(GroupBox1, QStringLiteral("DBEdit3"), fonte, QStringLiteral("LEAD_TIME"), 80);
-    LinhaBusca(g1, 5, QStringLiteral("Label3"), QStringLiteral("Lead Time"), DBEdit3, nullptr, nullptr);
+    DispoeLinhaPesquisa(GroupBox1, 5,
+                        ui::MakeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Lead Time"), DBEdit3),
+                        DBEdit3, nullptr, nullptr, EmColunas());
     DBCheckBox3 = new ui::DBCheckBox(GroupBox1, QStringLiteral("DBCheckBox3"), QStringLiteral("Aplicação Direta"));
     DBCheckBox3->ValueChecked = QStringLiteral("1");
     DBCheckBox3->ValueUnchecked = QStringLiteral("0");
@@ -283,18 +143,26 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* g2 = new QGridLayout(GroupBox2);
     edtLinha = Campo(GroupBox2, QStringLiteral("edtLinha"), fonte, QStringLiteral("CODIGO_LINHA"), 80);
-    b_Linha = Botao(GroupBox2, QStringLiteral("b_Linha"), QStringLiteral("Pesquisa Linha"));
+    b_Linha = BotaoPesquisa(GroupBox2, QStringLiteral("b_Linha"), QStringLiteral("Pesquisa Linha"));
     edtGrupoICMS = Campo(GroupBox2, QStringLiteral("edtGrupoICMS"), fonte, QStringLiteral("CODIGO_GRUPO_ICMS"), 80);
-    btnGrupoICMS = Botao(GroupBox2, QStringLiteral("btnGrupoICMS"));
+    btnGrupoICMS = BotaoPesquisa(GroupBox2, QStringLiteral("btnGrupoICMS"));
     edtEspecieVolume = Campo(GroupBox2, QStringLiteral("edtEspecieVolume"), fonte, QStringLiteral("ESPECIE_VOLUME"), 140);
     edtEspecieVolume->Case = ui::CharCase::Upper;
-    btnEspecieVolume = Botao(GroupBox2, QStringLiteral("btnEspecieVolume"));
-    LinhaBusca(g2, 0, QStringLiteral("lblLinha"), QStringLiteral("Linha"), edtLinha, b_Linha,
-               Descricao(GroupBox2, QStringLiteral("DBTextLinha"), fonte, QStringLiteral("DESCRICAO_LINHA")));
-    LinhaBusca(g2, 1, QStringLiteral("lblGrupoICMS"), QStringLiteral("Grupo ICMS"), edtGrupoICMS, btnGrupoICMS,
-               Descricao(GroupBox2, QStringLiteral("DBTextGrupoICMS"), fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS")));
-    LinhaBusca(g2, 2, QStringLiteral("lblEspecieVolume"), QStringLiteral("Espécie Volume"), edtEspecieVolume,
-               btnEspecieVolume, nullptr);
+    btnEspecieVolume = BotaoPesquisa(GroupBox2, QStringLiteral("btnEspecieVolume"));
+    DispoeLinhaPesquisa(
+        GroupBox2, 0, ui::MakeLabel(GroupBox2, QStringLiteral("lblLinha"), QStringLiteral("Linha"), edtLinha), edtLinha,
+        b_Linha, TextoPesquisa(GroupBox2, QStringLiteral("DBTextLinha"), fonte, QStringLiteral("DESCRICAO_LINHA"), 220),
+        EmColunas());
+    DispoeLinhaPesquisa(
+        GroupBox2, 1,
+        ui::MakeLabel(GroupBox2, QStringLiteral("lblGrupoICMS"), QStringLiteral("Grupo ICMS"), edtGrupoICMS),
+        edtGrupoICMS, btnGrupoICMS,
+        TextoPesquisa(GroupBox2, QStringLiteral("DBTextGrupoICMS"), fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS"), 220),
+        EmColunas());
+    DispoeLinhaPesquisa(GroupBox2, 2,
+                        ui::MakeLabel(GroupBox2, QStringLiteral("lblEspecieVolume"), QStringLiteral("Espécie Volume"),
+                                      edtEspecieVolume),
+                        edtEspecieVolume, btnEspecieVolume, nullptr, EmColunas());
     g2->setColumnStretch(3, 1);
     iniciais->addWidget(GroupBox2);
     iniciais->addStretch(1);
@@ -322,39 +190,33 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
 TF_Familia_Detalhe::~TF_Familia_Detalhe() = default;
 
 void TF_Familia_Detalhe::LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo,
-                                   familia::Pesquisa (*pesquisa)(), void (TF_Familia_Detalhe::*saida)(QObject*)) {
+                                   PesquisaCampo (*pesquisa)(), void (TF_Familia_Detalhe::*saida)(QObject*)) {
     ui::NotifyEvent exit;
     if (saida) exit = [this, saida](QObject* sender) { (this->*saida)(sender); };
     LigaPesquisa(
-        edit, botao, &dados_.DS_Familia, campo,
-        [pesquisa] {
-            const familia::Pesquisa p = pesquisa();
-            F_PesquisaGlobal->Query->Close();
-            F_PesquisaGlobal->Query->SQL.Clear();
-            F_PesquisaGlobal->Query->SQL.SetText(p.sql);
-            F_PesquisaGlobal->ResultField = 2;
-            F_PesquisaGlobal->WordSearch = p.palavra;
-            return F_PesquisaGlobal->Open();
-        },
-        std::move(exit));
+        edit, botao, &dados_.DS_Familia, campo, [pesquisa] { return AbrePesquisa(pesquisa()); }, std::move(exit));
 }
 
-void TF_Familia_Detalhe::Recusa(const QString& mensagem, ui::DBEdit* edit, QObject* sender) {
-    if (mensagem.isEmpty()) return;
-    app::MessageDlg(mensagem, app::MsgType::Information, app::mbOK);
-    // Leaving the edit keeps the focus there by itself; from the button it goes back to it.
-    if (sender != edit && ui::CanFocus(edit)) FocaControle(edit);
-    orvex::Abort();
+void TF_Familia_Detalhe::DBEdit4Exit(QObject* s) {
+    MostraRecusa(this, familia::BuscaIdentificacao(dados_.Q_Familia), DBEdit4, s);
 }
-
-void TF_Familia_Detalhe::DBEdit4Exit(QObject* s) { Recusa(familia::BuscaIdentificacao(dados_.Q_Familia), DBEdit4, s); }
-void TF_Familia_Detalhe::DBEdit5Exit(QObject* s) { Recusa(familia::BuscaAlmoxarifado(dados_.Q_Familia), DBEdit5, s); }
-void TF_Familia_Detalhe::DBEdit6Exit(QObject* s) { Recusa(familia::BuscaUnidadeMedida(dados_.Q_Familia), DBEdit6, s); }
-void TF_Familia_Detalhe::DBEdit1Exit(QObject* s) { Recusa(familia::BuscaMarca(dados_.Q_Familia), DBEdit1, s); }
-void TF_Familia_Detalhe::edtTipoEFDExit(QObject* s) { Recusa(familia::BuscaTipoEFD(dados_.Q_Familia), edtTipoEFD, s); }
-void TF_Familia_Detalhe::edtLinhaExit(QObject* s) { Recusa(familia::BuscaLinha(dados_.Q_Familia), edtLinha, s); }
+void TF_Familia_Detalhe::DBEdit5Exit(QObject* s) {
+    MostraRecusa(this, familia::BuscaAlmoxarifado(dados_.Q_Familia), DBEdit5, s);
+}
+void TF_Familia_Detalhe::DBEdit6Exit(QObject* s) {
+    MostraRecusa(this, familia::BuscaUnidadeMedida(dados_.Q_Familia), DBEdit6, s);
+}
+void TF_Familia_Detalhe::DBEdit1Exit(QObject* s) {
+    MostraRecusa(this, familia::BuscaMarca(dados_.Q_Familia), DBEdit1, s);
+}
+void TF_Familia_Detalhe::edtTipoEFDExit(QObject* s) {
+    MostraRecusa(this, familia::BuscaTipoEFD(dados_.Q_Familia), edtTipoEFD, s);
+}
+void TF_Familia_Detalhe::edtLinhaExit(QObject* s) {
+    MostraRecusa(this, familia::BuscaLinha(dados_.Q_Familia), edtLinha, s);
+}
 void TF_Familia_Detalhe::edtGrupoICMSExit(QObject* s) {
-    Recusa(familia::BuscaGrupoICMS(dados_.Q_Familia), edtGrupoICMS, s);
+    MostraRecusa(this, familia::BuscaGrupoICMS(dados_.Q_Familia), edtGrupoICMS, s);
 }
 
 void TF_Familia_Detalhe::PreparaComplemento() {

@@ -6,12 +6,9 @@
 //
 // Look-up fields: each default is typed as a code into its edit, with a search button beside
 // it (F3 in the edit clicks it while it is enabled) and the name of what the code points to.
-// Leaving the edit fills that name, and for the line, ICMS group and EFD type the key the
-// family stores. An inactive or unknown warehouse, and an unknown EFD type, line or ICMS
-// group, is refused: the message, the code's key and name cleared, the focus kept in the
-// edit. An empty EFD type, ICMS group or line clears only the name: the stored key stays until
-// a valid code is typed. Unknown identifications, units and brands are taken with an empty
-// name. The volume kind has its own search and no look-up of its own.
+// Leaving the edit runs its look-up (catalogue/familia/RegrasCamposFamilia.h) and shows its
+// refusal, the focus kept in the edit. The volume kind has its own search and no look-up of
+// its own.
 //
 // The push letters read by the commit hook: Tipo_Operacao ("I" new, "U" change, set by the
 // list's buttons; empty on the completion path) and EnviaWebHooks ("S" when the family is new
@@ -24,38 +21,10 @@
 
 #include "C_DetailGrid2.h"
 #include "catalogue/familia/FamiliaDados.h"
+#include "catalogue/familia/RegrasCamposFamilia.h"
 #include "db/DataSet.h"
 #include "ui/DBControls.h"
 #include "ui/Widgets.h"
-
-namespace familia {
-
-// The look-ups of the editor's fields over a family row in edit or insert state. Each
-// returns the message of a refusal (having cleared what the refusal clears), or an empty text
-// when the code is accepted. Codes are bound as parameters.
-QString BuscaIdentificacao(db::DataSet& ds);
-QString BuscaAlmoxarifado(db::DataSet& ds);
-QString BuscaUnidadeMedida(db::DataSet& ds);
-QString BuscaMarca(db::DataSet& ds);
-QString BuscaTipoEFD(db::DataSet& ds);
-QString BuscaLinha(db::DataSet& ds);
-QString BuscaGrupoICMS(db::DataSet& ds);
-
-// The SQL of the search of a field (the search dialog shows it; the code is column 2).
-struct Pesquisa {
-    QString sql;
-    bool palavra = false;  // with the search text (the parameter wordsearch)
-};
-Pesquisa PesquisaIdentificacao();
-Pesquisa PesquisaAlmoxarifado();
-Pesquisa PesquisaUnidadeMedida();
-Pesquisa PesquisaMarca();
-Pesquisa PesquisaTipoEFD();
-Pesquisa PesquisaLinha();
-Pesquisa PesquisaGrupoICMS();
-Pesquisa PesquisaEspecieVolume();
-
-}  // namespace familia
 
 class TF_Familia_Detalhe : public TF_DetailGrid2 {
 public:
@@ -115,10 +84,8 @@ public:
 
 private:
     // Binds an edit, its button and its look-up (LigaPesquisa: F3, the click, the exit).
-    void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, familia::Pesquisa (*pesquisa)(),
+    void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, PesquisaCampo (*pesquisa)(),
                    void (TF_Familia_Detalhe::*saida)(QObject*));
-    // Shows a look-up's refusal and ends with the silent abort, the focus in the edit.
-    void Recusa(const QString& mensagem, ui::DBEdit* edit, QObject* sender);
 
     FamiliaDados& dados_;
 };

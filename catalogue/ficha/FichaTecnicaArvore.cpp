@@ -142,7 +142,7 @@ QStringList Linhas(const char* sql) { return QString::fromUtf8(sql).split(QLatin
 // The key of an item id in a node path ("12/45/78"), as the database writes it.
 QString Chave(double id) { return QString::number(id, 'f', 0); }
 
-void Recusa(const QString& msg, app::MsgType tipo = app::MsgType::Error) {
+void Recusar(const QString& msg, app::MsgType tipo = app::MsgType::Error) {
     app::MessageDlg(msg, tipo, app::mbOK);
     orvex::Abort();
 }
@@ -413,12 +413,12 @@ void TArvoreFichaTecnica::DeleteOption(ui::TreeNode* node, bool excluiHabilitado
         // The tree shows what the window read: another session deleted the item, or added items
         // under it. It is read again, and nothing was deleted.
         Recarrega();
-        if (!encontrado) Recusa(MensagemItemAlterado(), app::MsgType::Warning);
-        Recusa(QStringLiteral("Opção possui itens subordinados! Exclusão não permitida."), app::MsgType::Warning);
+        if (!encontrado) Recusar(MensagemItemAlterado(), app::MsgType::Warning);
+        Recusar(QStringLiteral("Opção possui itens subordinados! Exclusão não permitida."), app::MsgType::Warning);
     }
     if (substitutos)
-        Recusa(QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"),
-               app::MsgType::Warning);
+        Recusar(QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"),
+                app::MsgType::Warning);
     if (CurrentNode == node) CurrentNode = nullptr;
     node->Delete();
 }
@@ -450,9 +450,8 @@ bool TArvoreFichaTecnica::AceitaArrasto(ui::TreeNode* origem, ui::TreeNode* dest
 
 void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) {
     if (!AceitaArrasto(origem, destino)) {
-        if (SemAlteracao)
-            Recusa(QStringLiteral("Usuário sem permissão para alterar registros nesta tela."));
-        Recusa(QStringLiteral("Operação não permitida!\rSomente itens desta ficha técnica podem ser movidos."));
+        if (SemAlteracao) Recusar(QStringLiteral("Usuário sem permissão para alterar registros nesta tela."));
+        Recusar(QStringLiteral("Operação não permitida!\rSomente itens desta ficha técnica podem ser movidos."));
     }
     const double idOrigem = Opcao(origem)->IdFichaTecnicaItem;
     const double idDestino = Opcao(destino)->IdFichaTecnicaItem;
@@ -468,7 +467,7 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
         q.Open();
         ++ConsultasEnviadas;
         if (q.FieldByName(QStringLiteral("SUBPASTA")).AsInteger() != 0)
-            Recusa(QStringLiteral("Operação não permitida!\rO item destino é um sub-item."));
+            Recusar(QStringLiteral("Operação não permitida!\rO item destino é um sub-item."));
         db::Query t(banco);
         t.SQL.Assign(Linhas(kSqlTipoDestino));
         t.ParamByName(QStringLiteral("destino")).Value = idDestino;
@@ -476,12 +475,12 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
         ++ConsultasEnviadas;
         if (t.IsEmpty()) return false;
         if (t.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("G"))
-            Recusa(QStringLiteral("Operação não permitida! \r O item destino não é um grupo."));
+            Recusar(QStringLiteral("Operação não permitida! \r O item destino não é um grupo."));
         return true;
     };
     if (!verifica()) {
         Recarrega();
-        Recusa(MensagemItemAlterado(), app::MsgType::Warning);
+        Recusar(MensagemItemAlterado(), app::MsgType::Warning);
     }
     if (app::MessageDlg(QStringLiteral("Deseja mover este item?"), app::MsgType::Confirmation, app::mbYesNo) !=
         app::mrYes)
@@ -514,7 +513,7 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
         throw;  // a check refused, with its message; nothing was written
     } catch (const db::DatabaseError& e) {
         // A lock another session kept too long: said so; nothing of the move stays.
-        if (e.IsLockNotAvailable()) Recusa(e.Message(), app::MsgType::Warning);
+        if (e.IsLockNotAvailable()) Recusar(e.Message(), app::MsgType::Warning);
         orvex::Abort();
     } catch (...) {
         // A failed move ends quietly: nothing of it stays (the guard has undone it).
@@ -522,7 +521,7 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
     }
     if (alterado) {
         Recarrega();
-        Recusa(MensagemItemAlterado(), app::MsgType::Warning);
+        Recusar(MensagemItemAlterado(), app::MsgType::Warning);
     }
     origem->MoveTo(destino);
     // The moved subtree's depths follow its new place.

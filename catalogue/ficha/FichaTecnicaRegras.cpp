@@ -5,6 +5,11 @@
 
 namespace {
 
+// An item's refusal: its message (an error) and the edit that gets the focus.
+Recusa RecusaItem(const QString& mensagem, const QString& controle) {
+    return {mensagem, app::MsgType::Error, controle};
+}
+
 const char* const kSqlSequencia = R"SQL(SELECT nvl(MAX(sequencia), 0) + 1 proxima   
   FROM orvex_pcp.ficha_tecnica_item 
  WHERE id_ficha_tecnica = :id_ficha_tecnica )SQL";
@@ -35,13 +40,13 @@ std::unique_ptr<db::Query> Consulta(const char* sql, const std::vector<std::pair
 }
 
 // Both consumptions must be above zero (an empty one counts as not).
-std::optional<ficha::TRecusaItem> Consumos(const db::DataSet& item) {
+std::optional<Recusa> Consumos(const db::DataSet& item) {
     if (F(item, "QUANTIDADE").IsNull() || F(item, "QUANTIDADE").AsFloat() <= 0)
-        return ficha::TRecusaItem{QStringLiteral("É necessário que o consumo previsto seja maior que zero!"),
-                                  QStringLiteral("DBEdit5")};
+        return RecusaItem(QStringLiteral("É necessário que o consumo previsto seja maior que zero!"),
+                          QStringLiteral("DBEdit5"));
     if (F(item, "CONSUMO_REAL").IsNull() || F(item, "CONSUMO_REAL").AsFloat() <= 0)
-        return ficha::TRecusaItem{QStringLiteral("É necessário que o consumo Real seja maior que zero!"),
-                                  QStringLiteral("DBEdit6")};
+        return RecusaItem(QStringLiteral("É necessário que o consumo Real seja maior que zero!"),
+                          QStringLiteral("DBEdit6"));
     return std::nullopt;
 }
 
@@ -70,45 +75,45 @@ void NovoItem(db::DataSet& item, double idFichaTecnica, double idPai, const QVar
     F(item, "SEQUENCIA").SetValue(q->FieldByName(QStringLiteral("PROXIMA")).AsFloat());
 }
 
-std::optional<TRecusaItem> ValidaItem(const db::DataSet& item) {
+std::optional<Recusa> ValidaItem(const db::DataSet& item) {
     const QString tipo = S(item, "TIPO");
     if (tipo == QLatin1String("C")) {
         const QVariant componente = F(item, "ID_FICHA_TECNICA_COMPONENTE").Value();
         const QVariant ficha = F(item, "ID_FICHA_TECNICA").Value();
         if (!F(item, "ID_FICHA_TECNICA_COMPONENTE").IsNull() &&
             F(item, "ID_FICHA_TECNICA_COMPONENTE").AsFloat() == F(item, "ID_FICHA_TECNICA").AsFloat())
-            return TRecusaItem{QStringLiteral("Componente inválido! O componente não poder ser igual à Ficha Técnica !"),
-                               QString()};
+            return RecusaItem(QStringLiteral("Componente inválido! O componente não poder ser igual à Ficha Técnica !"),
+                              QString());
         if (auto r = Consumos(item)) return r;
         auto q = Consulta(kSqlComponente, {{QStringLiteral("id_ficha_tecnica"), componente}});
-        if (q->IsEmpty()) return TRecusaItem{QStringLiteral("Componente inválido !"), QStringLiteral("DBEdit1")};
+        if (q->IsEmpty()) return RecusaItem(QStringLiteral("Componente inválido !"), QStringLiteral("DBEdit1"));
         auto ciclo = Consulta(kSqlCiclo, {{QStringLiteral("id_ficha_tecnica"), ficha},
                                           {QStringLiteral("id_componente"), componente}});
         if (ciclo->FieldByName(QStringLiteral("CICLO")).AsBoolean())
-            return TRecusaItem{QStringLiteral("Componente inválido! A ficha técnica deste componente já usa esta "
-                                              "ficha técnica (diretamente ou por meio de outros componentes)."),
-                               QStringLiteral("DBEdit1")};
+            return RecusaItem(QStringLiteral("Componente inválido! A ficha técnica deste componente já usa esta "
+                                             "ficha técnica (diretamente ou por meio de outros componentes)."),
+                              QStringLiteral("DBEdit1"));
         const QString unidade = S(item, "CODIGO_UNIDADE_MEDIDA");
         if (unidade != q->FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).AsString()) {
             auto conv = Consulta(kSqlConversao, {{QStringLiteral("id_ficha_tecnica"), componente},
                                                  {QStringLiteral("codigo_unidade_medida"), unidade}});
             if (conv->FieldByName(QStringLiteral("TOTAL")).AsInteger() == 0)
-                return TRecusaItem{QStringLiteral("Unidade medida inválida para este componente !"),
-                                   QStringLiteral("DBEdit2")};
+                return RecusaItem(QStringLiteral("Unidade medida inválida para este componente !"),
+                                  QStringLiteral("DBEdit2"));
         }
         return std::nullopt;
     }
     if (tipo == QLatin1String("M")) {
         if (F(item, "CODIGO_MATERIAL").IsNull())
-            return TRecusaItem{QStringLiteral("É necessário informar o material!"), QStringLiteral("DBEdit1")};
+            return RecusaItem(QStringLiteral("É necessário informar o material!"), QStringLiteral("DBEdit1"));
         if (S(item, "CODIGO_UNIDADE_MEDIDA").isEmpty())
-            return TRecusaItem{QStringLiteral("É necessário informar a unidade de medida!"), QStringLiteral("DBEdit2")};
+            return RecusaItem(QStringLiteral("É necessário informar a unidade de medida!"), QStringLiteral("DBEdit2"));
         return Consumos(item);
     }
     return std::nullopt;
 }
 
-std::optional<TRecusaItem> DerivaItem(db::DataSet& item) {
+std::optional<Recusa> DerivaItem(db::DataSet& item) {
     const QString tipo = S(item, "TIPO");
     if (tipo == QLatin1String("C")) {
         F(item, "SEQUENCIA").Clear();
@@ -125,7 +130,7 @@ std::optional<TRecusaItem> DerivaItem(db::DataSet& item) {
     if (!F(item, "ID_COR").IsNull()) {
         auto q = Consulta(kSqlCor, {{QStringLiteral("id_ficha_tecnica"), F(item, "ID_FICHA_TECNICA").Value()},
                                     {QStringLiteral("id_cor"), F(item, "ID_COR").Value()}});
-        if (q->IsEmpty()) return TRecusaItem{QStringLiteral("Cor inválida para esta ficha técnica !"), QString()};
+        if (q->IsEmpty()) return RecusaItem(QStringLiteral("Cor inválida para esta ficha técnica !"), QString());
     }
     if (S(item, "FORMA_CONSUMO") == QLatin1String("P")) F(item, "GERA_ITEM_SUB_OP").SetValue(0);
     // In the form the item query gives it ("2.5 PC"), so that a node keeps its text at the next rebuild.

@@ -6,17 +6,14 @@
 #include <QString>
 #include <optional>
 
+#include "CampoPesquisa.h"
 #include "db/DataSet.h"
 
 namespace ficha {
 
-// Why an item cannot be posted, and the edit that gets the focus ("DBEdit1" material or
-// component, "DBEdit2" unit, "DBEdit5" planned and "DBEdit6" theoretical consumption; empty:
-// none).
-struct TRecusaItem {
-    QString mensagem;
-    QString controle;
-};
+// Why an item cannot be posted (Recusa of CampoPesquisa.h): the message, shown as an error,
+// and the edit that gets the focus ("DBEdit1" material or component, "DBEdit2" unit, "DBEdit5"
+// planned and "DBEdit6" theoretical consumption; empty: none).
 
 // A new item of the sheet: keys, defaults and the next sequence of the sheet; under a group
 // when idPai is not 0.
@@ -24,8 +21,8 @@ void NovoItem(db::DataSet& item, double idFichaTecnica, double idPai, const QVar
               const QVariant& unidadeFicha);
 // The checks before a post, in order (also: a component may not make the sheet reach itself
 // through its components).
-std::optional<TRecusaItem> ValidaItem(const db::DataSet& item);
+std::optional<Recusa> ValidaItem(const db::DataSet& item);
 // The values derived before every post (the colour must be one of the sheet's).
-std::optional<TRecusaItem> DerivaItem(db::DataSet& item);
+std::optional<Recusa> DerivaItem(db::DataSet& item);
 
 }  // namespace ficha

@@ -581,9 +581,9 @@ void TF_FichaTecnicaDetalheItem::Q_ItemBeforePost(db::DataSet& ds) {
     auto recusa = ficha::ValidaItem(ds);
     if (!recusa) recusa = ficha::DerivaItem(ds);
     if (!recusa) return;
-    app::MessageDlg(recusa->mensagem, app::MsgType::Error, app::mbOK);
-    if (!recusa->controle.isEmpty())
-        if (auto* w = findChild<QWidget*>(recusa->controle); w && ui::CanFocus(w)) w->setFocus(Qt::OtherFocusReason);
+    app::MessageDlg(recusa->mensagem, recusa->tipo, app::mbOK);
+    if (!recusa->foco.isEmpty())
+        if (auto* w = findChild<QWidget*>(recusa->foco); w && ui::CanFocus(w)) w->setFocus(Qt::OtherFocusReason);
     orvex::Abort();
 }
 

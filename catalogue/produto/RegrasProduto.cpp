@@ -90,9 +90,9 @@ namespace produto {
 void Contexto::MostraNaJanela(QWidget* janela) {
     auto mostra = [janela](const Recusa& r) {
         app::MessageDlg(r.mensagem, r.tipo, app::mbOK);
-        if (janela && !r.controle.isEmpty()) {
+        if (janela && !r.foco.isEmpty()) {
             try {
-                FocaControle(janela->findChild<QWidget*>(r.controle));
+                FocaControle(janela->findChild<QWidget*>(r.foco));
             } catch (...) {
             }
         }

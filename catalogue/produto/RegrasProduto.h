@@ -7,9 +7,10 @@
 //
 // The rules are functions over the dataset; what they need of the windows around the row
 // (rights, the editor's flags and remembered code, how a refusal is shown, the required-field
-// and child-table checks) comes in a Contexto. A refusal is shown by Contexto::recusa, which
-// ends with the silent abort; the list's handlers Q_ProdutoAfterInsert and
-// Q_ProdutoBeforePost call ValoresIniciais and AntesDeGravar.
+// and child-table checks) comes in a Contexto. A refusal (Recusa of CampoPesquisa.h: the
+// message, its dialog kind and the name of the editor's control that gets the focus, empty:
+// none) is shown by Contexto::recusa, which ends with the silent abort; the list's handlers
+// Q_ProdutoAfterInsert and Q_ProdutoBeforePost call ValoresIniciais and AntesDeGravar.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "CampoPesquisa.h"
 #include "app/Application.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
@@ -24,14 +26,6 @@
 class QWidget;
 
 namespace produto {
-
-// A refused value: the message, its dialog kind and the name of the editor's control that
-// gets the focus (empty: none).
-struct Recusa {
-    QString mensagem;
-    app::MsgType tipo = app::MsgType::Warning;
-    QString controle;
-};
 
 struct Contexto {
     bool pd = false;        // research-and-development right on products

@@ -9,12 +9,13 @@
 
 #include "CatalogoTeste.h"
 #include "catalogue/familia/U_Familia.h"
+#include "catalogue/familia/RegrasCamposFamilia.h"
 #include "catalogue/familia/U_Familia_Detalhe.h"
 
 namespace {
 
-const std::map<QString, std::function<QString(db::DataSet&)>>& Regras() {
-    static const std::map<QString, std::function<QString(db::DataSet&)>> r = {
+const std::map<QString, std::function<Recusa(db::DataSet&)>>& Regras() {
+    static const std::map<QString, std::function<Recusa(db::DataSet&)>> r = {
         {"identificacao", familia::BuscaIdentificacao}, {"almoxarifado", familia::BuscaAlmoxarifado},
         {"unidade", familia::BuscaUnidadeMedida},       {"marca", familia::BuscaMarca},
         {"tipoEFD", familia::BuscaTipoEFD},             {"linha", familia::BuscaLinha},
@@ -112,7 +113,9 @@ private slots:
         const auto& [nome, chave] = destino.at(regra);
         dados.Q_Familia.FieldByName(nome).SetValue(QStringLiteral("?"));
         dados.Q_Familia.FieldByName(campo).SetValue(codigo);
-        QCOMPARE(Regras().at(regra)(dados.Q_Familia), mensagem);
+        const Recusa recusa = Regras().at(regra)(dados.Q_Familia);
+        QCOMPARE(recusa.mensagem, mensagem);
+        QCOMPARE(recusa.aborta, !mensagem.isEmpty());  // a refusal cancels the exit
         const QString obtido = dados.Q_Familia.FieldByName(nome).AsString() + '|' +
                                (chave.isEmpty() ? QString() : dados.Q_Familia.FieldByName(chave).AsString()) + '|' +
                                dados.Q_Familia.FieldByName(campo).AsString();

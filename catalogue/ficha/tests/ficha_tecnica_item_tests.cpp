@@ -97,7 +97,7 @@ private slots:
         q.FieldByName("CONSUMO_REAL").SetValue(real);
         const auto recusa = ficha::ValidaItem(q);
         QCOMPARE(recusa ? recusa->mensagem : QString(), mensagem);
-        QCOMPARE(recusa ? recusa->controle : QString(), controle);
+        QCOMPARE(recusa ? recusa->foco : QString(), controle);
     }
 
     // The values derived before a post.

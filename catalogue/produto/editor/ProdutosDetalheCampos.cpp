@@ -9,8 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
@@ -80,61 +79,16 @@ const char* const SQL_PESQUISA_ENDERECO = R"(select /*PRG# 1737*/ e.busca "Códi
    and e.id_camara = c.id_camara
    and c.codigo_camara = %2)";
 
-// How the chosen value is written into the code column.
-enum class Valor { Dialogo, Numero, Texto };
-
-// A field's search: the single-pick dialog (result column 2) or the search by field and
-// operator (result 1, default column 2, operator 1 unless said).
-struct Pesquisa {
-    QString sql;
-    bool porCampo = false;
-    bool palavra = false;  // F_PesquisaGlobal's search text (:wordsearch)
-    int resultado = 2;
-    int coluna = 2;
-    int operador = 1;
-    Valor valor = Valor::Dialogo;
-};
-
-Pesquisa Simples(const char* sql, Valor v = Valor::Dialogo, bool palavra = false) {
-    return {QString::fromUtf8(sql), false, palavra, 2, 2, 1, v};
-}
-Pesquisa PorCampo(const char* sql, Valor v = Valor::Dialogo, int coluna = 2, int operador = 1) {
-    return {QString::fromUtf8(sql), true, false, 1, coluna, operador, v};
-}
-
-// Opens the search; the chosen value, or null when it was cancelled. `parametros` binds
-// the parameters of a single-pick search.
-QVariant AbrePesquisa(const Pesquisa& p, const std::function<void(db::Query&)>& parametros = {}) {
-    if (p.porCampo) return F_PesquisaGlobal2->Open(p.sql, p.resultado, p.coluna, p.operador, pgWordSearch);
-    db::Query& q = *F_PesquisaGlobal->Query;
-    q.Close();
-    q.SQL.Clear();
-    q.SQL.SetText(p.sql);
-    if (parametros) parametros(q);
-    F_PesquisaGlobal->ResultField = p.resultado;
-    F_PesquisaGlobal->WordSearch = p.palavra;
-    return F_PesquisaGlobal->Open();
-}
+// The searches, their buttons and how a chosen value is written are the look-up kit's
+// (CampoPesquisa.h).
+using Valor = ValorPesquisa;
+using Pesquisa = PesquisaCampo;
 
 bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-void Escreve(db::Field& f, const QVariant& v, Valor como) {
-    const bool numerico = f.DataType() == db::FieldType::Float || f.DataType() == db::FieldType::Integer ||
-                          f.DataType() == db::FieldType::LargeInt;
-    // A code column of text keeps the code as text ("01" stays "01").
-    if (como == Valor::Numero && numerico) f.SetAsFloat(v.toDouble());
-    else if (como == Valor::Dialogo) f.SetValue(v);
-    else f.SetAsString(v.toString());
-}
+void Escreve(db::Field& f, const QVariant& v, Valor como) { EscreveEscolha(f, v, como); }
 
 QString Numero(double v) { return QString::number(v, 'f', 0); }
-
-ui::SpeedButton* BotaoPesquisa(QWidget* pai, const char* nome) {
-    auto* b = new ui::SpeedButton(pai, QLatin1String(nome), QString(), QStringLiteral("Pesquisa"));
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFixedSize(24, 22);
-    return b;
-}
 
 }  // namespace
 
@@ -142,21 +96,9 @@ using namespace produto::montagem;
 
 namespace {
 
-// Shows a look-up's verdict: the message, then the focus where it belongs and, for a
-// refusal that cancels the exit, the silent abort (the focus stays in the edit).
-void Aplica(TF_ProdutosDetalhe& e, const campos::Verdito& v, QWidget* edit, QObject* sender) {
-    if (v.Aceito()) return;
-    app::MessageDlg(v.mensagem, v.tipo, app::mbOK);
-    QWidget* foco = v.foco.isEmpty() ? edit : e.findChild<QWidget*>(v.foco);
-    if (v.aborta) {
-        if (sender != edit && foco && ui::CanFocus(foco)) FocaControle(foco);
-        orvex::Abort();
-    }
-    // The exit goes on; the focus moves once the move under way is over.
-    if (foco && (sender != edit || !v.foco.isEmpty()))
-        QTimer::singleShot(0, foco, [foco] {
-            if (ui::CanFocus(foco)) FocaControle(foco);
-        });
+// Shows a look-up's refusal (CampoPesquisa.h).
+void Aplica(TF_ProdutosDetalhe& e, const Recusa& v, QWidget* edit, QObject* sender) {
+    MostraRecusa(&e, v, edit, sender);
 }
 
 }  // namespace
@@ -461,7 +403,7 @@ void TF_ProdutosDetalhe::btnCamaraClick() {
     if (edtCamara->isEnabled() && ui::CanFocus(edtCamara)) edtCamara->setFocus(Qt::OtherFocusReason);
     const QString sql = QString::fromUtf8(SQL_PESQUISA_CAMARA)
                             .arg(Numero(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat()));
-    const QVariant v = F_PesquisaGlobal2->Open(sql, 1, 2, 3, pgWordSearch);
+    const QVariant v = AbrePesquisa(PorCampo(sql, Valor::Dialogo, 2, 3));
     if (Nulo(v) || !Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("CODIGO_CAMARA")).SetAsFloat(v.toDouble());
     edtCamaraExit(btnCamara);
@@ -478,7 +420,7 @@ void TF_ProdutosDetalhe::btnEnderecoAlmoxarifadoClick() {
     const QString sql = QString::fromUtf8(SQL_PESQUISA_ENDERECO)
                             .arg(Numero(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat()),
                                  Numero(p.FieldByName(QStringLiteral("CODIGO_CAMARA")).AsFloat()));
-    const QVariant v = F_PesquisaGlobal2->Open(sql, 1, 2, 3, pgWordSearch);
+    const QVariant v = AbrePesquisa(PorCampo(sql, Valor::Dialogo, 2, 3));
     if (Nulo(v) || !Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("CODIGO_ENDERECO")).SetValue(v);
     edtEnderecoAlmoxarifadoExit(btnEnderecoAlmoxarifado);

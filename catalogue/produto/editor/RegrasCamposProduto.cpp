@@ -99,10 +99,8 @@ bool DescricaoEChave(db::DataSet& p, const char* tabela, const char* colunas, co
     return bool(r);
 }
 
-using produto::campos::Verdito;
-
-Verdito Recusa(const char* mensagem, app::MsgType tipo, bool aborta, const char* foco = "") {
-    return {QString::fromUtf8(mensagem), tipo, aborta, QString::fromLatin1(foco)};
+Recusa Recusado(const char* mensagem, app::MsgType tipo, bool aborta, const char* foco = "") {
+    return {QString::fromUtf8(mensagem), tipo, QString::fromLatin1(foco), aborta};
 }
 
 }  // namespace
@@ -124,21 +122,21 @@ bool Presente(const QVariant& v) {
 
 // ---------------------------------------------------------------- "Informações Básicas"
 
-Verdito BuscaIdentificacao(db::DataSet& p) {
+Recusa BuscaIdentificacao(db::DataSet& p) {
     Poe(p, "DESCRICAO_IDENTIFICACAO",
         BuscaCampo(QStringLiteral("Orvex_Mat.Identificacao"), QStringLiteral("descricao"),
                    QStringLiteral("codigo_identificacao"), {}, F(p, "CODIGO_IDENTIFICACAO").Value()));
     return {};
 }
 
-Verdito BuscaMarca(db::DataSet& p) {
+Recusa BuscaMarca(db::DataSet& p) {
     Poe(p, "DESCRICAO_MARCA", BuscaCampo(QStringLiteral("ORVEX_MAT.MARCA"), QStringLiteral("DESCRICAO"),
                                          QStringLiteral("CODIGO_MARCA"), {}, F(p, "CODIGO_MARCA").Value()));
     Poe(p, "MARCA", F(p, "DESCRICAO_MARCA").Value());
     return {};
 }
 
-Verdito BuscaLinha(db::DataSet& p) {
+Recusa BuscaLinha(db::DataSet& p) {
     if (Vazio(F(p, "CODIGO_LINHA"))) {
         Poe(p, "DESCRICAO_LINHA", {});
         Poe(p, "SEQUENCIAL_LINHA", {});
@@ -146,11 +144,11 @@ Verdito BuscaLinha(db::DataSet& p) {
     }
     if (!DescricaoEChave(p, "ORVEX_VEN.Linha", "Descricao, sequencial_linha", "Codigo_Linha", "CODIGO_LINHA",
                          "DESCRICAO_LINHA", "SEQUENCIAL_LINHA"))
-        return Recusa("Linha não localizada!", app::MsgType::Information, true);
+        return Recusado("Linha não localizada!", app::MsgType::Information, true);
     return {};
 }
 
-Verdito BuscaUnidadeVenda(db::DataSet& p) {
+Recusa BuscaUnidadeVenda(db::DataSet& p) {
     Poe(p, "CODIGO_UNIDADE_MEDIDA",
         BuscaCampo(QStringLiteral("ORVEX_MAT.Unidade_Medida"), QStringLiteral("Codigo_Unidade_Medida"),
                    QStringLiteral("Codigo_Unidade_Medida"), {}, F(p, "CODIGO_UNIDADE_MEDIDA").Value()));
@@ -163,14 +161,14 @@ bool OfereceIgualarUnidades(const db::DataSet& p) {
                p.FieldByName(QStringLiteral("CODIGO_UNIDADE_PESO")).AsString();
 }
 
-Verdito BuscaUnidadePeso(db::DataSet& p) {
+Recusa BuscaUnidadePeso(db::DataSet& p) {
     Poe(p, "CODIGO_UNIDADE_PESO",
         BuscaCampo(QStringLiteral("ORVEX_MAT.Unidade_Medida"), QStringLiteral("Codigo_Unidade_Medida"),
                    QStringLiteral("Codigo_Unidade_Medida"), {}, F(p, "CODIGO_UNIDADE_PESO").Value()));
     return {};
 }
 
-Verdito BuscaAlmoxarifado(db::DataSet& p, double empresa) {
+Recusa BuscaAlmoxarifado(db::DataSet& p, double empresa) {
     db::Field& codigo = F(p, "CODIGO_ALMOXARIFADO");
     if (Vazio(codigo) || codigo.AsFloat() == 0) return {};
     const QVariant nome = BuscaCampo(QStringLiteral("Orvex_Mat.v_Almoxarifado"), QStringLiteral("nome"),
@@ -179,13 +177,13 @@ Verdito BuscaAlmoxarifado(db::DataSet& p, double empresa) {
     if (nome.isNull()) {
         Poe(p, "CODIGO_ALMOXARIFADO", {});
         Poe(p, "DESCRICAO_ALMOXARIFADO", {});
-        return Recusa("Almoxarifado não cadastrado ou inativo no Sistema!", app::MsgType::Information, true);
+        return Recusado("Almoxarifado não cadastrado ou inativo no Sistema!", app::MsgType::Information, true);
     }
     Poe(p, "DESCRICAO_ALMOXARIFADO", nome);
     return {};
 }
 
-Verdito BuscaGrupoSeparacao(db::DataSet& p) {
+Recusa BuscaGrupoSeparacao(db::DataSet& p) {
     db::Field& codigo = F(p, "ID_GRUPO_PICKING");
     if (Vazio(codigo) || codigo.AsFloat() == 0) return {};
     const QVariant d = BuscaCampo(QStringLiteral("Orvex_ven.GRUPO_PICKING"), QStringLiteral("descricao"),
@@ -193,13 +191,13 @@ Verdito BuscaGrupoSeparacao(db::DataSet& p) {
     if (d.isNull()) {
         Poe(p, "ID_GRUPO_PICKING", {});
         Poe(p, "DESCRICAO_GRUPO_PICKING", {});
-        return Recusa("Grupo de Separação não cadastrado no sistema!", app::MsgType::Information, true);
+        return Recusado("Grupo de Separação não cadastrado no sistema!", app::MsgType::Information, true);
     }
     Poe(p, "DESCRICAO_GRUPO_PICKING", d);
     return {};
 }
 
-Verdito BuscaGrupo(db::DataSet& p) {
+Recusa BuscaGrupo(db::DataSet& p) {
     if (Vazio(F(p, "CODIGO_FAMILIA"))) {
         Poe(p, "GRUPO", {});
         return {};
@@ -213,19 +211,19 @@ Verdito BuscaGrupo(db::DataSet& p) {
     Poe(p, "GRUPO", achado ? q.FieldByName(QStringLiteral("nome")).Value() : QVariant());
     const bool ativo = achado && q.FieldByName(QStringLiteral("ativo")).AsFloat() != 0;
     if (!ativo && F(p, "CODIGO_GRUPO").AsFloat() != 0)
-        return Recusa("ATENÇÃO: O grupo informado não está ativo !", app::MsgType::Error, false);
+        return Recusado("ATENÇÃO: O grupo informado não está ativo !", app::MsgType::Error, false);
     return {};
 }
 
 // ---------------------------------------------------------------- "Ficha Técnica"
 
-Verdito BuscaInspecao(db::DataSet& p) {
+Recusa BuscaInspecao(db::DataSet& p) {
     DescricaoEChave(p, "orvex_pec.inspecao_federal", "Descricao, id_inspecao_federal", "codigo_inspecao",
                     "CODIGO_INSPECAO", "DESCRICAO_CERTIFICADO_INSPECAO", "ID_INSPECAO_FEDERAL");
     return {};
 }
 
-Verdito BuscaCategoriaSIF(db::DataSet& p) {
+Recusa BuscaCategoriaSIF(db::DataSet& p) {
     if (Vazio(F(p, "ID_CATEGORIA_SIF"))) {
         Poe(p, "DESCRICAO_CATEGORIA_SIF", {});
         return {};
@@ -234,11 +232,11 @@ Verdito BuscaCategoriaSIF(db::DataSet& p) {
                                   QStringLiteral("ID_CATEGORIA_SIF"), {}, F(p, "ID_CATEGORIA_SIF").Value());
     Poe(p, "DESCRICAO_CATEGORIA_SIF", d);
     if (d.isNull())
-        return Recusa("Atenção! Categoria SIF não localizada. Por favor verifique.", app::MsgType::Error, false);
+        return Recusado("Atenção! Categoria SIF não localizada. Por favor verifique.", app::MsgType::Error, false);
     return {};
 }
 
-Verdito BuscaEmbalagem(db::DataSet& p) {
+Recusa BuscaEmbalagem(db::DataSet& p) {
     QVariant d;
     if (!F(p, "ID_EMBALAGEM").IsNull()) {
         db::Query q;
@@ -268,7 +266,7 @@ const Layout& LayoutDoCampo(const QString& campo) {
     throw std::invalid_argument("layout field");
 }
 
-Verdito BuscaLayout(db::DataSet& p, const Layout& layout) {
+Recusa BuscaLayout(db::DataSet& p, const Layout& layout) {
     db::Field& codigo = F(p, layout.campo);
     if (codigo.AsFloat() == 0) {
         Poe(p, layout.descricao, {});
@@ -276,12 +274,12 @@ Verdito BuscaLayout(db::DataSet& p, const Layout& layout) {
     }
     const QVariant d = BuscaCampo(QStringLiteral("ORVEX_VEN.LAYOUT_EXP"), QStringLiteral("DESCRICAO"),
                                   QStringLiteral("ID_LAYOUT_EXP"), QStringLiteral("ATIVO = 1"), codigo.Value());
-    if (d.isNull()) return {QString::fromUtf8(layout.mensagem), app::MsgType::Warning, true, {}};
+    if (d.isNull()) return Recusado(layout.mensagem, app::MsgType::Warning, true);
     Poe(p, layout.descricao, d);
     return {};
 }
 
-Verdito BuscaGrupoRendimento(db::DataSet& p) {
+Recusa BuscaGrupoRendimento(db::DataSet& p) {
     if (Vazio(F(p, "CODIGO_GRUPO_RENDIMENTO"))) {
         Poe(p, "ID_GRUPO", {});
         Poe(p, "DESCRICAO_GRUPO_RENDIMENTO", {});
@@ -293,14 +291,14 @@ Verdito BuscaGrupoRendimento(db::DataSet& p) {
         Poe(p, "ID_GRUPO", {});
         Poe(p, "DESCRICAO_GRUPO_RENDIMENTO", {});
         Poe(p, "CODIGO_GRUPO_RENDIMENTO", {});
-        return Recusa("Atenção! Família Rendimento Inativa no sistema!", app::MsgType::Warning, true);
+        return Recusado("Atenção! Família Rendimento Inativa no sistema!", app::MsgType::Warning, true);
     }
     PoeTexto(p, "ID_GRUPO", (*r)[1].Value.toString());
     PoeTexto(p, "DESCRICAO_GRUPO_RENDIMENTO", (*r)[2].Value.toString());
     return {};
 }
 
-Verdito BuscaCamara(db::DataSet& p) {
+Recusa BuscaCamara(db::DataSet& p) {
     if (F(p, "CODIGO_CAMARA").IsNull()) {
         Poe(p, "CODIGO_CAMARA", {});
         Poe(p, "DESCRICAO_CAMARA", {});
@@ -314,19 +312,19 @@ Verdito BuscaCamara(db::DataSet& p) {
     if (q.IsEmpty()) {
         Poe(p, "CODIGO_CAMARA", {});
         Poe(p, "DESCRICAO_CAMARA", {});
-        return Recusa("Câmara não localizada para o almoxarifado padrão!", app::MsgType::Warning, true);
+        return Recusado("Câmara não localizada para o almoxarifado padrão!", app::MsgType::Warning, true);
     }
     Poe(p, "DESCRICAO_CAMARA", q.FieldAt(0).Value());
     return {};
 }
 
-Verdito BuscaEndereco(db::DataSet& p) {
+Recusa BuscaEndereco(db::DataSet& p) {
     if (F(p, "CODIGO_ENDERECO").IsNull()) {
         Poe(p, "DESCRICAO_ENDERECO", {});
         return {};
     }
     if (F(p, "CODIGO_CAMARA").IsNull())
-        return Recusa("Atenção! É necessário informar a Câmara!", app::MsgType::Error, false, "edtCamara");
+        return Recusado("Atenção! É necessário informar a Câmara!", app::MsgType::Error, false, "edtCamara");
     db::Query q;
     q.SQL.SetText(QString::fromUtf8(SQL_ENDERECO));
     q.ParamByName(QStringLiteral("CODIGO_ENDERECO")).Value = F(p, "CODIGO_ENDERECO").AsString();
@@ -337,9 +335,10 @@ Verdito BuscaEndereco(db::DataSet& p) {
         Poe(p, "ID_ENDERECO_ALMOXARIFADO", {});
         Poe(p, "DESCRICAO_ENDERECO", {});
         Poe(p, "CODIGO_ENDERECO", {});
-        return Recusa("Endereço não cadastrado no Sistema ou não pertence ao Almoxarifado cadastrado no Material, ou "
-                      "não está ativo! Verifique!",
-                      app::MsgType::Error, false, "edtEnderecoAlmoxarifado");
+        return Recusado(
+            "Endereço não cadastrado no Sistema ou não pertence ao Almoxarifado cadastrado no Material, ou "
+            "não está ativo! Verifique!",
+            app::MsgType::Error, false, "edtEnderecoAlmoxarifado");
     }
     Poe(p, "DESCRICAO_ENDERECO", q.FieldByName(QStringLiteral("descricao")).Value());
     Poe(p, "ID_ENDERECO_ALMOXARIFADO", q.FieldByName(QStringLiteral("id_endereco_almoxarifado")).Value());
@@ -364,25 +363,25 @@ bool BuscaClassificacaoFiscal(db::DataSet& p) {
     return certificado;
 }
 
-Verdito BuscaGrupoICMS(db::DataSet& p) {
+Recusa BuscaGrupoICMS(db::DataSet& p) {
     DescricaoEChave(p, "ORVEX_VEN.GRUPO_ICMS", "Descricao, SEQUENCIAL_GRUPO_ICMS", "CODIGO_GRUPO_ICMS", "CODIGO_GRUPO_ICMS",
                     "DESCRICAO_GRUPO_ICMS", "SEQUENCIAL_GRUPO_ICMS");
     return {};
 }
 
-Verdito BuscaTipoEFD(db::DataSet& p) {
+Recusa BuscaTipoEFD(db::DataSet& p) {
     DescricaoEChave(p, "ORVEX_FIS.TIPO_ITEM_EFD", "DESCRICAO, ID_TIPO_ITEM_EFD", "CODIGO_TIPO_EFD", "CODIGO_TIPO_EFD",
                     "DESC_TIPO_EFD", "ID_TIPO_ITEM_EFD");
     return {};
 }
 
-Verdito BuscaGenero(db::DataSet& p) {
+Recusa BuscaGenero(db::DataSet& p) {
     DescricaoEChave(p, "ORVEX_FIS.GENERO_ITEM", "DESCRICAO, ID_GENERO_ITEM", "CODIGO", "CODIGO_GENERO", "DESC_GENERO",
                     "ID_GENERO_ITEM");
     return {};
 }
 
-Verdito BuscaClassificacaoItem(db::DataSet& p) {
+Recusa BuscaClassificacaoItem(db::DataSet& p) {
     DescricaoEChave(p, "ORVEX_FIS.CLASSIFICACAO_ITEM_NFE", "DESCRICAO, ID_CLASSIFICACAO_ITEM_NFE", "CODIGO",
                     "CODIGO_CLASSIFICACAO", "DESC_CLASSIFICACAO", "ID_CLASSIFICACAO_ITEM_NFE");
     return {};

@@ -5,8 +5,8 @@
 //
 // Look-ups: each reads what the typed code names and writes its description (and, where the
 // product stores a key beside the code, the key) into the row. The verdict says whether the
-// code was refused: the message and its kind, whether the exit is cancelled (the focus stays
-// in the edit) and where the focus goes. A field is written only when its value changes, so
+// code was refused (Recusa): the message and its kind, whether the exit is cancelled (the focus
+// stays in the edit) and where the focus goes. A field is written only when its value changes, so
 // that a look-up run when the editor is shown marks nothing as changed; on a row in browse
 // state nothing is written. The typed codes are bound as parameters; the numbers written
 // into the cold-room and address searches come from numeric fields.
@@ -23,43 +23,36 @@
 #include <memory>
 #include <vector>
 
+#include "CampoPesquisa.h"
 #include "app/Application.h"
 #include "db/DataSet.h"
 #include "db/Query.h"
 
 namespace produto::campos {
 
-struct Verdito {
-    QString mensagem;  // empty: accepted, nothing shown
-    app::MsgType tipo = app::MsgType::Information;
-    bool aborta = false;  // the exit is cancelled after the message
-    QString foco;         // the control that takes the focus; empty: the edit itself
-    bool Aceito() const { return mensagem.isEmpty(); }
-};
-
 // Whether a value counts as given: a non-empty text, or a number other than 0.
 bool Presente(const QVariant& v);
 
 // Page "Informações Básicas".
-Verdito BuscaIdentificacao(db::DataSet& p);
-Verdito BuscaMarca(db::DataSet& p);
+Recusa BuscaIdentificacao(db::DataSet& p);
+Recusa BuscaMarca(db::DataSet& p);
 // An unknown line is refused: the line key and description are cleared.
-Verdito BuscaLinha(db::DataSet& p);
+Recusa BuscaLinha(db::DataSet& p);
 // An unknown unit is cleared.
-Verdito BuscaUnidadeVenda(db::DataSet& p);
-Verdito BuscaUnidadePeso(db::DataSet& p);
+Recusa BuscaUnidadeVenda(db::DataSet& p);
+Recusa BuscaUnidadePeso(db::DataSet& p);
 // Whether to offer copying the sales unit into the invoice-print unit: a new product whose
 // two units differ.
 bool OfereceIgualarUnidades(const db::DataSet& p);
-Verdito BuscaAlmoxarifado(db::DataSet& p, double empresa);
-Verdito BuscaGrupoSeparacao(db::DataSet& p);
+Recusa BuscaAlmoxarifado(db::DataSet& p, double empresa);
+Recusa BuscaGrupoSeparacao(db::DataSet& p);
 // A group that is inactive, of another family or unknown shows its message and stays.
-Verdito BuscaGrupo(db::DataSet& p);
+Recusa BuscaGrupo(db::DataSet& p);
 
 // Page "Ficha Técnica".
-Verdito BuscaInspecao(db::DataSet& p);
-Verdito BuscaCategoriaSIF(db::DataSet& p);
-Verdito BuscaEmbalagem(db::DataSet& p);
+Recusa BuscaInspecao(db::DataSet& p);
+Recusa BuscaCategoriaSIF(db::DataSet& p);
+Recusa BuscaEmbalagem(db::DataSet& p);
 // The five label layouts: the code field, its description field and the refusal's message.
 struct Layout {
     const char* campo;
@@ -69,18 +62,18 @@ struct Layout {
 const std::vector<Layout>& Layouts();
 const Layout& LayoutDoCampo(const QString& campo);
 // Only active layouts are accepted; code 0 (or none) clears the description.
-Verdito BuscaLayout(db::DataSet& p, const Layout& layout);
-Verdito BuscaGrupoRendimento(db::DataSet& p);
-Verdito BuscaCamara(db::DataSet& p);
-Verdito BuscaEndereco(db::DataSet& p);
+Recusa BuscaLayout(db::DataSet& p, const Layout& layout);
+Recusa BuscaGrupoRendimento(db::DataSet& p);
+Recusa BuscaCamara(db::DataSet& p);
+Recusa BuscaEndereco(db::DataSet& p);
 
 // Page "Fiscal". The fiscal classification's four look-ups; true when its taxation type is 1
 // (the certificate panel is shown); otherwise DESTACA_IPI_BASE_CALCULO_ICMS becomes 0.
 bool BuscaClassificacaoFiscal(db::DataSet& p);
-Verdito BuscaGrupoICMS(db::DataSet& p);
-Verdito BuscaTipoEFD(db::DataSet& p);
-Verdito BuscaGenero(db::DataSet& p);
-Verdito BuscaClassificacaoItem(db::DataSet& p);
+Recusa BuscaGrupoICMS(db::DataSet& p);
+Recusa BuscaTipoEFD(db::DataSet& p);
+Recusa BuscaGenero(db::DataSet& p);
+Recusa BuscaClassificacaoItem(db::DataSet& p);
 
 // The family with its line, ICMS-group and EFD-type codes; nullptr when there is none.
 std::unique_ptr<db::Query> LeFamilia(double codigoFamilia);

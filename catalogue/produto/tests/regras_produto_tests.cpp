@@ -31,11 +31,11 @@ struct Registro {
         c.tipoOperacao = &tipo;
         c.enviaWebHooks = &envia;
         c.codAlmoxarifado = &almoxarifado;
-        c.recusa = [this](const produto::Recusa& r) {
+        c.recusa = [this](const Recusa& r) {
             recusas << r.mensagem;
             orvex::Abort();
         };
-        c.avisa = [this](const produto::Recusa& r) { avisos << r.mensagem; };
+        c.avisa = [this](const Recusa& r) { avisos << r.mensagem; };
         c.camposObrigatorios = [this](const QStringList& campos) { obrigatorios = campos; };
         c.tabelasFilhas = [] {};
         dados.Q_Produto.BeforePost = [this](db::DataSet& ds) { produto::AntesDeGravar(ds, c); };

@@ -108,7 +108,7 @@ double SequencialProduto(const produto::filhas::ContextoProduto& c) {
 
 bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
-[[noreturn]] void Recusa(const QString& mensagem) {
+[[noreturn]] void Recusar(const QString& mensagem) {
     app::MessageDlg(mensagem, app::MsgType::Error, app::mbOK);
     orvex::Abort();
 }
@@ -153,7 +153,7 @@ void DadosComposicao::Q_ComposicaoBeforePost(db::DataSet& ds) {
     }
     m = regras::RecusaSomaPesos(banco, ds);
     if (m.isEmpty()) m = regras::RecusaComponente(banco, ds);
-    if (!m.isEmpty()) Recusa(m);
+    if (!m.isEmpty()) Recusar(m);
     if (regras::FaltaPercentualPeso(ds, Contexto.Produto().FieldByName(QStringLiteral("ROMANEIO_COMPOSICAO")).AsInteger() != 0)) {
         app::MessageBox(QStringLiteral("ATENÇÃO: É Necessário informar o Percentual de Peso para a Composição"),
                         QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
@@ -197,25 +197,27 @@ void DadosGrupoProduto::Q_Grupo_ProdutoBeforePost(db::DataSet& ds) {
     if (substituido.IsNull() && Vazio(codigo.Value())) orvex::Abort();
     // The list has no statement that changes a stored row: its product stays as stored.
     if (ds.State() == db::DataSetState::Edit && codigo.AsString().trimmed() != codigo.OldValue().toString().trimmed())
-        Recusa(QStringLiteral("Não é possível trocar o produto de um similar já gravado. Exclua o registro e inclua o "
-                              "novo produto."));
+        Recusar(
+            QStringLiteral("Não é possível trocar o produto de um similar já gravado. Exclua o registro e inclua o "
+                           "novo produto."));
     // A code typed into a new row names the similar product (the search button clears it).
     if (!Vazio(codigo.Value()) && (Vazio(descricao.Value()) || ds.State() == db::DataSetState::Insert)) {
         const QVariant seq = BuscaCampo(QStringLiteral("ORVEX_VEN.PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
                                         QStringLiteral("CODIGO_PRODUTO"), QString(), codigo.AsString().trimmed());
-        if (Vazio(seq)) Recusa(QStringLiteral("Produto não encontrado!"));
+        if (Vazio(seq)) Recusar(QStringLiteral("Produto não encontrado!"));
         substituido.SetValue(seq.toDouble());
     }
     const double produto = SequencialProduto(Contexto);
-    if (substituido.AsFloat() == produto) Recusa(QStringLiteral("O produto não pode ser similar a ele mesmo!"));
+    if (substituido.AsFloat() == produto) Recusar(QStringLiteral("O produto não pode ser similar a ele mesmo!"));
     if (const auto r = db::ReadZeroOrOneRow(Contexto.Banco(), QString::fromUtf8(SQL_GRUPO_REFRESCA),
                                             {{QStringLiteral("sequencial_produto"), substituido.AsFloat()}})) {
         codigo.SetValue(r->Value(QStringLiteral("CODIGO_PRODUTO")));
         descricao.SetValue(r->Value(QStringLiteral("DESCRICAO")));
     }
     if (regras::TemComposicao(Contexto.Banco(), produto))
-        Recusa(QStringLiteral("Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar "
-                              "produtos similares."));
+        Recusar(
+            QStringLiteral("Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar "
+                           "produtos similares."));
 }
 
 void DadosGrupoProduto::Q_Grupo_ProdutoAfterPost(db::DataSet&) {

@@ -169,7 +169,7 @@ const char* const DEL_EAN13 = R"(DELETE /*PRG# 1737*/ FROM ORVEX_VEN.PRODUTO_EAN
 
 db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
 
-[[noreturn]] void Recusa(const QString& mensagem) {
+[[noreturn]] void Recusar(const QString& mensagem) {
     app::MessageDlg(mensagem, app::MsgType::Error, app::mbOK);
     orvex::Abort();
 }
@@ -214,13 +214,13 @@ void DadosEnderecamento::Q_EnderecamentoAfterOpen(db::DataSet& ds) {
 void DadosEnderecamento::Q_EnderecamentoBeforePost(db::DataSet& ds) {
     db::Database& banco = Contexto.Banco();
     if (!regras::AlmoxarifadoPermitido(banco, F(ds, "CODIGO_ALMOXARIFADO").Value()))
-        Recusa(QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
+        Recusar(QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
     const QString texto = F(ds, "ENDERECAMENTO").AsString().trimmed();
     const regras::Endereco e = regras::BuscaEndereco(banco, texto, F(ds, "CODIGO_ALMOXARIFADO").Value());
     if (e.achado && !e.ativo) {
         QWidget* edit = CampoEndereco;
         if (edit && edit->isVisible() && ui::CanFocus(edit)) edit->setFocus(Qt::OtherFocusReason);
-        Recusa(regras::MensagemEnderecoInativo(texto));
+        Recusar(regras::MensagemEnderecoInativo(texto));
     }
     // A stock record without addressing is allowed.
     F(ds, "ID_ENDERECO_ALMOXARIFADO").SetValue(e.achado ? e.id : QVariant());
@@ -275,7 +275,8 @@ void DadosFornecimento::Q_FornecimentoBeforePost(db::DataSet& ds) {
     if (regras::CodigoFornecedorRepetido(Contexto.Banco(), F(ds, "CODIGO_MATERIAL").Value(),
                                          F(ds, "CODIGO_FORNECEDOR").Value(), F(ds, "CODIGO_MATERIAL_FORNECEDOR").AsString(),
                                          F(ds, "SEQUENCIAL_MATERIAL_FORNECEDOR").Value()))
-        Recusa(QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!"));
+        Recusar(
+            QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!"));
 }
 
 // ---------------------------------------------------------------- descriptions per language
@@ -314,7 +315,7 @@ void DadosEan13::Q_EAN13AfterInsert(db::DataSet& ds) {
 
 void DadosEan13::Q_EAN13BeforePost(db::DataSet& ds) {
     const QString recusa = regras::RecusaGtin(F(ds, "PADRAO").AsString(), F(ds, "CODIGO_EAN").AsString());
-    if (!recusa.isEmpty()) Recusa(recusa);
+    if (!recusa.isEmpty()) Recusar(recusa);
     // The text of the standard as the window's list shows it.
     const QString texto = TextoPadrao ? TextoPadrao() : QString();
     if (!texto.isEmpty()) F(ds, "DESCRICAO_PADRAO").SetValue(texto);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "C_PesquisaGlobal.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -132,11 +133,7 @@ void TFichaTecnicaInsumos::b_PesquisaFichaTecnicaClick() {
     edtFichaTecnica->setFocus(Qt::OtherFocusReason);
     // Only a product being inserted or edited takes a sheet: a browsed one stays as it is.
     if (!F_PesquisaGlobal || !EmEdicao(Produto())) return;
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.Assign(Linhas(kSqlPesquisaFicha));
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant v = F_PesquisaGlobal->Open();
+    const QVariant v = AbrePesquisa(Simples(kSqlPesquisaFicha, ValorPesquisa::Dialogo, true));
     if (!v.isValid() || v.isNull()) return;
     db::DataSet& p = Produto();
     p.FieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).SetValue(v);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "CampoPesquisa.h"
 #include "db/DataSet.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -112,18 +113,19 @@ inline ui::GridView* Grade(QWidget* pai, const char* nome, const char* visao) {
     return g;
 }
 
-// Puts a search button beside its edit (in the column after it).
+// Puts a search button beside its edit, in the grid cell the edit stands in.
 inline void AoLado(QWidget* edit, QWidget* botao) {
-    auto* g = qobject_cast<QGridLayout*>(edit->parentWidget()->layout());
-    int linha = 0, coluna = 0, ls = 0, cs = 0;
-    g->getItemPosition(g->indexOf(edit), &linha, &coluna, &ls, &cs);
-    g->removeWidget(edit);
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    h->addWidget(edit);
-    h->addWidget(botao);
-    h->addStretch(1);
-    g->addLayout(h, linha, coluna);
+    DispoeLinhaPesquisa(edit->parentWidget(), -1, nullptr, edit, botao, nullptr, {.colunasCaixa = 1});
+}
+
+// The look-up rows of the child record windows (DispoeLinhaPesquisa, where Linha put the
+// edit): the button with its hint, the description unframed and at least 220 wide, 4 apart.
+inline constexpr FormaLinhaPesquisa kPesquisaFilha{.espaco = 4, .larguraDescricao = 220};
+inline const QString kDicaPesquisaFilha = QStringLiteral("Pesquisar (F3)");
+
+inline ui::DBEdit* Maiusculas(ui::DBEdit* e) {
+    e->Case = ui::CharCase::Upper;
+    return e;
 }
 
 inline void Estica(QWidget* w) {

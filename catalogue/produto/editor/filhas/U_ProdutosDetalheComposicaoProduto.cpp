@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "C_PesquisaGlobal.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
@@ -62,13 +62,9 @@ bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString(
 
 // The search dialog over `sql` for the product's key, result column 2, word search on.
 QVariant Pesquisa(const char* sql, double sequencialProduto) {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.Clear();
-    F_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(sql));
-    F_PesquisaGlobal->Query->ParamByName(QStringLiteral("sequencial_produto")).Value = sequencialProduto;
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    return F_PesquisaGlobal->Open();
+    return AbrePesquisa(Simples(sql, ValorPesquisa::Dialogo, true), [sequencialProduto](db::Query& q) {
+        q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencialProduto;
+    });
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheConversaoUnidade.h"
 
-#include "C_PesquisaGlobal.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
-#include "catalogue/produto/editor/ProdutosDetalheCampos.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "core/Exceptions.h"
 
@@ -16,7 +16,6 @@ const char* const SQL_PESQUISA_UNIDADE =
 }  // namespace
 
 using namespace produto::montagem;
-using namespace produto::campos;
 
 TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(produto::filhas::ContextoProduto& contexto,
                                                                        produto::filhas::DadosConversaoUnidade& dados)
@@ -28,21 +27,14 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(produto::
     QWidget* c = Campos;
     DBEdit11 = Linha(c, "Label1", "Unidade Compra",
                      Maiusculas(Edita(c, "DBEdit11", &fonte, "UNIDADE_MEDIDA_CONVERSAO")), 50);
-    b_unidade = BotaoBusca(c, "b_unidade");
-    BuscaAoLado(DBEdit11, b_unidade, Descricao(c, "DBText1", &fonte, "UNIDADE_MEDIDA"));
+    b_unidade = BotaoPesquisa(c, "b_unidade", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit11, b_unidade,
+                        TextoPesquisa(c, "DBText1", &fonte, "UNIDADE_MEDIDA", 0, false), kPesquisaFilha);
     DBEdit1 = Linha(c, "Label2", "Fator Conversão", Edita(c, "DBEdit1", &fonte, "FATOR_CONVERSAO"), 110);
     DBCheckBox1 = Linha(c, "Label3", nullptr, Marca(c, "DBCheckBox1", "Padrão", &fonte, "UNIDADE_DEFAULT"));
     LigaPesquisa(
         DBEdit11, b_unidade, &fonte, QStringLiteral("UNIDADE_MEDIDA_CONVERSAO"),
-        [] {
-            F_PesquisaGlobal->Query->Close();
-            F_PesquisaGlobal->Query->SQL.Clear();
-            F_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(SQL_PESQUISA_UNIDADE));
-            F_PesquisaGlobal->ResultField = 2;
-            F_PesquisaGlobal->WordSearch = false;
-            return F_PesquisaGlobal->Open();
-        },
-        [this](QObject* s) { DBEdit11Exit(s); });
+        [] { return AbrePesquisa(Simples(SQL_PESQUISA_UNIDADE)); }, [this](QObject* s) { DBEdit11Exit(s); });
     resize(480, 200);
 }
 

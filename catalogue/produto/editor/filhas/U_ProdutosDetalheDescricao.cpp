@@ -1,10 +1,10 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
 
-#include "C_PesquisaGlobal.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "app/Application.h"
 #include "U_ORVEX.h"
-#include "catalogue/produto/editor/ProdutosDetalheCampos.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 
 namespace {
@@ -18,7 +18,6 @@ const QString MARCA_UNICODE = QStringLiteral("(UNICODE)");
 }  // namespace
 
 using namespace produto::montagem;
-using namespace produto::campos;
 namespace regras = produto::filhas::regras;
 
 TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(produto::filhas::ContextoProduto& contexto,
@@ -30,8 +29,9 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(produto::filhas::Contex
     db::DataSource& fonte = Fonte;
     QWidget* c = Campos;
     DBEdit2 = Linha(c, "Label1", "Idioma", Edita(c, "DBEdit2", &fonte, "ID_IDIOMA"), 70);
-    b_idioma = BotaoBusca(c, "b_idioma");
-    BuscaAoLado(DBEdit2, b_idioma, Descricao(c, "DBText1", &fonte, "IDIOMA"));
+    b_idioma = BotaoPesquisa(c, "b_idioma", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit2, b_idioma, TextoPesquisa(c, "DBText1", &fonte, "IDIOMA", 0, false),
+                        kPesquisaFilha);
     for (auto [edit, nome, rotulo, legenda] :
          {std::tuple{&TntEdit1, "TntEdit1", "Label2", "Descrição"},
           std::tuple{&TntEdit2, "TntEdit2", "Label3", "Descrição Ministério"}}) {
@@ -48,14 +48,7 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(produto::filhas::Contex
     }
     LigaPesquisa(
         DBEdit2, b_idioma, &fonte, QStringLiteral("ID_IDIOMA"),
-        [] {
-            F_PesquisaGlobal->Query->Close();
-            F_PesquisaGlobal->Query->SQL.Clear();
-            F_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(SQL_PESQUISA_IDIOMA));
-            F_PesquisaGlobal->ResultField = 2;
-            F_PesquisaGlobal->WordSearch = true;
-            return F_PesquisaGlobal->Open();
-        },
+        [] { return AbrePesquisa(Simples(SQL_PESQUISA_IDIOMA, ValorPesquisa::Dialogo, true)); },
         [this](QObject* s) { DBEdit2Exit(s); });
     resize(620, 200);
 }

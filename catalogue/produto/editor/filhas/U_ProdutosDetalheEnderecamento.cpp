@@ -1,11 +1,10 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheEnderecamento.h"
 
-#include "C_PesquisaGlobal.h"
-#include "C_PesquisaGlobal2.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
-#include "catalogue/produto/editor/ProdutosDetalheCampos.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "core/Exceptions.h"
 
@@ -21,21 +20,11 @@ const char* const SQL_PESQUISA_UNIDADE =
 const char* const SQL_PESQUISA_IDENTIFICACAO =
     "select descricao \"Descrição\", codigo_identificacao \"Código\" from orvex_mat.identificacao ";
 
-QVariant Pesquisa(const char* sql, bool palavra) {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.Clear();
-    F_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(sql));
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = palavra;
-    return F_PesquisaGlobal->Open();
-}
-
 db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
 
 }  // namespace
 
 using namespace produto::montagem;
-using namespace produto::campos;
 namespace regras = produto::filhas::regras;
 
 TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas::ContextoProduto& contexto,
@@ -47,20 +36,23 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas
     db::DataSource& fonte = Fonte;
     QWidget* c = Campos;
     DBEdit1 = Linha(c, "Label1", "Almoxarifado", Edita(c, "DBEdit1", &fonte, "CODIGO_ALMOXARIFADO"), 70);
-    b_almoxarifado = BotaoBusca(c, "b_almoxarifado");
-    BuscaAoLado(DBEdit1, b_almoxarifado, Descricao(c, "DBText1", &fonte, "NOME"));
+    b_almoxarifado = BotaoPesquisa(c, "b_almoxarifado", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit1, b_almoxarifado, TextoPesquisa(c, "DBText1", &fonte, "NOME", 0, false),
+                        kPesquisaFilha);
     DBEdit2 = Linha(c, "Label2", "Endereçamento", Edita(c, "DBEdit2", &fonte, "ENDERECAMENTO"), 260);
-    b_enderecamento = BotaoBusca(c, "b_enderecamento");
-    BuscaAoLado(DBEdit2, b_enderecamento, nullptr);
+    b_enderecamento = BotaoPesquisa(c, "b_enderecamento", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit2, b_enderecamento, nullptr, kPesquisaFilha);
     DBEdit11 = Linha(c, "Label3", "Unidade Medida", Maiusculas(Edita(c, "DBEdit11", &fonte, "CODIGO_UNIDADE_MEDIDA")), 50);
-    b_unidade = BotaoBusca(c, "b_unidade");
-    BuscaAoLado(DBEdit11, b_unidade, Descricao(c, "DBText2", &fonte, "DESCRICAO_UNIDADE_MEDIDA"));
+    b_unidade = BotaoPesquisa(c, "b_unidade", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit11, b_unidade,
+                        TextoPesquisa(c, "DBText2", &fonte, "DESCRICAO_UNIDADE_MEDIDA", 0, false), kPesquisaFilha);
     DBEdit4 = Linha(c, "Label4", "Estoque Mínimo", Edita(c, "DBEdit4", &fonte, "ESTOQUE_MINIMO"), 110);
     DBEdit5 = Linha(c, "Label5", "Estoque Máximo", Edita(c, "DBEdit5", &fonte, "ESTOQUE_MAXIMO"), 110);
     DBCheckBox1 = Linha(c, "Label6", nullptr, Marca(c, "DBCheckBox1", "Ativo", &fonte, "ATIVO"));
     DBEdit3 = Linha(c, "Label7", "Identificação", Edita(c, "DBEdit3", &fonte, "CODIGO_IDENTIFICACAO"), 70);
-    b_identificacao = BotaoBusca(c, "b_identificacao");
-    BuscaAoLado(DBEdit3, b_identificacao, Descricao(c, "DBText3", &fonte, "DESCRICAO_IDENTIFICACAO"));
+    b_identificacao = BotaoPesquisa(c, "b_identificacao", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit3, b_identificacao,
+                        TextoPesquisa(c, "DBText3", &fonte, "DESCRICAO_IDENTIFICACAO", 0, false), kPesquisaFilha);
     DBRadioGroup1 = new ui::DBRadioGroup(c, QStringLiteral("DBRadioGroup1"));
     DBRadioGroup1->setTitle(QStringLiteral("Classificação"));
     DBRadioGroup1->SetItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
@@ -68,9 +60,10 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas
     DBRadioGroup1->Bind(&fonte, QStringLiteral("XYZ"));
     Linha(c, "Label8", nullptr, DBRadioGroup1, 200);
 
-    LigaPesquisa(DBEdit1, b_almoxarifado, &fonte, QStringLiteral("CODIGO_ALMOXARIFADO"),
-                 [] { return Pesquisa(SQL_PESQUISA_ALMOXARIFADO, true); },
-                 [this](QObject* s) { DBEdit1Exit(s); });
+    LigaPesquisa(
+        DBEdit1, b_almoxarifado, &fonte, QStringLiteral("CODIGO_ALMOXARIFADO"),
+        [] { return AbrePesquisa(Simples(SQL_PESQUISA_ALMOXARIFADO, ValorPesquisa::Dialogo, true)); },
+        [this](QObject* s) { DBEdit1Exit(s); });
     LigaPesquisa(
         DBEdit2, b_enderecamento, &fonte, QStringLiteral("ENDERECAMENTO"),
         [this]() -> QVariant {
@@ -82,16 +75,15 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(produto::filhas
                 if (ui::CanFocus(DBEdit1) && DBEdit1->isEnabled()) DBEdit1->setFocus(Qt::OtherFocusReason);
                 return {};
             }
-            if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-            return F_PesquisaGlobal2->Open(sql, 1, 1, 1, pgWordSearch);
+            return AbrePesquisa(PorCampo(sql, ValorPesquisa::Dialogo, 1, 1));
         },
         [this](QObject* s) { DBEdit2Exit(s); });
-    LigaPesquisa(DBEdit11, b_unidade, &fonte, QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
-                 [] { return Pesquisa(SQL_PESQUISA_UNIDADE, false); },
-                 [this](QObject* s) { DBEdit11Exit(s); });
-    LigaPesquisa(DBEdit3, b_identificacao, &fonte, QStringLiteral("CODIGO_IDENTIFICACAO"),
-                 [] { return Pesquisa(SQL_PESQUISA_IDENTIFICACAO, false); },
-                 [this](QObject* s) { DBEdit3Exit(s); });
+    LigaPesquisa(
+        DBEdit11, b_unidade, &fonte, QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+        [] { return AbrePesquisa(Simples(SQL_PESQUISA_UNIDADE)); }, [this](QObject* s) { DBEdit11Exit(s); });
+    LigaPesquisa(
+        DBEdit3, b_identificacao, &fonte, QStringLiteral("CODIGO_IDENTIFICACAO"),
+        [] { return AbrePesquisa(Simples(SQL_PESQUISA_IDENTIFICACAO)); }, [this](QObject* s) { DBEdit3Exit(s); });
     // A refused addressing puts the focus back on its edit.
     Dados.CampoEndereco = DBEdit2;
     resize(560, 330);

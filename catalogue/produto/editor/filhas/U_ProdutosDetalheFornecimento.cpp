@@ -1,9 +1,9 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheFornecimento.h"
 
-#include "C_PesquisaGlobal2.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
-#include "catalogue/produto/editor/ProdutosDetalheCampos.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ const char* const SQL_UNIDADES = R"(SELECT codigo_unidade_medida CODIGO, descric
 }  // namespace
 
 using namespace produto::montagem;
-using namespace produto::campos;
 
 TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(produto::filhas::ContextoProduto& contexto,
                                                                produto::filhas::DadosFornecimento& dados)
@@ -30,8 +29,9 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(produto::filhas::
     Q_Unidade.SQL.SetText(QString::fromUtf8(SQL_UNIDADES));
     QWidget* c = Campos;
     DBEdit1 = Linha(c, "Label1", "Fornecedor", Edita(c, "DBEdit1", &fonte, "CODIGO_FORNECEDOR"), 70);
-    b_fornecedor = BotaoBusca(c, "b_fornecedor");
-    BuscaAoLado(DBEdit1, b_fornecedor, Descricao(c, "DBText1", &fonte, "RAZAO_SOCIAL_FORNECEDOR"));
+    b_fornecedor = BotaoPesquisa(c, "b_fornecedor", kDicaPesquisaFilha);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit1, b_fornecedor,
+                        TextoPesquisa(c, "DBText1", &fonte, "RAZAO_SOCIAL_FORNECEDOR", 0, false), kPesquisaFilha);
     DBEdit2 = Linha(c, "Label2", "Descrição Material ", Edita(c, "DBEdit2", &fonte, "DESCRICAO"), 340);
     DBLookupComboBox1 = Linha(c, "Label3", "Unidade Medida",
                               Combo(c, "DBLookupComboBox1", &fonte, "CODIGO_UNIDADE_MEDIDA", &DS_Unidade, "CODIGO"), 180);
@@ -42,10 +42,7 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(produto::filhas::
     DBEdit7 = Linha(c, "Label8", "SubGrupo", Edita(c, "DBEdit7", &fonte, "SUBGRUPO"), 240);
     LigaPesquisa(
         DBEdit1, b_fornecedor, &fonte, QStringLiteral("CODIGO_FORNECEDOR"),
-        [] {
-            if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-            return F_PesquisaGlobal2->Open(QString::fromUtf8(SQL_PESQUISA_FORNECEDOR), 2, 1, 1, pgWordSearch);
-        },
+        [] { return AbrePesquisa(PorCampo(SQL_PESQUISA_FORNECEDOR, ValorPesquisa::Dialogo, 1, 1, 2)); },
         [this](QObject* s) { DBEdit1Exit(s); });
     resize(560, 340);
 }

@@ -1,9 +1,9 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheGuiaEan13.h"
 
-#include "C_PesquisaGlobal.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
-#include "catalogue/produto/editor/ProdutosDetalheCampos.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "db/OneRow.h"
 
@@ -30,7 +30,6 @@ AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 }  // namespace
 
 using namespace produto::montagem;
-using namespace produto::campos;
 
 TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(produto::filhas::ContextoProduto& contexto,
                                                          produto::filhas::DadosEan13& dados)
@@ -42,10 +41,10 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(produto::filhas::Contex
     Q_padrao.SQL.SetText(QString::fromUtf8(SQL_PADRAO));
     QWidget* c = Campos;
     DBEdit1 = Linha(c, "Label1", "Código Empresa", Edita(c, "DBEdit1", &fonte, "CODIGO_EMPRESA"), 70);
-    b_idioma = BotaoBusca(c, "b_idioma");
+    b_idioma = BotaoPesquisa(c, "b_idioma", kDicaPesquisaFilha);
     Label4 = new QLabel(c);
     Label4->setObjectName(QStringLiteral("Label4"));
-    BuscaAoLado(DBEdit1, b_idioma, Label4);
+    DispoeLinhaPesquisa(c, -1, nullptr, DBEdit1, b_idioma, Label4, kPesquisaFilha);
     DBEdit2 = Linha(c, "Label2", "Empresa", Edita(c, "DBEdit2", &fonte, "EMPRESA"), 300);
     DBEdit3 = Linha(c, "Label3", "Código Barras", Edita(c, "DBEdit3", &fonte, "CODIGO_EAN"), 180);
     DBLookupComboBox1 = Linha(c, "Label5", "Padrão", Combo(c, "DBLookupComboBox1", &fonte, "PADRAO", &DS_padrao, "CODIGO"), 160);
@@ -53,14 +52,7 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(produto::filhas::Contex
     // F3 and the button search the companies; the chosen code runs the company's exit.
     LigaPesquisa(
         DBEdit1, b_idioma, &fonte, QStringLiteral("CODIGO_EMPRESA"),
-        [] {
-            F_PesquisaGlobal->Query->Close();
-            F_PesquisaGlobal->Query->SQL.Clear();
-            F_PesquisaGlobal->Query->SQL.SetText(QString::fromUtf8(SQL_PESQUISA_EMPRESA));
-            F_PesquisaGlobal->ResultField = 1;
-            F_PesquisaGlobal->WordSearch = true;
-            return F_PesquisaGlobal->Open();
-        },
+        [] { return AbrePesquisa(Simples(SQL_PESQUISA_EMPRESA, ValorPesquisa::Dialogo, true, 1)); },
         [this](QObject* s) { DBEdit1Exit(s); });
     DBEdit3->OnKeyPress = [this](QObject*, QChar& tecla) {
         if (!produto::filhas::regras::TeclaGtinAceita(DBLookupComboBox1->KeyValue().toString(), tecla)) tecla = QChar();

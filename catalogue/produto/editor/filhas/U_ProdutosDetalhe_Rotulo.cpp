@@ -1,6 +1,6 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalhe_Rotulo.h"
 
-#include "C_PesquisaGlobal2.h"
+#include "CampoPesquisa.h"
 #include "LigaPesquisa.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -43,7 +43,7 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(produto::filhas::ContextoPr
             const qint64 produto = Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsLargeInt();
             const QString sql = QString::fromUtf8(SQL_EMPRESAS_SEM_REGISTRO)
                                     .replace(QStringLiteral("{SEQUENCIAL_PRODUTO}"), QString::number(produto));
-            return F_PesquisaGlobal2->Open(sql, 1, 2, 1, pgWordSearch);
+            return AbrePesquisa(PorCampo(sql));
         },
         [this](QObject* s) { edtEmpresaExit(s); });
 }

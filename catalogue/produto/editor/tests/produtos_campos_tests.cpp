@@ -23,7 +23,7 @@ namespace campos = produto::campos;
 
 namespace {
 
-using Regra = std::function<campos::Verdito(db::DataSet&)>;
+using Regra = std::function<Recusa(db::DataSet&)>;
 
 const std::map<QString, Regra>& Regras() {
     static const std::map<QString, Regra> r = {
@@ -31,7 +31,7 @@ const std::map<QString, Regra>& Regras() {
              // The layout whose field has a value set by the case.
              for (const campos::Layout& l : campos::Layouts())
                  if (!p.FieldByName(QLatin1String(l.campo)).IsNull()) return campos::BuscaLayout(p, l);
-             return campos::Verdito{};
+             return Recusa{};
          }},
         {"rendimento", campos::BuscaGrupoRendimento},
         {"grupo", campos::BuscaGrupo},
@@ -217,7 +217,7 @@ private slots:
         QFETCH(QString, resultado);
         Registro r;
         Preenche(r.p, valores);
-        const campos::Verdito v = Regras().at(regra)(r.p);
+        const Recusa v = Regras().at(regra)(r.p);
         QCOMPARE(v.mensagem, mensagem);
         QCOMPARE(v.aborta, aborta);
         QCOMPARE(Le(r.p, resultado), resultado);
