@@ -767,9 +767,9 @@ private slots:
         QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("TRAVADO"));
     }
 
-    // The focus runs through each field page as it always has: Tab (and Enter) go from the
-    // header to the page's controls in the order below, whatever the rows' order on screen.
-    // A control made earlier or later than before moves in this sequence.
+    // The focus runs through each page of the editor as it always has: Tab (and Enter) go from
+    // the header to the page's controls in the order below, whatever the rows' order on screen.
+    // A control that moves in the focus chain moves in this sequence.
     void ordemDoFoco_data() {
         QTest::addColumn<QStringList>("paginas");  // the pages brought forward, outer to inner
         QTest::addColumn<QStringList>("foco");
@@ -858,6 +858,79 @@ private slots:
                                 "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
                                 "DBEdit11", "PageControl1", "DBEdit14", "DBEdit16", "dbGrpICMS", "edtDescricaoAnp",
                                 "edtPercentualGas", "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
+        QTest::newRow("Conversão Unidades") << QStringList{"TabInformacoesBasica", "tabConversaoUnidades"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
+                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
+                                "pgEstoque", "grdUnidadeMedidaDBTableView1", "edtFamilia", "edtGrupoProduto",
+                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
+                                "edtAlmoxarifado", "edtGrupoSeparacao"};
+        QTest::newRow("Compra") << QStringList{"TabInformacoesBasica", "tabCompra"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
+                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
+                                "pgEstoque", "grdMaterialFornecedorDBTableView1", "edtFamilia", "edtGrupoProduto",
+                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
+                                "edtAlmoxarifado", "edtGrupoSeparacao"};
+        QTest::newRow("Registro Rótulo") << QStringList{"TabFichaTecnica", "TabGeral", "tbsRotulo"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit4", "cxgRegistroRotuloDBTableView1", "DBEdit25",
+                                "edtCategoriaSIF", "edtSexo", "grbMovimentacaoProduto", "DBCheckBox13"};
+        QTest::newRow("Insumos") << QStringList{"TabFichaTecnica", "tabInsumos"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "TreeList1",
+                                "edtFichaTecnica"};
+        QTest::newRow("Idiomas") << QStringList{"TabFichaTecnica", "TabIdiomas"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "cxGridDBTableViewIdiomas"};
+        QTest::newRow("Padrão Microbiológico") << QStringList{"TabFichaTecnica", "tabPadraoMicrobiologico"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "grdPadraoMicrobiologicoDBTableView1"};
+        QTest::newRow("Características Qualidade") << QStringList{"TabFichaTecnica", "tabCaracteristicasQualidade"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "grdCaracteristicasQualidadeDBTableView1"};
+        QTest::newRow("Tabela Nutricional") << QStringList{"TabFichaTecnica", "TabSheet19"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "cxGridDBTableViewTabelaNutricional", "mmoIngredientes"};
+        QTest::newRow("Características Produto") << QStringList{"TabFichaTecnica", "tabCaracteristicasProduto"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "memCARACTERISTICA_PRODUTO",
+                                "grdFotosDBTableView1"};
+        QTest::newRow("Embalagem Primária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemPrimaria"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "memDESCRITIVO_EMBALAGEM_PRIMARIA", "memOBS_ADIC_EMBALAGEM_PRIMARIA",
+                                "grdEmbalensFotoDBTableView1"};
+        QTest::newRow("Embalagem Secundária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemSecundaria"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "memDESCRITIVO_EMB_SECUNDARIA", "memOBS_ADIC_EMB_SECUNDARIA",
+                                "cxGridEmbalagemSecundariaDBTV"};
+        QTest::newRow("GTIN") << QStringList{"TabComercial", "tabGtin"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
+                                "DBEdit2", "grdGTINDBTableView1"};
+        QTest::newRow("Similares") << QStringList{"TabComercial", "tabSimilares"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
+                                "grdSimilaresDBTableView1", "grdSimilaresPalletDBTableView1"};
+        QTest::newRow("Certificado") << QStringList{"tabFiscal", "tabCertificado"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
+                                "DBEdit11", "PageControl1", "mmoDescricaoCertificado",
+                                "cxGridCertificadoDBTableView1", "DBEdit16", "dbGrpICMS", "DBCheckBox5",
+                                "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
+        QTest::newRow("Histórico Alteração") << QStringList{"tabHistoricoAlteracao"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "grdHistoricoDBTableView1"};
+        QTest::newRow("Histórico Bloqueio") << QStringList{"tabHistoricoBloqueio"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "cxGridBloqueioDBBTV"};
     }
     void ordemDoFoco() {
         QFETCH(QStringList, paginas);
