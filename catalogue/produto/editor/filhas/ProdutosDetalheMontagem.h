@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "db/DataSet.h"
 #include "ui/DBControls.h"
@@ -124,6 +125,108 @@ inline void AoLado(QWidget* edit, QWidget* botao) {
     h->addWidget(botao);
     h->addStretch(1);
     g->addLayout(h, linha, coluna);
+}
+
+// The grid of a field page's rows (made on the first row).
+inline QGridLayout* GradeDe(QWidget* c) {
+    auto* g = qobject_cast<QGridLayout*>(c->layout());
+    if (!g) {
+        g = new QGridLayout(c);
+        g->setContentsMargins(6, 6, 6, 6);
+        g->setColumnStretch(2, 1);
+    }
+    return g;
+}
+
+// A look-up row after the last one: the label, the code edit, its button, the description of
+// the code and, when given, more read-only texts beside it.
+inline void LinhaPesquisa(QWidget* c, const char* rotulo, const char* legenda, QWidget* edit, QWidget* botao,
+                          db::DataSource* fonte, const char* descricao, int largura = 90,
+                          std::initializer_list<QWidget*> depois = {}) {
+    QGridLayout* g = GradeDe(c);
+    const int linha = g->rowCount();
+    g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), edit), linha, 0);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    edit->setFixedWidth(largura);
+    h->addWidget(edit);
+    if (botao) h->addWidget(botao);
+    if (descricao) {
+        auto* t = new ui::DBText(c, QStringLiteral("lbl") + QLatin1String(descricao));
+        t->Bind(fonte, QLatin1String(descricao));
+        t->setMinimumWidth(260);
+        t->setFrameShape(QFrame::StyledPanel);
+        h->addWidget(t);
+    }
+    for (QWidget* w : depois) h->addWidget(w);
+    h->addStretch(1);
+    g->addLayout(h, linha, 1, 1, 2);
+}
+
+// A read-only text of the product row beside a look-up row's description.
+inline ui::DBText* TextoLateral(QWidget* pai, const char* nome, db::DataSource* fonte, const char* campo, int largura) {
+    auto* t = new ui::DBText(pai, QLatin1String(nome));
+    t->Bind(fonte, QLatin1String(campo));
+    t->setMinimumWidth(largura);
+    t->setFrameShape(QFrame::StyledPanel);
+    return t;
+}
+
+// A page whose rows stand at its top: the stretch takes the room below them.
+inline void EsticaAbaixo(QWidget* pagina) { GradeDe(pagina)->setRowStretch(99, 1); }
+
+// The stretch right below the last row.
+inline void FimDaPagina(QWidget* pagina) {
+    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+    if (!g) return;
+    for (int i = 0; i < g->rowCount(); ++i) g->setRowStretch(i, 0);
+    g->setRowStretch(g->rowCount(), 1);
+}
+
+inline ui::DBRadioGroup* Radio(QWidget* pai, const char* nome, const char* legenda, db::DataSource* fonte,
+                               const char* campo, std::initializer_list<std::pair<const char*, const char*>> itens) {
+    auto* g = new ui::DBRadioGroup(pai, QLatin1String(nome), QString::fromUtf8(legenda));
+    QStringList textos, valores;
+    for (const auto& [texto, valor] : itens) {
+        textos << QString::fromUtf8(texto);
+        valores << QLatin1String(valor);
+    }
+    g->SetItems(textos, valores);
+    g->Bind(fonte, QLatin1String(campo));
+    return g;
+}
+
+// The widgets Tab stops at inside a control, in their present order: the control itself, its
+// inner widgets (a radio group's buttons, a grid's view, a page control's tab strip), never the
+// controls on the pages of a page control (they have their own place in a focus order).
+inline QList<QWidget*> ParadasDoFoco(QWidget* controle) {
+    QList<QWidget*> paradas;
+    auto emPagina = [controle](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && p != controle; p = p->parentWidget())
+            if (dynamic_cast<ui::TabSheet*>(p)) return true;
+        return false;
+    };
+    QWidget* janela = controle->window();
+    QWidget* w = janela;
+    do {
+        if (w->focusPolicy() != Qt::NoFocus && (w == controle || (controle->isAncestorOf(w) && !emPagina(w))))
+            paradas << w;
+        w = w->nextInFocusChain();
+    } while (w && w != janela);
+    return paradas;
+}
+
+// Tab (and Enter) go through these controls in the order given, whatever the order they were
+// made in; the first keeps its place.
+inline void OrdenaFoco(const std::vector<QWidget*>& controles) {
+    QWidget* anterior = nullptr;
+    for (QWidget* c : controles) {
+        if (!c) continue;
+        for (QWidget* w : ParadasDoFoco(c)) {
+            if (anterior) QWidget::setTabOrder(anterior, w);
+            anterior = w;
+        }
+    }
 }
 
 inline void Estica(QWidget* w) {
