@@ -11,6 +11,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
+#include "CampoPesquisa.h"
 #include "TestBanco.h"
 #include "app/Application.h"
 #include "db/Database.h"
@@ -288,6 +289,59 @@ private slots:
         QCOMPARE(linhaComDois, 1);
         QVERIFY(!abertaComUm);
         QCOMPARE(escolhido.toInt(), 25);
+    }
+
+    // The look-up kit's AbrePesquisa: the shared search over the SQL with the parameters bound
+    // after it is set, its result column and search panel as asked; the search by field with
+    // its field and operator preselected; a cancel gives an invalid value.
+    void abrePesquisaDoKit_data() {
+        QTest::addColumn<bool>("porCampo");
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<bool>("palavra");
+        QTest::addColumn<bool>("cancela");
+        QTest::addColumn<QVariant>("esperado");
+        QTest::newRow("shared, code") << false << 1 << false << false << QVariant(QStringLiteral("12"));
+        QTest::newRow("shared, name, search text")
+            << false << 2 << true << false << QVariant(QStringLiteral("Linguiça Toscana"));
+        QTest::newRow("shared, cancelled") << false << 1 << false << true << QVariant();
+        QTest::newRow("by field") << true << 2 << false << false << QVariant(QStringLiteral("Linguiça Toscana"));
+        QTest::newRow("by field, cancelled") << true << 1 << false << true << QVariant();
+    }
+    void abrePesquisaDoKit() {
+        QFETCH(bool, porCampo);
+        QFETCH(int, resultado);
+        QFETCH(bool, palavra);
+        QFETCH(bool, cancela);
+        QFETCH(QVariant, esperado);
+        QString campo, operador;
+        bool painel = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            if (porCampo) {
+                campo = F_PesquisaGlobal2->ComboBox1->currentText();
+                operador = F_PesquisaGlobal2->ComboBox2->currentText();
+                Busca(*F_PesquisaGlobal2, "Código", "=", "12", F_PesquisaGlobal2->B_Pesquisa);
+                QTest::mouseClick(cancela ? F_PesquisaGlobal2->B_Cancela : F_PesquisaGlobal2->B_OK, Qt::LeftButton);
+                return;
+            }
+            painel = F_PesquisaGlobal->Panel1->isVisible();
+            QCOMPARE(Valores(*F_PesquisaGlobal->Query, "Código"), QStringList{"12"});
+            QTest::mouseClick(cancela ? F_PesquisaGlobal->B_Cancela : F_PesquisaGlobal->B_OK, Qt::LeftButton);
+        });
+        QVariant v;
+        if (porCampo) {
+            v = AbrePesquisa(PorCampo(kSql + " order by codigo", ValorPesquisa::Dialogo, 1, 4, resultado));
+            QCOMPARE(campo, QString("Código"));
+            QCOMPARE(operador, QString("="));
+        } else {
+            // With the search text the dialog opens on the rows of an empty pattern: all of them.
+            const QString filtro = palavra ? " and upper(nome) like :WordSearch" : "";
+            v = AbrePesquisa(
+                Simples(kSql + " where codigo = :codigo" + filtro, ValorPesquisa::Dialogo, palavra, resultado),
+                [](db::Query& q) { q.ParamByName(QStringLiteral("codigo")).Value = 12; });
+            QCOMPARE(painel, palavra);
+        }
+        QCOMPARE(v.isValid(), esperado.isValid());
+        if (esperado.isValid()) QCOMPARE(v.toString(), esperado.toString());
     }
 
     // Cancel returns null (an empty list) and leaves the query closed, in every dialog.
