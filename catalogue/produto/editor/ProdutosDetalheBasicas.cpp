@@ -28,25 +28,25 @@ void TF_ProdutosDetalhe::MontaInformacoesBasicas() {
     // The look-ups: family to invoice-print unit, the default warehouse, the separation group
     // (their searches and exits: LigaCamposPesquisa).
     edtFamilia = Edita(c, "edtFamilia", f, "CODIGO_FAMILIA");
-    b_familia = BotaoDePesquisa(c, "b_familia");
+    b_familia = BotaoPesquisa(c, "b_familia");
     edtGrupoProduto = Edita(c, "edtGrupoProduto", f, "CODIGO_GRUPO");
-    b_grupo = BotaoDePesquisa(c, "b_grupo");
+    b_grupo = BotaoPesquisa(c, "b_grupo");
     edtIdentificacao = Edita(c, "edtIdentificacao", f, "CODIGO_IDENTIFICACAO");
-    b_identificacao = BotaoDePesquisa(c, "b_identificacao");
+    b_identificacao = BotaoPesquisa(c, "b_identificacao");
     edtMarca = Edita(c, "edtMarca", f, "CODIGO_MARCA");
-    b_marca = BotaoDePesquisa(c, "b_marca");
+    b_marca = BotaoPesquisa(c, "b_marca");
     edtLinha = Edita(c, "edtLinha", f, "CODIGO_LINHA");
-    b_linha = BotaoDePesquisa(c, "b_linha");
+    b_linha = BotaoPesquisa(c, "b_linha");
     edtUnidadeVenda = Edita(c, "edtUnidadeVenda", f, "CODIGO_UNIDADE_MEDIDA");
     edtUnidadeVenda->Case = ui::CharCase::Upper;
-    b_und = BotaoDePesquisa(c, "b_und");
+    b_und = BotaoPesquisa(c, "b_und");
     DBEdit3 = Edita(c, "DBEdit3", f, "CODIGO_UNIDADE_PESO");
     DBEdit3->Case = ui::CharCase::Upper;
-    b_unid_peso = BotaoDePesquisa(c, "b_unid_peso");
+    b_unid_peso = BotaoPesquisa(c, "b_unid_peso");
     edtAlmoxarifado = Edita(c, "edtAlmoxarifado", f, "CODIGO_ALMOXARIFADO");
-    b_almoxarifado = BotaoDePesquisa(c, "b_almoxarifado");
+    b_almoxarifado = BotaoPesquisa(c, "b_almoxarifado");
     edtGrupoSeparacao = Edita(c, "edtGrupoSeparacao", f, "ID_GRUPO_PICKING");
-    b_GrupoSeparacao = BotaoDePesquisa(c, "b_GrupoSeparacao");
+    b_GrupoSeparacao = BotaoPesquisa(c, "b_GrupoSeparacao");
 
     LinhaPesquisa(c, "lblFamilia", "Família", edtFamilia, b_familia, f, "FAMILIA");
     LinhaPesquisa(c, "lblGrupo", "Grupo", edtGrupoProduto, b_grupo, f, "GRUPO");

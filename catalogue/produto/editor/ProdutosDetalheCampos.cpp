@@ -161,8 +161,6 @@ void Aplica(TF_ProdutosDetalhe& e, const campos::Verdito& v, QWidget* edit, QObj
 
 }  // namespace
 
-ui::SpeedButton* TF_ProdutosDetalhe::BotaoDePesquisa(QWidget* pai, const char* nome) { return BotaoPesquisa(pai, nome); }
-
 // The look-up fields are made on their pages (MontaInformacoesBasicas, MontaGeral, MontaFiscal);
 // here each gets its search and exit.
 void TF_ProdutosDetalhe::LigaCamposPesquisa() {

@@ -28,10 +28,10 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     Label18 = new QLabel(QStringLiteral("%"), c);
     Label18->setObjectName(QStringLiteral("Label18"));
     DBEdit16 = Edita(c, "DBEdit16", f, "CODIGO_CLASSIFICACAO_FISCAL");
-    B_Classificacao = BotaoDePesquisa(c, "B_Classificacao");
+    B_Classificacao = BotaoPesquisa(c, "B_Classificacao");
     dbGrpICMS = Edita(c, "dbGrpICMS", f, "CODIGO_GRUPO_ICMS");
-    B_ICMS = BotaoDePesquisa(c, "B_ICMS");
-    DBText9 = TextoLateral(c, "DBText9", f, "DESCRICAO_GRUPO_ICMS", 260);
+    B_ICMS = BotaoPesquisa(c, "B_ICMS");
+    DBText9 = TextoPesquisa(c, QStringLiteral("DBText9"), f, QStringLiteral("DESCRICAO_GRUPO_ICMS"), 260);
     DBCheckBox5 = Marca(c, "DBCheckBox5", "Permite Desconto Diferença ICMS ", f, "DESCONTA_DIFERENCA_ICMS");
     // The fiscal classification's look-up unchecks it for a classification without certificate.
     DBCheckBox2 = Marca(c, "DBCheckBox2", "Destaca IPI Base de Cálculo Imposto", f, "DESTACA_IPI_BASE_CALCULO_ICMS");
@@ -39,7 +39,7 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     edtNumeroRecopi = Edita(c, "edtNumeroRecopi", f, "NUMERO_RECOPI");
     edtNumeroRecopi->setMaxLength(20);
     LinhaPesquisa(c, "Label60", "Classificação Fiscal", DBEdit16, B_Classificacao, f, "DESCRICAO_CLASSIFICACAO", 100,
-                  {TextoLateral(c, "lblCODIGO_NCM", f, "CODIGO_NCM", 90)});
+                  {TextoPesquisa(c, QStringLiteral("lblCODIGO_NCM"), f, QStringLiteral("CODIGO_NCM"), 90)});
     LinhaPesquisa(c, "Label61", "Grupo ICMS", dbGrpICMS, B_ICMS, f, nullptr, 90, {DBText9});
     Linha(c, "Label63", nullptr, DBCheckBox3);
     Linha(c, "Label64", nullptr, DBCheckBox4);
@@ -78,11 +78,11 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     // ---- "EFD".
     c = tabEFD;
     edtEFDTipo = Edita(c, "edtEFDTipo", f, "CODIGO_TIPO_EFD");
-    btnEFDTipo = BotaoDePesquisa(c, "btnEFDTipo");
+    btnEFDTipo = BotaoPesquisa(c, "btnEFDTipo");
     edtEFDGenero = Edita(c, "edtEFDGenero", f, "CODIGO_GENERO");
-    btnEFDGenero = BotaoDePesquisa(c, "btnEFDGenero");
+    btnEFDGenero = BotaoPesquisa(c, "btnEFDGenero");
     edtEFDClassificacao = Edita(c, "edtEFDClassificacao", f, "CODIGO_CLASSIFICACAO");
-    btnEFDClassificacao = BotaoDePesquisa(c, "btnEFDClassificacao");
+    btnEFDClassificacao = BotaoPesquisa(c, "btnEFDClassificacao");
     edtCodigoEx = Edita(c, "edtCodigoEx", f, "CODIGO_EX_IPI");
     edtCodigoEx->setMaxLength(3);
     edtCodigoServico = Edita(c, "edtCodigoServico", f, "CODIGO_LST");

@@ -31,9 +31,9 @@ void TF_ProdutosDetalhe::MontaGeral() {
                                      "ID_TIPO_MOVIMENTACAO");
     DBLookupComboBoxtipolinha = Combo(c, "DBLookupComboBoxtipolinha", f, "TIPO_LINHA", &DS_Tipolinha, "CODIGO");
     DBEdit25 = Edita(c, "DBEdit25", f, "CODIGO_INSPECAO");
-    btnGrupoSIF = BotaoDePesquisa(c, "btnGrupoSIF");
+    btnGrupoSIF = BotaoPesquisa(c, "btnGrupoSIF");
     edtCategoriaSIF = Edita(c, "edtCategoriaSIF", f, "ID_CATEGORIA_SIF");
-    btnCategoriaSIF = BotaoDePesquisa(c, "btnCategoriaSIF");
+    btnCategoriaSIF = BotaoPesquisa(c, "btnCategoriaSIF");
     edtSexo = Edita(c, "edtSexo", f, "SEXO");
     edtSexo->setMaxLength(1);
     grbMovimentacaoProduto = Radio(c, "grbMovimentacaoProduto", "Forma Movimentação", f, "FORMA_MOVIMENTACAO",
@@ -73,7 +73,7 @@ void TF_ProdutosDetalhe::MontaGeral() {
     chkUtilizaRecipienteIndustrial->setToolTip(QStringLiteral(
         "Após marcar este campo o Sistema habilita para informar o recipiente industrial nas pesagens de produção"));
     DBEdit7 = Edita(c, "DBEdit7", f, "ID_EMBALAGEM");
-    b_embalagem = BotaoDePesquisa(c, "b_embalagem");
+    b_embalagem = BotaoPesquisa(c, "b_embalagem");
     Linha(c, "Label30", "Embalagem Individual", DBEdit12, 90);
     Linha(c, "Label31", "Embalagem Coletiva", DBEdit13, 90);
     LinhaPesquisa(c, "Label32", "Peso Embalagem", DBEdit7, b_embalagem, f, "DESCRICAO_PESO_EMBALAGEM");
@@ -143,7 +143,7 @@ void TF_ProdutosDetalhe::MontaGeral() {
                     "lbledtEtiquetaPallet", "Layout Etiqueta Pallet"},
          }) {
         *l.edit = Edita(c, l.nomeEdit, f, l.campo);
-        *l.botao = BotaoDePesquisa(c, l.nomeBotao);
+        *l.botao = BotaoPesquisa(c, l.nomeBotao);
         LinhaPesquisa(c, l.rotulo, l.legenda, *l.edit, *l.botao, f,
                       produto::campos::LayoutDoCampo(QLatin1String(l.campo)).descricao);
     }
@@ -154,10 +154,10 @@ void TF_ProdutosDetalhe::MontaGeral() {
     // addressing.
     c = tabEstocagem;
     edtCamara = Edita(c, "edtCamara", f, "CODIGO_CAMARA");
-    btnCamara = BotaoDePesquisa(c, "btnCamara");
+    btnCamara = BotaoPesquisa(c, "btnCamara");
     edtEnderecoAlmoxarifado = Edita(c, "edtEnderecoAlmoxarifado", f, "CODIGO_ENDERECO");
     edtEnderecoAlmoxarifado->Case = ui::CharCase::Upper;
-    btnEnderecoAlmoxarifado = BotaoDePesquisa(c, "btnEnderecoAlmoxarifado");
+    btnEnderecoAlmoxarifado = BotaoPesquisa(c, "btnEnderecoAlmoxarifado");
     rgApuracaoExpedicao = Radio(c, "rgApuracaoExpedicao", "Apuração do Estoque", f, "APURACAO_QUANTIDADE_EXPEDIDA",
                                 {{"Por Etiqueta", "0"}, {"Por Peças da Etiqueta", "1"}});
     chkEnderecar = Marca(c, "chkEnderecar", "Endereçar Automaticamente", f, "ENDERECAR_AUTOMATICAMENTE");
@@ -173,7 +173,7 @@ void TF_ProdutosDetalhe::MontaGeral() {
     c = tabRend;
     DBEdit37 = Edita(c, "DBEdit37", f, "CODIGO_GRUPO_RENDIMENTO");
     DBEdit37->Case = ui::CharCase::Upper;
-    SpeedButton12 = BotaoDePesquisa(c, "SpeedButton12");
+    SpeedButton12 = BotaoPesquisa(c, "SpeedButton12");
     dbCkRendComposto = Marca(c, "dbCkRendComposto", "Rendimento Composto", f, "RENDIMENTO_COMPOSTO");
     LinhaPesquisa(c, "lblGrupoRendimento", "Grupo Rendimento", DBEdit37, SpeedButton12, f, "DESCRICAO_GRUPO_RENDIMENTO");
     Linha(c, "Label73", nullptr, dbCkRendComposto);

@@ -337,8 +337,6 @@ public:
 
     // Wires the searches and exits of the look-up fields the pages made (once, in the constructor).
     void LigaCamposPesquisa();
-    // A look-up field's search button.
-    static ui::SpeedButton* BotaoDePesquisa(QWidget* pai, const char* nome);
 
     // ---- The field pages: each makes its controls, lays out its rows and writes down its focus
     // order in one place, once the page objects exist ("Informações Básicas":

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "CampoPesquisa.h"
 #include "db/DataSet.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -138,38 +139,18 @@ inline QGridLayout* GradeDe(QWidget* c) {
     return g;
 }
 
-// A look-up row after the last one: the label, the code edit, its button, the description of
-// the code and, when given, more read-only texts beside it.
+// A look-up row of a field page after the last one (the kit's row): the label, the code edit
+// (`largura` wide), its button, the framed description of the code (the product row's column
+// `descricao`, in a text named "lbl" and the column) and, when given, more texts beside it.
 inline void LinhaPesquisa(QWidget* c, const char* rotulo, const char* legenda, QWidget* edit, QWidget* botao,
                           db::DataSource* fonte, const char* descricao, int largura = 90,
                           std::initializer_list<QWidget*> depois = {}) {
-    QGridLayout* g = GradeDe(c);
-    const int linha = g->rowCount();
-    g->addWidget(ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), edit), linha, 0);
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    edit->setFixedWidth(largura);
-    h->addWidget(edit);
-    if (botao) h->addWidget(botao);
-    if (descricao) {
-        auto* t = new ui::DBText(c, QStringLiteral("lbl") + QLatin1String(descricao));
-        t->Bind(fonte, QLatin1String(descricao));
-        t->setMinimumWidth(260);
-        t->setFrameShape(QFrame::StyledPanel);
-        h->addWidget(t);
-    }
-    for (QWidget* w : depois) h->addWidget(w);
-    h->addStretch(1);
-    g->addLayout(h, linha, 1, 1, 2);
-}
-
-// A read-only text of the product row beside a look-up row's description.
-inline ui::DBText* TextoLateral(QWidget* pai, const char* nome, db::DataSource* fonte, const char* campo, int largura) {
-    auto* t = new ui::DBText(pai, QLatin1String(nome));
-    t->Bind(fonte, QLatin1String(campo));
-    t->setMinimumWidth(largura);
-    t->setFrameShape(QFrame::StyledPanel);
-    return t;
+    GradeDe(c);
+    QWidget* r = ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), edit);
+    QWidget* d = descricao ? TextoPesquisa(c, QStringLiteral("lbl") + QLatin1String(descricao), fonte,
+                                           QLatin1String(descricao), 260)
+                           : nullptr;
+    DispoeLinhaPesquisa(c, -1, r, edit, botao, d, {.larguraEdit = largura}, depois);
 }
 
 // A page whose rows stand at its top: the stretch takes the room below them.
