@@ -1,5 +1,5 @@
-// The product editor's look-up fields and the product code's barcode: the controls (laid out on
-// their pages by DispoeAbas), the searches their buttons (and F3) open, and the exit handlers that run the rules
+// The product editor's look-up fields and the product code's barcode: the searches their buttons
+// (and F3) open (the controls are made on their pages), and the exit handlers that run the rules
 // of catalogue/produto/editor/RegrasCamposProduto.h on the product row.
 #include <QApplication>
 #include <QGridLayout>
@@ -103,12 +103,11 @@ void Aplica(TF_ProdutosDetalhe& e, const Recusa& v, QWidget* edit, QObject* send
 
 }  // namespace
 
-// The look-up fields are made here and laid out on their pages by DispoeAbas
-// (ProdutosDetalheAbas.cpp); the order in which they are made is their focus order.
-void TF_ProdutosDetalhe::MontaCamposPesquisa() {
+// The look-up fields are made on their pages (MontaInformacoesBasicas, MontaGeral, MontaFiscal);
+// here each gets its search and exit.
+void TF_ProdutosDetalhe::LigaCamposPesquisa() {
     db::DataSource* fonte = &Contexto.FonteProduto();
     db::Query& p = Contexto.Produto();
-    auto edita = [&](QWidget* pai, const char* nome, const char* campo) { return Edita(pai, nome, fonte, campo); };
 
     // The common wiring (LigaPesquisa): F3, the click (the focus into the edit unless said,
     // the search, the chosen value into the code column, the exit handler with the button as
@@ -132,27 +131,6 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
 
     // ---- "Informações Básicas": family to invoice-print unit, the default warehouse and the
     // separation group.
-    edtFamilia = edita(Panel3, "edtFamilia", "CODIGO_FAMILIA");
-    b_familia = BotaoPesquisa(Panel3, "b_familia");
-    edtGrupoProduto = edita(Panel3, "edtGrupoProduto", "CODIGO_GRUPO");
-    b_grupo = BotaoPesquisa(Panel3, "b_grupo");
-    edtIdentificacao = edita(Panel3, "edtIdentificacao", "CODIGO_IDENTIFICACAO");
-    b_identificacao = BotaoPesquisa(Panel3, "b_identificacao");
-    edtMarca = edita(Panel3, "edtMarca", "CODIGO_MARCA");
-    b_marca = BotaoPesquisa(Panel3, "b_marca");
-    edtLinha = edita(Panel3, "edtLinha", "CODIGO_LINHA");
-    b_linha = BotaoPesquisa(Panel3, "b_linha");
-    edtUnidadeVenda = edita(Panel3, "edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA");
-    edtUnidadeVenda->Case = ui::CharCase::Upper;
-    b_und = BotaoPesquisa(Panel3, "b_und");
-    DBEdit3 = edita(Panel3, "DBEdit3", "CODIGO_UNIDADE_PESO");
-    DBEdit3->Case = ui::CharCase::Upper;
-    b_unid_peso = BotaoPesquisa(Panel3, "b_unid_peso");
-    edtAlmoxarifado = edita(Panel3, "edtAlmoxarifado", "CODIGO_ALMOXARIFADO");
-    b_almoxarifado = BotaoPesquisa(Panel3, "b_almoxarifado");
-    edtGrupoSeparacao = edita(Panel3, "edtGrupoSeparacao", "ID_GRUPO_PICKING");
-    b_GrupoSeparacao = BotaoPesquisa(Panel3, "b_GrupoSeparacao");
-
     liga(edtFamilia, b_familia, "CODIGO_FAMILIA", Simples(SQL_PESQUISA_FAMILIA), &TF_ProdutosDetalhe::edtFamiliaExit);
     liga(edtGrupoProduto, b_grupo, "CODIGO_GRUPO", Simples(SQL_PESQUISA_GRUPO), &TF_ProdutosDetalhe::edtGrupoProdutoExit,
          true, [&p](db::Query& q) {
@@ -176,66 +154,39 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", Simples(SQL_PESQUISA_GRUPO_SEPARACAO, Valor::Dialogo, true),
          &TF_ProdutosDetalhe::edtGrupoSeparacaoExit);
 
-    // ---- "Ficha Técnica" › "Geral", upper panel: SIF group and category, the animal's sex
-    // (a letter).
-    DBEdit25 = edita(Panel15, "DBEdit25", "CODIGO_INSPECAO");
-    btnGrupoSIF = BotaoPesquisa(Panel15, "btnGrupoSIF");
-    edtCategoriaSIF = edita(Panel15, "edtCategoriaSIF", "ID_CATEGORIA_SIF");
-    btnCategoriaSIF = BotaoPesquisa(Panel15, "btnCategoriaSIF");
-    edtSexo = edita(Panel15, "edtSexo", "SEXO");
-    edtSexo->setMaxLength(1);
+    // ---- "Ficha Técnica" › "Geral", upper panel: SIF group and category.
     liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", PorCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
          &TF_ProdutosDetalhe::DBEdit25Exit, false);
     liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", PorCampo(SQL_PESQUISA_CATEGORIA_SIF, Valor::Numero),
          &TF_ProdutosDetalhe::edtCategoriaSIFExit, false);
 
     // "Taras": the packaging, with its weight and name.
-    DBEdit7 = edita(tabTaras, "DBEdit7", "ID_EMBALAGEM");
-    b_embalagem = BotaoPesquisa(tabTaras, "b_embalagem");
     liga(DBEdit7, b_embalagem, "ID_EMBALAGEM", Simples(SQL_PESQUISA_EMBALAGEM, Valor::Numero),
          &TF_ProdutosDetalhe::DBEdit7Exit);
 
     // "Etiquetas": the five label layouts.
-    struct LayoutCampo {
-        ui::DBEdit** edit;
-        ui::SpeedButton** botao;
-        const char *nomeEdit, *nomeBotao, *campo;
-    };
-    for (const LayoutCampo& l : {
-             LayoutCampo{&EdtID_LAYOUT_ETQ_INTERNA, &BtnLAYOUT_ETQ_INTERNA, "EdtID_LAYOUT_ETQ_INTERNA",
-                         "BtnLAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA"},
-             LayoutCampo{&edtTesteiraPadrao, &btnTesteira, "edtTesteiraPadrao", "btnTesteira", "ID_LAYOUT_TEST_PADRAO"},
-             LayoutCampo{&edtTesteiraSecundaria, &btnTesteiraSegundaria, "edtTesteiraSecundaria", "btnTesteiraSegundaria",
-                         "ID_LAYOUT_TEST_SECUNDARIO"},
-             LayoutCampo{&edtInternaSecundaria, &btnInternaSecundaria, "edtInternaSecundaria", "btnInternaSecundaria",
-                         "ID_LAYOUT_ETQ_INTERNA_SEC"},
-             LayoutCampo{&edtEtiquetaPallet, &btnEtiquetaPallet, "edtEtiquetaPallet", "btnEtiquetaPallet",
-                         "ID_LAYOUT_ETQ_PALLET"},
-         }) {
-        ui::DBEdit* e = edita(tabEtiquetas, l.nomeEdit, l.campo);
-        ui::SpeedButton* b = BotaoPesquisa(tabEtiquetas, l.nomeBotao);
-        *l.edit = e;
-        *l.botao = b;
-        const campos::Layout& layout = campos::LayoutDoCampo(QLatin1String(l.campo));
+    for (const auto& [e, b] : std::initializer_list<std::pair<ui::DBEdit*, ui::SpeedButton*>>{
+             {EdtID_LAYOUT_ETQ_INTERNA, BtnLAYOUT_ETQ_INTERNA},
+             {edtTesteiraPadrao, btnTesteira},
+             {edtTesteiraSecundaria, btnTesteiraSegundaria},
+             {edtInternaSecundaria, btnInternaSecundaria},
+             {edtEtiquetaPallet, btnEtiquetaPallet}}) {
+        const QString campo = e->DataField();
+        const campos::Layout& layout = campos::LayoutDoCampo(campo);
         const Pesquisa ps = PorCampo(SQL_PESQUISA_LAYOUT, Valor::Numero);
         OpcoesPesquisa opcoes;
         opcoes.escreve = [como = ps.valor](db::Field& f, const QVariant& v) { Escreve(f, v, como); };
         LigaPesquisa(
-            e, b, fonte, QString::fromLatin1(l.campo),
+            e, b, fonte, campo,
             [ps] {
                 const QVariant v = AbrePesquisa(ps);
                 return Nulo(v) ? QVariant() : v;
             },
-            [this, e, &layout, &p](QObject* s) { Aplica(*this, campos::BuscaLayout(p, layout), e, s); },
+            [this, e = e, &layout, &p](QObject* s) { Aplica(*this, campos::BuscaLayout(p, layout), e, s); },
             std::move(opcoes));
     }
 
     // "Estocagem": the cold room and the address in it.
-    edtCamara = edita(tabEstocagem, "edtCamara", "CODIGO_CAMARA");
-    btnCamara = BotaoPesquisa(tabEstocagem, "btnCamara");
-    edtEnderecoAlmoxarifado = edita(tabEstocagem, "edtEnderecoAlmoxarifado", "CODIGO_ENDERECO");
-    edtEnderecoAlmoxarifado->Case = ui::CharCase::Upper;
-    btnEnderecoAlmoxarifado = BotaoPesquisa(tabEstocagem, "btnEnderecoAlmoxarifado");
     LigaTeclaPesquisa(edtCamara, btnCamara);
     btnCamara->OnClick = [this](QObject*) { btnCamaraClick(); };
     edtCamara->OnExit = [this](QObject* s) { edtCamaraExit(s); };
@@ -244,32 +195,15 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     edtEnderecoAlmoxarifado->OnExit = [this](QObject* s) { edtEnderecoAlmoxarifadoExit(s); };
 
     // "Rendimento": the yield group.
-    DBEdit37 = edita(tabRend, "DBEdit37", "CODIGO_GRUPO_RENDIMENTO");
-    DBEdit37->Case = ui::CharCase::Upper;
-    SpeedButton12 = BotaoPesquisa(tabRend, "SpeedButton12");
     liga(DBEdit37, SpeedButton12, "CODIGO_GRUPO_RENDIMENTO", Simples(SQL_PESQUISA_GRUPO_RENDIMENTO, Valor::Texto, true),
          &TF_ProdutosDetalhe::DBEdit37Exit);
 
     // ---- "Fiscal": classification and ICMS group in the upper panel; the EFD page.
-    DBEdit16 = edita(Panel14, "DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL");
-    B_Classificacao = BotaoPesquisa(Panel14, "B_Classificacao");
-    dbGrpICMS = edita(Panel14, "dbGrpICMS", "CODIGO_GRUPO_ICMS");
-    B_ICMS = BotaoPesquisa(Panel14, "B_ICMS");
-    DBText9 = new ui::DBText(Panel14, QStringLiteral("DBText9"));
-    DBText9->Bind(fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS"));
-    DBText9->setMinimumWidth(260);
-    DBText9->setFrameShape(QFrame::StyledPanel);
     liga(DBEdit16, B_Classificacao, "CODIGO_CLASSIFICACAO_FISCAL", PorCampo(SQL_PESQUISA_CLASSIFICACAO, Valor::Numero, 3),
          &TF_ProdutosDetalhe::DBEdit16Exit);
     liga(dbGrpICMS, B_ICMS, "CODIGO_GRUPO_ICMS", Simples(SQL_PESQUISA_GRUPO_ICMS, Valor::Numero),
          &TF_ProdutosDetalhe::dbGrpICMSExit);
 
-    edtEFDTipo = edita(tabEFD, "edtEFDTipo", "CODIGO_TIPO_EFD");
-    btnEFDTipo = BotaoPesquisa(tabEFD, "btnEFDTipo");
-    edtEFDGenero = edita(tabEFD, "edtEFDGenero", "CODIGO_GENERO");
-    btnEFDGenero = BotaoPesquisa(tabEFD, "btnEFDGenero");
-    edtEFDClassificacao = edita(tabEFD, "edtEFDClassificacao", "CODIGO_CLASSIFICACAO");
-    btnEFDClassificacao = BotaoPesquisa(tabEFD, "btnEFDClassificacao");
     liga(edtEFDTipo, btnEFDTipo, "CODIGO_TIPO_EFD", PorCampo(SQL_PESQUISA_TIPO_EFD), &TF_ProdutosDetalhe::edtEFDTipoExit);
     liga(edtEFDGenero, btnEFDGenero, "CODIGO_GENERO", PorCampo(SQL_PESQUISA_GENERO), &TF_ProdutosDetalhe::edtEFDGeneroExit);
     liga(edtEFDClassificacao, btnEFDClassificacao, "CODIGO_CLASSIFICACAO", PorCampo(SQL_PESQUISA_CLASSIFICACAO_ITEM),
@@ -278,26 +212,6 @@ void TF_ProdutosDetalhe::MontaCamposPesquisa() {
     // ---- the product code
     DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
     DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
-
-    MontaCamposFiscais();
-}
-
-// The fiscal columns of "Faturamento", "EFD" and "Combustível".
-void TF_ProdutosDetalhe::MontaCamposFiscais() {
-    db::DataSource* fonte = &Contexto.FonteProduto();
-    edtNBM = Edita(tabFaturamento, "edtNBM", fonte, "NBM");
-    edtNBM->setMaxLength(10);
-    edtCreditoPresumido = Edita(tabFaturamento, "edtCreditoPresumido", fonte, "CREDITO_PRESUMIDO");
-    chkPagamentoIcms = Marca(tabFaturamento, "chkPagamentoIcms", "Utiliza Pagamento de Imposto à Vista", fonte,
-                             "UTILIZA_PAGAMENTO_ICMS");
-    edtCodigoEx = Edita(tabEFD, "edtCodigoEx", fonte, "CODIGO_EX_IPI");
-    edtCodigoEx->setMaxLength(3);
-    edtCodigoServico = Edita(tabEFD, "edtCodigoServico", fonte, "CODIGO_LST");
-    edtCodigoServico->setMaxLength(5);
-    edtAliquotaIcms = Edita(tabEFD, "edtAliquotaIcms", fonte, "ALIQUOTA_ICMS_INTERNO");
-    edtDescricaoAnp = Edita(tabCombustivel, "edtDescricaoAnp", fonte, "DESCRICAO_PRODUTO_ANP");
-    edtDescricaoAnp->setMaxLength(100);
-    edtPercentualGas = Edita(tabCombustivel, "edtPercentualGas", fonte, "ANP_PERCENTUAL_MIXGN");
 }
 
 // ---------------------------------------------------------------- exit handlers

@@ -1,7 +1,7 @@
 // The product editor's reception, expedition and movement rules, the technical sheet's document
-// and the rules of the main-record fields that depend on another field: their controls (laid out
-// on the editor's pages by DispoeAbas, but for the "Movimentação" page, built here whole), their
-// handlers, and the show sequence's part of them. The rules themselves
+// and the rules of the main-record fields that depend on another field: the handlers of their
+// controls (made on the editor's pages), the document's panel, and the show sequence's part of
+// them. The rules themselves
 // work on the product row (RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h,
 // ProdutoDocumento.h); the handlers apply what they return to the controls.
 #include <QEvent>
@@ -77,19 +77,6 @@ private:
     std::function<void()> clique_;
 };
 
-ui::DBRadioGroup* Radio(QWidget* pai, const char* nome, const char* legenda, db::DataSource* fonte, const char* campo,
-                        std::initializer_list<std::pair<const char*, const char*>> itens) {
-    auto* g = new ui::DBRadioGroup(pai, QLatin1String(nome), QString::fromUtf8(legenda));
-    QStringList textos, valores;
-    for (const auto& [texto, valor] : itens) {
-        textos << QString::fromUtf8(texto);
-        valores << QLatin1String(valor);
-    }
-    g->SetItems(textos, valores);
-    g->Bind(fonte, QLatin1String(campo));
-    return g;
-}
-
 // A control of the look-up fields found by its name (it may not exist).
 template <class T = QWidget>
 T* Controle(QWidget* janela, const char* nome) {
@@ -105,63 +92,14 @@ bool Marcado(db::DataSet& ds, const char* campo) {
 
 // ---------------------------------------------------------------- controls
 
-void TF_ProdutosDetalhe::MontaRegrasCampos() {
-    db::DataSource* fonte = &Contexto.FonteProduto();
-
-    // "Ficha Técnica" › "Geral", upper panel: the movement form beside the movement kind, the
-    // pre-weighing box.
-    grbMovimentacaoProduto =
-        Radio(Panel15, "grbMovimentacaoProduto", "Forma Movimentação", fonte, "FORMA_MOVIMENTACAO",
-              {{"Com Código de Barras", "C"}, {"Sem Código de Barras", "S"}, {"Agrupar por Lote", "L"}});
-    grbMovimentacaoProduto->SetColumns(3);
-    DBCheckBox13 = Marca(Panel15, "DBCheckBox13", "Utiliza Pré-Pesagem", fonte, "UTILIZA_PRE_PESAGEM");
+void TF_ProdutosDetalhe::LigaRegrasCampos() {
+    // "Ficha Técnica" › "Geral", upper panel: the movement kind and form; the classification type.
     // The list closes before the chosen kind reaches the row: the rule runs once it has.
     DBLookupComboBoxmoviment->OnChange = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
     grbMovimentacaoProduto->OnClick = [this](QObject*) { grbMovimentacaoProdutoPropertiesEditValueChanged(); };
     DBRGTipoClassificacao->OnClick = [this](QObject*) { DBRGTipoClassificacaoPropertiesChange(); };
 
     // "Movimentação": the reception and expedition rules.
-    auto* movimentacao = new QHBoxLayout(TabMovimentacao);
-    gbRegrasEntrada = new QGroupBox(QStringLiteral(" Regras de Entrada "), TabMovimentacao);
-    gbRegrasEntrada->setObjectName(QStringLiteral("gbRegrasEntrada"));
-    auto* entrada = new QVBoxLayout(gbRegrasEntrada);
-    rgFormaRecebimento = Radio(gbRegrasEntrada, "rgFormaRecebimento", "Forma Recebimento", fonte, "FORMA_RECEBIMENTO",
-                               {{" Etiqueta Pallet", "EP"},
-                                {" Etiqueta Lote", "EL"},
-                                {" Sem Etiqueta", "SE"},
-                                {" Etiqueta Individual (Serial)", "EI"},
-                                {" Balança", "BA"}});
-    cbPaletizacaoObrigatoria = Marca(gbRegrasEntrada, "cbPaletizacaoObrigatoria", "Paletização Obrigatória", fonte,
-                                     "PALETIZACAO_OBRIGATORIA");
-    cbImprimirEtiquetaProduto = Marca(gbRegrasEntrada, "cbImprimirEtiquetaProduto", "Imprimir Etiqueta do Produto",
-                                      fonte, "IMPRIMIR_ETIQUETA_PRODUTO");
-    cbCompletarDadosEtqAposRecepcao =
-        Marca(gbRegrasEntrada, "cbCompletarDadosEtqAposRecepcao", "Completar dados da etiqueta após recepção", fonte,
-              "UTILIZA_ATUALIZACAO_ETQ_RECP");
-    for (QWidget* w : std::initializer_list<QWidget*>{rgFormaRecebimento, cbPaletizacaoObrigatoria,
-                                                      cbImprimirEtiquetaProduto, cbCompletarDadosEtqAposRecepcao})
-        entrada->addWidget(w);
-    entrada->addStretch(1);
-    gbRegrasSaida = new QGroupBox(QStringLiteral(" Regras de Saída "), TabMovimentacao);
-    gbRegrasSaida->setObjectName(QStringLiteral("gbRegrasSaida"));
-    auto* saida = new QVBoxLayout(gbRegrasSaida);
-    rgFormaExpedicao = Radio(gbRegrasSaida, "rgFormaExpedicao", "Forma Expedição", fonte, "REGRA_SAIDA",
-                             {{" Etiqueta Lote", "EL"},
-                              {" Etiqueta Pallet", "EP"},
-                              {" Etiqueta Prefixo2", "E2"},
-                              {" Código de Barras", "CB"},
-                              {" Manual", "MA"},
-                              {" Codigo de Barras Individual (Serial)", "CI"},
-                              {" Balança", "BA"}});
-    comboCodigoBarras = Combo(gbRegrasSaida, "comboCodigoBarras", fonte, "ID_PRODUTO_EAN", &DS_PadraoCodBar,
-                              "ID_PRODUTO_EAN", "DESCRICAO_PADRAO;ID_PRODUTO_EAN;CODIGO_EAN;EMPRESA");
-    comboCodigoBarras->setMinimumWidth(220);
-    saida->addWidget(rgFormaExpedicao);
-    saida->addWidget(comboCodigoBarras);
-    saida->addStretch(1);
-    movimentacao->addWidget(gbRegrasEntrada);
-    movimentacao->addWidget(gbRegrasSaida);
-    movimentacao->addStretch(1);
     rgFormaRecebimento->OnClick = [this](QObject*) { rgFormaRecebimentoPropertiesChange(); };
     rgFormaExpedicao->OnClick = [this](QObject*) { rgFormaExpedicaoPropertiesChange(); };
     cbPaletizacaoObrigatoria->OnClick = [this](QObject*) { cbPaletizacaoObrigatoriaClick(); };
@@ -172,69 +110,33 @@ void TF_ProdutosDetalhe::MontaRegrasCampos() {
     Q_PadraoCodBar.SQL.SetText(QString::fromUtf8(mov::SQL_PADRAO_COD_BAR));
 
     // "Comercial" › "Expedição".
-    cxDBRadioGroupFormaPadrao = Radio(tabExpedicao, "cxDBRadioGroupFormaPadrao", "Forma Padrão", fonte,
-                                      "FORMA_EXPEDICAO_PADRAO", {{"Leitor", "L"}, {"Manual", "B"}});
-    cxDBRadioGroupFormaPadrao->SetColumns(2);
-    DBCheckBox10 = Marca(tabExpedicao, "DBCheckBox10", "Permite Pedido Manual", fonte, "PERMITE_PEDIDO_SEM_LEITOR");
-    DBCheckBox1 = Marca(tabExpedicao, "DBCheckBox1", "Por Composição Produto", fonte, "ROMANEIO_COMPOSICAO");
-    chkValidarFaixaPeso = Marca(tabExpedicao, "chkValidarFaixaPeso", "Validar Faixa Peso", fonte, "VALIDAR_LIMITE_PESO");
-    rdgTipoLimitePeso = Radio(tabExpedicao, "rdgTipoLimitePeso", "", fonte, "TIPO_LIMITE_PESO",
-                              {{"Líquido", "L"}, {"Bruto", "B"}});
-    rdgTipoLimitePeso->SetColumns(2);
-    pnlMinMax = new ui::Panel(tabExpedicao, QStringLiteral("pnlMinMax"));
-    dbePesoMinimoExped = Edita(pnlMinMax, "dbePesoMinimoExped", fonte, "PESO_EXPED_MINIMO");
-    dbePesoMaximoExped = Edita(pnlMinMax, "dbePesoMaximoExped", fonte, "PESO_EXPED_MAXIMO");
     DBCheckBox1->OnClick = [this](QObject*) { DBCheckBox1Click(); };
     chkValidarFaixaPeso->OnClick = [this](QObject*) { chkValidarFaixaPesoClick(); };
 
-    // "Estocagem": stock counting, automatic addressing (beside the cold room and address).
-    rgApuracaoExpedicao = Radio(tabEstocagem, "rgApuracaoExpedicao", "Apuração do Estoque", fonte,
-                                "APURACAO_QUANTIDADE_EXPEDIDA", {{"Por Etiqueta", "0"}, {"Por Peças da Etiqueta", "1"}});
-    chkEnderecar = Marca(tabEstocagem, "chkEnderecar", "Endereçar Automaticamente", fonte, "ENDERECAR_AUTOMATICAMENTE");
+    // "Estocagem": stock counting, automatic addressing.
     rgApuracaoExpedicao->OnClick = [this](QObject*) { rgApuracaoExpedicaoClick(); };
     chkEnderecar->OnClick = [this](QObject*) { chkEnderecarClick(); };
 
     // "Fiscal", upper panel: the retention boxes.
-    DBCheckBox5 = Marca(Panel14, "DBCheckBox5", "Permite Desconto Diferença ICMS ", fonte, "DESCONTA_DIFERENCA_ICMS");
-    // The fiscal classification's look-up unchecks it for a classification without certificate.
-    DBCheckBox2 = Marca(Panel14, "DBCheckBox2", "Destaca IPI Base de Cálculo Imposto", fonte,
-                        "DESTACA_IPI_BASE_CALCULO_ICMS");
     DBCheckBox4->OnClick = [this](QObject*) { DBCheckBox4Click(); };
     DBCheckBox5->OnClick = [this](QObject*) { DBCheckBox4Click(); };
 
     // "Peso": the standard weight.
-    cbxPesoPadrao = Marca(tabPeso, "cbxPesoPadrao", "Permite Peso Padrão", fonte, "PERMITE_PESO_PADRAO");
-    cxgTipoPeso = Radio(tabPeso, "cxgTipoPeso", "", fonte, "TIPO_PESO_PADRAO",
-                        {{"Peso Automático", "A"}, {"Peso Variável", "V"}});
-    dbeVariacaoMin = Edita(tabPeso, "dbeVariacaoMin", fonte, "VARIACAO_PESO_PADRAO_MINIMO");
-    dbeVariacaoMax = Edita(tabPeso, "dbeVariacaoMax", fonte, "VARIACAO_PESO_PADRAO_MAXIMO");
     cbxPesoPadrao->OnClick = [this](QObject*) { cbxPesoPadraoClick(); };
     cxgTipoPeso->OnClick = [this](QObject*) { cxgTipoPesoClick(); };
 
     // "Peças/Embalagem": the piece-weight range.
-    auto* pecas = new QGroupBox(QStringLiteral("Classificação de Peso por Peça"), tabEmbalagem);
-    pecas->setObjectName(QStringLiteral("GroupBox7"));
-    DBEdit15 = Edita(pecas, "DBEdit15", fonte, "PESO_PECA_MINIMO");
-    DBEdit17 = Edita(pecas, "DBEdit17", fonte, "PESO_PECA_MAXIMO");
     DBEdit15->OnExit = [this](QObject*) { DBEdit15Exit(); };
     DBEdit17->OnExit = [this](QObject*) { DBEdit17Exit(); };
 
     // "Taras": the hook tare boxes.
-    dbCkGancheira->setToolTip(QStringLiteral("Marcar esse campo caso o produto seja pesado em Gancheira.\n(Caso não "
-                                             "informe o peso, irá pegar a parametrização dos parâmetros de produção)"));
-    chkUtilizaRecipienteIndustrial->setToolTip(QStringLiteral(
-        "Após marcar este campo o Sistema habilita para informar o recipiente industrial nas pesagens de produção"));
     for (ui::DBCheckBox* c : {dbCkGancheira, DBCheckBox13, chkUtilizaRecipienteIndustrial})
         c->OnClick = [this](QObject*) { dbCkGancheiraClick(); };
 
     // "Comercial" › "Composição": the converted quantity.
-    AdrockDBRadioGroup3 = Radio(Composicao->Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", fonte, "CONVERTE_CAIXA",
-                                {{"Cotas", "C"}, {"Vendas", "V"}, {"Ambos", "A"}});
-    AdrockDBRadioGroup3->SetColumns(3);
     AdrockDBRadioGroup3->OnClick = [this](QObject*) { AdrockDBRadioGroup3Click(); };
 
     // "Rendimento": the composite yield.
-    dbCkRendComposto = Marca(tabRend, "dbCkRendComposto", "Rendimento Composto", fonte, "RENDIMENTO_COMPOSTO");
     dbCkRendComposto->OnClick = [this](QObject* s) { dbCkRendCompostoClick(s); };
 
     // "Insumos": the document, beside the sheet code.

@@ -152,6 +152,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     hc->addWidget(txtCodigoMaterialInterno);
     hc->addWidget(pnlSituacao);
     raiz->addWidget(Panel5);
+    Direitos.Guarda(Panel5, produto::Direito::PesquisaDesenvolvimento);
 
     PageControl2 = new ui::PageControl(Client(), QStringLiteral("PageControl2"));
     raiz->addWidget(PageControl2, 1);
@@ -160,24 +161,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     TabInformacoesBasica = Pagina(PageControl2, "TabInformacoesBasica", "Informações Básicas");
     Vertical(TabInformacoesBasica);
     Panel3 = Painel(TabInformacoesBasica, "Panel3");
-    ui::Panel* basico = Panel3;
-    // Packaging, nature, observation (laid out below the look-ups, which are made later).
-    edtEmbalagem = Edita(basico, "edtEmbalagem", fonte, "EMBALAGEM");
-    edtEmbalagem->setMaxLength(60);
-    edtNatureza = Edita(basico, "edtNatureza", fonte, "NATUREZA");
-    edtNatureza->setMaxLength(1);
-    edtObservacao = Edita(basico, "edtObservacao", fonte, "OBSERVACAO");
-    edtObservacao->setMaxLength(4000);
-    dbPesoBrt = Edita(basico, "dbPesoBrt", fonte, "PESO_BRUTO");
-    dbPesoLiq = Edita(basico, "dbPesoLiq", fonte, "PESO_LIQUIDO");
-    dbEspecie = Edita(basico, "dbEspecie", fonte, "ESPECIE_VOLUME");
-    DBEdit6 = Edita(basico, "DBEdit6", fonte, "VOLUME");
-    DBRGTipoClassificacao = new ui::DBRadioGroup(basico, QStringLiteral("DBRGTipoClassificacao"),
-                                                 QStringLiteral("Tipo Classificação"));
-    DBRGTipoClassificacao->SetItems({QStringLiteral("Tendal       "), QStringLiteral("Desossa      "),
-                                     QStringLiteral("Miúdos       "), QStringLiteral("Sub - Produto")},
-                                    {QStringLiteral("CCO"), QStringLiteral("CSO"), QStringLiteral("MIU"), QStringLiteral("SUB")});
-    DBRGTipoClassificacao->Bind(fonte, QStringLiteral("TIPO_CLASSIFICACAO"));
     pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
     TabInformacoesBasica->layout()->addWidget(pgEstoque);
     tabEstoque = Pagina(pgEstoque, "tabEstoque", "Estoque");
@@ -192,33 +175,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     TabGeral = Pagina(pgFichaTecnica, "TabGeral", "Geral");
     Vertical(TabGeral);
     Panel15 = Painel(TabGeral, "Panel15");
-    DBLookupComboBox1 = Combo(Panel15, "DBLookupComboBox1", fonte, "ID_TIPO_CONSERVACAO", &DS_Tipo_Conservacao,
-                              "ID_TIPO_CONSERVACAO");
-    cxDBSpinEdit1 = new ui::DBSpinEdit(Panel15, QStringLiteral("cxDBSpinEdit1"));
-    cxDBSpinEdit1->setRange(0, 99999);
-    cxDBSpinEdit1->Bind(fonte, QStringLiteral("DIAS_VALIDADE"));
-    DBLookupComboBoxmoviment = Combo(Panel15, "DBLookupComboBoxmoviment", fonte, "MOVIMENTACAO_PRODUCAO",
-                                     &DS_movimentacao, "ID_TIPO_MOVIMENTACAO");
-    DBLookupComboBoxtipolinha = Combo(Panel15, "DBLookupComboBoxtipolinha", fonte, "TIPO_LINHA", &DS_Tipolinha, "CODIGO");
     pgMovimentacao = new ui::PageControl(TabGeral, QStringLiteral("pgMovimentacao"));
     TabGeral->layout()->addWidget(pgMovimentacao);
     tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
-    DBEdit12 = Edita(tabTaras, "DBEdit12", fonte, "EMBALAGEM_INDIVIDUAL");
-    DBEdit13 = Edita(tabTaras, "DBEdit13", fonte, "EMBALAGEM_COLETIVA");
-    DBEdit38 = Edita(tabTaras, "DBEdit38", fonte, "TARA_CARRETILHA");
-    {
-        // The hook: its tare and whether it is used.
-        QGroupBox* terciaria = Grupo(tabTaras, "grpTaraTerciaria", "Tara Terciária");
-        dbTaraGancheira = Edita(terciaria, "dbTaraGancheira", fonte, "TARA_GANCHEIRA");
-        dbCkGancheira = Marca(terciaria, "dbCkGancheira", "Gancheira", fonte, "UTILIZA_GANCHEIRA");
-    }
-    edtTaraVara = Edita(tabTaras, "edtTaraVara", fonte, "TARA_VARA");
-    edtBalancim = Edita(tabTaras, "edtBalancim", fonte, "TARA_BALANCIM");
-    chkUtilizaRecipienteIndustrial = Marca(tabTaras, "chkUtilizaRecipienteIndustrial", "Utiliza Recipiente Industrial",
-                                           fonte, "UTILIZA_RECIPIENTE_INDUSTRIAL");
     tabEmbalagem = Pagina(pgMovimentacao, "tabEmbalagem", "Peças/Embalagem");
-    cmbTipoEmbalagem = Combo(tabEmbalagem, "cmbTipoEmbalagem", fonte, "ID_TIPO_EMBALAGEM_PRIMARIA", &DS_TipoEmbalagem,
-                             "ID_TIPO_EMBALAGEM");
     tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
     tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
     tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
@@ -229,6 +189,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     tabInsumos = Pagina(pgFichaTecnica, "tabInsumos", "Insumos");
     Vertical(tabInsumos);
     Insumos = new TFichaTecnicaInsumos(Contexto, tabInsumos);
+    Direitos.Guarda(tabInsumos, produto::Direito::PesquisaDesenvolvimento);
     TabIdiomas = Pagina(pgFichaTecnica, "TabIdiomas", "Idiomas");
     tabPadraoMicrobiologico = Pagina(pgFichaTecnica, "tabPadraoMicrobiologico", "Padrão Microbiológico");
     tabCaracteristicasQualidade = Pagina(pgFichaTecnica, "tabCaracteristicasQualidade", "Características Qualidade");
@@ -241,9 +202,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     TabComercial = Pagina(PageControl2, "TabComercial", "Comercial");
     Vertical(TabComercial);
     Panel11 = Painel(TabComercial, "Panel11");
-    Linha(Panel11, "Label50", "Descrição Exportação", Edita(Panel11, "DBEdit5", fonte, "DESCRICAO_EXPORTACAO"), 400);
-    Linha(Panel11, "Label51", "Quantidade Secundária",
-          Edita(Panel11, "DBEdit52", fonte, "EPDV_QUANTIDADE_SECUNDARIA"), 90);
     pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
     TabComercial->layout()->addWidget(pgProdutosComercial);
     tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
@@ -255,23 +213,12 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
     Vertical(tabFiscal);
     Panel14 = Painel(tabFiscal, "Panel14");
-    DBCheckBox3 = Marca(Panel14, "DBCheckBox3", "Sustituição Tributária PIS/COFINS ", fonte, "SUBSTITUICAO_PIS_COFINS");
-    DBCheckBox4 = Marca(Panel14, "DBCheckBox4", "Sustituição Tributária Retenção ", fonte, "SUBSTITUICAO_RETENCAO");
-    DBEdit10 = Edita(Panel14, "DBEdit10", fonte, "VALOR_UNITARIO_RETENCAO");
-    Label15 = ui::MakeLabel(Panel14, QStringLiteral("Label15"), QStringLiteral("Valor Unitário"), DBEdit10);
-    DBEdit11 = Edita(Panel14, "DBEdit11", fonte, "ALIQUOTA_RETENCAO");
-    Label17 = ui::MakeLabel(Panel14, QStringLiteral("Label17"), QStringLiteral("Alíquota"), DBEdit11);
-    Label18 = new QLabel(QStringLiteral("%"), Panel14);
-    Label18->setObjectName(QStringLiteral("Label18"));
     PageControl1 = new ui::PageControl(tabFiscal, QStringLiteral("PageControl1"));
     tabFiscal->layout()->addWidget(PageControl1);
     tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
-    Edita(tabFaturamento, "DBEdit9", fonte, "DESCRICAO_FATURAMENTO");
-    cmbTipoPeca = Combo(tabFaturamento, "cmbTipoPeca", fonte, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA");
     tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
     tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
     tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
-    Edita(tabCombustivel, "DBEdit14", fonte, "CODIGO_PRODUTO_ANP");
 
     // ---- Histories
     tabHistoricoAlteracao = Pagina(PageControl2, "tabHistoricoAlteracao", "Histórico Alteração");
@@ -331,22 +278,16 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
         Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
     };
 
-    MontaCamposPesquisa();
+    // The field pages, each made, laid out and given its focus order in one place (after the
+    // page objects, whose controls some of them lay out or name in their focus order).
+    MontaInformacoesBasicas();
+    MontaGeral();
+    MontaComercial();
+    MontaFiscal();
+    LigaCamposPesquisa();
     SetActiveControl(DBEdit1);
-    MontaRegrasCampos();
-    // The technical sheet's revision, which the database numbers (shown, never typed).
-    lblNumeroRevisao = new ui::DBText(Panel15, QStringLiteral("lblNumeroRevisao"));
-    lblNumeroRevisao->Bind(fonte, QStringLiteral("NUMERO_REVISAO"));
-    lblNumeroRevisao->setFrameShape(QFrame::StyledPanel);
-    // The immune paper and the RECOPI number.
-    chkPapelImune = Marca(Panel14, "chkPapelImune", "Papel Imune", fonte, "PAPEL_IMUNE");
-    edtNumeroRecopi = Edita(Panel14, "edtNumeroRecopi", fonte, "NUMERO_RECOPI");
-    edtNumeroRecopi->setMaxLength(20);
-    DispoeAbas();
+    LigaRegrasCampos();
     LimitaPelasColunas(*this, fonte);
-
-    for (const ContainerDireito& c : ContainersDireitos())
-        Direitos.Guarda(c.container, c.fiscal ? produto::Direito::Fiscal : produto::Direito::PesquisaDesenvolvimento);
     // What the user enters in the product row, for the save's rights check.
     observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
         if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
@@ -496,22 +437,11 @@ void TF_ProdutosDetalhe::FormShow() {
     ExibeRegrasCampos();
 }
 
-// ---------------------------------------------------------------- rights
+// ---------------------------------------------------------------- focus order and rights
 
-std::vector<TF_ProdutosDetalhe::ContainerDireito> TF_ProdutosDetalhe::ContainersDireitos() const {
-    std::vector<ContainerDireito> c;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             Panel5, TabInformacoesBasica, Panel15, tabTaras, tabEmbalagem, tabPeso, tabEtiquetas, tabEstocagem, tabRend,
-             tabInsumos, Panel11, tabExpedicao})
-        c.push_back({w, false});
-    for (QWidget* w : Composicao->ContainersDireitos()) c.push_back({w, false});
-    for (QWidget* w : Idiomas->ContainersDireitos()) c.push_back({w, false});
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel14, tabFaturamento, tabEFD, tabCombustivel})
-        c.push_back({w, true});
-    for (QWidget* w : Ficha->ContainersFiscais()) c.push_back({w, true});
-    for (QWidget* w : Ficha->ContainersPesquisa()) c.push_back({w, false});
-    for (QWidget* w : Estoque->ContainersDireitos()) c.push_back({w, false});
-    return c;
+void TF_ProdutosDetalhe::OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles) {
+    produto::montagem::OrdenaFoco(controles);
+    OrdensDoFoco.push_back({pagina, std::move(controles)});
 }
 
 void TF_ProdutosDetalhe::HabilitaContainer(QWidget* container, bool editavel) {

@@ -12,7 +12,8 @@
 // Rights (the record's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
 // approval state decide who may change what through one rule, Direitos
 // (catalogue/produto/DireitosProduto.h), which the pages and record windows ask too: each control
-// follows the right of the container it sits in (ContainersDireitos); a product awaiting
+// follows the right of the container it sits in (each page registers its containers with their
+// right where it makes them, the editor's own here, the page objects' through the context); a product awaiting
 // approval closes every container; controls outside the containers are open to a user with
 // either right; a user with neither right saves nothing and every control is read only. The
 // record rules refuse at the save a column the user wrote through a control of a container the
@@ -200,12 +201,6 @@ public:
     static double arredondaValor(int decimais, double valor);
     void OnCommitProdutosDetalhe(bool excluindo);
     QString SituacaoAprovacao() const { return vSituacaoAprovacao; }
-    // The containers of the rights table with the right each follows.
-    struct ContainerDireito {
-        QWidget* container;
-        bool fiscal;  // false: research and development
-    };
-    std::vector<ContainerDireito> ContainersDireitos() const;
     // The data controls of the product row outside every container: open to a user who may
     // save, read only otherwise (their own read-only state kept).
     void AplicaForaDosContainers();
@@ -213,7 +208,7 @@ public:
     // ---- Reception, expedition and movement rules, the sheet's document and the dependent
     // field rules of the main record (ProdutosDetalheRegras.cpp; the rules themselves in
     // RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h and ProdutoDocumento.h).
-    void MontaRegrasCampos();  // the controls and their handlers (laid out by DispoeAbas); once, in the constructor
+    void LigaRegrasCampos();  // the handlers of the controls the pages made, the sheet's document; once, in the constructor
     void ExibeRegrasCampos();  // the show sequence's part of these rules
     ui::DBRadioGroup* grbMovimentacaoProduto;
     ui::DBCheckBox* DBCheckBox13;
@@ -312,7 +307,6 @@ public:
     ui::DBEdit *edtNumeroRecopi = nullptr, *edtNBM = nullptr, *edtCreditoPresumido = nullptr, *edtCodigoEx = nullptr,
                *edtCodigoServico = nullptr, *edtAliquotaIcms = nullptr, *edtDescricaoAnp = nullptr,
                *edtPercentualGas = nullptr;
-    void MontaCamposFiscais();
     ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
     ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
     ui::SpeedButton* btnGrupoSIF;
@@ -341,11 +335,27 @@ public:
     ui::DBEdit* edtEFDClassificacao;
     ui::SpeedButton* btnEFDClassificacao;
 
-    // Makes the look-up fields and wires their searches (once, at the end of the constructor).
-    void MontaCamposPesquisa();
-    // Lays out the rows of the field pages, one function per page in row order, once every
-    // control exists (ProdutosDetalheAbas.cpp).
-    void DispoeAbas();
+    // Wires the searches and exits of the look-up fields the pages made (once, in the constructor).
+    void LigaCamposPesquisa();
+
+    // ---- The field pages: each makes its controls, lays out its rows and writes down its focus
+    // order in one place, once the page objects exist ("Informações Básicas":
+    // ProdutosDetalheBasicas.cpp; "Ficha Técnica" › "Geral" with its pages: ProdutosDetalheGeral.cpp;
+    // "Comercial": ProdutosDetalheComercial.cpp; "Fiscal": ProdutosDetalheFiscal.cpp). Each page
+    // registers its rights containers with their right where it makes them.
+    void MontaInformacoesBasicas();
+    void MontaGeral();
+    void MontaComercial();
+    void MontaFiscal();
+    // A page's focus order as written down: Tab (and Enter) go through `controles` in this order
+    // (the controls of the page objects' lists on the page among them), whatever the order they
+    // were made in.
+    struct OrdemDaPagina {
+        QWidget* pagina;
+        std::vector<QWidget*> controles;
+    };
+    std::vector<OrdemDaPagina> OrdensDoFoco;
+    void OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles);
     // Exit handlers (also run by the family's exit and, for the fiscal classification, when
     // the editor is shown). A refusal shows its message; most then end with the silent abort.
     virtual void edtFamiliaExit(QObject* sender);

@@ -10,7 +10,7 @@ bool EmEdicao(const db::DataSet& q) {
 }
 }  // namespace
 
-ContextoProduto::ContextoProduto(db::Query& produto, db::DataSource& fonte, const DireitosProduto& direitos,
+ContextoProduto::ContextoProduto(db::Query& produto, db::DataSource& fonte, DireitosProduto& direitos,
                                  QWidget* janela, Gravacao grava)
     : produto_(produto), fonte_(fonte), direitos_(direitos), janela_(janela), grava_(std::move(grava)) {}
 
@@ -22,7 +22,10 @@ void ContextoProduto::GravaProdutoPrimeiro(bool validarFilhas) {
     produto_.Edit();
 }
 
-void ContextoProduto::RegistraConsulta(db::Query& consulta, Chave chave) { consultas_.push_back({&consulta, chave}); }
+void ContextoProduto::RegistraConsulta(db::Query& consulta, Chave chave, const tabelas::TabelaFilha& tabela) {
+    consultas_.push_back({&consulta, chave, &tabela});
+    DeclaraTabela(tabela);
+}
 
 void ContextoProduto::AbreConsultas() {
     for (const ConsultaFilha& c : consultas_) Reabre(*c.consulta, c.chave);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/produto/DireitosProduto.h"
+#include "catalogue/produto/TabelasFilhas.h"
 #include "db/Query.h"
 #include "ui/Form.h"
 #include "ui/Grid.h"
@@ -24,10 +25,11 @@ namespace produto::filhas {
 // Which key of the product row a child query is opened with.
 enum class Chave { Produto, Material };
 
-// A child query the editor's show opens, with its key.
+// A child query the editor's show opens, with its key and the child table it lists.
 struct ConsultaFilha {
     db::Query* consulta;
     Chave chave;
+    const tabelas::TabelaFilha* tabela;
 };
 
 // A list edited in the grid: the grid edits only a row that the list's buttons put into insert
@@ -45,7 +47,7 @@ public:
     // `validarFilhas` false the product's check skips the language and GTIN rows.
     using Gravacao = std::function<void(bool validarFilhas)>;
 
-    ContextoProduto(db::Query& produto, db::DataSource& fonte, const DireitosProduto& direitos, QWidget* janela,
+    ContextoProduto(db::Query& produto, db::DataSource& fonte, DireitosProduto& direitos, QWidget* janela,
                     Gravacao grava);
     ContextoProduto(const ContextoProduto&) = delete;
     ContextoProduto& operator=(const ContextoProduto&) = delete;
@@ -56,6 +58,9 @@ public:
     db::DataSource& FonteProduto() const { return fonte_; }
     db::Database& Banco() const { return *produto_.GetDatabase(); }
     const DireitosProduto& Direitos() const { return direitos_; }
+    // A page's rights container, registered where the page makes it: the controls in it follow
+    // the right `d`.
+    void Guarda(QWidget* container, Direito d) { direitos_.Guarda(container, d); }
     // The window the record windows, menus and messages belong to.
     QWidget* Janela() const { return janela_; }
 
@@ -72,9 +77,14 @@ public:
         if (gancho_) gancho_(excluindo);
     }
 
-    // The child queries the editor's show opens, in registration order.
-    void RegistraConsulta(db::Query& consulta, Chave chave);
+    // The child queries the editor's show opens, in registration order, each with the child
+    // table it lists (declared with it).
+    void RegistraConsulta(db::Query& consulta, Chave chave, const tabelas::TabelaFilha& tabela);
     const std::vector<ConsultaFilha>& Consultas() const { return consultas_; }
+    // A child table a page lists in a query of its own opening (chosen page, copy).
+    void DeclaraTabela(const tabelas::TabelaFilha& tabela) { tabelas_.push_back(&tabela); }
+    // The child tables the pages list, in declaration order.
+    const std::vector<const tabelas::TabelaFilha*>& Tabelas() const { return tabelas_; }
     void AbreConsultas();
     // Closes and opens a child query with its key from the product row.
     void Reabre(db::Query& consulta, Chave chave = Chave::Produto);
@@ -95,11 +105,12 @@ public:
 private:
     db::Query& produto_;
     db::DataSource& fonte_;
-    const DireitosProduto& direitos_;
+    DireitosProduto& direitos_;
     QWidget* janela_;
     Gravacao grava_;
     GanchoCommit gancho_;
     std::vector<ConsultaFilha> consultas_;
+    std::vector<const tabelas::TabelaFilha*> tabelas_;
     std::vector<GradePelosBotoes> grades_;
     std::vector<QPointer<ui::Form>> janelas_;
 };

@@ -128,7 +128,7 @@ DadosComposicao::DadosComposicao(ContextoProduto& contexto) : Contexto(contexto)
     Q_Composicao.AfterOpen = [this](db::DataSet& ds) { Q_ComposicaoAfterOpen(ds); };
     Q_Composicao.BeforePost = [this](db::DataSet& ds) { Q_ComposicaoBeforePost(ds); };
     Q_Composicao.AfterPost = [this](db::DataSet& ds) { Q_ComposicaoAfterPost(ds); };
-    Contexto.RegistraConsulta(Q_Composicao, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Composicao, Chave::Produto, tabelas::Composicao);
 }
 
 void DadosComposicao::Q_ComposicaoAfterInsert(db::DataSet& ds) {
@@ -182,7 +182,7 @@ DadosGrupoProduto::DadosGrupoProduto(ContextoProduto& contexto) : Contexto(conte
     Q_Grupo_Produto.AfterInsert = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterInsert(ds); };
     Q_Grupo_Produto.BeforePost = [this](db::DataSet& ds) { Q_Grupo_ProdutoBeforePost(ds); };
     Q_Grupo_Produto.AfterPost = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterPost(ds); };
-    Contexto.RegistraConsulta(Q_Grupo_Produto, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Grupo_Produto, Chave::Produto, tabelas::GrupoProduto);
 }
 
 void DadosGrupoProduto::Q_Grupo_ProdutoAfterInsert(db::DataSet& ds) {
@@ -231,7 +231,7 @@ DadosRastreabilidade::DadosRastreabilidade(ContextoProduto& contexto) : Contexto
     PreparaConsulta(Q_ComposicaoRastreabilidade, Upd_ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade",
                     SQL_RASTREABILIDADE, SQL_RASTREABILIDADE_INSERE, nullptr, SQL_RASTREABILIDADE_EXCLUI);
     Q_ComposicaoRastreabilidade.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoRastreabilidadeAfterInsert(ds); };
-    Contexto.RegistraConsulta(Q_ComposicaoRastreabilidade, Chave::Produto);
+    Contexto.RegistraConsulta(Q_ComposicaoRastreabilidade, Chave::Produto, tabelas::ComposicaoRastreabilidade);
 }
 
 void DadosRastreabilidade::Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds) {
@@ -245,7 +245,7 @@ DadosSimilarPallet::DadosSimilarPallet(ContextoProduto& contexto) : Contexto(con
     Q_Similar_Pallet.Name = QStringLiteral("Q_Similar_Pallet");
     Q_Similar_Pallet.SQL.SetText(QString::fromUtf8(SQL_SIMILAR_PALLET));
     Q_Similar_Pallet.ReadOnly = true;
-    Contexto.RegistraConsulta(Q_Similar_Pallet, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Similar_Pallet, Chave::Produto, tabelas::SimilarPallet);
 }
 
 void DadosSimilarPallet::Insere(double filho) {

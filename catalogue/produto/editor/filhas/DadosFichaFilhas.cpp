@@ -181,7 +181,7 @@ DadosComposicaoCertificado::DadosComposicaoCertificado(ContextoProduto& contexto
     Q_Composicao_Certificado.AfterOpen = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterOpen(ds); };
     Q_Composicao_Certificado.AfterInsert = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterInsert(ds); };
     Q_Composicao_Certificado.BeforePost = [this](db::DataSet& ds) { Q_Composicao_CertificadoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Composicao_Certificado, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Composicao_Certificado, Chave::Produto, tabelas::ComposicaoCertificado);
 }
 
 void DadosComposicaoCertificado::Q_Composicao_CertificadoAfterOpen(db::DataSet& ds) {
@@ -215,7 +215,7 @@ DadosTabelaNutricional::DadosTabelaNutricional(ContextoProduto& contexto) : Cont
     PreparaConsulta(Q_Tabela_Nutricional, Upd_Tabela_Nutricional, "Q_Tabela_Nutricional", SQL_TABELA_NUTRICIONAL,
                     SQL_TABELA_NUTRICIONAL_INSERE, SQL_TABELA_NUTRICIONAL_ALTERA, SQL_TABELA_NUTRICIONAL_EXCLUI);
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
-    Contexto.RegistraConsulta(Q_Tabela_Nutricional, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Tabela_Nutricional, Chave::Produto, tabelas::TabelaNutricional);
 }
 
 void DadosTabelaNutricional::Q_Tabela_NutricionalAfterInsert(db::DataSet& ds) {
@@ -243,7 +243,7 @@ DadosRegistroRotulo::DadosRegistroRotulo(ContextoProduto& contexto) : Contexto(c
                     SQL_REGISTRO_ROTULO_INSERE, SQL_REGISTRO_ROTULO_ALTERA, SQL_REGISTRO_ROTULO_EXCLUI);
     Q_RegistroRotulo.BeforeOpen = [this](db::DataSet& ds) { Q_RegistroRotuloBeforeOpen(ds); };
     Q_RegistroRotulo.AfterInsert = [this](db::DataSet& ds) { Q_RegistroRotuloAfterInsert(ds); };
-    Contexto.RegistraConsulta(Q_RegistroRotulo, Chave::Produto);
+    Contexto.RegistraConsulta(Q_RegistroRotulo, Chave::Produto, tabelas::RegistroRotulo);
 }
 
 void DadosRegistroRotulo::Q_RegistroRotuloBeforeOpen(db::DataSet&) {
@@ -262,6 +262,7 @@ DadosPadraoProduto::DadosPadraoProduto(ContextoProduto& contexto) : Contexto(con
                     SQL_PADRAO_PRODUTO_ALTERA, SQL_PADRAO_PRODUTO_EXCLUI);
     Q_PadraoProduto.AfterInsert = [this](db::DataSet& ds) { Q_PadraoProdutoAfterInsert(ds); };
     Q_PadraoProduto.AfterPost = [this](db::DataSet& ds) { Q_PadraoProdutoAfterPost(ds); };
+    Contexto.DeclaraTabela(tabelas::PadraoProduto);
 }
 
 void DadosPadraoProduto::Abre(const QString& tipo) { AbrePorTipo(Q_PadraoProduto, Sequencial(Contexto), "TIPO_PADRAO", tipo); }
@@ -288,6 +289,7 @@ DadosImagemFichaTecnica::DadosImagemFichaTecnica(ContextoProduto& contexto) : Co
     Q_ImagemFichaTecnica.AfterInsert = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterInsert(ds); };
     Q_ImagemFichaTecnica.BeforePost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaBeforePost(ds); };
     Q_ImagemFichaTecnica.AfterPost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterPost(ds); };
+    Contexto.DeclaraTabela(tabelas::ImagensFichaTecnica);
 }
 
 void DadosImagemFichaTecnica::Abre(const QString& tipo) {

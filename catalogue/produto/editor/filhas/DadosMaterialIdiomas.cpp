@@ -186,7 +186,7 @@ DadosEnderecamento::DadosEnderecamento(ContextoProduto& contexto) : Contexto(con
     Q_Enderecamento.AfterInsert = [this](db::DataSet& ds) { Q_EnderecamentoAfterInsert(ds); };
     Q_Enderecamento.AfterOpen = [this](db::DataSet& ds) { Q_EnderecamentoAfterOpen(ds); };
     Q_Enderecamento.BeforePost = [this](db::DataSet& ds) { Q_EnderecamentoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Enderecamento, Chave::Material);
+    Contexto.RegistraConsulta(Q_Enderecamento, Chave::Material, tabelas::Estoque);
 }
 
 void DadosEnderecamento::Q_EnderecamentoAfterInsert(db::DataSet& ds) {
@@ -234,7 +234,7 @@ DadosConversaoUnidade::DadosConversaoUnidade(ContextoProduto& contexto) : Contex
     Q_Conversao_Unidade.AfterInsert = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterInsert(ds); };
     Q_Conversao_Unidade.AfterOpen = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterOpen(ds); };
     Q_Conversao_Unidade.BeforePost = [this](db::DataSet& ds) { Q_Conversao_UnidadeBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Conversao_Unidade, Chave::Material);
+    Contexto.RegistraConsulta(Q_Conversao_Unidade, Chave::Material, tabelas::ConversaoUnidade);
 }
 
 void DadosConversaoUnidade::Q_Conversao_UnidadeAfterInsert(db::DataSet& ds) {
@@ -261,7 +261,7 @@ DadosFornecimento::DadosFornecimento(ContextoProduto& contexto) : Contexto(conte
                     DEL_FORNECIMENTO);
     Q_Fornecimento.AfterInsert = [this](db::DataSet& ds) { Q_FornecimentoAfterInsert(ds); };
     Q_Fornecimento.BeforePost = [this](db::DataSet& ds) { Q_FornecimentoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Fornecimento, Chave::Material);
+    Contexto.RegistraConsulta(Q_Fornecimento, Chave::Material, tabelas::MaterialFornecedor);
 }
 
 void DadosFornecimento::Q_FornecimentoAfterInsert(db::DataSet& ds) {
@@ -285,7 +285,7 @@ DadosDescricao::DadosDescricao(ContextoProduto& contexto) : Contexto(contexto) {
     PreparaConsulta(Q_Descricao, U_Descricao, "Q_Descricao", SQL_DESCRICAO, INS_DESCRICAO, MOD_DESCRICAO, DEL_DESCRICAO);
     Q_Descricao.AfterInsert = [this](db::DataSet& ds) { Q_DescricaoAfterInsert(ds); };
     Q_Descricao.BeforePost = [this](db::DataSet& ds) { Q_DescricaoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Descricao, Chave::Produto);
+    Contexto.RegistraConsulta(Q_Descricao, Chave::Produto, tabelas::ProdutoPcp);
 }
 
 void DadosDescricao::Q_DescricaoAfterInsert(db::DataSet& ds) {
@@ -304,7 +304,7 @@ DadosEan13::DadosEan13(ContextoProduto& contexto) : Contexto(contexto) {
     PreparaConsulta(Q_EAN13, U_EAN13, "Q_EAN13", SQL_EAN13, INS_EAN13, MOD_EAN13, DEL_EAN13);
     Q_EAN13.AfterInsert = [this](db::DataSet& ds) { Q_EAN13AfterInsert(ds); };
     Q_EAN13.BeforePost = [this](db::DataSet& ds) { Q_EAN13BeforePost(ds); };
-    Contexto.RegistraConsulta(Q_EAN13, Chave::Produto);
+    Contexto.RegistraConsulta(Q_EAN13, Chave::Produto, tabelas::ProdutoEan);
 }
 
 void DadosEan13::Q_EAN13AfterInsert(db::DataSet& ds) {

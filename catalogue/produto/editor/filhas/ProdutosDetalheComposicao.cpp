@@ -81,10 +81,6 @@ PaginaComposicao::PaginaComposicao(ContextoProduto& contexto, ui::TabSheet* tabC
     MontaSimilares(tabSimilares);
 }
 
-std::vector<QWidget*> PaginaComposicao::ContainersDireitos() const {
-    return {Panel2, F_Produto_Detalhe_Cortes, Panel7, pnlBotaoSimilares, pnlBotaoSimilaresPallet};
-}
-
 double PaginaComposicao::SequencialProduto() const {
     return Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
 }
@@ -94,7 +90,9 @@ double PaginaComposicao::SequencialProduto() const {
 void PaginaComposicao::MontaComposicao(ui::TabSheet* aba, ui::PopupMenu* PopupMenu2) {
     Vertical(aba);
     Panel2 = Painel(aba, "Panel2");
+    Contexto.Guarda(Panel2, Direito::PesquisaDesenvolvimento);
     F_Produto_Detalhe_Cortes = PainelBotoes(aba, "F_Produto_Detalhe_Cortes");
+    Contexto.Guarda(F_Produto_Detalhe_Cortes, Direito::PesquisaDesenvolvimento);
     {
         ListaFilha d{F_Produto_Detalhe_Cortes, "grdComposicao", "grdComposicaoDBTableView1", &Composicao.DS_Composicao};
         d.colunas = {{"CODIGO_ALMOXARIFADO", "Almoxarifado", 90},
@@ -119,6 +117,7 @@ void PaginaComposicao::MontaComposicao(ui::TabSheet* aba, ui::PopupMenu* PopupMe
         PopupMenu4 = m.menu;
     }
     Panel7 = PainelBotoes(aba, "Panel7");
+    Contexto.Guarda(Panel7, Direito::PesquisaDesenvolvimento);
     {
         ListaFilha d{Panel7, "grdComposicaoRastreabilidade", "grdComposicaoRastreabilidadeDBTableView1",
                      &Rastreabilidade.DS_ComposicaoRastreabilidade};
@@ -143,6 +142,7 @@ void PaginaComposicao::MontaComposicao(ui::TabSheet* aba, ui::PopupMenu* PopupMe
 void PaginaComposicao::MontaSimilares(ui::TabSheet* aba) {
     Vertical(aba);
     pnlBotaoSimilares = PainelBotoes(aba, "pnlBotaoSimilares");
+    Contexto.Guarda(pnlBotaoSimilares, Direito::PesquisaDesenvolvimento);
     {
         ListaFilha d{pnlBotaoSimilares, "grdSimilares", "grdSimilaresDBTableView1", &GrupoProduto.DS_Grupo_Produto};
         d.colunas = {{"CODIGO_PRODUTO", "Produto", 90, true, false}, {"DESCRICAO_PRODUTO", "Descrição", 320}};
@@ -166,6 +166,7 @@ void PaginaComposicao::MontaSimilares(ui::TabSheet* aba) {
         };
     }
     pnlBotaoSimilaresPallet = PainelBotoes(aba, "pnlBotaoSimilaresPallet");
+    Contexto.Guarda(pnlBotaoSimilaresPallet, Direito::PesquisaDesenvolvimento);
     {
         ListaFilha d{pnlBotaoSimilaresPallet, "grdSimilaresPallet", "grdSimilaresPalletDBTableView1",
                      &SimilarPallet.DS_Similar_Pallet};

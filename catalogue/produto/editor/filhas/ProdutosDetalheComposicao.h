@@ -22,8 +22,8 @@
 // Each page is made once by the editor with the context and the empty tab sheets it fills; it
 // owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosComposicao.h)
 // and builds the whole of each of its tabs, in row order. The button panels (and the panel of
-// the product's fields) are containers of the product's rights: ContainersDireitos lists them
-// for the editor.
+// the product's fields) are containers of the product's rights, each registered with the
+// context (Guarda) where the page makes it.
 #include <QDate>
 #include <QDateEdit>
 #include <QString>
@@ -69,9 +69,6 @@ public:
     ui::GridView *grdComposicao = nullptr, *grdComposicaoRastreabilidade = nullptr, *grdSimilares = nullptr,
                  *grdSimilaresPallet = nullptr;
     ui::PopupMenu *PopupMenu4 = nullptr, *PopupMenu3 = nullptr, *PopupMenu11 = nullptr;
-
-    // The containers of the product's rights this page made (all under the research right).
-    std::vector<QWidget*> ContainersDireitos() const;
 
     // For a user with the research right: the composition buttons off while the product has
     // similar products, the similar-product buttons off while it has composition rows.

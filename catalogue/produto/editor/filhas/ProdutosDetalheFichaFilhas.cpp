@@ -103,14 +103,6 @@ PaginaFichaTecnica::PaginaFichaTecnica(ContextoProduto& contexto, const AbasFich
     };
 }
 
-std::vector<QWidget*> PaginaFichaTecnica::ContainersPesquisa() const {
-    return {pnlBotaoMicrobiologio, pnlBotaoQualidade, pnlBotaoTabelaNutricional, GroupBox1, pnlBotaoProduto,
-            pnlBotaoEmbalagemPrimaria, pnlBotaoEmbalagemSecundaria, GroupBox5, GroupBox6, GroupBox12, GroupBox13,
-            Panel19, Panel1};
-}
-
-std::vector<QWidget*> PaginaFichaTecnica::ContainersFiscais() const { return {pnlBotaoCertificadoGuiaTransito}; }
-
 void PaginaFichaTecnica::AplicaDireitos() {
     const bool pd = Contexto.Direitos().Permite(produto::Direito::PesquisaDesenvolvimento);
     cxGridDBTableViewTabelaNutricional->SetReadOnly(!pd);
@@ -132,6 +124,7 @@ void PaginaFichaTecnica::MontaCertificado(ui::TabSheet* aba) {
     mmoDescricaoCertificado->setFixedHeight(60);
     Linha(Panel4, "Label81", "Descrição Certificado", mmoDescricaoCertificado, 600);
     pnlBotaoCertificadoGuiaTransito = PainelBotoes(aba, "pnlBotaoCertificadoGuiaTransito");
+    Contexto.Guarda(pnlBotaoCertificadoGuiaTransito, Direito::Fiscal);
     ListaFilha d{pnlBotaoCertificadoGuiaTransito, "cxGridCertificado", "cxGridCertificadoDBTableView1",
                  &Certificado.DS_Composicao_Certificado};
     d.colunas = {{"DESCRICAO", "Descrição", 320}, {"QUANTIDADE", "Quantidade", 120}, {"PERCENTUAL", "Percentual", 90}};
@@ -155,6 +148,7 @@ void PaginaFichaTecnica::MontaCertificado(ui::TabSheet* aba) {
 void PaginaFichaTecnica::MontaTabelaNutricional(ui::TabSheet* aba) {
     Vertical(aba);
     pnlBotaoTabelaNutricional = PainelBotoes(aba, "pnlBotaoTabelaNutricional");
+    Contexto.Guarda(pnlBotaoTabelaNutricional, Direito::PesquisaDesenvolvimento);
     ListaFilha d{pnlBotaoTabelaNutricional, "cxGridTabelaNutricional", "cxGridDBTableViewTabelaNutricional",
                  &Nutricional.DS_Tabela_Nutricional};
     d.colunas = {{"CODIGO", "Código", 60},
@@ -192,9 +186,11 @@ void PaginaFichaTecnica::MontaTabelaNutricional(ui::TabSheet* aba) {
 void PaginaFichaTecnica::MontaRegistroRotulo(ui::TabSheet* aba) {
     Vertical(aba);
     Panel1 = Painel(aba, "Panel1");
+    Contexto.Guarda(Panel1, Direito::PesquisaDesenvolvimento);
     DBEdit4 = Linha(Panel1, "Label44", "Registro Rótulo", Edita(Panel1, "DBEdit4", &Contexto.FonteProduto(), "REGISTRO_ROTULO"),
                     200);
     Panel19 = PainelBotoes(aba, "Panel19");
+    Contexto.Guarda(Panel19, Direito::PesquisaDesenvolvimento);
     ListaFilha d{Panel19, "cxgRegistroRotulo", "cxgRegistroRotuloDBTableView1", &Rotulo.DS_RegistroRotulo};
     d.colunas = {{"CODIGO_EMPRESA", "Empresa", 70}, {"RAZAO_SOCIAL", "Razão Social", 280},
                  {"REGISTRO_ROTULO", "Registro Rótulo", 200}};
@@ -243,6 +239,7 @@ ListaMontada PaginaFichaTecnica::MontaPadrao(ui::TabSheet* aba, ui::Panel*& pain
                                              const char* exclui, const char* copia, const char* dicaCopia) {
     Vertical(aba);
     painel = PainelBotoes(aba, nomePainel);
+    Contexto.Guarda(painel, Direito::PesquisaDesenvolvimento);
     ListaFilha d{painel, grade, visao, &Padrao.DS_PadraoProduto};
     d.colunas = {{"DESCRICAO", "Descrição", 320, true, false}, {"REFERENCIA", "Referência", 260, true, false}};
     d.operacoes = {{add, "", GravaProduto::Antes, [this] { btnAddMicrobiologicoClick(); }},
@@ -328,12 +325,15 @@ void PaginaFichaTecnica::MontaFotos() {
                      "SpeedButton6", "SpeedButton7", "SpeedButton9", lstEmbalagemSecundaria}}) {
         Vertical(p.pagina);
         p.descritivo = Grupo(p.pagina, p.nomeDescritivo, "Descritivo");
+        Contexto.Guarda(p.descritivo, Direito::PesquisaDesenvolvimento);
         texto(p.descritivo, p.campoDescritivo);
         if (p.adicional) {
             *p.adicional = Grupo(p.pagina, p.nomeAdicional, "Informações Adicionais");
+            Contexto.Guarda(*p.adicional, Direito::PesquisaDesenvolvimento);
             texto(*p.adicional, p.campoAdicional);
         }
         p.painel = PainelBotoes(p.pagina, p.nomePainel);
+        Contexto.Guarda(p.painel, Direito::PesquisaDesenvolvimento);
         ListaFilha d{p.painel, p.nomeGrade, p.nomeVisao, &Imagem.DS_ImagemFichaTecnica};
         d.colunas = {{"DESCRICAO", "Descrição", 320, true, false}, {"NOME_ARQUIVO", "Nome Arquivo", 260, true, true}};
         // The product-photo buttons decide for all three pages.

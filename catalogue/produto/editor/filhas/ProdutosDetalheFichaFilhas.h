@@ -77,9 +77,6 @@ public:
     // Renews the product's technical-sheet revision (after each label-registration operation).
     std::function<void()> RenovaRevisao;
 
-    // The containers of the product's rights this page made.
-    std::vector<QWidget*> ContainersPesquisa() const;
-    std::vector<QWidget*> ContainersFiscais() const;
     // What the research-and-development right allows now of the nutrition grid, the label
     // registrations and the product's registration field; the open-photo buttons stay enabled.
     void AplicaDireitos();

@@ -6,13 +6,16 @@
 // How a page adds its child list (a page object of its own, e.g. PaginaComposicao in
 // ProdutosDetalheComposicao.h, which the editor makes once with the context and the empty tab
 // sheets it fills):
-//  1. Give the list's table a data class (query, UpdateSQL, DataSource, its SQL and dataset
+//  1. Add the list's table to the product's child tables (catalogue/produto/TabelasFilhas.h)
+//     with how the copy of a product takes it: its copy statement, or why it is not copied.
+//     Give the table a data class (query, UpdateSQL, DataSource, its SQL and dataset
 //     events, e.g. DadosComposicao.h), owned by the page; give the query its SQL with
-//     PreparaConsulta and register it with the context's RegistraConsulta: the editor's show
-//     opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO) or for its
-//     material (Chave::Material, CODIGO_MATERIAL). New keys: ProximaSequencia in AfterInsert.
-//  2. Build the whole tab in row order: the button panel that the rights table names
-//     (PainelBotoes; the page lists it in its ContainersDireitos), then the list, described as a
+//     PreparaConsulta and register it with the context's RegistraConsulta, naming its table:
+//     the editor's show opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO)
+//     or for its material (Chave::Material, CODIGO_MATERIAL); a query the page opens itself
+//     names its table with DeclaraTabela. New keys: ProximaSequencia in AfterInsert.
+//  2. Build the whole tab in row order: the button panel (PainelBotoes), registered with its
+//     right where it is made (the context's Guarda), then the list, described as a
 //     ListaFilha and built with MontaLista: the grid and its columns, each button with its
 //     Operacao and whether the product is saved first (GravaProduto), the context menu with its
 //     shortcuts, the double click.

@@ -38,14 +38,11 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
     pgEstoque->OnChange = [this](QObject*) { pgEstoqueChange(); };
 }
 
-std::vector<QWidget*> PaginaEstoque::ContainersDireitos() const {
-    return {pnlBotaoEstoque, pnlBotaoConversaoUnidade, pnlBotaoCompra};
-}
-
 // "Estoque" > "Almoxarifados".
 void PaginaEstoque::MontaEstoque(ui::TabSheet* aba) {
     Vertical(aba);
     pnlBotaoEstoque = PainelBotoes(aba, "pnlBotaoEstoque");
+    Contexto.Guarda(pnlBotaoEstoque, Direito::PesquisaDesenvolvimento);
     ListaFilha estoque{pnlBotaoEstoque, "cxGrid1", "cxGrid1DBTableView1", &Enderecamento.DS_Enderecamento};
     estoque.titulo = "Almoxarifados";
     estoque.colunas = {{"CODIGO_ALMOXARIFADO", "Almoxarifado", 80},  {"NOME", "Descrição", 200},
@@ -66,6 +63,7 @@ void PaginaEstoque::MontaEstoque(ui::TabSheet* aba) {
 void PaginaEstoque::MontaConversaoUnidades(ui::TabSheet* aba) {
     Vertical(aba);
     pnlBotaoConversaoUnidade = PainelBotoes(aba, "pnlBotaoConversaoUnidade");
+    Contexto.Guarda(pnlBotaoConversaoUnidade, Direito::PesquisaDesenvolvimento);
     ListaFilha conversao{pnlBotaoConversaoUnidade, "grdUnidadeMedida", "grdUnidadeMedidaDBTableView1",
                          &ConversaoUnidade.DS_Conversao_Unidade};
     conversao.colunas = {{"UNIDADE_MEDIDA", "Unidade Compra", 160},
@@ -84,6 +82,7 @@ void PaginaEstoque::MontaConversaoUnidades(ui::TabSheet* aba) {
 void PaginaEstoque::MontaCompra(ui::TabSheet* aba) {
     Vertical(aba);
     pnlBotaoCompra = PainelBotoes(aba, "pnlBotaoCompra");
+    Contexto.Guarda(pnlBotaoCompra, Direito::PesquisaDesenvolvimento);
     ListaFilha compra{pnlBotaoCompra, "grdMaterialFornecedor", "grdMaterialFornecedorDBTableView1",
                       &Fornecimento.DS_Fornecimento};
     compra.titulo = "Fornecedores";
@@ -154,12 +153,12 @@ PaginaIdiomas::PaginaIdiomas(ContextoProduto& contexto, ui::TabSheet* TabIdiomas
     MontaGtin(tabGtin);
 }
 
-std::vector<QWidget*> PaginaIdiomas::ContainersDireitos() const { return {pnlBotaoIdiomas, Panel28, pnlBotaoGTIN}; }
 
 // "Ficha Técnica" > "Idiomas".
 void PaginaIdiomas::MontaIdiomas(ui::TabSheet* aba) {
     Vertical(aba);
     pnlBotaoIdiomas = PainelBotoes(aba, "pnlBotaoIdiomas");
+    Contexto.Guarda(pnlBotaoIdiomas, Direito::PesquisaDesenvolvimento);
     ListaFilha idiomas{pnlBotaoIdiomas, "grdIdiomas", "cxGridDBTableViewIdiomas", &Descricao.DS_Descricao};
     idiomas.colunas = {{"ID_IDIOMA", "Código", 60},
                        {"IDIOMA", "Idioma", 140},
@@ -186,9 +185,11 @@ void PaginaIdiomas::MontaIdiomas(ui::TabSheet* aba) {
 void PaginaIdiomas::MontaGtin(ui::TabSheet* aba) {
     Vertical(aba);
     Panel28 = Painel(aba, "Panel28");
+    Contexto.Guarda(Panel28, Direito::PesquisaDesenvolvimento);
     DBEdit2 = Linha(Panel28, "Label53", "Código Barras Principal",
                     Edita(Panel28, "DBEdit2", &Contexto.FonteProduto(), "CODIGO_BARRA"), 160);
     pnlBotaoGTIN = PainelBotoes(aba, "pnlBotaoGTIN");
+    Contexto.Guarda(pnlBotaoGTIN, Direito::PesquisaDesenvolvimento);
     ListaFilha gtin{pnlBotaoGTIN, "grdGTIN", "grdGTINDBTableView1", &Ean13.DS_EAN13};
     gtin.colunas = {{"CODIGO_EMPRESA", "Código Empresa", 100},
                     {"CODIGO_EAN", "Código Barras", 140},

@@ -13,7 +13,7 @@
 // owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosMaterialIdiomas.h),
 // builds the whole of each of its tabs (button panel, grid, menus) and makes the record window
 // of each list. The button panels (and the main bar code's panel) are containers of the
-// product's rights: ContainersDireitos lists them for the editor.
+// product's rights, each registered with the context (Guarda) where the page makes it.
 #include <vector>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
@@ -51,9 +51,6 @@ public:
     TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
     TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
     TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
-
-    // The containers of the product's rights this page made (all under the research right).
-    std::vector<QWidget*> ContainersDireitos() const;
 
     // The page brought forward reads its list again.
     void pgEstoqueChange();
@@ -102,9 +99,6 @@ public:
     ui::PopupMenu* PopupMenu9 = nullptr;
     TF_ProdutosDetalheDescricao* F_ProdutosDetalheDescricao = nullptr;
     TF_ProdutosDetalheGuiaEan13* F_ProdutosDetalheGuiaEan13 = nullptr;
-
-    // The containers of the product's rights this page made (all under the research right).
-    std::vector<QWidget*> ContainersDireitos() const;
 
     void B_AdicionaDescricao_Click();
     void B_ModificaDescricaoClick();

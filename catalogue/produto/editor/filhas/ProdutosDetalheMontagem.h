@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "CampoPesquisa.h"
 #include "db/DataSet.h"
@@ -126,6 +127,88 @@ inline const QString kDicaPesquisaFilha = QStringLiteral("Pesquisar (F3)");
 inline ui::DBEdit* Maiusculas(ui::DBEdit* e) {
     e->Case = ui::CharCase::Upper;
     return e;
+}
+
+// The grid of a field page's rows (made on the first row).
+inline QGridLayout* GradeDe(QWidget* c) {
+    auto* g = qobject_cast<QGridLayout*>(c->layout());
+    if (!g) {
+        g = new QGridLayout(c);
+        g->setContentsMargins(6, 6, 6, 6);
+        g->setColumnStretch(2, 1);
+    }
+    return g;
+}
+
+// A look-up row of a field page after the last one (the kit's row): the label, the code edit
+// (`largura` wide), its button, the framed description of the code (the product row's column
+// `descricao`, in a text named "lbl" and the column) and, when given, more texts beside it.
+inline void LinhaPesquisa(QWidget* c, const char* rotulo, const char* legenda, QWidget* edit, QWidget* botao,
+                          db::DataSource* fonte, const char* descricao, int largura = 90,
+                          std::initializer_list<QWidget*> depois = {}) {
+    GradeDe(c);
+    QWidget* r = ui::MakeLabel(c, QLatin1String(rotulo), QString::fromUtf8(legenda), edit);
+    QWidget* d = descricao ? TextoPesquisa(c, QStringLiteral("lbl") + QLatin1String(descricao), fonte,
+                                           QLatin1String(descricao), 260)
+                           : nullptr;
+    DispoeLinhaPesquisa(c, -1, r, edit, botao, d, {.larguraEdit = largura}, depois);
+}
+
+// A page whose rows stand at its top: the stretch takes the room below them.
+inline void EsticaAbaixo(QWidget* pagina) { GradeDe(pagina)->setRowStretch(99, 1); }
+
+// The stretch right below the last row.
+inline void FimDaPagina(QWidget* pagina) {
+    auto* g = qobject_cast<QGridLayout*>(pagina->layout());
+    if (!g) return;
+    for (int i = 0; i < g->rowCount(); ++i) g->setRowStretch(i, 0);
+    g->setRowStretch(g->rowCount(), 1);
+}
+
+inline ui::DBRadioGroup* Radio(QWidget* pai, const char* nome, const char* legenda, db::DataSource* fonte,
+                               const char* campo, std::initializer_list<std::pair<const char*, const char*>> itens) {
+    auto* g = new ui::DBRadioGroup(pai, QLatin1String(nome), QString::fromUtf8(legenda));
+    QStringList textos, valores;
+    for (const auto& [texto, valor] : itens) {
+        textos << QString::fromUtf8(texto);
+        valores << QLatin1String(valor);
+    }
+    g->SetItems(textos, valores);
+    g->Bind(fonte, QLatin1String(campo));
+    return g;
+}
+
+// The widgets Tab stops at inside a control, in their present order: the control itself, its
+// inner widgets (a radio group's buttons, a grid's view, a page control's tab strip), never the
+// controls on the pages of a page control (they have their own place in a focus order).
+inline QList<QWidget*> ParadasDoFoco(QWidget* controle) {
+    QList<QWidget*> paradas;
+    auto emPagina = [controle](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && p != controle; p = p->parentWidget())
+            if (dynamic_cast<ui::TabSheet*>(p)) return true;
+        return false;
+    };
+    QWidget* janela = controle->window();
+    QWidget* w = janela;
+    do {
+        if (w->focusPolicy() != Qt::NoFocus && (w == controle || (controle->isAncestorOf(w) && !emPagina(w))))
+            paradas << w;
+        w = w->nextInFocusChain();
+    } while (w && w != janela);
+    return paradas;
+}
+
+// Tab (and Enter) go through these controls in the order given, whatever the order they were
+// made in; the first keeps its place.
+inline void OrdenaFoco(const std::vector<QWidget*>& controles) {
+    QWidget* anterior = nullptr;
+    for (QWidget* c : controles) {
+        if (!c) continue;
+        for (QWidget* w : ParadasDoFoco(c)) {
+            if (anterior) QWidget::setTabOrder(anterior, w);
+            anterior = w;
+        }
+    }
 }
 
 inline void Estica(QWidget* w) {

@@ -1,5 +1,6 @@
 // The product editor opened from the product list on a test database: which containers
-// each right and the approval state leave editable, the product awaiting approval, the
+// each right and the approval state leave editable, the right of each page's controls, the
+// focus order of each page, the child tables and the copy, the product awaiting approval, the
 // creation-only fields, the close question's answers, a user without rights, a failing
 // commit hook, another user's change saved first, a product locked by another session.
 #include <QElapsedTimer>
@@ -11,11 +12,13 @@
 #include <algorithm>
 
 #include "CatalogoTeste.h"
+#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
@@ -767,9 +770,10 @@ private slots:
         QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), QString("TRAVADO"));
     }
 
-    // The focus runs through each field page as it always has: Tab (and Enter) go from the
-    // header to the page's controls in the order below, whatever the rows' order on screen.
-    // A control made earlier or later than before moves in this sequence.
+    // The focus runs through each page of the editor as it always has: Tab (and Enter) go from
+    // the header to the page's controls in the order below, whatever the rows' order on screen.
+    // A control that moves in the focus chain moves in this sequence. The pages that write their
+    // order down (the field pages, with the lists on them) are walked as written.
     void ordemDoFoco_data() {
         QTest::addColumn<QStringList>("paginas");  // the pages brought forward, outer to inner
         QTest::addColumn<QStringList>("foco");
@@ -858,13 +862,86 @@ private slots:
                                 "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
                                 "DBEdit11", "PageControl1", "DBEdit14", "DBEdit16", "dbGrpICMS", "edtDescricaoAnp",
                                 "edtPercentualGas", "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
+        QTest::newRow("Conversão Unidades") << QStringList{"TabInformacoesBasica", "tabConversaoUnidades"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
+                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
+                                "pgEstoque", "grdUnidadeMedidaDBTableView1", "edtFamilia", "edtGrupoProduto",
+                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
+                                "edtAlmoxarifado", "edtGrupoSeparacao"};
+        QTest::newRow("Compra") << QStringList{"TabInformacoesBasica", "tabCompra"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
+                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
+                                "pgEstoque", "grdMaterialFornecedorDBTableView1", "edtFamilia", "edtGrupoProduto",
+                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
+                                "edtAlmoxarifado", "edtGrupoSeparacao"};
+        QTest::newRow("Registro Rótulo") << QStringList{"TabFichaTecnica", "TabGeral", "tbsRotulo"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
+                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
+                                "pgMovimentacao", "DBEdit4", "cxgRegistroRotuloDBTableView1", "DBEdit25",
+                                "edtCategoriaSIF", "edtSexo", "grbMovimentacaoProduto", "DBCheckBox13"};
+        QTest::newRow("Insumos") << QStringList{"TabFichaTecnica", "tabInsumos"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "TreeList1",
+                                "edtFichaTecnica"};
+        QTest::newRow("Idiomas") << QStringList{"TabFichaTecnica", "TabIdiomas"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "cxGridDBTableViewIdiomas"};
+        QTest::newRow("Padrão Microbiológico") << QStringList{"TabFichaTecnica", "tabPadraoMicrobiologico"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "grdPadraoMicrobiologicoDBTableView1"};
+        QTest::newRow("Características Qualidade") << QStringList{"TabFichaTecnica", "tabCaracteristicasQualidade"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "grdCaracteristicasQualidadeDBTableView1"};
+        QTest::newRow("Tabela Nutricional") << QStringList{"TabFichaTecnica", "TabSheet19"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "cxGridDBTableViewTabelaNutricional", "mmoIngredientes"};
+        QTest::newRow("Características Produto") << QStringList{"TabFichaTecnica", "tabCaracteristicasProduto"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "memCARACTERISTICA_PRODUTO",
+                                "grdFotosDBTableView1"};
+        QTest::newRow("Embalagem Primária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemPrimaria"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "memDESCRITIVO_EMBALAGEM_PRIMARIA", "memOBS_ADIC_EMBALAGEM_PRIMARIA",
+                                "grdEmbalensFotoDBTableView1"};
+        QTest::newRow("Embalagem Secundária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemSecundaria"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
+                                "memDESCRITIVO_EMB_SECUNDARIA", "memOBS_ADIC_EMB_SECUNDARIA",
+                                "cxGridEmbalagemSecundariaDBTV"};
+        QTest::newRow("GTIN") << QStringList{"TabComercial", "tabGtin"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
+                                "DBEdit2", "grdGTINDBTableView1"};
+        QTest::newRow("Similares") << QStringList{"TabComercial", "tabSimilares"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
+                                "grdSimilaresDBTableView1", "grdSimilaresPalletDBTableView1"};
+        QTest::newRow("Certificado") << QStringList{"tabFiscal", "tabCertificado"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
+                                "DBEdit11", "PageControl1", "mmoDescricaoCertificado",
+                                "cxGridCertificadoDBTableView1", "DBEdit16", "dbGrpICMS", "DBCheckBox5",
+                                "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
+        QTest::newRow("Histórico Alteração") << QStringList{"tabHistoricoAlteracao"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "grdHistoricoDBTableView1"};
+        QTest::newRow("Histórico Bloqueio") << QStringList{"tabHistoricoBloqueio"}
+                           << QStringList{
+                                "DBEdit1", "DBEdit8", "PageControl2", "cxGridBloqueioDBBTV"};
     }
     void ordemDoFoco() {
         QFETCH(QStringList, paginas);
         QFETCH(QStringList, foco);
         banco.Direitos(true, true);
         Janela<TF_Produtos> lista(ListaProdutos());
-        QStringList visto;
+        QStringList visto, andado, escrito;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             for (ui::PageControl* pc : e.findChildren<ui::PageControl*>()) pc->SetActivePageIndex(0);
             for (const QString& nome : paginas)
@@ -886,8 +963,111 @@ private slots:
                 anterior = c;
                 visto << c->objectName();
             }
+            // The pages that write their focus order down are walked as written: a control made
+            // on such a page but left out of its order (or put elsewhere) is caught.
+            auto escrita = [&e](QWidget* w) {
+                for (const TF_ProdutosDetalhe::OrdemDaPagina& o : e.OrdensDoFoco)
+                    if (o.pagina->isAncestorOf(w)) return true;
+                return false;
+            };
+            for (QWidget* w = e.nextInFocusChain(); w && w != &e; w = w->nextInFocusChain()) {
+                QWidget* c = ui::ControlOf(w);
+                if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabBar*>(w) && w->window() == &e && naFrente(w) &&
+                    escrita(c) && (andado.isEmpty() || andado.back() != c->objectName()))
+                    andado << c->objectName();
+            }
+            for (const TF_ProdutosDetalhe::OrdemDaPagina& o : e.OrdensDoFoco)
+                for (QWidget* c : o.controles)
+                    for (QWidget* w : produto::montagem::ParadasDoFoco(c)) {
+                        const QString nome = ui::ControlOf(w)->objectName();
+                        if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabBar*>(w) && naFrente(w) &&
+                            (escrito.isEmpty() || escrito.back() != nome))
+                            escrito << nome;
+                    }
         });
         QCOMPARE(visto, foco);
+        QCOMPARE(andado, escrito);
+    }
+
+    // Each page's controls follow the right of the page's containers: the table names the pages
+    // and panels with the right their controls follow (the nearest one listed decides), and every
+    // control of the product row and every button on the pages is checked against the rights
+    // rule. A page that does not register its container leaves its controls to either right.
+    void direitosPorPagina() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList errados;
+        int vistos = 0;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            using produto::Direito;
+            const Direito pd = Direito::PesquisaDesenvolvimento, fiscal = Direito::Fiscal, livre = Direito::Livre;
+            const QHash<QString, Direito> esperado{
+                {"Panel5", pd},          {"TabInformacoesBasica", pd},
+                {"Panel15", pd},         {"tabTaras", pd},
+                {"tabEmbalagem", pd},    {"tabPeso", pd},
+                {"tabEtiquetas", pd},    {"tabEstocagem", pd},
+                {"tabRend", pd},         {"tbsRotulo", pd},
+                {"TabMovimentacao", livre}, {"tabInsumos", pd},
+                {"TabIdiomas", pd},      {"tabPadraoMicrobiologico", pd},
+                {"tabCaracteristicasQualidade", pd}, {"TabSheet19", livre},
+                {"pnlBotaoTabelaNutricional", pd}, {"tabCaracteristicasProduto", pd},
+                {"tabFichaEmbalagemPrimaria", pd}, {"tabFichaEmbalagemSecundaria", pd},
+                {"Panel11", pd},         {"tabExpedicao", pd},
+                {"tabComposicao", pd},   {"tabGtin", pd},
+                {"tabSimilares", pd},    {"Panel14", fiscal},
+                {"tabFaturamento", fiscal}, {"tabEFD", fiscal},
+                {"tabCombustivel", fiscal}, {"tabCertificado", livre},
+                {"pnlBotaoCertificadoGuiaTransito", fiscal}, {"tabHistoricoAlteracao", livre},
+                {"tabHistoricoBloqueio", livre}};
+            for (QWidget* w : e.findChildren<QWidget*>()) {
+                auto* d = dynamic_cast<ui::DataControl*>(w);
+                const bool doProduto = d && d->DataSource() == &e.Contexto.FonteProduto();
+                const bool botao = dynamic_cast<ui::SpeedButton*>(w) && e.PageControl2->isAncestorOf(w);
+                if (!doProduto && !botao) continue;
+                const QWidget* pagina = w;
+                while (pagina && pagina != &e && !esperado.contains(pagina->objectName())) pagina = pagina->parentWidget();
+                if (!pagina || pagina == &e) {
+                    errados << w->objectName() + QStringLiteral(": fora da tabela");
+                    continue;
+                }
+                ++vistos;
+                if (e.Direitos.DireitoDe(w) != esperado.value(pagina->objectName()))
+                    errados << w->objectName() + QStringLiteral(" em ") + pagina->objectName();
+            }
+        });
+        QCOMPARE(errados, QStringList());
+        QVERIFY2(vistos > 150, qPrintable(QString::number(vistos)));
+    }
+
+    // The product's child tables stated once: every child table a page lists is in the table the
+    // copy reads, either copied or named as left out (and each left out one is a page's); each
+    // list's query reads the table it names, each copy statement writes its table.
+    void tabelasFilhasDaCopia() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        const std::vector<const produto::tabelas::TabelaFilha*>& todas = produto::tabelas::Todas();
+        QStringList errados;
+        std::vector<const produto::tabelas::TabelaFilha*> dasPaginas;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            dasPaginas = e.Contexto.Tabelas();
+            for (const produto::filhas::ConsultaFilha& c : e.Contexto.Consultas()) {
+                const QString tabela = QString::fromLatin1(c.tabela->nome).section(QLatin1Char('.'), 1);
+                if (!c.consulta->SQL.Text().contains(tabela, Qt::CaseInsensitive))
+                    errados << c.consulta->Name + QStringLiteral(" sem ") + tabela;
+            }
+        });
+        QVERIFY(!dasPaginas.empty());
+        for (const produto::tabelas::TabelaFilha* t : dasPaginas)
+            if (std::find(todas.begin(), todas.end(), t) == todas.end()) errados << QString::fromLatin1(t->nome);
+        for (const produto::tabelas::TabelaFilha* t : todas) {
+            const QString nome = QString::fromLatin1(t->nome);
+            if (!t->copia == !t->semCopia) errados << nome + QStringLiteral(": copiada ou não?");
+            if (t->copia && !QString::fromUtf8(t->copia).startsWith(QStringLiteral("INSERT INTO ") + nome))
+                errados << nome + QStringLiteral(": a cópia escreve outra tabela");
+            if (!t->copia && std::find(dasPaginas.begin(), dasPaginas.end(), t) == dasPaginas.end())
+                errados << nome + QStringLiteral(": fora da cópia e das páginas");
+        }
+        QCOMPARE(errados, QStringList());
     }
 
     // A commit hook that raises leaves the product as it was in the database.

@@ -216,9 +216,9 @@ private slots:
         QCOMPARE(Composicoes(), depois);
         QCOMPARE(c.linha.FieldByName(QStringLiteral("ROMANEIO_COMPOSICAO")).AsInteger(), romaneio);
         QVERIFY(c.gravacoes.isEmpty());
-        QVERIFY(pagina.ContainersDireitos() ==
-                (std::vector<QWidget*>{pagina.Panel2, pagina.F_Produto_Detalhe_Cortes, pagina.Panel7,
-                                       pagina.pnlBotaoSimilares, pagina.pnlBotaoSimilaresPallet}));
+        for (QWidget* w : std::initializer_list<QWidget*>{pagina.Panel2, pagina.F_Produto_Detalhe_Cortes, pagina.Panel7,
+                                                          pagina.pnlBotaoSimilares, pagina.pnlBotaoSimilaresPallet})
+            QCOMPARE(c.direitos.DireitoDe(w), produto::Direito::PesquisaDesenvolvimento);
         if (c.linha.State() != db::DataSetState::Browse) c.linha.Cancel();
     }
 

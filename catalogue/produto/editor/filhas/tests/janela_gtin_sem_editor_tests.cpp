@@ -169,8 +169,8 @@ private slots:
                          [&](TF_ProdutosDetalheGuiaEan13&) { emEdicao = c.linha.State() == db::DataSetState::Edit; }));
         QCOMPARE(c.gravacoes, QList<bool>{false});
         QVERIFY(emEdicao);
-        QVERIFY(pagina.ContainersDireitos() ==
-                (std::vector<QWidget*>{pagina.pnlBotaoIdiomas, pagina.Panel28, pagina.pnlBotaoGTIN}));
+        for (QWidget* w : std::initializer_list<QWidget*>{pagina.pnlBotaoIdiomas, pagina.Panel28, pagina.pnlBotaoGTIN})
+            QCOMPARE(c.direitos.DireitoDe(w), produto::Direito::PesquisaDesenvolvimento);
         c.linha.Cancel();
     }
 
