@@ -1,7 +1,6 @@
 #include "C_DetailGridBase.h"
 
 #include <QVBoxLayout>
-#include <map>
 
 #include "C_EntryGridComum.h"
 #include "C_Teclado.h"
@@ -155,56 +154,34 @@ void TF_DetailGridBase::RestauraObjetos() {
     SavedObjects.resize(1);
 }
 
-namespace {
-
-// The datasets a read-only showing made read only, with their own setting, per window; `aoMostrar`:
-// to be done at the window's activation.
-struct DadosParados {
-    bool aoMostrar = false;
-    std::vector<std::pair<db::DataSet*, bool>> conjuntos;
-};
-std::map<const TF_DetailGridBase*, DadosParados>& Parados() {
-    static std::map<const TF_DetailGridBase*, DadosParados> m;
-    return m;
-}
-
 // Makes the datasets of the window's data controls and grids (and its main table) read only.
-void DadosSomenteLeitura(TF_DetailGridBase& janela) {
-    DadosParados& p = Parados()[&janela];
-    auto para = [&p](db::DataSet* ds) {
+void TF_DetailGridBase::DadosSomenteLeitura() {
+    auto para = [this](db::DataSet* ds) {
         if (!ds) return;
-        for (const auto& c : p.conjuntos)
+        for (const auto& c : conjuntosParados_)
             if (c.first == ds) return;
-        p.conjuntos.emplace_back(ds, ds->ReadOnly);
+        conjuntosParados_.emplace_back(ds, ds->ReadOnly);
         ds->ReadOnly = true;
     };
     auto daFonte = [](db::DataSource* fonte) { return fonte ? fonte->GetDataSet() : nullptr; };
-    para(janela.MainTable);
-    for (QObject* o : janela.findChildren<QObject*>()) {
-        if (JanelaDe(o) != &janela) continue;  // an owned window guards its own
+    para(MainTable);
+    for (QObject* o : findChildren<QObject*>()) {
+        if (JanelaDe(o) != this) continue;  // an owned window guards its own
         if (auto* d = dynamic_cast<ui::DataControl*>(o)) para(daFonte(d->DataSource()));
         else if (auto* g = dynamic_cast<ui::GridBase*>(o)) para(daFonte(g->DataSource()));
     }
 }
 
-// Read only once the window is shown, until the scope (the modal showing) ends: then every
-// dataset gets its own setting back.
-auto SomenteLeituraAoMostrar(TF_DetailGridBase& janela, bool sim) {
-    Parados()[&janela].aoMostrar = sim;
-    return orvex::ScopeExit([&janela] {
-        auto it = Parados().find(&janela);
-        if (it == Parados().end()) return;
-        for (auto c = it->second.conjuntos.rbegin(); c != it->second.conjuntos.rend(); ++c) c->first->ReadOnly = c->second;
-        Parados().erase(it);
-    });
+void TF_DetailGridBase::DevolveDados() {
+    for (auto c = conjuntosParados_.rbegin(); c != conjuntosParados_.rend(); ++c) c->first->ReadOnly = c->second;
+    conjuntosParados_.clear();
+    somenteLeituraAoMostrar_ = false;
 }
 
-}  // namespace
-
 void TF_DetailGridBase::FormActivate() {
-    if (auto it = Parados().find(this); it != Parados().end() && it->second.aoMostrar) {
-        it->second.aoMostrar = false;
-        DadosSomenteLeitura(*this);
+    if (somenteLeituraAoMostrar_) {
+        somenteLeituraAoMostrar_ = false;
+        DadosSomenteLeitura();
     }
     if (!SaveObjectsNow) return;
     BringToFront();
@@ -271,7 +248,8 @@ void TF_DetailGridBase::AlteraRegistro(db::Query& MTable) {
     consultando_ = false;
     Altera();
     const auto cancela = CancelaAoFechar(MTable);
-    const auto somenteLeitura = SomenteLeituraAoMostrar(*this, NO_Update);
+    somenteLeituraAoMostrar_ = NO_Update;
+    orvex::ScopeExit devolve([this] { DevolveDados(); });
     ShowModal();
 }
 
@@ -295,7 +273,8 @@ void TF_DetailGridBase::ConsultaRegistro(db::Query& MTable) {
     });
     // What was typed while consulting is not kept.
     const auto cancela = CancelaAoFechar(MTable);
-    const auto somenteLeitura = SomenteLeituraAoMostrar(*this, true);
+    somenteLeituraAoMostrar_ = true;
+    orvex::ScopeExit devolve([this] { DevolveDados(); });
     ShowModal();
 }
 

@@ -154,6 +154,12 @@ private:
     // and, when the user wants, puts the row as it now stands into the window. Ends with the
     // silent abort.
     [[noreturn]] void OfereceReleitura(bool excluindo);
+    // A read-only showing (consult mode, or a row the user may not update) holds the datasets of
+    // the window's data controls and grids, and its main table, read only while it is shown:
+    // from the window's activation (somenteLeituraAoMostrar_) until the showing ends, when each
+    // gets its own setting back (DevolveDados).
+    void DadosSomenteLeitura();
+    void DevolveDados();
 
     Variante v_;
     QString LogOrvex;
@@ -161,4 +167,6 @@ private:
     int savedObjectsCount_ = 0;
     bool SaveObjectsNow = false;
     bool consultando_ = false;
+    bool somenteLeituraAoMostrar_ = false;
+    std::vector<std::pair<db::DataSet*, bool>> conjuntosParados_;  // each with its own setting
 };

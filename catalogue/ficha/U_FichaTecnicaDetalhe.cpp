@@ -406,12 +406,7 @@ void TF_FichaTecnicaDetalhe::b_AdicionaItemClick() {
     ui::TreeNode* sel = TreeList1->Selected();
     const TOption* o = TArvoreFichaTecnica::Opcao(sel);
     ui::TreeNode* pai = nullptr;
-    if (o && o->Tipo == QLatin1String("G") && Arvore.DaFicha(sel)) {
-        novo_subgrupo = 1;
-        pai = sel;
-    } else {
-        novo_subgrupo = 0;
-    }
+    if (o && o->Tipo == QLatin1String("G") && Arvore.DaFicha(sel)) pai = sel;
     Popup_CurrentNode = pai;
     F_FichaTecnicaDetalheItem->AdrockDBRadioGroup1->SetReadOnly(false);
     F_FichaTecnicaDetalheItem->operacao = QStringLiteral("N");
@@ -426,7 +421,6 @@ void TF_FichaTecnicaDetalhe::b_ModificaItemClick() {
     ui::TreeNode* node = TreeList1->Selected();
     if (!node) node = TreeList1->FirstNode();
     if (!node || !Arvore.DaFicha(node)) return;
-    novo_subgrupo = 0;
     Popup_CurrentNode = node;
     const TOption* o = TArvoreFichaTecnica::Opcao(node);
     if (!Itens.Q_Item.Locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), o->IdFichaTecnicaItem)) return;

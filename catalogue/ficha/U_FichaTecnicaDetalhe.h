@@ -71,7 +71,6 @@ public:
     // Opens the sheet's document (the name's click); the tests replace its opener.
     TAberturaDocumento Documento;
     ui::TreeNode* Popup_CurrentNode = nullptr;
-    int novo_subgrupo = 0;
 
     void FormShow() override;
     void FormKeyDown(int& key, Qt::KeyboardModifiers shift) override;

@@ -9,7 +9,6 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
@@ -530,11 +529,6 @@ void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::DataSet&) {
 }
 
 // ---------------------------------------------------------------- operations
-
-double TF_ProdutosDetalhe::arredondaValor(int decimais, double valor) {
-    const double escala = std::pow(10.0, decimais);
-    return std::nearbyint(valor * escala) / escala;  // halves to the even neighbour
-}
 
 // The product's push to the webhook endpoint, inside the save's transaction.
 void TF_ProdutosDetalhe::OnCommitProdutosDetalhe(bool excluindo) {

@@ -70,7 +70,6 @@ public:
     bool V_ALTERANDO_ESTOQUE = false;
     QString Tipo_Operacao = QStringLiteral("N");
     QString EnviaWebHooks = QStringLiteral("N");
-    int novo_subgrupo = 0;
 
     // Tool bar.
     ui::SpeedButton* B_ImprimirFichaTecnica;
@@ -198,7 +197,6 @@ public:
     void carregaSituacaoAprovacao();
     void aplicaPermissoes();
     static void HabilitaContainer(QWidget* container, bool editavel);
-    static double arredondaValor(int decimais, double valor);
     void OnCommitProdutosDetalhe(bool excluindo);
     QString SituacaoAprovacao() const { return vSituacaoAprovacao; }
     // The data controls of the product row outside every container: open to a user who may

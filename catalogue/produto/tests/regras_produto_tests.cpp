@@ -1,13 +1,12 @@
 // The product record rules without a window, on the product record of a test database:
 // the code check (product and material-only codes), the piece weights, the required fields
 // of each right, the rights on the stored columns, the push flags, the pending state, the
-// new product's code, the movement change with stock labels, the rounding.
+// new product's code, the movement change with stock labels.
 #include <QTest>
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/ProdutoDados.h"
 #include "catalogue/produto/RegrasProduto.h"
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "U_ORVEX_Controles.h"
 #include "core/Exceptions.h"
 
@@ -311,25 +310,6 @@ private slots:
                      QString("Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no "
                              "estoque(Almoxarifado 7). Efetue um inventário para que as etiquetas sejam canceladas e então "
                              "proceda com a alteração!"));
-    }
-
-    // Rounding to the given decimals, halves to the even neighbour.
-    void arredonda_data() {
-        QTest::addColumn<int>("decimais");
-        QTest::addColumn<double>("valor");
-        QTest::addColumn<double>("esperado");
-        QTest::newRow("2 casas") << 2 << 12.344 << 12.34;
-        QTest::newRow("2 casas, metade par") << 2 << 0.125 << 0.12;
-        QTest::newRow("0 casas, metade par") << 0 << 2.5 << 2.0;
-        QTest::newRow("0 casas, metade ímpar") << 0 << 3.5 << 4.0;
-        QTest::newRow("1 casa") << 1 << 0.25 << 0.2;
-        QTest::newRow("3 casas") << 3 << 1.23456 << 1.235;
-    }
-    void arredonda() {
-        QFETCH(int, decimais);
-        QFETCH(double, valor);
-        QFETCH(double, esperado);
-        QCOMPARE(TF_ProdutosDetalhe::arredondaValor(decimais, valor), esperado);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "core/ScopeExit.h"
 #include "ui/Widgets.h"
 
 namespace ui {
@@ -118,17 +119,11 @@ void Solta(QWidget* window) {
     auto it = Ocupadas().find(window);
     if (it != Ocupadas().end() && --it.value() <= 0) Ocupadas().erase(it);
 }
-// A window counted as busy for the life of the object.
-class Ocupando {
-public:
-    explicit Ocupando(QWidget* window) : window_(window) { Ocupa(window_); }
-    ~Ocupando() { Solta(window_); }
-    Ocupando(const Ocupando&) = delete;
-    Ocupando& operator=(const Ocupando&) = delete;
-
-private:
-    QWidget* window_;
-};
+// The window counted as busy until the scope ends.
+auto Ocupando(QWidget* window) {
+    Ocupa(window);
+    return orvex::ScopeExit([window] { Solta(window); });
+}
 
 }  // namespace
 
@@ -172,7 +167,7 @@ void FocusTracker::Changed(QWidget*, QWidget* now) {
         if (QWidget* f = win->focusWidget()) control = ControlOf(f);
     }
     last_[win] = control;
-    Ocupando ocupada(win);
+    const auto ocupada = Ocupando(win);
     app::Guard([&] { RunEnter(control); });
 }
 
@@ -181,7 +176,7 @@ void FocusTracker::ClearActiveControl(QWidget* window) {
     if (!prev) return;
     RunExit(prev);  // a refusal propagates; the control keeps the focus
     {
-        Ocupando ocupada(window);
+        const auto ocupada = Ocupando(window);
         if (QWidget* f = window->focusWidget()) f->clearFocus();
         prev->clearFocus();
     }
@@ -192,7 +187,7 @@ void FocusTracker::FocusSilently(QWidget* control) {
     if (!control) return;
     QWidget* win = control->window();
     {
-        Ocupando ocupada(win);
+        const auto ocupada = Ocupando(win);
         control->setFocus(Qt::OtherFocusReason);
     }
     last_[control->window()] = ControlOf(control);

@@ -81,7 +81,6 @@ private:
     void Changed(QWidget* old, QWidget* now);
 
     QHash<QWidget*, QPointer<QWidget>> last_;
-    int busy_ = 0;
 };
 
 // Makes sure the focus sequence runs (the tracker exists).
