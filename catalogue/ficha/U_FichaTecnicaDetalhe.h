@@ -14,7 +14,7 @@
 #include "C_DetailGrid5.h"
 #include "catalogue/ficha/FichaTecnicaArvore.h"
 #include "catalogue/ficha/FichaTecnicaDados.h"
-#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/ficha/ProdutoDocumento.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalheItem.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalheProcesso.h"
 #include "ui/DBControls.h"

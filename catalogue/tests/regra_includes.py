@@ -24,13 +24,7 @@ FONTES = ('.h', '.hpp', '.cpp')
 
 # Includes that break the rule and wait to be turned, as (including file, included file). One
 # that no longer occurs fails the run too, so that the list never outlives the include.
-PENDENTES = {
-    # The sheet window opens its document with the product editor's opener.
-    ('ficha/U_FichaTecnicaDetalhe.h', 'produto/editor/ProdutoDocumento.h'),
-    # The child record windows lay out their look-up rows with the editor's helpers.
-    *((f'produto/editor/filhas/U_ProdutosDetalhe{janela}.cpp', 'produto/editor/ProdutosDetalheCampos.h')
-      for janela in ('ConversaoUnidade', 'Descricao', 'Enderecamento', 'Fornecimento', 'GuiaEan13')),
-}
+PENDENTES: set = set()
 
 
 def pasta(caminho):

@@ -14,7 +14,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
-#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/ficha/ProdutoDocumento.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/RegrasDependentesProduto.h"

@@ -70,9 +70,12 @@ void TF_ProdutosDetalheDescricao::FormShow() {
         db::DataSet& d = *Fonte.GetDataSet();
         db::Database& banco = Contexto.Banco();
         const QVariant idioma = d.FieldByName(QStringLiteral("ID_IDIOMA")).Value();
+        regras::TextosDescricao novos;
+        novos.descricao = TntEdit1->text();
+        novos.ministerio = TntEdit2->text();
         regras::GravaTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),
                             d.FieldByName(QStringLiteral("ID_PRODUTO_PCP")).Value(), idioma,
-                            regras::IdiomaUnicode(banco, idioma), {TntEdit1->text(), TntEdit2->text()}, &lidos_);
+                            regras::IdiomaUnicode(banco, idioma), novos, &lidos_);
         // The next save of this window compares with what this one stored, and the texts
         // written are no longer changes for the close question.
         lidos_ = regras::LeTextos(banco, d.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(),

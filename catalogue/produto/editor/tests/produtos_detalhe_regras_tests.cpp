@@ -9,7 +9,7 @@
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
-#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/ficha/ProdutoDocumento.h"
 #include "core/Exceptions.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"

@@ -7,7 +7,7 @@
 
 #include "CatalogoTeste.h"
 #include "catalogue/produto/ProdutoDados.h"
-#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/ficha/ProdutoDocumento.h"
 #include "catalogue/produto/editor/RegrasDependentesProduto.h"
 #include "catalogue/produto/editor/RegrasMovimentacaoProduto.h"
 #include "core/Exceptions.h"

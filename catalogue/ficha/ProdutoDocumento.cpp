@@ -1,4 +1,4 @@
-#include "catalogue/produto/editor/ProdutoDocumento.h"
+#include "catalogue/ficha/ProdutoDocumento.h"
 
 #include <curl/curl.h>
 
