@@ -294,8 +294,11 @@ private slots:
         b->refuses = refuses;
         a->show();
         b->show();
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(7); });  // the quit was stopped
+        // Both timers go with this row: a stop left pending would end the event loop of a later
+        // test (QCoreApplication::exit ends every loop, a modal one too).
+        QObject fila;
+        QTimer::singleShot(0, &fila, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(2000, &fila, [] { QCoreApplication::exit(7); });  // the quit was stopped
         const int rc = QCoreApplication::exec();
         QCOMPARE(rc, refuses ? 7 : 0);
         QCOMPARE(a->asked + b->asked >= 1, true);
