@@ -226,6 +226,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     Vertical(tabHistoricoBloqueio);
     cxGridBloqueio = Grade(tabHistoricoBloqueio, "cxGridBloqueio", "cxGridBloqueioDBBTV");
     cxGridBloqueioDBBTV = cxGridBloqueio->View();
+    OrdemDoFoco(tabHistoricoBloqueio, {cxGridBloqueio});
     {
         ui::GridBase& g = *cxGridBloqueioDBBTV;
         g.AddBand(QString());
@@ -437,11 +438,6 @@ void TF_ProdutosDetalhe::FormShow() {
 }
 
 // ---------------------------------------------------------------- focus order and rights
-
-void TF_ProdutosDetalhe::OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles) {
-    produto::montagem::OrdenaFoco(controles);
-    OrdensDoFoco.push_back({pagina, std::move(controles)});
-}
 
 void TF_ProdutosDetalhe::HabilitaContainer(QWidget* container, bool editavel) {
     if (!container) return;

@@ -345,15 +345,12 @@ public:
     void MontaGeral();
     void MontaComercial();
     void MontaFiscal();
-    // A page's focus order as written down: Tab (and Enter) go through `controles` in this order
-    // (the controls of the page objects' lists on the page among them), whatever the order they
-    // were made in.
-    struct OrdemDaPagina {
-        QWidget* pagina;
-        std::vector<QWidget*> controles;
-    };
-    std::vector<OrdemDaPagina> OrdensDoFoco;
-    void OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles);
+    // A page's focus order as written down (the context keeps every page's): Tab (and Enter) go
+    // through `controles` in this order (the controls of the page objects' lists on the page
+    // among them), whatever the order they were made in.
+    void OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles) {
+        Contexto.OrdemDoFoco(pagina, std::move(controles));
+    }
     // Exit handlers (also run by the family's exit and, for the fiscal classification, when
     // the editor is shown). A refusal shows its message; most then end with the silent abort.
     virtual void edtFamiliaExit(QObject* sender);

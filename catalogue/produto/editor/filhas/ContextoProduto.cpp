@@ -1,5 +1,6 @@
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "ui/Widgets.h"
 
 namespace produto::filhas {
@@ -55,6 +56,11 @@ void ContextoProduto::LiberaJanelas() {
     for (QPointer<ui::Form>& j : janelas_)
         if (j) j->Free();
     janelas_.clear();
+}
+
+void ContextoProduto::OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles) {
+    montagem::OrdenaFoco(controles);
+    ordens_.push_back({pagina, std::move(controles)});
 }
 
 }  // namespace produto::filhas

@@ -64,6 +64,16 @@ public:
     // The window the record windows, menus and messages belong to.
     QWidget* Janela() const { return janela_; }
 
+    // A page's focus order, written where the page is made: Tab (and Enter) go through
+    // `controles` in this order (a list's grid as one stop), whatever the order they were made
+    // in. The field pages and the page objects write theirs here.
+    struct OrdemDaPagina {
+        QWidget* pagina;
+        std::vector<QWidget*> controles;
+    };
+    void OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles);
+    const std::vector<OrdemDaPagina>& OrdensDoFoco() const { return ordens_; }
+
     // Saves a product row in insert or edit state and puts it back into edit, so that a child
     // row never refers to an unsaved product; a failed save raises. Does nothing otherwise.
     void GravaProdutoPrimeiro(bool validarFilhas = true);
@@ -108,6 +118,7 @@ private:
     DireitosProduto& direitos_;
     QWidget* janela_;
     Gravacao grava_;
+    std::vector<OrdemDaPagina> ordens_;
     GanchoCommit gancho_;
     std::vector<ConsultaFilha> consultas_;
     std::vector<const tabelas::TabelaFilha*> tabelas_;

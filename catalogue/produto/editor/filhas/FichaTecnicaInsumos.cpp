@@ -95,6 +95,8 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(produto::filhas::ContextoProduto& con
     for (auto* b : {btnAddFichaTecnica, btnAlteraFichaTecnica, btnExcluiFichaTecnica}) botoes->addWidget(b);
     botoes->addStretch(1);
     raiz->addLayout(botoes);
+    // The tree, then the sheet's code above it.
+    Contexto.OrdemDoFoco(pagina, {TreeList1, edtFichaTecnica});
 }
 
 TFichaTecnicaInsumos::~TFichaTecnicaInsumos() = default;

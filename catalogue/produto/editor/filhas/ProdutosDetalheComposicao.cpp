@@ -358,6 +358,8 @@ PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) :
     g->addWidget(b_executa, linha, 2, Qt::AlignLeft);
     grdHistorico = new ui::GridView(aba, QStringLiteral("grdHistorico"), QStringLiteral("grdHistoricoDBTableView1"));
     g->addWidget(grdHistorico, linha + 1, 0, 1, 4);
+    // The period, then the changes found.
+    Contexto.OrdemDoFoco(aba, {dedtDataInicial, dedtDataFinal, grdHistorico});
     g->setRowStretch(99, 0);
     g->setRowStretch(linha + 1, 1);
     g->setColumnStretch(3, 1);

@@ -178,6 +178,8 @@ void PaginaFichaTecnica::MontaTabelaNutricional(ui::TabSheet* aba) {
     mmoIngredientes->Bind(&Contexto.FonteProduto(), QStringLiteral("INGREDIENTES"));
     mmoIngredientes->setFixedHeight(70);
     ingredientes->layout()->addWidget(mmoIngredientes);
+    // The nutrition lines, then the ingredients below them.
+    Contexto.OrdemDoFoco(aba, {cxGridTabelaNutricional, mmoIngredientes});
     F_ProdutosDetalheTabelaNutricional = Contexto.CriaJanela<TF_ProdutosDetalheTabelaNutricional>(Contexto, Nutricional);
 }
 
@@ -268,6 +270,9 @@ void PaginaFichaTecnica::MontaPadroes() {
                     "btnExcluiCaracteristicasQualidade", "btnCopiaCaracteristicasQualidade", "Copiar Tabela");
     grdPadraoMicrobiologico = lstPadraoMicrobiologico.grade;
     grdCaracteristicasQualidade = lstCaracteristicasQualidade.grade;
+    // Each page: its list.
+    Contexto.OrdemDoFoco(abas_.tabPadraoMicrobiologico, {grdPadraoMicrobiologico});
+    Contexto.OrdemDoFoco(abas_.tabCaracteristicasQualidade, {grdCaracteristicasQualidade});
     btnAddMicrobiologico = lstPadraoMicrobiologico.botoes[0];
     btnCopiaMicrobiologico = lstPadraoMicrobiologico.botoes[3];
     btnCopiaCaracteristicasQualidade = lstCaracteristicasQualidade.botoes[3];
@@ -307,6 +312,7 @@ void PaginaFichaTecnica::MontaFotos() {
         memo->Bind(&Contexto.FonteProduto(), QLatin1String(campo));
         memo->setMaximumHeight(80);
         qobject_cast<QGridLayout*>(grupo->layout())->addWidget(memo, 0, 0);
+        return memo;
     };
     for (PaginaFoto p :
          {PaginaFoto{abas_.tabCaracteristicasProduto, GroupBox1, "GroupBox1", "CARACTERISTICA_PRODUTO", nullptr, nullptr,
@@ -324,13 +330,15 @@ void PaginaFichaTecnica::MontaFotos() {
                      cxGridEmbalagemSecundariaDBTV, "cxGridEmbalagemSecundaria", "cxGridEmbalagemSecundariaDBTV",
                      "SpeedButton6", "SpeedButton7", "SpeedButton9", lstEmbalagemSecundaria}}) {
         Vertical(p.pagina);
+        // The page's focus order: the texts from the top, then the photos' list.
+        std::vector<QWidget*> foco;
         p.descritivo = Grupo(p.pagina, p.nomeDescritivo, "Descritivo");
         Contexto.Guarda(p.descritivo, Direito::PesquisaDesenvolvimento);
-        texto(p.descritivo, p.campoDescritivo);
+        foco.push_back(texto(p.descritivo, p.campoDescritivo));
         if (p.adicional) {
             *p.adicional = Grupo(p.pagina, p.nomeAdicional, "Informações Adicionais");
             Contexto.Guarda(*p.adicional, Direito::PesquisaDesenvolvimento);
-            texto(*p.adicional, p.campoAdicional);
+            foco.push_back(texto(*p.adicional, p.campoAdicional));
         }
         p.painel = PainelBotoes(p.pagina, p.nomePainel);
         Contexto.Guarda(p.painel, Direito::PesquisaDesenvolvimento);
@@ -348,6 +356,8 @@ void PaginaFichaTecnica::MontaFotos() {
         p.lista = MontaLista(Contexto, p.pagina, d);
         p.grade = p.lista.grade;
         p.visao = p.lista.visao;
+        foco.push_back(p.grade);
+        Contexto.OrdemDoFoco(p.pagina, std::move(foco));
         // The page's open button, a picture button like the list's own, stands after them; its
         // menu item clicks it.
         ui::SpeedButton* abrir = new ui::SpeedButton(p.painel, QLatin1String(p.nomeAbrir), QString(),

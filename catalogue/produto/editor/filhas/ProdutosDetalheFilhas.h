@@ -18,7 +18,9 @@
 //     right where it is made (the context's Guarda), then the list, described as a
 //     ListaFilha and built with MontaLista: the grid and its columns, each button with its
 //     Operacao and whether the product is saved first (GravaProduto), the context menu with its
-//     shortcuts, the double click.
+//     shortcuts, the double click. Write the tab's focus order down last (the context's
+//     OrdemDoFoco: its controls in the order Tab goes, the grid as one stop), unless a field
+//     page's order already takes the list.
 //  3. Edit the rows one of three ways: a record window derived from TF_ProdutosDetalheFilha,
 //     bound to the data class's data source and opened with NovoRegistro / AlteraRegistro /
 //     ExcluiRegistro on the child query (its save is a transaction of its own; make it once

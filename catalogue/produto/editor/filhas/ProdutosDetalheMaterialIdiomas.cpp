@@ -177,6 +177,7 @@ void PaginaIdiomas::MontaIdiomas(ui::TabSheet* aba) {
     idiomas.duploClique = 1;
     ListaIdiomas = MontaLista(Contexto, aba, idiomas);
     cxGridIdiomas = ListaIdiomas.grade;
+    Contexto.OrdemDoFoco(aba, {cxGridIdiomas});
     cxGridDBTableViewIdiomas = ListaIdiomas.visao;
     PopupMenu5 = ListaIdiomas.menu;
 }

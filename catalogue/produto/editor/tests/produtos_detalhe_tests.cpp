@@ -966,17 +966,17 @@ private slots:
             // The pages that write their focus order down are walked as written: a control made
             // on such a page but left out of its order (or put elsewhere) is caught.
             auto escrita = [&e](QWidget* w) {
-                for (const TF_ProdutosDetalhe::OrdemDaPagina& o : e.OrdensDoFoco)
+                for (const produto::filhas::ContextoProduto::OrdemDaPagina& o : e.Contexto.OrdensDoFoco())
                     if (o.pagina->isAncestorOf(w)) return true;
                 return false;
             };
             for (QWidget* w = e.nextInFocusChain(); w && w != &e; w = w->nextInFocusChain()) {
                 QWidget* c = ui::ControlOf(w);
                 if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QTabBar*>(w) && w->window() == &e && naFrente(w) &&
-                    escrita(c) && (andado.isEmpty() || andado.back() != c->objectName()))
+                    escrita(w) && (andado.isEmpty() || andado.back() != c->objectName()))
                     andado << c->objectName();
             }
-            for (const TF_ProdutosDetalhe::OrdemDaPagina& o : e.OrdensDoFoco)
+            for (const produto::filhas::ContextoProduto::OrdemDaPagina& o : e.Contexto.OrdensDoFoco())
                 for (QWidget* c : o.controles)
                     for (QWidget* w : produto::montagem::ParadasDoFoco(c)) {
                         const QString nome = ui::ControlOf(w)->objectName();
