@@ -156,7 +156,9 @@ TEST_F(ImpressaoRecusada, AnotherOpenJobRefusesThePrintAndLeavesNoMark) {
                       QStringLiteral("Já existe um trabalho de impressão aberto. A nota não foi impressa nem marcada "
                                      "como impressa: conclua ou cancele o trabalho aberto e imprima novamente."));
             EXPECT_EQ(dialogos_.shown.size(), 1u);
-            if (!dialogos_.shown.empty()) EXPECT_EQ(dialogos_.shown[0].type, app::MsgType::Warning);
+            if (!dialogos_.shown.empty()) {
+                EXPECT_EQ(dialogos_.shown[0].type, app::MsgType::Warning);
+            }
             EXPECT_TRUE(c.aberta->Aberto());
             if (const TTrabalho* aberto = c.aberta->TrabalhoAberto()) {
                 EXPECT_EQ(aberto->QuantidadePaginas(), 1);
