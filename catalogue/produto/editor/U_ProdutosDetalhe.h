@@ -408,7 +408,7 @@ public:
     // and the multiple-label option, quality patterns and photos (the tabs tabCertificado,
     // TabSheet19, tbsRotulo, tabPadraoMicrobiologico, tabCaracteristicasQualidade and the three
     // photo pages; the label language of tabEtiquetas and the multiple-label option of tabExpedicao, laid out
-    // by DispoeAbas):
+    // by the field pages MontaGeral and MontaComercial):
     // catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h.
     std::unique_ptr<produto::filhas::PaginaFichaTecnica> Ficha;
 
