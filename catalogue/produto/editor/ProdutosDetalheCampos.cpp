@@ -79,29 +79,15 @@ const char* const SQL_PESQUISA_ENDERECO = R"(select /*PRG# 1737*/ e.busca "Códi
    and e.id_camara = c.id_camara
    and c.codigo_camara = %2)";
 
-// The searches, their buttons and how a chosen value is written are the look-up kit's
-// (CampoPesquisa.h).
-using Valor = ValorPesquisa;
-using Pesquisa = PesquisaCampo;
-
+// The searches, their buttons, how a chosen value is written and how a refusal is shown are
+// the look-up kit's (CampoPesquisa.h).
 bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
-
-void Escreve(db::Field& f, const QVariant& v, Valor como) { EscreveEscolha(f, v, como); }
 
 QString Numero(double v) { return QString::number(v, 'f', 0); }
 
 }  // namespace
 
 using namespace produto::montagem;
-
-namespace {
-
-// Shows a look-up's refusal (CampoPesquisa.h).
-void Aplica(TF_ProdutosDetalhe& e, const Recusa& v, QWidget* edit, QObject* sender) {
-    MostraRecusa(&e, v, edit, sender);
-}
-
-}  // namespace
 
 // The look-up fields are made on their pages (MontaInformacoesBasicas, MontaGeral, MontaFiscal);
 // here each gets its search and exit.
@@ -113,11 +99,11 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
     // the search, the chosen value into the code column, the exit handler with the button as
     // sender) and the exit.
     using Saida = void (TF_ProdutosDetalhe::*)(QObject*);
-    auto liga = [this, fonte](ui::DBEdit* edit, ui::SpeedButton* botao, const char* campo, Pesquisa pesquisa,
+    auto liga = [this, fonte](ui::DBEdit* edit, ui::SpeedButton* botao, const char* campo, PesquisaCampo pesquisa,
                               Saida saida, bool focaAntes = true, std::function<void(db::Query&)> parametros = {}) {
         OpcoesPesquisa opcoes;
         opcoes.focaAntes = focaAntes;
-        opcoes.escreve = [como = pesquisa.valor](db::Field& f, const QVariant& v) { Escreve(f, v, como); };
+        opcoes.escreve = [como = pesquisa.valor](db::Field& f, const QVariant& v) { EscreveEscolha(f, v, como); };
         ui::NotifyEvent exit;
         if (saida) exit = [this, saida](QObject* s) { (this->*saida)(s); };
         LigaPesquisa(
@@ -138,7 +124,7 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
          });
     liga(edtIdentificacao, b_identificacao, "CODIGO_IDENTIFICACAO", Simples(SQL_PESQUISA_IDENTIFICACAO),
          &TF_ProdutosDetalhe::edtIdentificacaoExit);
-    liga(edtMarca, b_marca, "CODIGO_MARCA", Simples(SQL_PESQUISA_MARCA, Valor::Dialogo, true),
+    liga(edtMarca, b_marca, "CODIGO_MARCA", Simples(SQL_PESQUISA_MARCA, ValorPesquisa::Dialogo, true),
          &TF_ProdutosDetalhe::edtMarcaExit);
     // The line's code goes into the edit; its exit runs when the edit is left.
     liga(edtLinha, b_linha, "CODIGO_LINHA", Simples(SQL_PESQUISA_LINHA), nullptr);
@@ -148,20 +134,20 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
     liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", Simples(SQL_PESQUISA_UNIDADE),
          &TF_ProdutosDetalhe::edtUnidadeVendaEscolhida, false);
     liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", Simples(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
-    liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", Simples(SQL_PESQUISA_ALMOXARIFADO, Valor::Dialogo, true),
+    liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", Simples(SQL_PESQUISA_ALMOXARIFADO, ValorPesquisa::Dialogo, true),
          &TF_ProdutosDetalhe::edtAlmoxarifadoExit, true,
          [](db::Query& q) { q.ParamByName(QStringLiteral("empresa")).SetAsFloat(EmpresaAtual().toDouble()); });
-    liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", Simples(SQL_PESQUISA_GRUPO_SEPARACAO, Valor::Dialogo, true),
+    liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", Simples(SQL_PESQUISA_GRUPO_SEPARACAO, ValorPesquisa::Dialogo, true),
          &TF_ProdutosDetalhe::edtGrupoSeparacaoExit);
 
     // ---- "Ficha Técnica" › "Geral", upper panel: SIF group and category.
-    liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", PorCampo(SQL_PESQUISA_INSPECAO, Valor::Numero),
+    liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", PorCampo(SQL_PESQUISA_INSPECAO, ValorPesquisa::Numero),
          &TF_ProdutosDetalhe::DBEdit25Exit, false);
-    liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", PorCampo(SQL_PESQUISA_CATEGORIA_SIF, Valor::Numero),
+    liga(edtCategoriaSIF, btnCategoriaSIF, "ID_CATEGORIA_SIF", PorCampo(SQL_PESQUISA_CATEGORIA_SIF, ValorPesquisa::Numero),
          &TF_ProdutosDetalhe::edtCategoriaSIFExit, false);
 
     // "Taras": the packaging, with its weight and name.
-    liga(DBEdit7, b_embalagem, "ID_EMBALAGEM", Simples(SQL_PESQUISA_EMBALAGEM, Valor::Numero),
+    liga(DBEdit7, b_embalagem, "ID_EMBALAGEM", Simples(SQL_PESQUISA_EMBALAGEM, ValorPesquisa::Numero),
          &TF_ProdutosDetalhe::DBEdit7Exit);
 
     // "Etiquetas": the five label layouts.
@@ -173,16 +159,16 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
              {edtEtiquetaPallet, btnEtiquetaPallet}}) {
         const QString campo = e->DataField();
         const campos::Layout& layout = campos::LayoutDoCampo(campo);
-        const Pesquisa ps = PorCampo(SQL_PESQUISA_LAYOUT, Valor::Numero);
+        const PesquisaCampo ps = PorCampo(SQL_PESQUISA_LAYOUT, ValorPesquisa::Numero);
         OpcoesPesquisa opcoes;
-        opcoes.escreve = [como = ps.valor](db::Field& f, const QVariant& v) { Escreve(f, v, como); };
+        opcoes.escreve = [como = ps.valor](db::Field& f, const QVariant& v) { EscreveEscolha(f, v, como); };
         LigaPesquisa(
             e, b, fonte, campo,
             [ps] {
                 const QVariant v = AbrePesquisa(ps);
                 return Nulo(v) ? QVariant() : v;
             },
-            [this, e = e, &layout, &p](QObject* s) { Aplica(*this, campos::BuscaLayout(p, layout), e, s); },
+            [this, e = e, &layout, &p](QObject* s) { MostraRecusa(this, campos::BuscaLayout(p, layout), e, s); },
             std::move(opcoes));
     }
 
@@ -195,13 +181,13 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
     edtEnderecoAlmoxarifado->OnExit = [this](QObject* s) { edtEnderecoAlmoxarifadoExit(s); };
 
     // "Rendimento": the yield group.
-    liga(DBEdit37, SpeedButton12, "CODIGO_GRUPO_RENDIMENTO", Simples(SQL_PESQUISA_GRUPO_RENDIMENTO, Valor::Texto, true),
+    liga(DBEdit37, SpeedButton12, "CODIGO_GRUPO_RENDIMENTO", Simples(SQL_PESQUISA_GRUPO_RENDIMENTO, ValorPesquisa::Texto, true),
          &TF_ProdutosDetalhe::DBEdit37Exit);
 
     // ---- "Fiscal": classification and ICMS group in the upper panel; the EFD page.
-    liga(DBEdit16, B_Classificacao, "CODIGO_CLASSIFICACAO_FISCAL", PorCampo(SQL_PESQUISA_CLASSIFICACAO, Valor::Numero, 3),
+    liga(DBEdit16, B_Classificacao, "CODIGO_CLASSIFICACAO_FISCAL", PorCampo(SQL_PESQUISA_CLASSIFICACAO, ValorPesquisa::Numero, 3),
          &TF_ProdutosDetalhe::DBEdit16Exit);
-    liga(dbGrpICMS, B_ICMS, "CODIGO_GRUPO_ICMS", Simples(SQL_PESQUISA_GRUPO_ICMS, Valor::Numero),
+    liga(dbGrpICMS, B_ICMS, "CODIGO_GRUPO_ICMS", Simples(SQL_PESQUISA_GRUPO_ICMS, ValorPesquisa::Numero),
          &TF_ProdutosDetalhe::dbGrpICMSExit);
 
     liga(edtEFDTipo, btnEFDTipo, "CODIGO_TIPO_EFD", PorCampo(SQL_PESQUISA_TIPO_EFD), &TF_ProdutosDetalhe::edtEFDTipoExit);
@@ -252,17 +238,17 @@ void TF_ProdutosDetalhe::edtFamiliaExit(QObject*) {
 }
 
 void TF_ProdutosDetalhe::edtGrupoProdutoExit(QObject* s) {
-    Aplica(*this, campos::BuscaGrupo(*MainTable), edtGrupoProduto, s);
+    MostraRecusa(this, campos::BuscaGrupo(*MainTable), edtGrupoProduto, s);
 }
 void TF_ProdutosDetalhe::edtIdentificacaoExit(QObject* s) {
-    Aplica(*this, campos::BuscaIdentificacao(*MainTable), edtIdentificacao, s);
+    MostraRecusa(this, campos::BuscaIdentificacao(*MainTable), edtIdentificacao, s);
 }
-void TF_ProdutosDetalhe::edtMarcaExit(QObject* s) { Aplica(*this, campos::BuscaMarca(*MainTable), edtMarca, s); }
-void TF_ProdutosDetalhe::edtLinhaExit(QObject* s) { Aplica(*this, campos::BuscaLinha(*MainTable), edtLinha, s); }
+void TF_ProdutosDetalhe::edtMarcaExit(QObject* s) { MostraRecusa(this, campos::BuscaMarca(*MainTable), edtMarca, s); }
+void TF_ProdutosDetalhe::edtLinhaExit(QObject* s) { MostraRecusa(this, campos::BuscaLinha(*MainTable), edtLinha, s); }
 
 void TF_ProdutosDetalhe::edtUnidadeVendaExit(QObject* s) {
     db::Query& p = *MainTable;
-    Aplica(*this, campos::BuscaUnidadeVenda(p), edtUnidadeVenda, s);
+    MostraRecusa(this, campos::BuscaUnidadeVenda(p), edtUnidadeVenda, s);
     if (campos::OfereceIgualarUnidades(p) &&
         app::MessageDlg(QStringLiteral("Igualar \"Unidade Venda\" e \"Unidade Impressão Nota\" ?"),
                         app::MsgType::Confirmation, app::mbOKCancel) == app::mrOk)
@@ -274,24 +260,24 @@ void TF_ProdutosDetalhe::edtUnidadeVendaEscolhida(QObject* s) {
     if (s == b_und && ui::CanFocus(DBEdit3)) FocaControle(DBEdit3);
 }
 
-void TF_ProdutosDetalhe::DBEdit3Exit(QObject* s) { Aplica(*this, campos::BuscaUnidadePeso(*MainTable), DBEdit3, s); }
+void TF_ProdutosDetalhe::DBEdit3Exit(QObject* s) { MostraRecusa(this, campos::BuscaUnidadePeso(*MainTable), DBEdit3, s); }
 void TF_ProdutosDetalhe::edtAlmoxarifadoExit(QObject* s) {
-    Aplica(*this, campos::BuscaAlmoxarifado(*MainTable, EmpresaAtual().toDouble()), edtAlmoxarifado, s);
+    MostraRecusa(this, campos::BuscaAlmoxarifado(*MainTable, EmpresaAtual().toDouble()), edtAlmoxarifado, s);
 }
 void TF_ProdutosDetalhe::edtGrupoSeparacaoExit(QObject* s) {
-    Aplica(*this, campos::BuscaGrupoSeparacao(*MainTable), edtGrupoSeparacao, s);
+    MostraRecusa(this, campos::BuscaGrupoSeparacao(*MainTable), edtGrupoSeparacao, s);
 }
-void TF_ProdutosDetalhe::DBEdit25Exit(QObject* s) { Aplica(*this, campos::BuscaInspecao(*MainTable), DBEdit25, s); }
+void TF_ProdutosDetalhe::DBEdit25Exit(QObject* s) { MostraRecusa(this, campos::BuscaInspecao(*MainTable), DBEdit25, s); }
 void TF_ProdutosDetalhe::edtCategoriaSIFExit(QObject* s) {
-    Aplica(*this, campos::BuscaCategoriaSIF(*MainTable), edtCategoriaSIF, s);
+    MostraRecusa(this, campos::BuscaCategoriaSIF(*MainTable), edtCategoriaSIF, s);
 }
-void TF_ProdutosDetalhe::DBEdit7Exit(QObject* s) { Aplica(*this, campos::BuscaEmbalagem(*MainTable), DBEdit7, s); }
-void TF_ProdutosDetalhe::edtCamaraExit(QObject* s) { Aplica(*this, campos::BuscaCamara(*MainTable), edtCamara, s); }
+void TF_ProdutosDetalhe::DBEdit7Exit(QObject* s) { MostraRecusa(this, campos::BuscaEmbalagem(*MainTable), DBEdit7, s); }
+void TF_ProdutosDetalhe::edtCamaraExit(QObject* s) { MostraRecusa(this, campos::BuscaCamara(*MainTable), edtCamara, s); }
 void TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit(QObject* s) {
-    Aplica(*this, campos::BuscaEndereco(*MainTable), edtEnderecoAlmoxarifado, s);
+    MostraRecusa(this, campos::BuscaEndereco(*MainTable), edtEnderecoAlmoxarifado, s);
 }
 void TF_ProdutosDetalhe::DBEdit37Exit(QObject* s) {
-    Aplica(*this, campos::BuscaGrupoRendimento(*MainTable), DBEdit37, s);
+    MostraRecusa(this, campos::BuscaGrupoRendimento(*MainTable), DBEdit37, s);
 }
 
 void TF_ProdutosDetalhe::DBEdit16Exit(QObject*) {
@@ -299,11 +285,11 @@ void TF_ProdutosDetalhe::DBEdit16Exit(QObject*) {
     Ficha->Panel4->setVisible(certificado);
 }
 
-void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) { Aplica(*this, campos::BuscaGrupoICMS(*MainTable), dbGrpICMS, s); }
-void TF_ProdutosDetalhe::edtEFDTipoExit(QObject* s) { Aplica(*this, campos::BuscaTipoEFD(*MainTable), edtEFDTipo, s); }
-void TF_ProdutosDetalhe::edtEFDGeneroExit(QObject* s) { Aplica(*this, campos::BuscaGenero(*MainTable), edtEFDGenero, s); }
+void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) { MostraRecusa(this, campos::BuscaGrupoICMS(*MainTable), dbGrpICMS, s); }
+void TF_ProdutosDetalhe::edtEFDTipoExit(QObject* s) { MostraRecusa(this, campos::BuscaTipoEFD(*MainTable), edtEFDTipo, s); }
+void TF_ProdutosDetalhe::edtEFDGeneroExit(QObject* s) { MostraRecusa(this, campos::BuscaGenero(*MainTable), edtEFDGenero, s); }
 void TF_ProdutosDetalhe::edtEFDClassificacaoExit(QObject* s) {
-    Aplica(*this, campos::BuscaClassificacaoItem(*MainTable), edtEFDClassificacao, s);
+    MostraRecusa(this, campos::BuscaClassificacaoItem(*MainTable), edtEFDClassificacao, s);
 }
 
 // ---------------------------------------------------------------- cold room and address
@@ -317,7 +303,7 @@ void TF_ProdutosDetalhe::btnCamaraClick() {
     if (edtCamara->isEnabled() && ui::CanFocus(edtCamara)) edtCamara->setFocus(Qt::OtherFocusReason);
     const QString sql = QString::fromUtf8(SQL_PESQUISA_CAMARA)
                             .arg(Numero(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat()));
-    const QVariant v = AbrePesquisa(PorCampo(sql, Valor::Dialogo, 2, 3));
+    const QVariant v = AbrePesquisa(PorCampo(sql, ValorPesquisa::Dialogo, 2, 3));
     if (Nulo(v) || !Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("CODIGO_CAMARA")).SetAsFloat(v.toDouble());
     edtCamaraExit(btnCamara);
@@ -334,7 +320,7 @@ void TF_ProdutosDetalhe::btnEnderecoAlmoxarifadoClick() {
     const QString sql = QString::fromUtf8(SQL_PESQUISA_ENDERECO)
                             .arg(Numero(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat()),
                                  Numero(p.FieldByName(QStringLiteral("CODIGO_CAMARA")).AsFloat()));
-    const QVariant v = AbrePesquisa(PorCampo(sql, Valor::Dialogo, 2, 3));
+    const QVariant v = AbrePesquisa(PorCampo(sql, ValorPesquisa::Dialogo, 2, 3));
     if (Nulo(v) || !Contexto.FonteProduto().Edit()) return;
     p.FieldByName(QStringLiteral("CODIGO_ENDERECO")).SetValue(v);
     edtEnderecoAlmoxarifadoExit(btnEnderecoAlmoxarifado);
