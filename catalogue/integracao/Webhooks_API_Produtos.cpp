@@ -36,7 +36,8 @@ QString TProdutos::Post_Produto_Novo(const QString& ASequencial_Produto, const Q
                                      const QString& AJsonRetorno) {
     db::Query TCadastroProduto;
     TCadastroProduto.Name = QStringLiteral("TCadastroProduto");
-    TCadastroProduto.SQL.SetText(SqlCadastroProduto());
+    static const QString sql = SqlCadastroProduto();  // made once from the members' table
+    TCadastroProduto.SQL.SetText(sql);
     TCadastroProduto.ParamByName(QStringLiteral("sequencial_produto"))
         .SetAsFloat(orvex::StrToFloat(ASequencial_Produto).value_or(0));
     return PostWebhook(
