@@ -703,7 +703,7 @@ private slots:
         // after the 64 KB cut.
         const QStringList ecos{
             QStringLiteral("Segredo\\/da\\\"API-\\u00e7\\u00e3o"),
-            QStringLiteral("Segredo&#x2F;da&quot;API-&ccedil;&atilde;o").replace("&ccedil;&atilde;", "&#231;&#227;"),
+            QStringLiteral("Segredo&#x2F;da&quot;API-&#231;&#227;o"),
             QStringLiteral("Segredo%2fda%22API-%c3%a7%c3%a3o"),
             QString::fromLatin1(Credencial).replace("/", "\\/").replace("+", "\\u002b").replace("=", "\\u003d"),
         };
