@@ -31,7 +31,9 @@ SET search_path = public, oracle;
 -- write to the write-ahead log outside the transaction (pg_logical_emit_message), or leave state
 -- in the session that a rollback does not undo: the random seed (setseed, dbms_random's seed),
 -- orafce's output buffer (dbms_output), its substitution settings (plvsubst), its cursors
--- (dbms_sql) and its business-day calendar (plvdate). The module itself uses none of them.
+-- (dbms_sql), its business-day calendar (plvdate) and its sort language (set_nls_sort); nor run
+-- a text of its own as a statement (query_to_xml and its kin, ts_stat), beyond what the check of a
+-- criterion's plan sees (framework/C_SomenteLeitura.h). The module itself uses none of them.
 -- Function rights belong to the database, so every database of the module gets them from this
 -- file.
 DO $$
@@ -53,6 +55,11 @@ BEGIN
            UNION ALL
            SELECT p.oid::regprocedure
              FROM pg_catalog.pg_proc p
+            WHERE p.pronamespace = 'oracle'::regnamespace
+              AND p.proname = 'set_nls_sort'
+           UNION ALL
+           SELECT p.oid::regprocedure
+             FROM pg_catalog.pg_proc p
             WHERE p.pronamespace = 'dbms_random'::regnamespace
               AND p.proname IN ('seed', 'initialize', 'terminate')
            UNION ALL
@@ -61,7 +68,8 @@ BEGIN
             WHERE p.pronamespace = 'pg_catalog'::regnamespace
               AND p.proname IN ('pg_advisory_lock', 'pg_advisory_lock_shared', 'pg_try_advisory_lock',
                                 'pg_try_advisory_lock_shared', 'pg_cancel_backend', 'pg_terminate_backend',
-                                'pg_logical_emit_message', 'setseed')
+                                'pg_logical_emit_message', 'setseed', 'query_to_xml', 'query_to_xmlschema',
+                                'query_to_xml_and_xmlschema', 'ts_stat')
   LOOP
     EXECUTE pg_catalog.format('REVOKE EXECUTE ON ROUTINE %s FROM PUBLIC', f);
   END LOOP;
@@ -131,6 +139,41 @@ BEGIN
   END LOOP;
 END
 $$;
+
+-- The memory a statement of the user's own may take: the filter dialogs' free criterion runs
+-- read-only (platform/db, Database::ReadOnlyLimitSql), and this sets, for that transaction or
+-- savepoint alone, the memory of each sort and hash (work_mem, hash_mem_multiplier) and the
+-- temporary files the statement may write when it goes past it (temp_file_limit): a criterion
+-- that sorts, hashes or gathers more fails with SQLSTATE 53400 in place of taking the server's
+-- memory. temp_file_limit is a superuser's setting, which the session cannot change back; the
+-- routine runs as a role that holds the right to set it and nothing else. work_mem and
+-- hash_mem_multiplier are any session's to set, so the check of a criterion's plan refuses a
+-- criterion that calls set_config. The bounds are above what the module's lists need (a sorted
+-- portion of 200,000 products).
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'orvex_limite_memoria') THEN
+    CREATE ROLE orvex_limite_memoria NOLOGIN;
+  END IF;
+END
+$$;
+GRANT SET ON PARAMETER temp_file_limit TO orvex_limite_memoria;
+GRANT USAGE ON SCHEMA orvex TO orvex_limite_memoria;
+
+CREATE FUNCTION orvex.limita_memoria_somente_leitura()
+RETURNS void
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM pg_catalog.set_config('work_mem', '16MB', true);
+  PERFORM pg_catalog.set_config('hash_mem_multiplier', '2', true);
+  PERFORM pg_catalog.set_config('temp_file_limit', '512MB', true);
+END
+$$;
+ALTER FUNCTION orvex.limita_memoria_somente_leitura() OWNER TO orvex_limite_memoria;
+REVOKE ALL ON FUNCTION orvex.limita_memoria_somente_leitura() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION orvex.limita_memoria_somente_leitura() TO orvex_user;
 
 -- The database's session settings: orafce's schema on the search path (without "$user": the
 -- superuser orvex would otherwise find schema orvex first, and unqualified names would resolve

@@ -55,16 +55,33 @@ CREATE TABLE orvex_mat.integracao_log (
     REFERENCES orvex_mat.integracao_recurso (id_integracao_recurso) ON DELETE CASCADE
 );
 CREATE INDEX integracao_log_recurso ON orvex_mat.integracao_log (id_integracao_recurso, identificador, chave);
+-- The raw answer of an endpoint (json_retorno) may hold whatever the endpoint echoed: only the
+-- administrator role reads it. The application role writes it and reads every other column (the
+-- push finds the earlier rows of a resource by them).
+REVOKE SELECT ON orvex_mat.integracao_log FROM orvex_user;
+GRANT SELECT (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao, json_envio,
+              mensagem_retorno, resolve_integracao, id_resolve_integracao)
+  ON orvex_mat.integracao_log TO orvex_user;
+GRANT USAGE ON SCHEMA orvex_mat TO orvex_admin;
+GRANT SELECT ON orvex_mat.integracao_log TO orvex_admin;
 
 -- The password of an API, for the push: given only to a login that may push, that is one with a
 -- product right (orvex_ven.permissao_produto: research and development or fiscal); null for any
 -- other login (a look-only login never sees it). Runs as the owner, who reads the column.
+-- Refused inside a read-only transaction: the push reads it on a connection that writes (its
+-- log), while a statement of the user's own (the filter dialogs' free criterion) always runs
+-- read-only, so no criterion reaches the password, nor an error text or the server's log
+-- through it.
 CREATE FUNCTION orvex_mat.senha_integracao(p_id_integracao_api numeric)
 RETURNS varchar
 LANGUAGE plpgsql STABLE SECURITY DEFINER
 SET search_path = pg_catalog
 AS $$
 BEGIN
+  IF pg_catalog.current_setting('transaction_read_only') = 'on' THEN
+    RAISE EXCEPTION 'A senha da integração não é lida numa transação somente de leitura.'
+      USING ERRCODE = '25006';
+  END IF;
   IF NOT EXISTS (SELECT 1
                    FROM orvex_ven.permissao_produto p
                   WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::text)

@@ -389,7 +389,8 @@ void TF_FiltroGlobal::MontaComando() {
                 q->Value = p.valor;
                 q->DataType = p.tipo;
             }
-        ExecutaSomenteLeitura(*Query1.GetDatabase(), [this](bool) {
+        ExecutaSomenteLeitura(*Query1.GetDatabase(), [this, &condicao](bool) {
+            if (!condicao.isEmpty()) RecusaCriterioQueMudaSessao(*Query1.GetDatabase(), ResultCommand, ParametersValues);
             Query1.Open();
             Query1.Close();
         });

@@ -1,56 +1,147 @@
 #include "OcultaCredencial.h"
 
 #include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringList>
-#include <QUrl>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString Mascara = QStringLiteral("****");
 
-// The JSON string body of a text (without its quotes), as a compact serialiser writes it.
-QString JsonEscapado(const QString& s) {
-    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(a.mid(2, a.size() - 4));  // ["..."]
+// A text as read after undoing escapes: each character with the span [first, second) of the
+// original text it was written as.
+struct Vista {
+    QString texto;
+    std::vector<std::pair<qsizetype, qsizetype>> origem;
+};
+
+int Hex(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return -1;
 }
 
-// The same with every character outside ASCII as backslash, u and four hex digits (small or capital letters) and
-// the slash as "\/", as other serialisers write it.
-QStringList JsonAscii(const QString& s) {
-    QString min, mai;
-    for (QChar c : JsonEscapado(s)) {
-        if (c.unicode() < 128) {
-            min += c;
-            mai += c;
-            continue;
-        }
-        const QString hex = QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        min += QStringLiteral("\\u") + hex;
-        mai += QStringLiteral("\\u") + hex.toUpper();
+// The value of n hexadecimal digits at i, or -1.
+int Hexas(const QString& t, qsizetype i, int n) {
+    if (i + n > t.size()) return -1;
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+        const int h = Hex(t[i + k]);
+        if (h < 0) return -1;
+        v = v * 16 + h;
     }
-    return {min, mai, QString(min).replace(QLatin1Char('/'), QStringLiteral("\\/")),
-            QString(mai).replace(QLatin1Char('/'), QStringLiteral("\\/"))};
+    return v;
+}
+
+// A JSON escape at i: its characters and its length (0: none).
+qsizetype EscapeJson(const QString& t, qsizetype i, QString& saida) {
+    if (t[i] != QLatin1Char('\\') || i + 1 >= t.size()) return 0;
+    const char16_t c = t[i + 1].unicode();
+    switch (c) {
+        case '"': case '\\': case '/': case '\'': saida = QChar(c); return 2;
+        case 'b': saida = QChar(0x08); return 2;
+        case 'f': saida = QChar(0x0c); return 2;
+        case 'n': saida = QChar(0x0a); return 2;
+        case 'r': saida = QChar(0x0d); return 2;
+        case 't': saida = QChar(0x09); return 2;
+        case 'u': {
+            const int v = Hexas(t, i + 2, 4);
+            if (v < 0) return 0;
+            saida = QChar(char16_t(v));
+            return 6;
+        }
+        default: return 0;
+    }
+}
+
+// A run of percent escapes at i that makes one character (UTF-8: one to four bytes).
+qsizetype EscapePercentual(const QString& t, qsizetype i, QString& saida) {
+    if (t[i] != QLatin1Char('%')) return 0;
+    const int primeiro = Hexas(t, i + 1, 2);
+    if (primeiro < 0) return 0;
+    const int bytes = primeiro < 0x80 ? 1 : (primeiro & 0xe0) == 0xc0 ? 2 : (primeiro & 0xf0) == 0xe0 ? 3
+                                          : (primeiro & 0xf8) == 0xf0 ? 4 : 0;
+    if (bytes == 0) return 0;
+    QByteArray b(1, char(primeiro));
+    for (int k = 1; k < bytes; ++k) {
+        const qsizetype j = i + 3 * k;
+        if (j >= t.size() || t[j] != QLatin1Char('%')) return 0;
+        const int v = Hexas(t, j + 1, 2);
+        if (v < 0 || (v & 0xc0) != 0x80) return 0;
+        b += char(v);
+    }
+    saida = QString::fromUtf8(b);
+    return 3 * bytes;
+}
+
+// An HTML character reference at i: named (the ones escapers write) or numeric.
+qsizetype EscapeHtml(const QString& t, qsizetype i, QString& saida) {
+    if (t[i] != QLatin1Char('&')) return 0;
+    const qsizetype fim = t.indexOf(QLatin1Char(';'), i + 1);
+    if (fim < 0 || fim - i > 12) return 0;
+    const QString nome = t.mid(i + 1, fim - i - 1);
+    static const std::pair<const char*, char16_t> nomeados[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"sol", '/'},
+        {"equals", '='}, {"plus", '+'}, {"colon", ':'}, {"percnt", '%'}, {"bsol", '\\'}, {"nbsp", 0xa0}};
+    for (const auto& [n, c] : nomeados)
+        if (nome == QLatin1String(n)) {
+            saida = QChar(c);
+            return fim - i + 1;
+        }
+    if (nome.size() < 2 || nome[0] != QLatin1Char('#')) return 0;
+    bool ok = false;
+    const uint v = nome[1] == QLatin1Char('x') || nome[1] == QLatin1Char('X') ? nome.mid(2).toUInt(&ok, 16)
+                                                                              : nome.mid(1).toUInt(&ok, 10);
+    if (!ok || v == 0 || v > 0x10ffff) return 0;
+    const char32_t u = v;
+    saida = QString::fromUcs4(&u, 1);
+    return fim - i + 1;
+}
+
+// One layer of escapes undone (JSON, percent and HTML, wherever each stands).
+Vista Desfaz(const Vista& v) {
+    Vista r;
+    const QString& t = v.texto;
+    r.texto.reserve(t.size());
+    r.origem.reserve(size_t(t.size()));
+    for (qsizetype i = 0; i < t.size();) {
+        QString saida;
+        qsizetype n = EscapeJson(t, i, saida);
+        if (n == 0) n = EscapePercentual(t, i, saida);
+        if (n == 0) n = EscapeHtml(t, i, saida);
+        if (n == 0) {
+            saida = t[i];
+            n = 1;
+        }
+        const std::pair<qsizetype, qsizetype> de{v.origem[size_t(i)].first, v.origem[size_t(i + n - 1)].second};
+        for (QChar c : saida) {
+            r.texto += c;
+            r.origem.push_back(de);
+        }
+        i += n;
+    }
+    return r;
 }
 
 bool Palavra(const QString& t, qsizetype i) { return i >= 0 && i < t.size() && t[i].isLetterOrNumber(); }
 
-// Every occurrence of `forma` that no letter or digit continues replaced by the mask.
-QString Substitui(QString texto, const QString& forma) {
-    qsizetype de = 0;
-    while ((de = texto.indexOf(forma, de)) >= 0) {
+// The spans of the original where a form stands on its own (no letter or digit continues it).
+void Procura(const Vista& v, const QString& forma, std::vector<std::pair<qsizetype, qsizetype>>& trechos) {
+    if (forma.isEmpty()) return;
+    for (qsizetype de = 0; (de = v.texto.indexOf(forma, de)) >= 0; ++de) {
         const qsizetype fim = de + forma.size();
-        if (Palavra(texto, de - 1) || Palavra(texto, fim)) {
-            de += 1;
-            continue;
-        }
-        texto.replace(de, forma.size(), Mascara);
-        de += Mascara.size();
+        if (Palavra(v.texto, de - 1) || Palavra(v.texto, fim)) continue;
+        trechos.emplace_back(v.origem[size_t(de)].first, v.origem[size_t(fim - 1)].second);
     }
-    return texto;
 }
+
+// Layers of escapes undone at most: an answer's JSON text that carries an address's
+// percent-encoded query, itself written as HTML, is three.
+constexpr int MaxCamadas = 4;
 
 }  // namespace
 
@@ -75,16 +166,39 @@ QString OcultaSenhaDeEnderecos(const QString& texto) {
 }
 
 QString OcultaCredencial(const QString& texto, const QString& usuario, const QString& senha) {
-    QString t = OcultaSenhaDeEnderecos(texto);
+    const QString t = OcultaSenhaDeEnderecos(texto);
     if (senha.isEmpty()) return t;
-    QStringList formas{senha, QString::fromLatin1(QUrl::toPercentEncoding(senha)), JsonEscapado(senha)};
-    formas << JsonAscii(senha);
-    const QByteArray basico = (usuario + QLatin1Char(':') + senha).toUtf8().toBase64();
-    formas << QString::fromLatin1(basico) << QString::fromLatin1(basico).remove(QLatin1Char('='));
+    const QString basico = QString::fromLatin1((usuario + QLatin1Char(':') + senha).toUtf8().toBase64());
+    QStringList formas{senha, basico, QString(basico).remove(QLatin1Char('='))};
     formas.removeDuplicates();
-    // The longest first: a form that holds another is masked whole.
-    std::sort(formas.begin(), formas.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& f : formas)
-        if (!f.isEmpty()) t = Substitui(t, f);
-    return t;
+
+    // The text as written, then with one layer of escapes undone after another, each form
+    // looked for in each reading.
+    Vista v{t, {}};
+    v.origem.reserve(size_t(t.size()));
+    for (qsizetype i = 0; i < t.size(); ++i) v.origem.emplace_back(i, i + 1);
+    std::vector<std::pair<qsizetype, qsizetype>> trechos;
+    for (int camada = 0;; ++camada) {
+        for (const QString& f : formas) Procura(v, f, trechos);
+        if (camada == MaxCamadas) break;
+        Vista seguinte = Desfaz(v);
+        if (seguinte.texto == v.texto) break;
+        v = std::move(seguinte);
+    }
+    if (trechos.empty()) return t;
+
+    // Overlapping spans masked as one.
+    std::sort(trechos.begin(), trechos.end());
+    QString r;
+    r.reserve(t.size());
+    qsizetype ate = 0;
+    for (size_t i = 0; i < trechos.size();) {
+        qsizetype de = trechos[i].first, fim = trechos[i].second;
+        for (++i; i < trechos.size() && trechos[i].first < fim; ++i) fim = std::max(fim, trechos[i].second);
+        r += QStringView(t).mid(ate, de - ate);
+        r += Mascara;
+        ate = fim;
+    }
+    r += QStringView(t).mid(ate);
+    return r;
 }

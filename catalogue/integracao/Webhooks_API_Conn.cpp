@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 
 #include "OcultaCredencial.h"
@@ -109,18 +110,37 @@ struct Pedido {
     long totalMs = 10000;
 };
 
+// What of an answer is kept: LimiteResposta bytes, and a margin past it that lets the mask find a
+// credential standing across the cut (its longest escaped form is shorter) before the kept text is
+// cut to the limit. Whatever comes after is counted and dropped.
+constexpr qsizetype LimiteResposta = 64 * 1024;
+constexpr qsizetype MargemMascara = 8 * 1024;
+// What a message shows of an answer or a failure, and what a log row's message holds, at most.
+constexpr qsizetype LimiteMostrado = 1000;
+constexpr qsizetype LimiteMensagemLog = 4000;
+
 struct Resposta {
     FalhaRede falha = FalhaRede::Nenhuma;
     QString mensagem;  // when falha is not Nenhuma
     long status = 0;
     QByteArray razao;  // the status line's reason phrase
-    QByteArray corpo;
+    QByteArray corpo;  // the first LimiteResposta + MargemMascara bytes
+    qint64 recebidos = 0;  // bytes of the answer's body, the dropped ones included
 };
 
 size_t GuardaCorpo(char* dados, size_t tamanho, size_t n, void* destino) {
-    auto* corpo = static_cast<QByteArray*>(destino);
-    corpo->append(dados, qsizetype(tamanho * n));
+    auto* r = static_cast<Resposta*>(destino);
+    const qint64 chegaram = qint64(tamanho * n);
+    const qint64 cabe = std::max<qint64>(0, LimiteResposta + MargemMascara - r->corpo.size());
+    r->corpo.append(dados, qsizetype(std::min(cabe, chegaram)));
+    r->recebidos += chegaram;
     return tamanho * n;
+}
+
+// A text cut to `limite` characters, the cut told.
+QString Corta(const QString& texto, qsizetype limite) {
+    if (texto.size() <= limite) return texto;
+    return texto.left(limite) + QStringLiteral(" [... mais %1 caracteres não mostrados]").arg(texto.size() - limite);
 }
 
 // Keeps the reason phrase of the last status line ("HTTP/1.1 500 Internal Server Error").
@@ -178,7 +198,7 @@ Resposta Envia(const Pedido& p) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, p.corpo.constData());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p.corpo.size()));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, GuardaCorpo);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.corpo);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, GuardaCabecalho);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &r.razao);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
@@ -434,10 +454,20 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         if (r.falha != FalhaRede::Nenhuma) throw FalhaRequisicao(r.mensagem, r.falha == FalhaRede::Recusada);
         AStatusCode = int(r.status);
 
+        // The answer as kept: masked first (over the margin too), then cut to the limit; an
+        // answer past the limit says how much of it came.
+        const bool cortada = r.recebidos > LimiteResposta;
+        QString corpo = Oculta(QString::fromUtf8(r.corpo));
+        if (cortada)
+            corpo = corpo.left(LimiteResposta) +
+                    QStringLiteral(" [resposta cortada: guardados %1 de %2 bytes]").arg(LimiteResposta).arg(r.recebidos);
+        const QString passou = QStringLiteral("A resposta da integração passou do limite de %1 KB (%2 bytes): não foi lida.")
+                                   .arg(LimiteResposta / 1024)
+                                   .arg(r.recebidos);
+
         if (r.status < 200 || r.status > 299) {
             // The endpoint refused the document: logged with its status; the caller sees a
             // result other than "OK".
-            const QString corpo = QString::fromUtf8(r.corpo);
             QString resultado;
             if (r.status == 403 && corpo.isEmpty())
                 resultado = MontaJsonErro(QStringLiteral("403 : Permissão negada"));
@@ -445,23 +475,25 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                 resultado = MontaJsonErro(QStringLiteral("%1 : %2").arg(r.status).arg(QString::fromUtf8(r.razao)));
             else
                 resultado = corpo;
-            GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resultado, ANomeApi);
-            return Oculta(resultado);
+            GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resultado, ANomeApi,
+                               cortada ? passou : QString());
+            return Mostrado(resultado);
         }
 
-        QString resposta = QString::fromUtf8(r.corpo);
+        QString resposta = corpo;
         const qsizetype i = resposta.indexOf(QLatin1String("\"mensagem\""));
         if (i >= 0) resposta.replace(i, 10, QStringLiteral("\"message\""));
 
         mantida = resposta;
         temMantida = true;
+        if (cortada) throw FalhaRequisicao(passou, false);
         if (!resposta.contains(QLatin1String("status")) || !resposta.contains(QLatin1String("message")))
             throw FalhaRequisicao(QStringLiteral("Atenção Json fora do padrão esperado pelo Corvalis ERP! Campos "
                                                  "esperados: status e message, por favor verifique!"),
                                   false);
         if (AJsonRetorno != QLatin1String("N")) {
             GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resposta, ANomeApi);
-            return Oculta(resposta);
+            return Mostrado(resposta);
         }
         QJsonParseError erro{};
         const QJsonDocument doc = QJsonDocument::fromJson(resposta.toUtf8(), &erro);
@@ -484,11 +516,13 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         else
             GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, MontaJsonErro(mensagem),
                                ANomeApi);
-        throw orvex::Exception(Oculta(mensagem));
+        throw orvex::Exception(Mostrado(mensagem));
     }
 }
 
 QString TConexao::Oculta(const QString& texto) const { return OcultaCredencial(texto, usuario_, senha_); }
+
+QString TConexao::Mostrado(const QString& texto) const { return Corta(Oculta(texto), LimiteMostrado); }
 
 void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetodo, int AStatusCode,
                                   const QString& AChave, const QString& AJsonEnvio, const QString& AJsonRetorno,
@@ -537,8 +571,10 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     q.ParamByName(QStringLiteral("chave")).SetAsString(AChave);
     q.ParamByName(QStringLiteral("situacao")).SetAsString(s.situacao);
     q.ParamByName(QStringLiteral("json_envio")).SetAsString(AJsonEnvio);
-    q.ParamByName(QStringLiteral("json_retorno")).SetAsString(Oculta(AJsonRetorno));
-    q.ParamByName(QStringLiteral("mensagem_retorno")).SetAsString(Oculta(AMensagem.isEmpty() ? AJsonRetorno : AMensagem));
+    // An answer is kept to its limit (RequestJson), a message to a few lines.
+    q.ParamByName(QStringLiteral("json_retorno")).SetAsString(Corta(Oculta(AJsonRetorno), LimiteResposta + 100));
+    q.ParamByName(QStringLiteral("mensagem_retorno"))
+        .SetAsString(Corta(Oculta(AMensagem.isEmpty() ? AJsonRetorno : AMensagem), LimiteMensagemLog));
     q.ParamByName(QStringLiteral("resolve_integracao")).SetAsInteger(s.resolve);
     q.ExecSQL();
 

@@ -14,9 +14,14 @@
 // first request, over http or https only (the server's certificate verified), redirects
 // not followed, within a connect timeout and a total timeout (settings, below).
 //
+// The answer: its first 64 KB are kept (the rest is counted and dropped), masked and cut there
+// with a note of its size; an answer past the limit is a failure (it cannot be read). A message
+// shows 1,000 characters of an answer or a failure at most, a log row's message 4,000; the log's
+// raw answer (integracao_log.json_retorno) is the administrator's to read.
+//
 // Secrets: the API password and the Authorization header go to the HTTP client only; the
 // role password is not sent at all (PostgreSQL roles carry none). No log row, message or
-// error text carries any of them.
+// error text carries any of them, in any form an endpoint echoes them (OcultaCredencial).
 //
 // Settings (environment, seconds, fractions allowed):
 //   ORVEX_WEBHOOK_CONNECT_TIMEOUT  connecting to the endpoint (default 5)
@@ -103,6 +108,8 @@ private:
     // The text with the API's credentials masked, in every form they travel (an endpoint that
     // echoes them; OcultaCredencial).
     QString Oculta(const QString& texto) const;
+    // The same, cut to what a message shows.
+    QString Mostrado(const QString& texto) const;
 
     db::Database conexao_{QStringLiteral("Webhooks_API_Conn")};
     QString usuario_, senha_;

@@ -51,14 +51,17 @@ public:
     // application's logins may only read: on the superuser's connection, committed at once, with
     // `session_user` standing for the suite's login.
     void Administra(const QString& sql) { Admin(QString(sql).replace(QLatin1String("session_user"), Login())); }
+    // The rows of a table the application's logins do not wholly reach, as the superuser sees
+    // them (committed), the columns of each joined by " | ".
+    QStringList SuperusuarioLinhas(const QString& sql) const { return Linhas(tdb_->superuser().exec(sql.toStdString())); }
     // A value as another session sees it (only what is committed).
     QString Committed(const QString& sql) const {
         const auto v = outra_->scalar(sql.toStdString());
         return v ? QString::fromStdString(*v) : QStringLiteral("<null>");
     }
     // The rows as another session sees them, the columns of each joined by " | ".
-    QStringList CommittedRows(const QString& sql) const {
-        const orvex::testdb::Result r = outra_->exec(sql.toStdString());
+    QStringList CommittedRows(const QString& sql) const { return Linhas(outra_->exec(sql.toStdString())); }
+    static QStringList Linhas(const orvex::testdb::Result& r) {
         QStringList linhas;
         for (int i = 0; i < r.rows(); ++i) {
             QStringList c;

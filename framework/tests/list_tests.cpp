@@ -3,7 +3,10 @@
 // that tries to write, the list's parameters across a filter, permissions on the buttons,
 // title-click ordering, the single-row refresh and the listing print.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -328,11 +331,22 @@ private slots:
         QTest::newRow("dbms_sql cursor") << QString("dbms_sql.open_cursor() >= 0") << true;
         QTest::newRow("plvdate") << QString("plvdate.default_holidays('usa') IS NOT NULL") << true;
         QTest::newRow("dbms_random.value (no state kept)") << QString("dbms_random.value() >= 0") << false;
+        // No criterion changes the session's settings (the read-only run's memory bound among
+        // them), however it names set_config, nor runs a text of its own as a statement.
         QTest::newRow("set_config statement_timeout")
-            << QString("pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL") << false;
-        QTest::newRow("set_config role") << QString("pg_catalog.set_config('role', 'orvex_user', false) IS NOT NULL") << false;
+            << QString("pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL") << true;
+        QTest::newRow("set_config role") << QString("pg_catalog.set_config('role', 'orvex_user', false) IS NOT NULL") << true;
         QTest::newRow("set_config orvex.empresa")
-            << QString("pg_catalog.set_config('orvex.empresa', '2', false) IS NOT NULL") << false;
+            << QString("pg_catalog.set_config('orvex.empresa', '2', false) IS NOT NULL") << true;
+        QTest::newRow("set_config work_mem") << QString("set_config('work_mem', '2GB', true) IS NOT NULL") << true;
+        QTest::newRow("SET_CONFIG quoted, in a subquery")
+            << QString("codigo IN (SELECT 1 WHERE \"pg_catalog\".\"set_config\"('hash_mem_multiplier', '1000', true) "
+                       "IS NOT NULL)") << true;
+        QTest::newRow("query_to_xml") << QString("query_to_xml('SELECT set_config(''work_mem'', ''2GB'', true)', "
+                                                 "false, false, '') IS NOT NULL") << true;
+        QTest::newRow("ts_stat") << QString("(SELECT count(*) FROM ts_stat('SELECT to_tsvector(''x'')')) > 0") << true;
+        QTest::newRow("oracle.set_nls_sort") << QString("oracle.set_nls_sort('C') IS NOT NULL") << true;
+        QTest::newRow("the name in a text") << QString("nome <> 'set_config(x)'") << false;
     }
     void hostileConditionsLeaveNoTrace() {
         QFETCH(QString, criterio);
@@ -380,6 +394,85 @@ private slots:
         QCOMPARE(sessao("SELECT current_setting('orvex.empresa')"), QString("1"));
         QVERIFY(lista->Q_Lista.Active());
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+    }
+
+    // A criterion runs within the database's memory bound, whatever the session set for itself:
+    // the bound holds inside the criterion, and one that gathers more than it lets the server
+    // write to its temporary files (an array_agg over a generated series, read first into one)
+    // is refused by the server (53400) in place of taking its memory until the time limit.
+    void criterionMemoryBounded() {
+        auto sessao = [&](const char* sql) {
+            const db::ResultPtr r = banco.banco.ExecSQL(QString::fromLatin1(sql));
+            return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        };
+        banco.Exec("SET work_mem = '1GB'; SET hash_mem_multiplier = 100");
+        orvex::ScopeExit repoe([&] { banco.Exec("RESET work_mem; RESET hash_mem_multiplier"); });
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->show();
+        lista->ULTIMO_CRITERIO_Filtro = "current_setting('work_mem') = '16MB' AND current_setting('hash_mem_multiplier') = '2' "
+                                        "AND current_setting('temp_file_limit') = '512MB'";
+        lista->AplicaFiltro("");
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+
+        const int limiteAntes = banco.banco.ReadOnlyTimeoutMs;
+        banco.banco.ReadOnlyTimeoutMs = 30000;
+        orvex::ScopeExit volta([&] { banco.banco.ReadOnlyTimeoutMs = limiteAntes; });
+        lista->ULTIMO_CRITERIO_Filtro = "(SELECT cardinality(array_agg(g)) FROM generate_series(1, 100000000) g) > 0";
+        QString estado;
+        try {
+            lista->AplicaFiltro("");
+        } catch (const db::DatabaseError& e) {
+            estado = e.SqlState();
+        }
+        QCOMPARE(estado, QString("53400"));
+        QCOMPARE(sessao("SHOW work_mem"), QString("1GB"));
+        QCOMPARE(sessao("SHOW temp_file_limit"), QString("-1"));
+        QVERIFY(lista->Q_Lista.Active());
+    }
+
+    // The integration's password is refused inside a read-only transaction: a criterion of a
+    // login that may push (and so reach it over SQL) that turns it into a number shows no
+    // password in the filter's error, and the server's log does not hold it either.
+    void criterionDoesNotReachTheSecret() {
+        const QString senha = QStringLiteral("SegredoDoWebhook42");
+        banco.Administra("DELETE FROM orvex_ven.permissao_produto WHERE usuario = session_user");
+        banco.Administra("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) "
+                         "VALUES (session_user, 1, 1)");
+        banco.Admin("DELETE FROM orvex_mat.integracao_api");
+        banco.Admin("INSERT INTO orvex_mat.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+                    "VALUES (1, 'CorvalisWebhooks', 'http://127.0.0.1:9', 'integracao', '" + senha + "')");
+        orvex::ScopeExit desfaz([&] {
+            banco.Admin("DELETE FROM orvex_mat.integracao_api");
+            banco.Administra("DELETE FROM orvex_ven.permissao_produto WHERE usuario = session_user");
+        });
+        // The server's log lies beside the socket folder of the private cluster.
+        QFile log(QFileInfo(qEnvironmentVariable("ORVEX_PGHOST")).dir().filePath("postgres.log"));
+        const qint64 antes = log.exists() ? log.size() : -1;
+
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->Show();
+        QApplication::processEvents();
+        ui::Form::OnNextModal([&](ui::Form&) {
+            F_FiltroGlobal->MemoWhere->SetText("CAST(orvex_mat.senha_integracao(1) AS integer) = 0");
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+        });
+        app::Guard([&] { lista->B_FiltroClick(); });
+        ui::Form::ClearModalHooks();
+        QCOMPARE(script.shown.size(), size_t(1));
+        QVERIFY2(script.LastText().startsWith("Erro no filtro!\n") &&
+                     script.LastText().contains("não é lida numa transação somente de leitura") &&
+                     !script.LastText().contains(senha),
+                 qPrintable(script.LastText()));
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+
+        if (antes < 0) QSKIP("the private cluster's server log is not beside ORVEX_PGHOST");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        log.seek(antes);
+        const QString novo = QString::fromUtf8(log.readAll());
+        QVERIFY2(novo.contains("não é lida numa transação somente de leitura"), qPrintable(novo.right(2000)));
+        QVERIFY2(!novo.contains(senha), qPrintable(novo.right(2000)));
     }
 
     // A shortcut does what its button does, and nothing while the button is hidden or

@@ -26,12 +26,31 @@ private slots:
             << s << "Basic " + QString(basico).remove('=') + "." << "Basic ****.";
         QTest::newRow("address's user part") << s << "http://api:outra@host/x" << "http://api:****@host/x";
         QTest::newRow("several forms at once") << s << "Se/gr\"ção, Se%2Fgr%22%C3%A7%C3%A3o" << "****, ****";
+        // Echoed forms that an endpoint's escaper writes, found once the text's escapes are
+        // undone (JSON, percent in either case, HTML), one inside another included.
+        const QString e = QStringLiteral("a&b>c/d?x?");  // Basic value: YXBpOmEmYj5jL2Q/eD8=
+        QTest::newRow("JSON \\/, \\u0026, \\u003e") << e << "{\"eco\":\"a\\u0026b\\u003ec\\/d?x?\"}" << "{\"eco\":\"****\"}";
+        QTest::newRow("JSON, every character by its code")
+            << e << "x \\u0061\\u0026\\u0062\\u003E\\u0063\\u002f\\u0064\\u003f\\u0078\\u003f." << "x ****.";
+        QTest::newRow("HTML named references") << e << "<p>a&amp;b&gt;c/d?x?</p>" << "<p>****</p>";
+        QTest::newRow("HTML numeric references") << e << "<p>a&#38;b&#x3E;c&#47;d&#63;x&#x3f;</p>" << "<p>****</p>";
+        QTest::newRow("percent, small letters") << e << "s=a%26b%3ec%2fd%3fx%3f&x=1" << "s=****&x=1";
+        QTest::newRow("percent UTF-8, small letters") << s << "s=Se%2fgr%22%c3%a7%c3%a3o" << "s=****";
+        QTest::newRow("percent inside JSON")
+            << s << "{\"url\":\"https:\\/\\/h\\/x?s=Se%2Fgr%22%C3%A7%C3%A3o\"}" << "{\"url\":\"https:\\/\\/h\\/x?s=****\"}";
+        QTest::newRow("HTML inside JSON") << s << "{\"eco\":\"Se\\/gr\\u0026quot;\\u00e7\\u00e3o\"}" << "{\"eco\":\"****\"}";
+        QTest::newRow("Basic value JSON-escaped")
+            << e << "{\"auth\":\"Basic YXBpOmEmYj5jL2Q\\/eD8\\u003d\"}" << "{\"auth\":\"Basic ****\"}";
+        QTest::newRow("Basic value percent-encoded") << e << "auth=Basic%20YXBpOmEmYj5jL2Q%2feD8%3d" << "auth=Basic%20****";
+        QTest::newRow("Basic value as HTML") << e << "Basic YXBpOmEmYj5jL2Q&#x2F;eD8&#61;" << "Basic ****";
         // Nowhere else.
         QTest::newRow("short password inside a word") << "x" << "Conexão recusada" << "Conexão recusada";
         QTest::newRow("short password standing alone") << "x" << "senha x recusada" << "senha **** recusada";
         QTest::newRow("password inside a longer token") << "abc" << "abcdef abc" << "abcdef ****";
         QTest::newRow("the user name stays") << s << "usuário api recusado" << "usuário api recusado";
         QTest::newRow("no password") << "" << "senha  recusada" << "senha  recusada";
+        QTest::newRow("escapes of other texts stay") << e << "a\u0026b%2fc &amp; %zz \\q &#0;" << "a\u0026b%2fc &amp; %zz \\q &#0;";
+        QTest::newRow("an escaped form inside a word") << "x" << "Cone\u0078\u00e3o 100%78" << "Cone\u0078\u00e3o 100%78";
     }
     void formasDaSenha() {
         QFETCH(QString, senha);

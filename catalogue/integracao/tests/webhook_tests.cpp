@@ -187,8 +187,9 @@ class WebhookTest : public QObject {
             "stored_procedure, frequencia, resolve_automatico) VALUES (1, 1, 'Produtos', 'webhooks/produtos', 0, 0), "
             "(2, 1, 'Familia', 'webhooks/familias', 0, 0)"));
     }
+    // The log as the administrator reads it (the raw answer is the administrator's alone).
     QStringList Log() {
-        return banco.CommittedRows(QStringLiteral(
+        return banco.SuperusuarioLinhas(QStringLiteral(
             "SELECT situacao, resolve_integracao, json_retorno, mensagem_retorno FROM orvex_mat.integracao_log "
             "ORDER BY id_integracao_log"));
     }
@@ -246,7 +247,7 @@ private slots:
         servidor->Limpa();
     }
     void cleanup() {
-        vistos << banco.CommittedRows(QStringLiteral("SELECT l::text FROM orvex_mat.integracao_log l"))
+        vistos << banco.SuperusuarioLinhas(QStringLiteral("SELECT l::text FROM orvex_mat.integracao_log l"))
                << banco.CommittedRows(QStringLiteral("SELECT r::text FROM orvex_mat.integracao_recurso r"));
     }
 
@@ -292,7 +293,7 @@ private slots:
                                 R"("codigo_unidade_medida":"UN","codigo_almoxarifado":0,"codigo_familia":3,)"
                                 R"("codigo_grupo":0}]})"));
 
-        const QStringList linhas = banco.CommittedRows(QStringLiteral(
+        const QStringList linhas = banco.SuperusuarioLinhas(QStringLiteral(
             "SELECT identificador, chave, situacao, resolve_integracao, json_envio, json_retorno, mensagem_retorno, "
             "id_resolve_integracao FROM orvex_mat.integracao_log"));
         QCOMPARE(linhas, QStringList({QStringLiteral("INCLUSÃO | 2002 | Integração Concluida | 0 | ") +
@@ -674,6 +675,92 @@ private slots:
                  QStringList({QStringLiteral("INCLUSÃO | 77 | Integração Concluida | 2"),
                               QStringLiteral("ALTERAÇÃO | 77 | Integração Pendente (Servidor) | 2")}));
         QCOMPARE(UltimaMensagem(2), QString("Integração com pendências"));
+    }
+
+    // An endpoint answering 2 MB: the push reads the first 64 KB, counts and drops the rest, and
+    // fails within the time limit (an answer past the limit cannot be read); the message shows
+    // a bounded text, the log keeps the answer to the limit with a note of its size and a
+    // bounded message, and the password the endpoint echoed in every escaped form is masked in
+    // all of them. The same for an HTTP error with a 2 MB body, which is the push's result.
+    void respostaGrandeLimitada_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("mensagem");  // the start of the save's message
+        QTest::addColumn<QString>("mensagemLog");
+        QTest::newRow("200, 2 MB") << 200
+                                   << "Erro ao comunicar com o WebHooks A resposta da integração passou do limite de 64 KB "
+                                      "(2097152 bytes): não foi lida."
+                                   << "A resposta da integração passou do limite de 64 KB (2097152 bytes): não foi lida.";
+        QTest::newRow("500, 2 MB") << 500 << "Erro ao comunicar com o WebHooks {\"status\":\"ERRO\",\"eco\":\""
+                                   << "A resposta da integração passou do limite de 64 KB (2097152 bytes): não foi lida.";
+    }
+    void respostaGrandeLimitada() {
+        QFETCH(int, status);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, mensagemLog);
+        // The password as an endpoint's escapers echo it: JSON with "\/" and every character
+        // outside ASCII by its code, HTML references, percent escapes in small letters, and the
+        // Basic value with its slash and padding escaped; some near the start, some across and
+        // after the 64 KB cut.
+        const QStringList ecos{
+            QStringLiteral("Segredo\\/da\\\"API-\\u00e7\\u00e3o"),
+            QStringLiteral("Segredo&#x2F;da&quot;API-&#231;&#227;o"),
+            QStringLiteral("Segredo%2fda%22API-%c3%a7%c3%a3o"),
+            QString::fromLatin1(Credencial).replace("/", "\\/").replace("+", "\\u002b").replace("=", "\\u003d"),
+        };
+        QByteArray corpo = "{\"status\":\"ERRO\",\"eco\":\"" + ecos.join(' ').toUtf8() + "\",\"message\":\"";
+        corpo += QByteArray(64 * 1024 - 20 - corpo.size(), 'x') + ' ' + ecos[0].toUtf8() + ' ';  // across the cut
+        corpo += QByteArray(2 * 1024 * 1024 - 2 - corpo.size(), 'y') + "\"}";
+        QCOMPARE(corpo.size(), 2 * 1024 * 1024);
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({status, corpo});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString erro = Grava(*w);
+        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+        QVERIFY2(erro.startsWith(mensagem), qPrintable(erro.left(300)));
+        QVERIFY2(erro.size() < 1200, qPrintable(QString::number(erro.size())));
+        QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
+
+        const QStringList log = banco.SuperusuarioLinhas(QStringLiteral(
+            "SELECT length(json_retorno), length(mensagem_retorno), mensagem_retorno, json_retorno "
+            "FROM orvex_mat.integracao_log ORDER BY id_integracao_log"));
+        QCOMPARE(log.size(), 1);
+        const QStringList l = log[0].split(" | ");
+        QVERIFY2(l[0].toInt() <= 64 * 1024 + 100 && l[0].toInt() > 64 * 1024 - 100, qPrintable(l[0]));
+        QVERIFY2(l[1].toInt() <= 4100, qPrintable(l[1]));
+        QVERIFY2(l[2].startsWith(mensagemLog), qPrintable(l[2].left(300)));
+        QVERIFY2(l[3].endsWith(" [resposta cortada: guardados 65536 de 2097152 bytes]"), qPrintable(l[3].right(100)));
+        QVERIFY2(l[3].startsWith("{\"status\":\"ERRO\",\"eco\":\"**** **** **** ****\",\"message\":\"xxx"), qPrintable(l[3].left(300)));
+        for (const QString& texto : {erro, log[0]}) {
+            QVERIFY2(!texto.contains("Segredo"), qPrintable(texto.left(300)));
+            QVERIFY2(!texto.contains(QString::fromLatin1(Credencial).left(12)), qPrintable(texto.left(300)));
+        }
+        vistos << erro << log;
+    }
+
+    // The log's raw answer is the administrator's: the push's own login writes it and reads the
+    // other columns, never the answer.
+    void respostaDoLogSoDoAdministrador() {
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        QCOMPARE(Grava(*w), QString());
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT situacao || ' ' || mensagem_retorno FROM orvex_mat.integracao_log")),
+                 QString(R"(Integração Concluida {"status":"OK","message":"Recebido"})"));
+        QString estado;
+        try {
+            banco.banco.ExecSQL(QStringLiteral("SELECT json_retorno FROM orvex_mat.integracao_log"));
+        } catch (const db::DatabaseError& e) {
+            estado = e.SqlState();
+        }
+        QCOMPARE(estado, QString("42501"));
+        QCOMPARE(banco.Superusuario(QStringLiteral("SELECT pg_catalog.has_column_privilege('orvex_admin', "
+                                                   "'orvex_mat.integracao_log', 'json_retorno', 'SELECT')")),
+                 QString("t"));
     }
 
     // Whatever the runs above logged or said, none of it holds the API password, the

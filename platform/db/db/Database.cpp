@@ -294,11 +294,13 @@ int Database::DefaultReadOnlyTimeoutMs() {
 }
 
 QByteArray Database::ReadOnlyLimitSql() const {
-    // The session's own limit, when it has a shorter one, stays.
+    // The session's own limit, when it has a shorter one, stays. The memory bound is the
+    // database's (db/00_base.sql): the session cannot raise it.
     const QByteArray ms = QByteArray::number(ReadOnlyTimeoutMs > 0 ? ReadOnlyTimeoutMs : DefaultReadOnlyTimeoutMs());
     return "SELECT pg_catalog.set_config('statement_timeout', CASE WHEN s.setting::bigint > 0 AND s.setting::bigint < " +
            ms + " THEN s.setting ELSE '" + ms +
-           "' END, true) FROM pg_catalog.pg_settings s WHERE s.name = 'statement_timeout'";
+           "' END, true), orvex.limita_memoria_somente_leitura() FROM pg_catalog.pg_settings s "
+           "WHERE s.name = 'statement_timeout'";
 }
 
 ResultPtr Database::ExecuteReadOnly(const QByteArray& sql, const std::vector<BoundValue>& params) {
