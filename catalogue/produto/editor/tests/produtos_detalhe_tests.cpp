@@ -1070,6 +1070,41 @@ private slots:
         QCOMPARE(errados, QStringList());
     }
 
+    // Shown read only (a login without the update right), the lists edited in place (languages,
+    // nutrition table) look read only, and a double click on a label registration says in
+    // Portuguese that nothing can change, in place of the dataset's own refusal.
+    void somenteLeituraNasListas() {
+        banco.Direitos(true, true);
+        banco.Permissoes(0, 1, 0);
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto_registro_rotulo (id_registro_rotulo, sequencial_produto, codigo_empresa, "
+            "registro_rotulo) SELECT nextval('orvex_ven.sq_registro_rotulo'), sequencial_produto, 1, 'SIF 1234/0101' "
+            "FROM orvex_ven.produto WHERE codigo_produto = 101"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool idiomas = false, nutricional = false, rotulo = true;
+        QString dito;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            idiomas = e.Idiomas->cxGridDBTableViewIdiomas->ShowsReadOnly();
+            nutricional = e.Ficha->cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
+            e.PageControl2->SetActivePage(e.TabFichaTecnica);
+            e.pgFichaTecnica->SetActivePage(e.TabGeral);
+            e.pgMovimentacao->SetActivePage(e.tbsRotulo);
+            ui::GridBase* v = e.Ficha->cxgRegistroRotulo->View();
+            QApplication::processEvents();
+            script.Clear();
+            const QRect r = v->visualRect(v->model()->index(0, 0));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+            QApplication::processEvents();
+            dito = Mostradas(script);
+            rotulo = e.Ficha->Rotulo.Q_RegistroRotulo.State() == db::DataSetState::Browse;
+        });
+        QVERIFY(idiomas);
+        QVERIFY(nutricional);
+        QCOMPARE(dito, QStringLiteral("Registro aberto somente para consulta: as alterações não podem ser gravadas."));
+        QVERIFY(rotulo);
+    }
+
     // A commit hook that raises leaves the product as it was in the database.
     void ganchoFalha() {
         banco.Direitos(true, true);
