@@ -18,15 +18,20 @@ QString TF_DetailGrid5::Texto(int ids) {
          QStringLiteral("Do you save record?")},
     };
     const QStringList& t = textos[ids == 0 ? 0 : 1];
+    return t.value(Idioma() - 1, t[0]);
+}
+
+int TF_DetailGrid5::Idioma() {
     const app::LangDispatcher* d = app::ActiveDispatcher();
     const int idioma = d ? d->ActiveLanguage() : 1;
-    return t.value(idioma - 1, t[0]);
+    return idioma >= 1 && idioma <= 3 ? idioma : 1;
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno) {
     if (!PermiteExclusao(MTable, Pergunta, Retorno)) return;
     const int resposta =
-        Pergunta ? app::MessageDlg(PerguntaExclusao(), app::MsgType::Confirmation, app::mbYesNo) : Retorno;
+        Pergunta ? app::MessageDlgIn(IdiomaPerguntas(), PerguntaExclusao(), app::MsgType::Confirmation, app::mbYesNo)
+                 : Retorno;
     Exclui(MTable, resposta);
 }
 

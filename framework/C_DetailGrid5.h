@@ -19,8 +19,11 @@ public:
     // The translator's texts: IDS_0 the delete question, IDS_1 the close question, in the
     // dispatcher's language (1 Portuguese, 2 Spanish, 3 English).
     static QString Texto(int ids);
+    // The dispatcher's language (1 when there is none).
+    static int Idioma();
 
 protected:
     QString PerguntaExclusao() const override { return Texto(0); }
     QString PerguntaGravacao() const override { return Texto(1); }
+    int IdiomaPerguntas() const override { return Idioma(); }
 };

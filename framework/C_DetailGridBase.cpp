@@ -456,7 +456,7 @@ void TF_DetailGridBase::FormClose(ui::CloseAction& action) {
         Cancela();
         return;
     }
-    const int r = app::MessageDlg(PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
+    const int r = app::MessageDlgIn(IdiomaPerguntas(), PerguntaGravacao(), app::MsgType::Confirmation, app::mbYesNoCancel);
     if (r == app::mrYes) {
         Grava();  // a failure keeps the window open
         DepoisDeGravarAoFechar();

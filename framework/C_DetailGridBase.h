@@ -134,9 +134,11 @@ protected:
     bool PermiteExclusao(db::Query& MTable, bool haveraPergunta, int retorno);
     // The delete once the answer is known (6 = Yes).
     void Exclui(db::Query& MTable, int resposta);
-    // The texts of the delete and close questions.
+    // The texts of the delete and close questions, and their language (the box's caption and
+    // buttons are in it too).
     virtual QString PerguntaExclusao() const = 0;
     virtual QString PerguntaGravacao() const = 0;
+    virtual int IdiomaPerguntas() const { return 1; }
     // The close question (FormClose, for a row with changes): whether it is asked at all (when
     // not, the changes are dropped as with No), and what follows a save answered Yes (not run
     // when the save fails: the window stays open).

@@ -144,6 +144,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open() {
         pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
 
         NovaConsulta();
+        Word_Search->clear();  // shared: the previous caller's text filters none of these rows
         MontaConsulta();
         nomes_ = pesquisa::NomesColunas(*Query);
         for (const QString& n : nomes_) Query->AddField(n).DisplayLabel = n;

@@ -13,6 +13,8 @@ TF_PesquisaPorCampo::TF_PesquisaPorCampo(QWidget* owner, const QString& name, co
 QVariant TF_PesquisaPorCampo::AbrePesquisa(const QString& sql, int resultField, int defaultField, int defaultOperator,
                                            pgStyle style, const QStringList& ocultos, const QString& campoOrdem) {
     NovaConsulta();
+    // The dialog is shared: the previous caller's text would stand over rows it does not filter.
+    Word_Search->clear();
     Query->SQL.Assign({QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") X"), pesquisa::MarcaWhere,
                        pesquisa::MarcaOrderBy});
     PreparaColunas(ocultos);

@@ -27,7 +27,9 @@ protected:
                         const QStringList& operadores);
 
     // The body of Open: `ocultos` are fields the grid and the field list leave out, an empty
-    // `campoOrdem` adds no ORDER BY line.
+    // `campoOrdem` adds no ORDER BY line. The search text starts empty (the dialog is shared:
+    // the last caller's text filters none of the rows it opens on); the field's, operator's and
+    // case's choices stay.
     QVariant AbrePesquisa(const QString& sql, int resultField, int defaultField, int defaultOperator, pgStyle style,
                           const QStringList& ocultos, const QString& campoOrdem);
     // Runs the search: the WHERE line of the chosen field, operator and case.

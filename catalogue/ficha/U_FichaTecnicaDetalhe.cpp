@@ -446,8 +446,10 @@ void TF_FichaTecnicaDetalhe::b_ExcluiItemClick() {
 void TF_FichaTecnicaDetalhe::TreeList1Change() {
     ui::TreeNode* node = TreeList1->Selected();
     const bool propria = !node || Arvore.DaFicha(node);
-    b_ModificaItem->setEnabled(propria && !NO_Update);
-    b_ExcluiItem->setEnabled(propria && !NO_Delete);
+    // A window shown read only (to consult, or without the update right) keeps them parked.
+    const bool leitura = EmModoLeitura(*this);
+    b_ModificaItem->setEnabled(propria && !NO_Update && !leitura);
+    b_ExcluiItem->setEnabled(propria && !NO_Delete && !leitura);
 }
 
 // ---------------------------------------------------------------- header, processes, units

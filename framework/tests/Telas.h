@@ -8,39 +8,58 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QScreen>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <cstdio>
 
 // The window as the user sees it: with a title bar carrying its caption, unless it has none.
-inline bool SalvaJanela(QWidget& w, const QString& arquivo) {
+inline QPixmap ComBarra(QWidget& w) {
     QApplication::processEvents();
     const QPixmap janela = w.grab();
-    QPixmap p = janela;
-    if (!(w.windowFlags() & Qt::FramelessWindowHint)) {
-        const int barra = 26;
-        p = QPixmap(janela.width() + 2, janela.height() + barra + 1);
-        p.fill(QColor(120, 128, 140));
-        QPainter g(&p);
-        QLinearGradient fundo(0, 0, 0, barra);
-        fundo.setColorAt(0, QColor(70, 110, 165));
-        fundo.setColorAt(1, QColor(45, 82, 135));
-        g.fillRect(QRect(1, 1, janela.width(), barra - 1), fundo);
-        QFont f = QApplication::font();
-        f.setBold(true);
-        g.setFont(f);
-        g.setPen(Qt::white);
-        g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
-        g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
-        g.drawPixmap(1, barra, janela);
-    }
+    if (w.windowFlags() & Qt::FramelessWindowHint) return janela;
+    const int barra = 26;
+    QPixmap p(janela.width() + 2, janela.height() + barra + 1);
+    p.fill(QColor(120, 128, 140));
+    QPainter g(&p);
+    QLinearGradient fundo(0, 0, 0, barra);
+    fundo.setColorAt(0, QColor(70, 110, 165));
+    fundo.setColorAt(1, QColor(45, 82, 135));
+    g.fillRect(QRect(1, 1, janela.width(), barra - 1), fundo);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+    g.drawText(QRect(10, 1, janela.width() - 20, barra - 1), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
+    g.drawPixmap(1, barra, janela);
+    return p;
+}
+
+inline bool SalvaPixmap(const QPixmap& p, const QString& arquivo) {
     if (p.isNull() || !p.save(arquivo, "PNG")) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(arquivo));
         return false;
     }
     std::printf("%s %dx%d\n", qPrintable(arquivo), p.width(), p.height());
     return true;
+}
+
+inline bool SalvaJanela(QWidget& w, const QString& arquivo) { return SalvaPixmap(ComBarra(w), arquivo); }
+
+// The screen as the user sees it: the windows (the last on top) each where it stands, with its
+// title bar above it, over the desktop.
+inline bool SalvaTela(std::initializer_list<QWidget*> janelas, const QString& arquivo) {
+    const int barra = 27;
+    QRect area = QApplication::primaryScreen()->geometry();
+    for (QWidget* w : janelas) area |= w->frameGeometry().adjusted(-1, -barra, 1, 0);
+    QPixmap p(area.size());
+    p.fill(QColor(58, 110, 110));
+    QPainter g(&p);
+    for (QWidget* w : janelas) g.drawPixmap(w->frameGeometry().topLeft() - QPoint(1, barra) - area.topLeft(), ComBarra(*w));
+    g.end();
+    return SalvaPixmap(p, arquivo);
 }
 
 // The window's own surface, without a title bar (dialogs and windows shown as pictures of

@@ -11,6 +11,8 @@
 #include "TestBanco.h"
 #include "U_DemoEmpresa.h"
 #include "app/Application.h"
+#include "app/Language.h"
+#include "core/ScopeExit.h"
 #include "core/Exceptions.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -268,6 +270,53 @@ private slots:
         QCOMPARE(ganchos, excluiu ? QList<bool>({true}) : QList<bool>());
         QCOMPARE(dados.Q_Empresa.RecordCount(), excluiu ? 1 : 2);
         QVERIFY(!dados.Q_Empresa.UpdatesPending());
+    }
+
+    // Under each language of the module a question is in one language: the translated
+    // base's in the dispatcher's (text, caption and buttons), the Portuguese base's in
+    // Portuguese whatever the language.
+    void questionsInOneLanguage_data() {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("grid5");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QStringList>("botoes");
+        QTest::newRow("5, Portuguese") << 1 << true << "Deseja excluir registro?" << "Confirmação"
+                                       << QStringList{"&Sim", "&Não"};
+        QTest::newRow("5, Spanish") << 2 << true << "Desea borrar el registro?" << "Confirmación"
+                                    << QStringList{"&Sí", "&No"};
+        QTest::newRow("5, English") << 3 << true << "Do you delete record?" << "Confirmation"
+                                    << QStringList{"&Yes", "&No"};
+        QTest::newRow("2, English") << 3 << false << "Deseja excluir registro?" << "Confirmação"
+                                    << QStringList{"&Sim", "&Não"};
+    }
+    void questionsInOneLanguage() {
+        QFETCH(int, idioma);
+        QFETCH(bool, grid5);
+        QFETCH(QString, texto);
+        QFETCH(QString, legenda);
+        QFETCH(QStringList, botoes);
+        app::LangDispatcher d;
+        d.SetActiveLanguage(idioma);
+        app::SetActiveDispatcher(&d);
+        orvex::ScopeExit volta([] { app::SetActiveDispatcher(nullptr); });
+        Empresa(63, "PERGUNTA");
+        DemoEmpresaDados dados;
+        dados.Q_Empresa.Open();
+        QVERIFY(dados.Q_Empresa.Locate("CODIGO_EMPRESA", 63));
+        script.Answer(app::mrNo);
+        if (grid5) {
+            auto w = Cria<TF_Registro5>(&dados.DS_Empresa);
+            w->ExcluiRegistro(dados.Q_Empresa, true, 0);
+        } else {
+            auto w = Cria<TF_DemoEmpresa>(dados);
+            w->ExcluiRegistro(dados.Q_Empresa);
+        }
+        QCOMPARE(int(script.shown.size()), 1);
+        QCOMPARE(script.shown.front().text, texto);
+        QCOMPARE(script.shown.front().caption, legenda);
+        QCOMPARE(script.shown.front().buttonTexts, botoes);
+        QCOMPARE(Razao(63), QString("PERGUNTA"));
     }
 
     // A delete whose hook raises leaves the row in the database and in the list.

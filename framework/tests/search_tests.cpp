@@ -344,6 +344,41 @@ private slots:
         if (esperado.isValid()) QCOMPARE(v.toString(), esperado.toString());
     }
 
+    // The shared dialogs open without the previous caller's search text: the rows they open
+    // on are not filtered by it. The field, operator and case chosen stay.
+    void sharedSearchOpensWithoutPreviousText() {
+        for (TF_PesquisaPorCampo* d : std::initializer_list<TF_PesquisaPorCampo*>{F_PesquisaGlobal2, F_PesquisaGlobal5}) {
+            ui::SpeedButton* botao = d == F_PesquisaGlobal2 ? F_PesquisaGlobal2->B_Pesquisa : F_PesquisaGlobal5->B_Localiza;
+            ui::Form::OnNextModal([&](ui::Form&) {
+                Busca(*d, "Nome", "Contendo", "a", botao);
+                QTest::mouseClick(d->B_Cancela, Qt::LeftButton);
+            });
+            if (d == F_PesquisaGlobal2) F_PesquisaGlobal2->Open(kSql, 1, 2, 1, pgWordSearch);
+            else F_PesquisaGlobal5->Open(kSql, 1, 2, 1, pgWordSearch);
+            QString texto = "?", operador;
+            int linhas = 0;
+            ui::Form::OnNextModal([&](ui::Form&) {
+                texto = d->Word_Search->text();
+                operador = d->ComboBox2->currentText();
+                linhas = d->Query->RecordCount();
+                QTest::mouseClick(d->B_Cancela, Qt::LeftButton);
+            });
+            if (d == F_PesquisaGlobal2) F_PesquisaGlobal2->Open(kSql, 1, 2, 1, pgWordSearch);
+            else F_PesquisaGlobal5->Open(kSql, 1, 2, 1, pgWordSearch);
+            QCOMPARE(texto, QString());
+            QCOMPARE(linhas, int(banco.Committed("SELECT count(*) FROM t_pesquisa").toInt()));
+        }
+        F_PesquisaGlobal5Report->parametrosPesquisa.Sql = kSql;
+        F_PesquisaGlobal5Report->Word_Search->setText("toscana");
+        QString texto = "?";
+        ui::Form::OnNextModal([&](ui::Form&) {
+            texto = F_PesquisaGlobal5Report->Word_Search->text();
+            QTest::mouseClick(F_PesquisaGlobal5Report->B_Cancela, Qt::LeftButton);
+        });
+        F_PesquisaGlobal5Report->Open();
+        QCOMPARE(texto, QString());
+    }
+
     // Cancel returns null (an empty list) and leaves the query closed, in every dialog.
     void cancelReturnsNull() {
         ui::Form::OnNextModal([](ui::Form&) { QTest::mouseClick(F_PesquisaGlobal->B_Cancela, Qt::LeftButton); });

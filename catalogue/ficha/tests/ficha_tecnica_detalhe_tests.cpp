@@ -219,6 +219,49 @@ private slots:
         QCOMPARE(item, QString("1001"));  // FARINHA
     }
 
+    // A node change keeps the alter and delete buttons as the showing says: parked for a login
+    // with the delete right but not the update right, and to consult; open at the sheet's own
+    // nodes with every right. The item window opens centred over the editor.
+    void buttonsFollowTheRightsAtEveryNode_data() {
+        QTest::addColumn<int>("semAlteracao");
+        QTest::addColumn<bool>("consulta");
+        QTest::addColumn<bool>("abertos");
+        QTest::newRow("delete right, no update right") << 1 << false << false;
+        QTest::newRow("to consult") << 0 << true << false;
+        QTest::newRow("every right") << 0 << false << true;
+    }
+    void buttonsFollowTheRightsAtEveryNode() {
+        QFETCH(int, semAlteracao);
+        QFETCH(bool, consulta);
+        QFETCH(bool, abertos);
+        banco.Permissoes(0, semAlteracao, 0);
+        QStringList errados;
+        QPoint centroItem, centroEditor;
+        Edita(
+            [&](TF_FichaTecnicaDetalhe& w) {
+                ui::TreeList& t = *w.TreeList1;
+                t.expandAll();
+                for (const QString& d : {"MASSA", "FARINHA", "RECHEIO", "FARINHA"}) {
+                    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualItemRect(No(t, d)).center());
+                    if (w.b_ExcluiItem->isEnabled() != abertos) errados << d + " b_ExcluiItem";
+                    if (w.b_ModificaItem->isEnabled() != abertos) errados << d + " b_ModificaItem";
+                }
+                if (!abertos) return;
+                ui::Form::OnNextModal([&](ui::Form& f) {
+                    centroItem = f.frameGeometry().center();
+                    centroEditor = w.frameGeometry().center();
+                    f.SetModalResult(app::mrCancel);
+                });
+                w.b_ModificaItem->Click();
+                ui::Form::ClearModalHooks();
+            },
+            consulta);
+        QCOMPARE(errados, QStringList());
+        if (abertos) QVERIFY2((centroItem - centroEditor).manhattanLength() <= 2,
+                              qPrintable(QString("(%1,%2) over (%3,%4)").arg(centroItem.x()).arg(centroItem.y())
+                                             .arg(centroEditor.x()).arg(centroEditor.y())));
+    }
+
     // A loop written straight into the tables (sheet 3 uses sheet 1, which uses 2, which uses
     // 3) shows the repeated sheet once, marked and not expanded again.
     void storedLoopExpandsWithoutHanging() {

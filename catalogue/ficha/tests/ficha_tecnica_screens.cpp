@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
             // The item window on FARINHA, as "Altera Item" opens it.
             ui::Form::OnNextModal([&](ui::Form& item) {
                 ok &= SalvaJanela(item, pasta + "/ficha_tecnica_detalhe_item.png");
+                // Where it opens: centred over the editor.
+                ok &= SalvaTela({&f, &item}, pasta + "/ficha_tecnica_detalhe_item_sobre_editor.png");
                 item.SetModalResult(app::mrCancel);
             });
             w->TreeList1->SetSelected(w->TreeList1->Item(7));

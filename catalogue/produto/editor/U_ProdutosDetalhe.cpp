@@ -379,11 +379,14 @@ void TF_ProdutosDetalhe::FormShow() {
         for (QWidget* e : std::initializer_list<QWidget*>{DBEdit6, DBEdit7, DBEdit16, dbPesoBrt, dbPesoLiq, dbEspecie,
                                                           dbGrpICMS}) {
             if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
-            else Aparencia(e, e->parentWidget()->palette().color(QPalette::Window), ui::colors::BtnFace);
+            else ui::SetDimmedLook(e);
         }
-        for (QWidget* c : std::initializer_list<QWidget*>{DBCheckBox1, DBCheckBox3})
-            ui::SetColor(c, umaUnidade ? ui::colors::BtnFace : c->parentWidget()->palette().color(QPalette::Window));
-        ui::SetFontColor(DBText9, umaUnidade ? ui::colors::Navy : ui::colors::BtnFace);
+        for (QWidget* c : std::initializer_list<QWidget*>{DBCheckBox1, DBCheckBox3}) {
+            if (umaUnidade) ui::SetColor(c, ui::colors::BtnFace);
+            else ui::SetDimmedLook(c);
+        }
+        if (umaUnidade) ui::SetFontColor(DBText9, ui::colors::Navy);
+        else ui::SetFontColor(DBText9, ui::DimmedTextColor(DBText9->parentWidget()->palette().color(QPalette::Window)));
     }
     const bool retencao = p.FieldByName(QStringLiteral("SUBSTITUICAO_RETENCAO")).AsInteger() == 1;
     for (QWidget* w : std::initializer_list<QWidget*>{Label15, Label17, Label18, DBEdit10, DBEdit11}) w->setVisible(retencao);

@@ -134,6 +134,44 @@ int main(int argc, char** argv) {
     });
     if (!lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 105)) ok = false;
     lista->B_Altera->Click();
+
+    // A blocked product selected: the block button asks for the unblock's approval, its caption
+    // whole.
+    if (!lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 103)) ok = false;
+    QApplication::processEvents();
+    ok &= SalvaJanela(*lista, pasta + QStringLiteral("/product_list_blocked_selected.png"));
+
+    // The steaks sold in boxes of twelve (112): the fields the box takes from its parts dimmed,
+    // still readable ("Informações Básicas": weights, volume kind and volume; "Fiscal": the
+    // fiscal classification and ICMS group).
+    ui::Form::OnNextModal([&](ui::Form& f) {
+        auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+        e.resize(1000, 640);
+        e.PageControl2->SetActivePage(e.TabInformacoesBasica);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_dimmed_basicas.png"));
+        e.PageControl2->SetActivePage(e.tabFiscal);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_dimmed_fiscal.png"));
+        e.B_Sair->Click();
+    });
+    if (!lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 112)) ok = false;
+    lista->B_Altera->Click();
+
+    // Shown read only (a login without the update right): the lists edited in place look read
+    // only ("Idiomas", "Tabela Nutricional").
+    banco.Permissoes(0, 1, 0);
+    ui::Form::OnNextModal([&](ui::Form& f) {
+        auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+        e.resize(1000, 640);
+        e.PageControl2->SetActivePage(e.TabFichaTecnica);
+        e.pgFichaTecnica->SetActivePage(e.TabIdiomas);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_read_only_idiomas.png"));
+        e.pgFichaTecnica->SetActivePage(e.TabSheet19);
+        ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_read_only_nutrition.png"));
+        e.B_Sair->Click();
+    });
+    if (!lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 101)) ok = false;
+    lista->B_Altera->Click();
+    banco.Permissoes(0, 0, 0);
     lista->Free();
     app::SetDialogScript(nullptr);
     return ok ? 0 : 1;

@@ -462,6 +462,30 @@ private slots:
         QCOMPARE(w->vSequencialProduto.toDouble(), 0.0);
         QVERIFY(w->txtProduto->text().isEmpty());
     }
+
+    // "Imprime" on a machine without a printer says so in Portuguese, as a warning, and ends
+    // quietly: no error, no page made.
+    void imprimeSemImpressora() {
+        if (report::PrinterInstalled()) QSKIP("this machine has a printer");
+        auto w = Janela();
+        w->edtProduto->SetValue(201);
+        app::Guard([&] { w->edtProdutoExit(); });
+        script.Clear();
+        bool abortou = false;
+        QString erro;
+        try {
+            w->B_ImprimeClick(w->B_Imprime);
+        } catch (const orvex::EAbort&) {
+            abortou = true;
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(erro, QString());
+        QVERIFY(abortou);
+        QCOMPARE(int(script.shown.size()), 1);
+        QCOMPARE(script.shown.front().type, app::MsgType::Warning);
+        QCOMPARE(script.LastText(), QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
+    }
 };
 
 QTEST_MAIN(FichaTecnicaRelatorioTest)

@@ -83,19 +83,40 @@ DialogScript*& Script() {
     return s;
 }
 
-QString CaptionOf(MsgType t) {
-    switch (t) {
-        case MsgType::Warning:
-            return QStringLiteral("Aviso");
-        case MsgType::Error:
-            return QStringLiteral("Erro");
-        case MsgType::Information:
-            return QStringLiteral("Informação");
-        case MsgType::Confirmation:
-            return QStringLiteral("Confirmação");
-        default:
-            return QStringLiteral("Mensagem");
-    }
+int Idioma(int language) { return language == 2 || language == 3 ? language : 1; }
+
+QString CaptionOf(MsgType t, int language) {
+    static const char* const legendas[3][5] = {
+        {"Aviso", "Erro", "Informação", "Confirmação", "Mensagem"},
+        {"Advertencia", "Error", "Información", "Confirmación", "Mensaje"},
+        {"Warning", "Error", "Information", "Confirmation", "Message"},
+    };
+    return QString::fromUtf8(legendas[Idioma(language) - 1][int(t)]);
+}
+
+// The buttons a box may offer, in the order it shows them, with their captions per language.
+struct B {
+    int flag;
+    int result;
+    const char* text[3];
+    QMessageBox::ButtonRole role;
+};
+const B kBotoes[] = {
+    {mbYes, mrYes, {"&Sim", "&Sí", "&Yes"}, QMessageBox::YesRole},
+    {mbNo, mrNo, {"&Não", "&No", "&No"}, QMessageBox::NoRole},
+    {mbOK, mrOk, {"OK", "Aceptar", "OK"}, QMessageBox::AcceptRole},
+    {mbCancel, mrCancel, {"Cancelar", "Cancelar", "Cancel"}, QMessageBox::RejectRole},
+    {mbAbort, mrAbort, {"&Anular", "&Anular", "&Abort"}, QMessageBox::RejectRole},
+    {mbRetry, mrRetry, {"&Repetir", "&Reintentar", "&Retry"}, QMessageBox::AcceptRole},
+    {mbIgnore, mrIgnore, {"&Ignorar", "&Ignorar", "&Ignore"}, QMessageBox::AcceptRole},
+};
+
+QStringList TextosDosBotoes(int buttons, int language) {
+    QStringList r;
+    for (const B& b : kBotoes)
+        if (buttons & b.flag) r << QString::fromUtf8(b.text[Idioma(language) - 1]);
+    if (r.isEmpty()) r << QStringLiteral("OK");
+    return r;
 }
 
 int DefaultAnswer(int buttons, int defaultButton) {
@@ -107,14 +128,14 @@ int DefaultAnswer(int buttons, int defaultButton) {
     return mrOk;
 }
 
-int Show(MsgType type, const QString& caption, const QString& text, int buttons, int defaultButton) {
+int Show(MsgType type, const QString& caption, const QString& text, int buttons, int defaultButton, int language = 1) {
     if (DialogScript* s = Script()) {
         int answer = DefaultAnswer(buttons, defaultButton);
         if (!s->answers.empty()) {
             answer = s->answers.front();
             s->answers.pop_front();
         }
-        ShownMessage m{type, caption, text, buttons, answer};
+        ShownMessage m{type, caption, text, buttons, answer, TextosDosBotoes(buttons, language)};
         s->shown.push_back(m);
         if (s->onShow) s->onShow(m);
         return answer;
@@ -138,22 +159,10 @@ int Show(MsgType type, const QString& caption, const QString& text, int buttons,
         default:
             break;
     }
-    struct B {
-        int flag;
-        int result;
-        const char* text;
-        QMessageBox::ButtonRole role;
-    };
-    static const B all[] = {
-        {mbYes, mrYes, "&Sim", QMessageBox::YesRole},        {mbNo, mrNo, "&Não", QMessageBox::NoRole},
-        {mbOK, mrOk, "OK", QMessageBox::AcceptRole},         {mbCancel, mrCancel, "Cancelar", QMessageBox::RejectRole},
-        {mbAbort, mrAbort, "&Anular", QMessageBox::RejectRole}, {mbRetry, mrRetry, "&Repetir", QMessageBox::AcceptRole},
-        {mbIgnore, mrIgnore, "&Ignorar", QMessageBox::AcceptRole},
-    };
     std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const B& b : all)
+    for (const B& b : kBotoes)
         if (buttons & b.flag) {
-            QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+            QPushButton* pb = box.addButton(QString::fromUtf8(b.text[Idioma(language) - 1]), b.role);
             made.emplace_back(pb, b.result);
             if (b.result == defaultButton) box.setDefaultButton(pb);
         }
@@ -172,7 +181,11 @@ DialogScript* CurrentDialogScript() { return Script(); }
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 int MessageDlg(const QString& text, MsgType type, int buttons, int defaultButton) {
-    return Show(type, CaptionOf(type), text, buttons, defaultButton);
+    return Show(type, CaptionOf(type, 1), text, buttons, defaultButton);
+}
+
+int MessageDlgIn(int language, const QString& text, MsgType type, int buttons, int defaultButton) {
+    return Show(type, CaptionOf(type, language), text, buttons, defaultButton, language);
 }
 
 void ShowMessage(const QString& text) { Show(MsgType::Custom, QApplication::applicationName(), text, mbOK, mrOk); }

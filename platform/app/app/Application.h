@@ -61,8 +61,13 @@ constexpr int mbYesNoCancel = mbYes | mbNo | mbCancel;
 constexpr int mbOKCancel = mbOK | mbCancel;
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
-// Shows a message and returns the button chosen (a ModalResult).
+// Shows a message and returns the button chosen (a ModalResult). The caption and the buttons
+// are Portuguese.
 int MessageDlg(const QString& text, MsgType type, int buttons, int defaultButton = 0);
+// The same for a text in one of the module's languages (1 Portuguese, 2 Spanish, 3 English;
+// another value is Portuguese): the caption and the buttons in that language too, so that no
+// box mixes two.
+int MessageDlgIn(int language, const QString& text, MsgType type, int buttons, int defaultButton = 0);
 void ShowMessage(const QString& text);
 
 // The classic message box with flags: MB_OK 0, MB_OKCANCEL 1, MB_YESNOCANCEL 3, MB_YESNO 4,
@@ -83,6 +88,7 @@ struct ShownMessage {
     QString text;
     int buttons;
     int answer;
+    QStringList buttonTexts;  // the buttons' captions, in the order the box shows them
 };
 
 // Replaces the real dialogs: answers come from a queue (when it is empty: the default

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Application.h"
+#include "core/Exceptions.h"
 #include "report/Text.h"
 
 namespace report {
@@ -162,9 +164,16 @@ void PrintDocument(const Document& doc, QPrinter& printer, int fromPage, int toP
     p.end();
 }
 
+bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+void RefuseWithoutPrinter() {
+    app::MessageDlg(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."), app::MsgType::Warning,
+                    app::mbOK);
+    orvex::Abort();
+}
+
 bool ChoosePrinter(QPrinter& printer, QWidget* parent, int pageCount, int currentPage, int& from, int& to) {
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
-        throw ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
+    if (!PrinterInstalled()) RefuseWithoutPrinter();
     QPrintDialog dlg(&printer, parent);
     dlg.setMinMax(1, std::max(1, pageCount));
     if (currentPage > 0) dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);

@@ -609,6 +609,7 @@ void Report::Preview(QWidget* parent) {
 }
 
 void Report::PrintToPrinter(QPrinter* printer, QWidget* parent) {
+    if (!printer && !PrinterInstalled()) RefuseWithoutPrinter();  // before the pages are made
     DocumentPtr doc = Prepare();
     if (printer) {
         PrintDocument(*doc, *printer);
@@ -619,7 +620,7 @@ void Report::PrintToPrinter(QPrinter* printer, QWidget* parent) {
     if (ShowPrintDialog) {
         if (!ChoosePrinter(p, parent, doc->PageCount(), 0, from, to)) return;
     } else if (!p.isValid()) {
-        throw ReportError(QStringLiteral("Não foi possível imprimir: nenhuma impressora está instalada."));
+        RefuseWithoutPrinter();
     }
     PrintDocument(*doc, p, from, to);
 }

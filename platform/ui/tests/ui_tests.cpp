@@ -2,6 +2,8 @@
 // headless (QT_QPA_PLATFORM=offscreen) over datasets held in memory.
 #include <QApplication>
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QScreen>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "app/Application.h"
 #include "app/Modal.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "ui/DBControls.h"
 #include "ui/Form.h"
 #include "ui/Grid.h"
@@ -59,6 +62,40 @@ void TypeInto(QWidget* w, const QString& text) {
     w->setFocus(Qt::OtherFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
     QTest::keyClicks(w, text);
+}
+
+
+// The colour behind a rendered control's text (the pixel near its right edge, where a short
+// text never reaches) and the darkest colour of its text.
+struct Cores {
+    QColor fundo, texto;
+};
+Cores CoresDe(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    Cores c{img.pixelColor(img.width() - 6, img.height() / 2), {}};
+    double menor = 2;
+    for (int y = 3; y < img.height() - 3; ++y)
+        for (int x = 3; x < img.width() / 2; ++x) {
+            const QColor p = img.pixelColor(x, y);
+            const double l = p.lightnessF();
+            if (l < menor) {
+                menor = l;
+                c.texto = p;
+            }
+        }
+    return c;
+}
+
+// How far the bluest pixel of a rendered control is blue (blue over its red and green).
+int Azul(QWidget* w) {
+    const QImage img = w->grab().toImage();
+    int maior = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            maior = std::max(maior, p.blue() - std::max(p.red(), p.green()));
+        }
+    return maior;
 }
 
 }  // namespace
@@ -526,6 +563,165 @@ private slots:
         v->sortByColumn(1, Qt::AscendingOrder);
         QApplication::processEvents();
         QCOMPARE(v->model()->rowCount(), 2);
+    }
+
+    // The dimmed look of an edit stays readable (a contrast of 3 or more between its text and
+    // what is behind it), on whatever panel colour, and is still visibly dimmer than the
+    // normal look.
+    void dimmedLookReadable_data() {
+        QTest::addColumn<QColor>("painel");
+        QTest::newRow("window's panel") << QColor(239, 239, 239);
+        QTest::newRow("button face") << ui::colors::BtnFace;
+        QTest::newRow("white") << QColor(Qt::white);
+    }
+    void dimmedLookReadable() {
+        QFETCH(QColor, painel);
+        QWidget pai;
+        ui::SetColor(&pai, painel);
+        auto* normal = new ui::Edit(&pai, "Normal");
+        auto* esmaecido = new ui::Edit(&pai, "Esmaecido");
+        auto* caixa = new ui::CheckBox(&pai, "Caixa", "Por Composição Produto");
+        for (ui::Edit* e : {normal, esmaecido}) {
+            e->setText("12,500");
+            e->resize(120, 24);
+        }
+        ui::SetColor(normal, ui::colors::Window);
+        ui::SetFontColor(normal, Qt::black);
+        ui::SetDimmedLook(esmaecido);
+        ui::SetDimmedLook(caixa);
+        pai.resize(300, 100);
+        pai.show();
+        const Cores n = CoresDe(normal), d = CoresDe(esmaecido);
+        QCOMPARE(d.fundo, painel);  // the parent's colour behind it
+        QVERIFY2(ui::ContrastRatio(d.texto, d.fundo) >= 3,
+                 qPrintable(QString("contrast %1").arg(ui::ContrastRatio(d.texto, d.fundo))));
+        QVERIFY(d.texto.lightnessF() > n.texto.lightnessF() + 0.15);  // visibly dimmed
+        QVERIFY(!esmaecido->isReadOnly() && esmaecido->isEnabled());
+        QCOMPARE(caixa->palette().color(QPalette::Window), painel);
+        QVERIFY(caixa->isEnabled());
+    }
+
+    // A caption's colour never makes a disabled button look enabled: disabled, the navy bold
+    // caption turns to the disabled grey.
+    void disabledButtonLooksDisabled() {
+        ui::ToolBar tb;
+        auto* b = tb.Add(new ui::SpeedButton(nullptr, "B_Imprimir", "&Imprimir"));
+        QFont negrito = b->font();
+        negrito.setBold(true);
+        b->setFont(negrito);
+        ui::SetFontColor(b, ui::colors::Navy);
+        tb.show();
+        QVERIFY(Azul(b) > 60);
+        b->setEnabled(false);
+        QVERIFY2(Azul(b) < 20, qPrintable(QString("blue %1").arg(Azul(b))));
+        QCOMPARE(b->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 QApplication::palette(b).color(QPalette::Disabled, QPalette::ButtonText));
+    }
+
+    // A button whose caption changes once shown grows with it: a tool bar's lays the row out
+    // again, a lone button of fixed size widens.
+    void captionNeverElided() {
+        ui::ToolBar tb;
+        auto* a = tb.Add(new ui::SpeedButton(nullptr, "b_bloquear", "&Bloquear"));
+        auto* b = tb.Add(new ui::SpeedButton(nullptr, "B_Sair", "&Sair"));
+        tb.show();
+        a->SetCaption("S&olicitar Aprovação");
+        QVERIFY(a->width() >= a->sizeHint().width());
+        QCOMPARE(b->x(), a->width());
+        QWidget pai;
+        auto* solto = new ui::SpeedButton(&pai, "b_solto", "Exclui");
+        solto->setFixedSize(solto->sizeHint());
+        pai.show();
+        solto->SetCaption("Exclui Item Substituto");
+        QVERIFY(solto->width() >= solto->sizeHint().width());
+    }
+
+    // Every column at least as wide as its caption, a band as its caption, a short value of the
+    // first rows shown whole; so also when the columns share a narrow grid.
+    void columnsFitTheirCaptions_data() {
+        QTest::addColumn<bool>("automatica");
+        QTest::newRow("laid-out widths") << false;
+        QTest::newRow("sharing the grid's width") << true;
+    }
+    void columnsFitTheirCaptions() {
+        QFETCH(bool, automatica);
+        MemDataSet ds({{"SITUACAO", uitest::Text}, {"USUARIO", uitest::Text}, {"APROVACAO", uitest::Text}},
+                      {{"Desbloqueado", "ORVEX", "A"}, {"Bloqueado", "PD", "P"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::GridView grid(nullptr, "grd", "grdView");
+        ui::GridBase* v = grid.View();
+        const int b0 = v->AddBand(QString());
+        const int b1 = v->AddBand("Aprovação Final");
+        v->AddColumn("SITUACAO", "Situação", 60).Band = b0;
+        v->AddColumn("USUARIO", "Usuário Alteração", 40).Band = b0;
+        v->AddColumn("APROVACAO", "Ap", 20).Band = b1;
+        v->ColumnsChanged();
+        v->SetDataSource(&src);
+        v->SetColumnAutoWidth(automatica);
+        grid.resize(automatica ? 200 : 600, 200);
+        grid.show();
+        QApplication::processEvents();
+        QHeaderView* h = v->horizontalHeader();
+        const QFontMetrics fh = h->fontMetrics(), fc = v->fontMetrics();
+        const QStringList titulos{"Situação", "Usuário Alteração", "Ap"};
+        for (int i = 0; i < titulos.size(); ++i)
+            QVERIFY2(h->sectionSize(i) > fh.horizontalAdvance(titulos[i]), qPrintable(titulos[i]));
+        QVERIFY(h->sectionSize(2) > fh.horizontalAdvance("Aprovação Final"));
+        QVERIFY(h->sectionSize(0) > fc.horizontalAdvance("Desbloqueado"));
+    }
+
+    // Over a dataset held read only the grid's cells are on the button face, as a read-only
+    // edit; given back, they are white again.
+    void readOnlyGridLook() {
+        MemDataSet ds({{"NOME", uitest::Text}}, {{"Proteína"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::DBGrid g(nullptr, "grd");
+        g.AddColumn("NOME", "Nome", 120);
+        g.ColumnsChanged();
+        g.SetDataSource(&src);
+        g.resize(200, 120);
+        g.show();
+        auto fundo = [&g] {
+            const QImage img = g.viewport()->grab().toImage();
+            return img.pixelColor(img.width() - 4, img.height() - 4);
+        };
+        QCOMPARE(fundo(), QColor(Qt::white));
+        ds.ReadOnly = true;
+        g.viewport()->repaint();
+        QCOMPARE(fundo(), ui::colors::BtnFace);
+        ds.ReadOnly = false;
+        g.viewport()->repaint();
+        QCOMPARE(fundo(), QColor(Qt::white));
+    }
+
+    // A window opened from another one opens centred over it, wherever that one stands; one
+    // without an owner centred on the screen.
+    void windowOpensOverItsOwner() {
+        ui::Form* dono = ui::Form::Create<ui::Form>(nullptr, QStringLiteral("F_Dono"));
+        orvex::ScopeExit livra([dono] { dono->Free(); });
+        dono->resize(500, 400);
+        dono->show();
+        dono->move(40, 30);
+        QApplication::processEvents();
+        ui::Form* item = ui::Form::Create<ui::Form>(dono, QStringLiteral("F_Item"));
+        item->resize(300, 200);
+        QPoint centro, centroDono;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            centro = f.frameGeometry().center();
+            centroDono = dono->frameGeometry().center();
+            f.SetModalResult(app::mrCancel);
+        });
+        item->ShowModal();
+        item->Free();
+        QVERIFY2((centro - centroDono).manhattanLength() <= 2,
+                 qPrintable(QString("(%1,%2) over (%3,%4)").arg(centro.x()).arg(centro.y()).arg(centroDono.x()).arg(centroDono.y())));
+        ui::Form* solto = ui::Form::Create<ui::Form>(nullptr, QStringLiteral("F_Solto"));
+        orvex::ScopeExit livraSolto([solto] { solto->Free(); });
+        solto->resize(300, 200);
+        solto->show();
+        QVERIFY((solto->frameGeometry().center() - solto->screen()->availableGeometry().center()).manhattanLength() <= 2);
     }
 
     // Tool bars lay their controls out in the order of their left edges; hidden ones

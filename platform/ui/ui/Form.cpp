@@ -248,6 +248,30 @@ void Form::RunShowHandler(QObject* sender) {
     }
 }
 
+QWidget* Form::OwnerWindow() const {
+    QWidget* dono = parentWidget() ? parentWidget()->window() : nullptr;
+    return dono && dono != this && dono->isVisible() ? dono : nullptr;
+}
+
+void Form::Place() {
+    if (!isWindow()) return;
+    QWidget* dono = OwnerWindow();
+    QScreen* tela = dono && dono->screen() ? dono->screen() : screen();
+    QRect r = frameGeometry();
+    if (dono) r.moveCenter(dono->frameGeometry().center());  // over the window it was opened from
+    else if (CenterOnScreen && tela) r.moveCenter(tela->availableGeometry().center());
+    else return;
+    // Whole on the screen where it fits; its top left corner on it where it does not.
+    if (tela) {
+        const QRect area = tela->availableGeometry();
+        r.moveRight(std::min(r.right(), area.right()));
+        r.moveBottom(std::min(r.bottom(), area.bottom()));
+        r.moveLeft(std::max(r.left(), area.left()));
+        r.moveTop(std::max(r.top(), area.top()));
+    }
+    move(r.topLeft());
+}
+
 void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
@@ -259,16 +283,10 @@ void Form::showEvent(QShowEvent* e) {
         modalResult_ = 0;
     }
     if (property("orvexFixedSize").toBool()) setFixedSize(size());
-    if (CenterOnScreen && !parentWidget()) {
-        if (QScreen* s = screen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
     activatedOnce_ = false;
     if (initialControl_ && CanFocus(initialControl_)) FocusTracker::Instance().FocusSilently(initialControl_);
     app::Guard([this] { RunShowHandler(this); });
+    Place();  // once the show handler has given the window its size
     activateWindow();
     if (inModal_ && !ModalHooks().empty()) {
         auto hook = std::move(ModalHooks().front());

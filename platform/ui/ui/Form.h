@@ -51,7 +51,8 @@ public:
     void SetBorderStyle(BorderStyle s);
     void SetBorderIcons(bool systemMenu, bool minimize, bool maximize);
     void SetColor(const QColor& c);
-    // The window is centred on the screen when it is shown.
+    // The window is centred on the screen when it is shown; a window opened from another one
+    // (its owner, shown) is centred over that window instead. Either way it is kept on the screen.
     bool CenterOnScreen = true;
     // The window sees every key first (FormKeyDown, FormKeyPress).
     bool KeyPreview = false;
@@ -112,6 +113,11 @@ public:
     // window that is shown modally is up and active; hooks run in the order they were set.
     static void OnNextModal(std::function<void(Form&)> hook);
     static void ClearModalHooks();
+
+    // The window it was opened from, when that one is shown (nullptr otherwise).
+    QWidget* OwnerWindow() const;
+    // Puts the window where it is shown: over its owner, or centred on the screen (above).
+    void Place();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "core/Exceptions.h"
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
+#include "ui/Widgets.h"
 
 namespace ui {
 
@@ -91,6 +93,19 @@ public:
         QSize s = QHeaderView::sizeHint();
         if (Banded()) s.setHeight(s.height() * 2);
         return s;
+    }
+    // What a section needs for its caption (with its margins and the sort mark's room).
+    int CaptionWidth(int logical) const {
+        if (logical < 0 || logical >= count()) return 0;
+        const QString texto = model() ? model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        if (texto.isEmpty()) return 0;
+        const int margem = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        const int marca = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this);
+        return fontMetrics().horizontalAdvance(texto) + 4 * margem + marca;
+    }
+    int BandCaptionWidth(const QString& texto) const {
+        if (texto.isEmpty()) return 0;
+        return fontMetrics().horizontalAdvance(texto) + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     }
 
 protected:
@@ -502,13 +517,68 @@ void GridBase::ColumnsChanged() {
     SyncFromDataSet();
 }
 
-void GridBase::ApplyWidths() {
-    if (autoWidth_) {
-        header_->setSectionResizeMode(QHeaderView::Stretch);
-        return;
+int GridBase::CaptionWidth(int section) const { return header_->CaptionWidth(section); }
+
+int GridBase::ContentWidth(int section) const {
+    const QFontMetrics fm(font());
+    const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    int w = 0;
+    const int n = std::min(model_->rowCount(), kRowsMeasured);
+    for (int r = 0; r < n; ++r) w = std::max(w, fm.horizontalAdvance(CellText(r, section)));
+    return w > 0 ? w + margem : 0;
+}
+
+std::vector<int> GridBase::ColumnWidths(int available) const {
+    const int n = int(visible_.size());
+    std::vector<int> w(static_cast<size_t>(n)), minimo(static_cast<size_t>(n));
+    // Each column at least as wide as its caption, and as the values of the first rows up to
+    // half as wide again as it was laid out.
+    for (int i = 0; i < n; ++i) {
+        const int dado = visible_[size_t(i)]->Width;
+        minimo[size_t(i)] = std::max(CaptionWidth(i), std::min(ContentWidth(i), dado + dado / 2));
+        w[size_t(i)] = std::max(dado, minimo[size_t(i)]);
     }
+    if (autoWidth_ && available > 0 && n > 0) {
+        // The columns share the grid's width in the proportions they were laid out with,
+        // none narrower than its caption (the grid scrolls when they cannot all fit).
+        long total = 0;
+        for (int i = 0; i < n; ++i) total += std::max(1, visible_[size_t(i)]->Width);
+        int usado = 0;
+        for (int i = 0; i < n; ++i) {
+            const int parte = int(long(available) * std::max(1, visible_[size_t(i)]->Width) / total);
+            w[size_t(i)] = std::max(std::max(CaptionWidth(i), 8), parte);
+            usado += w[size_t(i)];
+        }
+        if (usado < available) w[size_t(n - 1)] += available - usado;
+    }
+    // A band as wide as its caption: its last column takes what the band lacks.
+    int i = 0;
+    while (i < n) {
+        const int band = visible_[size_t(i)]->Band;
+        int j = i, soma = w[size_t(i)];
+        while (j + 1 < n && visible_[size_t(j + 1)]->Band == band) soma += w[size_t(++j)];
+        if (band >= 0 && band < int(bands_.size()) && header_->Banded()) {
+            const int falta = header_->BandCaptionWidth(bands_[size_t(band)].Caption) - soma;
+            if (falta > 0) w[size_t(j)] += falta;
+        }
+        i = j + 1;
+    }
+    return w;
+}
+
+void GridBase::ApplyWidths() {
     header_->setSectionResizeMode(QHeaderView::Interactive);
-    for (int i = 0; i < int(visible_.size()); ++i) header_->resizeSection(i, visible_[size_t(i)]->Width);
+    const std::vector<int> w = ColumnWidths(autoWidth_ ? viewport()->width() : 0);
+    for (int i = 0; i < int(w.size()); ++i) header_->resizeSection(i, w[size_t(i)]);
+}
+
+void GridBase::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    if (autoWidth_ && !applyingWidths_) {
+        applyingWidths_ = true;
+        ApplyWidths();
+        applyingWidths_ = false;
+    }
 }
 
 int GridBase::AddBand(const QString& caption) {
@@ -628,6 +698,19 @@ GridColumn* GridBase::SelectedColumn() const {
 void GridBase::SetReadOnly(bool r) {
     readOnly_ = r;
     viewport()->update();
+}
+
+bool GridBase::ShowsReadOnly() const {
+    const db::DataSet* ds = DataSet();
+    return ds && ds->ReadOnly;
+}
+
+void GridBase::paintEvent(QPaintEvent* e) {
+    if (ShowsReadOnly()) {
+        QPainter p(viewport());
+        p.fillRect(e->rect(), colors::BtnFace);
+    }
+    QTableView::paintEvent(e);
 }
 
 void GridBase::SetColumnAutoWidth(bool on) {

@@ -145,8 +145,17 @@ public:
     // Editing: a read-only grid never edits; a column can be read-only on its own.
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool r);
-    // The columns share the width of the grid.
+    // Over a dataset held read only (a window shown to consult) the grid has the read-only
+    // look: its cells on the button-face colour, as a read-only edit.
+    bool ShowsReadOnly() const;
+    // The columns share the width of the grid (none narrower than its caption).
     void SetColumnAutoWidth(bool on);
+    // The widths the shown columns get: each at least as wide as its caption and, up to half
+    // as wide again as laid out, as the values of its first rows; a band at least as wide as
+    // its caption. `available`: the width the columns share when they share the grid's.
+    std::vector<int> ColumnWidths(int available) const;
+    int CaptionWidth(int section) const;
+    int ContentWidth(int section) const;
     bool ColumnAutoWidth() const { return autoWidth_; }
     // The whole row is shown selected.
     void SetRowSelect(bool on);
@@ -186,6 +195,8 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     db::Field* FieldOf(const GridColumn& c) const;
     void BuildAutoColumns();
     void ApplyWidths();
@@ -204,7 +215,9 @@ private:
     std::vector<GridBand> bands_;
     bool readOnly_ = false;
     bool autoWidth_ = false;
+    bool applyingWidths_ = false;
     bool syncing_ = false;
+    static constexpr int kRowsMeasured = 100;  // the rows whose values widen a column
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "app/Application.h"
 
@@ -21,10 +22,34 @@ void SetColor(QWidget* w, const QColor& c) {
 
 void SetFontColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::ButtonText, c);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(g, r, c);
     w->setPalette(p);
+}
+
+namespace {
+double Luminance(const QColor& c) {
+    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor DimmedTextColor(const QColor& background) {
+    for (int g = 128; g > 0; --g)
+        if (ContrastRatio(QColor(g, g, g), background) >= 4.5) return QColor(g, g, g);
+    return Qt::black;
+}
+
+void SetDimmedLook(QWidget* w) {
+    const QColor fundo = w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window)
+                                           : w->palette().color(QPalette::Window);
+    SetColor(w, fundo);
+    if (!qobject_cast<QCheckBox*>(w)) SetFontColor(w, DimmedTextColor(fundo));
 }
 
 // ---------------------------------------------------------------- Panel, Bevel, labels
@@ -111,6 +136,12 @@ SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& ca
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(this, &QToolButton::clicked, this, [this] { app::Guard([this] { Click(); }); });
+}
+
+void SpeedButton::SetCaption(const QString& c) {
+    setText(c);
+    if (auto* barra = dynamic_cast<ToolBar*>(parentWidget())) barra->Realign();
+    else if (minimumWidth() == maximumWidth() && width() < sizeHint().width()) setFixedWidth(sizeHint().width());
 }
 
 void SpeedButton::Click() {

@@ -21,7 +21,18 @@ namespace ui {
 
 // Sets a widget's background colour (and fills it).
 void SetColor(QWidget* w, const QColor& c);
+// Sets a widget's text colour while it is enabled: a disabled control keeps the grey text of
+// the disabled look, so that a coloured caption never makes a disabled button look enabled.
 void SetFontColor(QWidget* w, const QColor& c);
+
+// The dimmed look of a control whose value normally comes from elsewhere (it stays editable):
+// the parent's colour behind a grey text that stays readable, a contrast of 4.5 or more
+// against that colour. A check box keeps its own text colour.
+void SetDimmedLook(QWidget* w);
+// The grey the dimmed look writes on `background` (the lightest with a contrast of 4.5 or more).
+QColor DimmedTextColor(const QColor& background);
+// The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
 
 // The colours the windows use by name.
 namespace colors {
@@ -90,7 +101,8 @@ public:
     explicit SpeedButton(QWidget* parent = nullptr, const QString& name = {}, const QString& caption = {},
                          const QString& hint = {});
     QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    // A new caption makes the button as wide as it needs (a tool bar lays its row out again).
+    void SetCaption(const QString& c);
     QString Hint() const { return toolTip(); }
     void SetHint(const QString& h) { setToolTip(h); }
     NotifyEvent OnClick;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSpacerItem>
 
+#include "C_DetailGridBase.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
@@ -139,7 +140,16 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
         ui::SpeedButton* b = m.botoes[size_t(d.duploClique)];
         const Operacao op = d.operacoes[size_t(d.duploClique)];
         const bool sempre = d.duploCliqueSempre;
-        m.visao->OnDblClick = [&contexto, b, op, sempre](QObject*) { ExecutaOperacao(contexto, sempre ? nullptr : b, op); };
+        db::DataSource* fonte = d.fonte;
+        m.visao->OnDblClick = [&contexto, b, op, sempre, fonte](QObject*) {
+            // A list held read only (the window shown to consult) changes nothing: said as the
+            // record windows say it, in place of the dataset's own refusal.
+            if (sempre && fonte && fonte->GetDataSet() && fonte->GetDataSet()->ReadOnly) {
+                app::MessageDlg(TF_DetailGridBase::MensagemConsulta(), app::MsgType::Information, app::mbOK);
+                orvex::Abort();
+            }
+            ExecutaOperacao(contexto, sempre ? nullptr : b, op);
+        };
     }
     return m;
 }

@@ -5,6 +5,7 @@
 // commit hook, another user's change saved first, a product locked by another session.
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -1068,6 +1069,88 @@ private slots:
                 errados << nome + QStringLiteral(": fora da cópia e das páginas");
         }
         QCOMPARE(errados, QStringList());
+    }
+
+    // A product of more than one unit a box shows the fields it takes from its parts dimmed but
+    // readable (the rendered text against what is behind it, a contrast of 3 or more) and still
+    // editable; one unit a box shows them as every other edit.
+    void caixaEsmaecida_data() {
+        QTest::addColumn<int>("caixa");
+        QTest::newRow("box of two") << 2;
+        QTest::newRow("one unit") << 1;
+    }
+    void caixaEsmaecida() {
+        QFETCH(int, caixa);
+        banco.Direitos(true, true);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET quantidade_caixa = %1, peso_bruto = 1.02, "
+                                  "peso_liquido = 1, especie_volume = 'CAIXA' WHERE codigo_produto = 101")
+                       .arg(caixa));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList errados;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            e.PageControl2->SetActivePage(e.TabInformacoesBasica);
+            QApplication::processEvents();
+            for (ui::DBEdit* c : {e.dbPesoBrt, e.dbPesoLiq, e.dbEspecie}) {
+                const QImage img = c->grab().toImage();
+                QHash<QRgb, int> conta;
+                QColor texto(Qt::white);
+                for (int y = 3; y < img.height() - 3; ++y)
+                    for (int x = 3; x < img.width() - 3; ++x) {
+                        const QColor px = img.pixelColor(x, y);
+                        ++conta[px.rgb()];
+                        if (px.lightnessF() < texto.lightnessF()) texto = px;
+                    }
+                const QColor fundo(std::max_element(conta.begin(), conta.end()).key());
+                const double contraste = ui::ContrastRatio(texto, fundo);
+                const bool esmaecido = texto.lightness() > 60;
+                if (contraste < 3 || esmaecido != (caixa != 1))
+                    errados << QStringLiteral("%1 %2 on %3 (%4)").arg(c->objectName(), texto.name(), fundo.name()).arg(contraste);
+            }
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit6, e.DBEdit7, e.DBEdit16, e.dbPesoBrt, e.dbPesoLiq,
+                                                              e.dbEspecie, e.dbGrpICMS}) {
+                const QPalette p = c->palette();
+                if (ui::ContrastRatio(p.color(QPalette::Active, QPalette::Text), p.color(QPalette::Active, QPalette::Base)) < 3)
+                    errados << c->objectName() + QStringLiteral(" palette");
+                // (the packaging follows the tares' right of the employee row)
+                if (c != e.DBEdit7 && !Editavel(c)) errados << c->objectName() + QStringLiteral(" not editable");
+            }
+        });
+        QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QStringLiteral(", "))));
+    }
+
+    // Shown read only (a login without the update right), the lists edited in place (languages,
+    // nutrition table) look read only, and a double click on a label registration says in
+    // Portuguese that nothing can change, in place of the dataset's own refusal.
+    void somenteLeituraNasListas() {
+        banco.Direitos(true, true);
+        banco.Permissoes(0, 1, 0);
+        banco.Exec(QStringLiteral(
+            "INSERT INTO orvex_ven.produto_registro_rotulo (id_registro_rotulo, sequencial_produto, codigo_empresa, "
+            "registro_rotulo) SELECT nextval('orvex_ven.sq_registro_rotulo'), sequencial_produto, 1, 'SIF 1234/0101' "
+            "FROM orvex_ven.produto WHERE codigo_produto = 101"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        bool idiomas = false, nutricional = false, rotulo = true;
+        QString dito;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            idiomas = e.Idiomas->cxGridDBTableViewIdiomas->ShowsReadOnly();
+            nutricional = e.Ficha->cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
+            e.PageControl2->SetActivePage(e.TabFichaTecnica);
+            e.pgFichaTecnica->SetActivePage(e.TabGeral);
+            e.pgMovimentacao->SetActivePage(e.tbsRotulo);
+            ui::GridBase* v = e.Ficha->cxgRegistroRotulo->View();
+            QApplication::processEvents();
+            script.Clear();
+            const QRect r = v->visualRect(v->model()->index(0, 0));
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
+            QApplication::processEvents();
+            dito = Mostradas(script);
+            rotulo = e.Ficha->Rotulo.Q_RegistroRotulo.State() == db::DataSetState::Browse;
+        });
+        QVERIFY(idiomas);
+        QVERIFY(nutricional);
+        QCOMPARE(dito, QStringLiteral("Registro aberto somente para consulta: as alterações não podem ser gravadas."));
+        QVERIFY(rotulo);
     }
 
     // A commit hook that raises leaves the product as it was in the database.
