@@ -243,14 +243,15 @@ QString SeqTexto(const QVariant& v) { return QString::number(qint64(std::llround
 
 // The height (in) a memo takes: the estimate of 150 characters a line, one line when that
 // cannot be computed, and never less than the lines the text wraps into at its width, so that
-// the rules and frames around it always clear it.
+// the rules and frames around it always clear it. The estimate counts every short line as a
+// whole line of 0.1667 in, more than a printed line takes: below the text it leaves at most
+// one such line empty, so that a long text's frame does not run on, empty, over pages.
 double AlturaMemo(const report::Text& t, const QString& texto) {
     double altura = RelatorioFichaTecnica::retornaTamanhoMemo(texto, kCaracteresLinha, kLinhaMemo);
     if (!(altura > 0)) altura = kLinhaMemo;
     const double medida = report::WrapText(t.Font, texto, t.Rect.width()).size() * report::LineHeight(t.Font) / kPol;
-    return std::max(altura, medida);
+    return std::max(std::min(altura, medida + kLinhaMemo), medida);
 }
-
 
 // The height (mm) of a text's lines wrapped at its width.
 double AlturaDasLinhas(const report::Text& t, const QString& texto) {
