@@ -484,6 +484,8 @@ TEST_F(Files, SpreadsheetCellsKeepTheirKinds) {
         s.WriteDateTime(1, 3, QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
         s.WriteDateTime(1, 4, QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)));
         s.WriteText(1, 5, QStringLiteral("ação"));
+        s.WriteDateTime(1, 6, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));  // the zero date of stored data
+        s.WriteDateTime(1, 7, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
         EXPECT_FALSE(QFile::exists(xlsx)) << "nothing appears before the save";
         wb.Save();
     }
@@ -505,7 +507,7 @@ print(json.dumps({"sheets": wb.sheetnames,
     EXPECT_EQ(o["sheets"].toArray(), QJsonArray({QStringLiteral("Relatório")}));
     EXPECT_EQ(o["head"].toArray(), QJsonArray({QStringLiteral("Código"), true}));
     const QJsonArray c = o["cells"].toArray();
-    ASSERT_EQ(c.size(), 6);
+    ASSERT_EQ(c.size(), 8);
     EXPECT_EQ(c[0].toArray(), QJsonArray({"str", "000123", "General"}));
     EXPECT_EQ(c[1].toArray()[0], QStringLiteral("float"));
     EXPECT_EQ(c[1].toArray()[1], QStringLiteral("1234.5"));
@@ -513,6 +515,8 @@ print(json.dumps({"sheets": wb.sheetnames,
     EXPECT_EQ(c[3].toArray(), QJsonArray({"datetime", "2024-02-29 00:00:00", "dd/mm/yyyy"}));
     EXPECT_EQ(c[4].toArray(), QJsonArray({"datetime", "2024-03-01 13:45:10", "dd/mm/yyyy hh:mm:ss"}));
     EXPECT_EQ(c[5].toArray()[1], QStringLiteral("ação"));
+    EXPECT_EQ(c[6].toArray(), QJsonArray({"str", "30/12/1899", "General"}));
+    EXPECT_EQ(c[7].toArray(), QJsonArray({"datetime", "1900-01-01 00:00:00", "dd/mm/yyyy"}));
 }
 
 TEST_F(Files, FailedSpreadsheetKeepsTheExistingFile) {
