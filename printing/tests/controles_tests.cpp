@@ -15,8 +15,8 @@ namespace {
 class ControlesNosTextos : public NotasNumeradas {
 protected:
     // A new invoice of client and supplier 4711, whose free texts are these.
-    double NotaComTextos(const std::string& observacoes, const std::string& especie) {
-        const double seq = NovaNota({.itens = 2, .cliente = "4711", .fornecedor = "4711"});
+    double NotaComTextos(const std::string& observacoes, const std::string& especie, int empresa = 81) {
+        const double seq = NovaNota({.empresa = empresa, .itens = 2, .cliente = "4711", .fornecedor = "4711"});
         db().connection().exec(
             "UPDATE orvex_mat.nota_entrada SET observacoes = $1, especie_volumes = $2 WHERE sequencial_nota_entrada = $3",
             {observacoes, especie, Seq(seq)});
@@ -100,15 +100,29 @@ TEST_F(ControlesNosTextos, LongTextsKeepEveryFieldOnItsRowOnPaper) {
         std::string observacoes;
     };
     const Caso casos[] = {{"a line long", linha}, {"4000 characters", std::string(3990, 'o') + " fim."}};
+    struct Forma {
+        std::string nome;
+        Exporta exporta;
+        int empresa;
+    };
+    std::vector<Forma> formas;
+    for (const TExportacao& e : kExportacoes) formas.push_back({e.nome, e.exporta, 81});
+    formas.push_back({"Solvanto (company 3 through Dunelbra)", ex_imprime_nota_entrada_dunelbra, 3});
+    db().connection().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (3, 'Solvanto Alimentos')"
+                           " ON CONFLICT DO NOTHING");
     for (const Caso& c : casos)
-        for (const TExportacao& e : kExportacoes) {
+        for (const Forma& e : formas) {
             SCOPED_TRACE(std::string(c.nome) + ", " + e.nome);
-            const double seq = NotaComTextos(c.observacoes, std::string(30, 'C'));
+            const double seq = NotaComTextos(c.observacoes, std::string(30, 'C'), e.empresa);
             db().connection().exec("UPDATE orvex_mat.item_entrada SET detalhes = $1 WHERE sequencial_nota_entrada = $2",
                                    {descricao, Seq(seq)});
             TJanelaTeste janela(seq);
             const auto antes = rd_.UltimoTrabalho();
-            Imprime(e.exporta, janela, seq);
+            try {
+                Imprime(e.exporta, janela, seq);
+            } catch (const EAbort&) {
+                // handed to the sister layout, which printed it
+            }
             ASSERT_NE(rd_.UltimoTrabalho(), antes);
             const TTrabalho& job = Trabalho();
             EXPECT_EQ(papel::NoPapel(job), QStringList());

@@ -428,7 +428,7 @@ private:
         return false;
     }
 
-    // The lowest height of the band, above `limite` and below `de`, at which it can be cut:
+    // The farthest height of the band past `de` and up to `limite` at which it can be cut:
     // between two lines of a stretching text, through no line of another and through no
     // other element (frames that grow with the band are cut with it). `de` when none.
     double PontoDeCorte(const Band& b, double de, double limite) const {
@@ -565,7 +565,8 @@ private:
         if (nova) NewPage();
         const bool corpo = b.Type != BandType::PageHeader && b.Type != BandType::ColumnHeader &&
                            b.Type != BandType::PageFooter;
-        if (y_ + h > BodyBottom() + kEps && corpo && PodeDividir(b)) {
+        // (not while a page starts: a header repeated there prints as it is)
+        if (y_ + h > BodyBottom() + kEps && corpo && !iniciando_ && PodeDividir(b)) {
             PrintDividida(b, h);
         } else {
             if (!nova && y_ + h > BodyBottom() + kEps && hasBody_) NewPage();
@@ -579,6 +580,8 @@ private:
     }
 
     void StartPage() {
+        iniciando_ = true;
+        orvex::ScopeExit fim([this] { iniciando_ = false; });
         doc_.pages.emplace_back();
         page_ = &doc_.pages.back();
         page_->size = r_.Page.Size();
@@ -712,6 +715,7 @@ private:
     bool hasBody_ = false;  // the page holds more than its header
     bool hasData_ = false;  // the page holds records (group bands, details, summaries)
     bool titleDone_ = false;
+    bool iniciando_ = false;  // a page is starting: its headers print
     int pageSet_ = 0;
     int nextPageSet_ = 1;
     std::vector<Active> active_;
