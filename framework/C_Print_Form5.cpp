@@ -40,7 +40,8 @@ bool AbridorPadrao(const QString& caminho, QString& erro) {
     return false;
 }
 
-// The dataset's rows into a sheet, from the first record: row 0 the fields' display names,
+// The dataset's rows into a sheet, from the first record: row 0 the fields' names as the
+// statement writes them (a quoted alias as typed) or their display labels,
 // then one row per record, each cell of its field's kind. The dataset is back on its record
 // afterwards.
 void GravaRegistros(report::Workbook::Sheet& planilha, db::DataSet& ds, int colunas) {
@@ -48,7 +49,7 @@ void GravaRegistros(report::Workbook::Sheet& planilha, db::DataSet& ds, int colu
     const int n = colunas > 0 ? std::min(colunas, ds.FieldCount()) : ds.FieldCount();
     std::vector<int> largura(size_t(n), 0);
     for (int c = 0; c < n; ++c) {
-        const QString nome = ds.FieldAt(c).Label();
+        const QString nome = ds.FieldAt(c).WrittenLabel();
         planilha.WriteHeader(0, c, nome);
         largura[size_t(c)] = int(nome.size());
     }

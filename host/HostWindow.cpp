@@ -25,6 +25,7 @@ HostWindow::HostWindow(HostSession& session, Module& module) : session_(session)
     connect(notas, &QPushButton::clicked, this, [this] {
         auto* w = new InvoiceWindow(session_.Conn(), module_);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        w->PlaceOnScreen(this);
         w->show();
     });
     layout->addWidget(notas);

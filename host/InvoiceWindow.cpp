@@ -1,6 +1,10 @@
 #include "InvoiceWindow.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "core/Exceptions.h"
+#include "core/FormatFloat.h"
+#include "core/FormatSettings.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "rdprint/TRDprint.h"
@@ -52,14 +58,34 @@ InvoiceWindow::InvoiceWindow(pg_conn* conn, Module& module, QWidget* parent) : Q
     row->addWidget(preview);
     row->addWidget(print);
     layout->addLayout(row);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
     connect(preview, &QPushButton::clicked, this, [this] { PrintSelected(true); });
     connect(print, &QPushButton::clicked, this, [this] { PrintSelected(false); });
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int r, int, int, int) {
         if (r >= 0 && notas_->Active() && notas_->State() == db::DataSetState::Browse) notas_->SetRecNo(r + 1);
     });
     printer_ = std::make_unique<orvex::TRDprint>(this);
+    printer_->OnImpresso = [this](const orvex::TTrabalho&) { ++impressos_; };
     resize(760, 420);
     Reload();
+}
+
+void InvoiceWindow::PlaceOnScreen(const QWidget* near) {
+    QScreen* screen = near && near->screen() ? near->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // What the frame adds around the window, once it has one; an estimate before.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    resize(size().boundedTo(area.size() - frame));
+    QRect r(QPoint(0, 0), size() + frame);
+    r.moveCenter(near ? near->frameGeometry().center() : area.center());
+    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+    move(r.topLeft());
 }
 
 InvoiceWindow::~InvoiceWindow() = default;
@@ -75,12 +101,18 @@ void InvoiceWindow::Fill() {
     int r = 0;
     for (notas_->First(); !notas_->Eof(); notas_->Next(), ++r) {
         table_->insertRow(r);
+        const db::Field& emissao = notas_->FieldByName(QStringLiteral("data_emissao"));
+        const db::Field& valor = notas_->FieldByName(QStringLiteral("valor_total"));
         const QStringList cells = {notas_->FieldByName(QStringLiteral("sequencial_nota_entrada")).AsString(),
                                    notas_->FieldByName(QStringLiteral("nota_entrada")).AsString(),
                                    notas_->FieldByName(QStringLiteral("codigo_empresa")).AsString(),
-                                   notas_->FieldByName(QStringLiteral("data_emissao")).AsString(),
-                                   notas_->FieldByName(QStringLiteral("valor_total")).DisplayText()};
-        for (int c = 0; c < cells.size(); ++c) table_->setItem(r, c, new QTableWidgetItem(cells[c]));
+                                   emissao.IsNull() ? QString() : orvex::DateToStr(emissao.AsDateTime().date()),
+                                   valor.IsNull() ? QString() : orvex::FormatFloat(QStringLiteral("#,##0.00"), valor.AsFloat())};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c != 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(r, c, item);
+        }
     }
     if (r > 0) {
         notas_->First();
@@ -119,12 +151,31 @@ void InvoiceWindow::PrintSelected(bool preview) {
     }
     const bool before = p.OpcoesPreview.Preview;
     if (preview) p.OpcoesPreview.Preview = true;
+    impressos_ = 0;
     const QString err = Print(exports_->currentText(), p);
     p.OpcoesPreview.Preview = before;
+    status_->setText(err.isEmpty() ? Onde(p) : QStringLiteral("Não impressa: %1").arg(err));
     if (!err.isEmpty()) QMessageBox::critical(this, windowTitle(), err);
     const double seq = notas_->FieldByName(QStringLiteral("sequencial_nota_entrada")).AsFloat();
     Reload();
     Select(seq);
+}
+
+QString InvoiceWindow::Onde(const orvex::TRDprint& p) const {
+    if (impressos_ == 0) return QStringLiteral("Nada foi impresso.");
+    const QString arquivo = QFileInfo(p.Arquivo).absoluteFilePath();
+    switch (p.Destino) {
+    case orvex::TDestino::Memoria: return QStringLiteral("Impressa (mantida só na memória).");
+    case orvex::TDestino::Texto:
+        return p.Arquivo.isEmpty() ? QStringLiteral("Impressa como texto na saída padrão do programa.")
+                                   : QStringLiteral("Impressa como texto no arquivo %1").arg(arquivo);
+    case orvex::TDestino::EscPArquivo: return QStringLiteral("Impressa (ESC/P) no arquivo %1").arg(arquivo);
+    case orvex::TDestino::Pdf: return QStringLiteral("Impressa em PDF no arquivo %1").arg(arquivo);
+    case orvex::TDestino::EscPFila:
+        return p.Fila.isEmpty() ? QStringLiteral("Enviada à fila de impressão padrão.")
+                                : QStringLiteral("Enviada à fila de impressão %1.").arg(p.Fila);
+    }
+    return {};
 }
 
 QVariant InvoiceWindow::FieldValue(const QString& nome) const {
@@ -154,3 +205,5 @@ void InvoiceWindow::CommitUpdates() {
     notas_->CommitUpdates();
 }
 void InvoiceWindow::CancelUpdates() { notas_->CancelUpdates(); }
+
+QString InvoiceWindow::Status() const { return status_->text(); }

@@ -17,6 +17,7 @@ class TRDprint;
 }
 class QComboBox;
 class QTableWidget;
+class QLabel;
 class QLineEdit;
 
 class InvoiceWindow : public QWidget, public orvex::TJanelaNotaEntrada {
@@ -30,6 +31,11 @@ public:
     // counts as no error. Returns the error text, empty on success.
     QString Print(const QString& exportName, orvex::TRDprint& printer);
     void Reload();
+    // Sizes the window to fit the screen and places it over `near` (the screen's centre
+    // without it), whole on the screen.
+    void PlaceOnScreen(const QWidget* near);
+    // The status line: where the last print went.
+    QString Status() const;
 
     // The invoice window as the layouts see it.
     QVariant FieldValue(const QString& nome) const override;
@@ -44,6 +50,7 @@ public:
 private:
     void Fill();
     void PrintSelected(bool preview);
+    QString Onde(const orvex::TRDprint& p) const;
 
     Module& module_;
     std::unique_ptr<db::Database> database_;
@@ -52,4 +59,6 @@ private:
     QTableWidget* table_ = nullptr;
     QComboBox* exports_ = nullptr;
     QLineEdit* output_ = nullptr;
+    QLabel* status_ = nullptr;
+    int impressos_ = 0;  // jobs that reached the output in the current print
 };

@@ -24,7 +24,27 @@
 #include "Module.h"
 #include "TerminalDemo.h"
 
+namespace {
+
+QtMessageHandler g_qtMessages = nullptr;
+
+// Qt's notes about the platform the windows run on, which tell the user nothing: the
+// offscreen platform of the terminal demo cannot pass a window's size hints on, and a session
+// without a desktop has no runtime folder of its own. Every other message goes on as before.
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && (message.contains(QLatin1String("does not support propagateSizeHints()")) ||
+                                 message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    g_qtMessages = qInstallMessageHandler(QtMessages);
     // The terminal demo drives the module's windows offscreen.
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--terminal") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -220,9 +220,11 @@ void ImprimeNota(const TLayoutContinuo& l, TRDprint& rd, db::Query& cab, double 
         ColocaItem(l.pagina, rd, linha, *itens);
         transportado += itens->FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat();
     }
-    // The observations follow the last item (none without items), 130 characters a line.
+    // The observations follow the last item (none without items), 130 characters a line, as
+    // far as the item lines of the page go: below them stand the totals.
+    const int ultimaLinha = l.pagina.linhaItens + l.maximoLinhas;
     if (lidos > 0)
-        while (!TiraBrancosEControles(observacoes).isEmpty()) {
+        while (!TiraBrancosEControles(observacoes).isEmpty() && linha < ultimaLinha) {
             rd.Imp(++linha, l.pagina.colObservacoes, observacoes.left(130));
             observacoes.remove(0, 130);
         }

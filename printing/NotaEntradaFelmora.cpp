@@ -127,7 +127,9 @@ public:
         rd_.FonteTamanhoPadrao = TFonteTamanho::S17cpp;
         rd_.TamanhoQteLPP = TLPP::Oito;
         rd_.TamanhoQteLinhas = 68;
-        rd_.TamanhoQteColunas = 137;  // the ICMS rate and the IPI amount end at column 137
+        // The widest fixed-width values (the ICMS rate, the IPI amount) end at column 137, the
+        // emission date and time at column 126 at 144.
+        rd_.TamanhoQteColunas = 144;
         AbreTrabalho(rd_);
         ComTrabalhoAberto(rd_, [&] {
             while (!cab.Eof()) {

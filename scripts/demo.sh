@@ -5,7 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# The compiler's lines go to a log; the terminal shows the build's end, or its last lines when
+# it fails.
+mkdir -p build
+echo "== Building (the compiler's output: build/build.log)"
+if ! bash scripts/build.sh >build/build.log 2>&1; then
+  tail -n 40 build/build.log
+  echo "The build failed; its whole output is in build/build.log." >&2
+  exit 1
+fi
 
 export ORVEX_PGDIR=${ORVEX_PGDIR:-/tmp/orvex-pg-demo-$(id -u)}
 scripts/pgcluster.sh start

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "U_ORVEX.h"
 #include "core/Exceptions.h"
@@ -241,14 +243,20 @@ QString SeqTexto(const QVariant& v) { return QString::number(qint64(std::llround
 
 // The height (in) a memo takes: the estimate of 150 characters a line, one line when that
 // cannot be computed, and never less than the lines the text wraps into at its width, so that
-// the rules and frames around it always clear it.
+// the rules and frames around it always clear it. The estimate counts every short line as a
+// whole line of 0.1667 in, more than a printed line takes: below the text it leaves at most
+// one such line empty, so that a long text's frame does not run on, empty, over pages.
 double AlturaMemo(const report::Text& t, const QString& texto) {
     double altura = RelatorioFichaTecnica::retornaTamanhoMemo(texto, kCaracteresLinha, kLinhaMemo);
     if (!(altura > 0)) altura = kLinhaMemo;
     const double medida = report::WrapText(t.Font, texto, t.Rect.width()).size() * report::LineHeight(t.Font) / kPol;
-    return std::max(altura, medida);
+    return std::max(std::min(altura, medida + kLinhaMemo), medida);
 }
 
+// The height (mm) of a text's lines wrapped at its width.
+double AlturaDasLinhas(const report::Text& t, const QString& texto) {
+    return report::WrapText(t.Font, texto, t.Rect.width()).size() * report::LineHeight(t.Font);
+}
 
 report::Text& Rotulo(report::Band& b, const QString& nome, const QString& texto, const QRectF& r, double tamanho = 7,
                      bool negrito = true) {
@@ -599,12 +607,24 @@ void RelatorioFichaTecnica::CriaRelatorio() {
     }
 
     // 1. The product: its region (types and industrial description) or its languages, then its data.
+    // The two descriptions wrap in their width; the industrial one stands below the lines of
+    // the type's.
     auto& regiao = r.AddSubReport(QStringLiteral("Regiao"));
     regiao.Detail().Height = 12;
     Rotulo(regiao.Detail(), QStringLiteral("lblDescricaoTipo"), QStringLiteral("Descrição de Tipo:"), {0, 1, 38, 4.5});
-    Campo(regiao.Detail(), QStringLiteral("DESCRICAO_MINISTERIO"), P, QStringLiteral("DESCRICAO_MINISTERIO"), {38, 1, kLargura - 38, 4.5});
-    Rotulo(regiao.Detail(), QStringLiteral("lblDescricaoIndustrial"), QStringLiteral("Descrição Industrial"), {0, 6.5, 38, 4.5});
-    Campo(regiao.Detail(), QStringLiteral("DESCRICAO"), P, QStringLiteral("DESCRICAO"), {38, 6.5, kLargura - 38, 4.5});
+    auto& tipo = Campo(regiao.Detail(), QStringLiteral("DESCRICAO_MINISTERIO"), P, QStringLiteral("DESCRICAO_MINISTERIO"),
+                       {38, 1, kLargura - 38, 4.5});
+    auto& lblIndustrial = Rotulo(regiao.Detail(), QStringLiteral("lblDescricaoIndustrial"), QStringLiteral("Descrição Industrial"),
+                                 {0, 6.5, 38, 4.5});
+    auto& industrial = Campo(regiao.Detail(), QStringLiteral("DESCRICAO"), P, QStringLiteral("DESCRICAO"), {38, 6.5, kLargura - 38, 4.5});
+    for (auto* t : {&tipo, &industrial}) t->WordWrap = t->AutoStretch = true;
+    regiao.Detail().BeforePrint = [&tipo, &lblIndustrial, &industrial](report::Band& b, bool&) {
+        tipo.Rect.setHeight(std::max(4.5, AlturaDasLinhas(tipo, tipo.CurrentText())));
+        const double y = tipo.Rect.bottom() + 1;
+        lblIndustrial.Rect.moveTop(y);
+        industrial.Rect.moveTop(y);
+        b.Height = y + 5.5;
+    };
 
     auto& idiomas = r.AddSubReport(QStringLiteral("Idiomas"));
     idiomas.SetDataSet(&Q_DescricaoIdiomas);
@@ -637,17 +657,41 @@ void RelatorioFichaTecnica::CriaRelatorio() {
                    {"GTIN-14:", "GTIM_14"},
                    {"Contra Marca do Cliente:", "CONTRA_MARCA_CLIENTE"}};
     dp.Height = 6 * 5 + 2;
-    Moldura(dp, QStringLiteral("MolduraDados"), {0, 0.5, kLargura, 6 * 5 + 1});
+    auto& molduraDados = Moldura(dp, QStringLiteral("MolduraDados"), {0, 0.5, kLargura, 6 * 5 + 1});
     const double meia = kLargura / 2;
+    struct LinhaDados {
+        report::Text *rotuloE, *valorE, *rotuloD, *valorD;
+    };
+    std::vector<LinhaDados> linhas;
     for (int i = 0; i < 6; ++i) {
         const double y = 1 + i * 5;
-        Rotulo(dp, QStringLiteral("lblE%1").arg(i), QString::fromUtf8(esquerda[i].rotulo), {1, y, 45, 4.5});
-        Campo(dp, QString::fromLatin1(esquerda[i].campo), P, QString::fromLatin1(esquerda[i].campo), {47, y, meia - 48, 4.5});
-        Rotulo(dp, QStringLiteral("lblD%1").arg(i), QString::fromUtf8(direita[i].rotulo), {meia + 1, y, 45, 4.5});
-        Campo(dp, QString::fromLatin1(direita[i].campo), P, QString::fromLatin1(direita[i].campo), {meia + 47, y, meia - 48, 4.5});
+        LinhaDados l;
+        l.rotuloE = &Rotulo(dp, QStringLiteral("lblE%1").arg(i), QString::fromUtf8(esquerda[i].rotulo), {1, y, 45, 4.5});
+        l.valorE = &Campo(dp, QString::fromLatin1(esquerda[i].campo), P, QString::fromLatin1(esquerda[i].campo), {47, y, meia - 48, 4.5});
+        l.rotuloD = &Rotulo(dp, QStringLiteral("lblD%1").arg(i), QString::fromUtf8(direita[i].rotulo), {meia + 1, y, 45, 4.5});
+        l.valorD = &Campo(dp, QString::fromLatin1(direita[i].campo), P, QString::fromLatin1(direita[i].campo),
+                          {meia + 47, y, meia - 48, 4.5});
+        l.valorE->WordWrap = l.valorD->WordWrap = true;
+        linhas.push_back(l);
     }
     auto& meio = dp.Add<report::Shape>(QStringLiteral("DivDados"), {meia, 0.5, 0, 6 * 5 + 1});
     meio.Kind = report::ShapeKind::VerticalLine;
+    // A value longer than its cell (a long SIF registration, a temperature with its remarks)
+    // wraps in it, and its row grows, with the frame, to hold its lines.
+    dp.BeforePrint = [linhas, &molduraDados, &meio](report::Band& b, bool&) {
+        double y = 1;
+        for (const LinhaDados& l : linhas) {
+            const double altura = std::max({4.5, AlturaDasLinhas(*l.valorE, l.valorE->CurrentText()),
+                                            AlturaDasLinhas(*l.valorD, l.valorD->CurrentText())});
+            for (report::Text* t : {l.rotuloE, l.valorE, l.rotuloD, l.valorD}) t->Rect.moveTop(y);
+            l.valorE->Rect.setHeight(altura);
+            l.valorD->Rect.setHeight(altura);
+            y += altura + 0.5;
+        }
+        molduraDados.Rect.setHeight(y);
+        meio.Rect.setHeight(y);
+        b.Height = y + 1;
+    };
 
     // 2. Standards.
     SecaoPadrao(r, QStringLiteral("Qualidade"), QStringLiteral("CARACTERÍSTICAS DA QUALIDADE"), Q_PadraoQualidade);

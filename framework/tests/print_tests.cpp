@@ -11,10 +11,12 @@
 
 #include "C_Print_Form5.h"
 #include "MemDataSet.h"
+#include "TestBanco.h"
 #include "U_Listagem5.h"
 #include "U_Preview.h"
 #include "U_RelatorioExportar.h"
 #include "app/Application.h"
+#include "db/Query.h"
 #include "ui/Grid.h"
 
 using uitest::MemDataSet;
@@ -220,6 +222,30 @@ private slots:
         }
         QVERIFY(falhou);
         QVERIFY(dialogos.shown.empty());
+        f->Free();
+    }
+
+    // A query's columns head the sheet as its statement writes them: a quoted alias as typed,
+    // an unquoted name in capitals; the zero date of stored data is kept as its text.
+    void exportaPlanilhaDeConsulta() {
+        TestBanco banco;
+        if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database");
+        db::Query q;
+        q.SQL.Assign({QStringLiteral("select 7 codigo_produto, 'Picanha' \"Descrição\", 'P1' \"Código\", "
+                                     "date '1899-12-30' data_zero, date '2024-05-02' \"Data\"")});
+        q.Open();
+        auto* f = ui::Form::Create<TF_Print_Form5>();
+        const QString xlsx = Caminho("consulta.xlsx");
+        dialogos.Answer(app::mrNo);
+        f->exportar_excel2(&q, xlsx);
+        const QJsonArray rows = LePlanilha(xlsx)["rows"].toArray();
+        QCOMPARE(rows.size(), 2);
+        QStringList titulos;
+        for (const auto& c : rows[0].toArray()) titulos << c.toArray()[1].toString();
+        QCOMPARE(titulos, (QStringList{"CODIGO_PRODUTO", "Descrição", "Código", "DATA_ZERO", "Data"}));
+        QCOMPARE(rows[1].toArray()[3].toArray(), QJsonArray({"str", "30/12/1899", "General"}));
+        QCOMPARE(rows[1].toArray()[4].toArray(), QJsonArray({"datetime", "2024-05-02 00:00:00", "dd/mm/yyyy"}));
+        QCOMPARE(q.FieldByName(QStringLiteral("CÓDIGO")).AsString(), QStringLiteral("P1"));  // names stay as they were
         f->Free();
     }
 

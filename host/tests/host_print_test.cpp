@@ -112,6 +112,8 @@ TEST_F(HostPrint, TerminalDemoOffersEveryPrintExportOfTheListAndPrintsThroughEac
     for (const QString& name : listed)
         EXPECT_TRUE(out.contains(("== " + name + " of invoice ").toUtf8())) << name.toStdString();
     EXPECT_FALSE(out.contains("error:")) << out.toStdString();
+    // Qt's notes about the offscreen platform are no part of what the demo tells
+    EXPECT_FALSE(err.contains("propagateSizeHints")) << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral(" print calls through %1 of the %1 print exports").arg(listed.size()).toUtf8()))
         << out.toStdString();
 }

@@ -127,7 +127,7 @@ TEST_F(LayoutFelmora, ItemColumnsOfBothForms) {
     EXPECT_EQ(Linha(0, 19), (QStringList{"24:  34001", "33:Item de teste 001", "80:000", "88:UN", "89:     1,000",
                                          "96:     10,00", "111:      10,00", "123:  %", "127:  %", "129:     0,00"}));
     EXPECT_EQ(Linha(0, 21).mid(7), (QStringList{"123:12%", "127: 5%", "129:     1,50"}));
-    EXPECT_EQ(Trabalho().Colunas, 137);
+    EXPECT_EQ(Trabalho().Colunas, 144);
 }
 
 TEST_F(LayoutFelmora, ClientAddressWithoutPropertyAndInvoiceWithoutCarrier) {

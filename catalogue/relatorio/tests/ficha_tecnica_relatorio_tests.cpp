@@ -20,6 +20,7 @@
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/Exceptions.h"
 #include "report/Render.h"
+#include "report/Text.h"
 #include "orvex_testdb/paths.h"
 
 namespace {
@@ -294,6 +295,81 @@ private slots:
                 regua |= l->from.y() >= fundo - 0.01 && l->from.y() < fundo + 3;
             }
         QVERIFY(regua);
+    }
+
+    // A framed text taller than a page (235 lines) goes on over the next pages, every line
+    // read back from the PDF once and in order, nothing over the page footer; long values of
+    // the product's region and data wrap inside their cells: the type's description of 200
+    // characters, a SIF registration and a temperature of 60.
+    void textosLongos_data() {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("C, secundária") << int(ltComercial) << QStringLiteral("descritivo_emb_secundaria");
+        QTest::newRow("F, secundária") << int(ltFabrica) << QStringLiteral("descritivo_emb_secundaria");
+        QTest::newRow("P, secundária") << int(ltPD) << QStringLiteral("descritivo_emb_secundaria");
+        QTest::newRow("P, características") << int(ltPD) << QStringLiteral("caracteristica_produto");
+        QTest::newRow("F, primária") << int(ltFabrica) << QStringLiteral("descritivo_embalagem_primaria");
+    }
+    void textosLongos() {
+        QFETCH(int, layout);
+        QFETCH(QString, campo);
+        QStringList linhas;
+        for (int i = 1; i <= 235; ++i) linhas << QStringLiteral("Linha %1 ok.").arg(i, 3, 10, QLatin1Char('0'));
+        QString tipo;
+        for (int i = 1; tipo.size() < 200; ++i) tipo += QStringLiteral("CORTE%1 ").arg(i);
+        tipo = tipo.left(200).trimmed();
+        const QString sif = QStringLiteral("SIF 4567 / DIPOA 0123-45 / Registro 2024/000123 Lote A-99 X").leftJustified(60, QLatin1Char('Z'));
+        const QString temperatura = QStringLiteral("Entre -18 °C e -12 °C, sem descongelar e recongelar nunca!!").leftJustified(60, QLatin1Char('!'));
+        banco.Exec(QStringLiteral("DROP TABLE IF EXISTS copia_produto_201; CREATE TEMP TABLE copia_produto_201 AS "
+                                  "SELECT * FROM orvex_ven.produto WHERE sequencial_produto = %1").arg(toscana));
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET %1 = '%2', descricao_ministerio = '%3', registro_rotulo = '%4', "
+                                  "temperatura_conservacao = '%5' WHERE sequencial_produto = %6")
+                       .arg(campo, linhas.join(QLatin1Char('\n')), tipo, sif, temperatura)
+                       .arg(toscana));
+        RelatorioFichaTecnica r;
+        const QString pdf = r.gerarPDF(toscana, TLayoutType(layout));
+        const QString texto = Executa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        r.tipoRelatorio = QStringLiteral("CEFP").mid(layout, 1);
+        const report::DocumentPtr doc = r.Principal().Prepare();
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto p SET %1 = c.%1, descricao_ministerio = c.descricao_ministerio, "
+                                  "registro_rotulo = c.registro_rotulo, temperatura_conservacao = c.temperatura_conservacao "
+                                  "FROM copia_produto_201 c WHERE p.sequencial_produto = c.sequencial_produto; "
+                                  "DROP TABLE copia_produto_201")
+                       .arg(campo));
+
+        QStringList lidas;
+        for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("Linha \\d{3} ok\\.")).globalMatch(texto))
+            lidas << m.captured();
+        QCOMPARE(lidas, linhas);
+        QString corrido = texto;
+        corrido.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& v : {tipo, sif, temperatura})
+            QVERIFY2(corrido.contains(QString(v).remove(QRegularExpression(QStringLiteral("\\s")))), qPrintable(v));
+
+        const report::Report& rel = r.Principal();
+        const double rodape = rel.Page.Size().height() - rel.Page.bottom - 7;
+        QVERIFY(doc->PageCount() >= 4);
+        int paginasComLinhas = 0;
+        for (const report::Page& p : doc->pages) {
+            bool temLinhas = false;
+            for (const report::Item& i : p.items) {
+                QRectF caixa;
+                if (const auto* t = std::get_if<report::TextItem>(&i)) {
+                    caixa = t->rect;
+                    temLinhas |= t->text.startsWith(QStringLiteral("Linha "));
+                    // every text fits the width it is given: nothing cut at a cell's or the page's edge
+                    if (!t->text.isEmpty() && !t->pageText)
+                        QVERIFY2(report::TextWidth(t->font, t->text) <= t->rect.width() + 0.05, qPrintable(t->text));
+                } else if (const auto* rc = std::get_if<report::RectItem>(&i)) {
+                    caixa = rc->rect;
+                } else if (const auto* l = std::get_if<report::LineItem>(&i)) {
+                    caixa = QRectF(l->from, l->to).normalized();
+                }
+                if (caixa.top() < rodape - 0.01) QVERIFY2(caixa.bottom() <= rodape + 0.01, "over the page footer");
+            }
+            paginasComLinhas += temLinhas;
+        }
+        QVERIFY(paginasComLinhas >= 3);
     }
 
     // Sheets that use each other (A uses B, B uses A): the material lists end where a sheet comes

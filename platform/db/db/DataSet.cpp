@@ -491,6 +491,7 @@ void DataSet::BindFields(const std::vector<Column>& columns) {
             f = next.back().get();
         }
         if (f->kind_ == FieldKind::Data) f->column_ = c;
+        f->written_ = columns[c].written;
     }
     for (auto& f : old)
         if (f) {

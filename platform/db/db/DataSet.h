@@ -89,11 +89,15 @@ public:
     std::function<void(Field&, const QVariant& newValue)> OnValidate;  // throw to refuse
 
     QString Label() const { return DisplayLabel.isEmpty() ? name_ : DisplayLabel; }
+    // The column's name as the statement writes it: a quoted alias as typed ("Código"), an
+    // unquoted name in capitals as the name; the display label when one is set.
+    QString WrittenLabel() const { return !DisplayLabel.isEmpty() ? DisplayLabel : written_.isEmpty() ? name_ : written_; }
 
 private:
     friend class DataSet;
     DataSet* owner_;
     QString name_;
+    QString written_;
     FieldType type_;
     FieldKind kind_;
     int index_ = -1;
@@ -313,6 +317,7 @@ protected:
     struct Column {
         QString name;
         FieldType type;
+        QString written;  // the name as the statement writes it (empty: the name)
     };
     virtual void DoOpen(std::vector<Column>& columns) = 0;
     virtual bool DoFetch() { return false; }  // appends a portion with AddResult

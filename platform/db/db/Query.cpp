@@ -283,7 +283,12 @@ void Query::DoOpen(std::vector<Column>& columns) {
     const int n = PQnfields(res);
     columns.clear();
     columns.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) columns.push_back(Column{QString::fromUtf8(PQfname(res, i)).toUpper(), FieldTypeOfOid(PQftype(res, i))});
+    for (int i = 0; i < n; ++i) {
+        // The server folds an unquoted name to small letters, where the field names are in
+        // capitals; a name with a capital letter was quoted, and is kept as written.
+        const QString nome = QString::fromUtf8(PQfname(res, i));
+        columns.push_back(Column{nome.toUpper(), FieldTypeOfOid(PQftype(res, i)), nome == nome.toLower() ? nome.toUpper() : nome});
+    }
 }
 
 bool Query::FetchPage(int rows) {

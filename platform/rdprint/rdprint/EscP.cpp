@@ -107,7 +107,6 @@ QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
     out += char(std::clamp(trabalho.Linhas, 1, 127));
     // Columns are cells of the default pitch as the printer advances them; the absolute
     // position goes in 1/60 inch, rounded to the nearest.
-    const int avanco = AvancoEm120Avos(trabalho.CppPadrao());
 
     for (const TPagina& pagina : trabalho.Paginas) {
         std::vector<const TTextoColocado*> textos;
@@ -121,7 +120,7 @@ QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
                 out += "\r\n";
                 ++linha;
             }
-            const long posicao = (long(t->Coluna - 1) * avanco + 1) / 2;
+            const long posicao = InicioEm120Avos(t->Coluna, trabalho.CppPadrao()) / 2;
             out += ESC;
             out += '$';
             out += char(posicao & 0xFF);

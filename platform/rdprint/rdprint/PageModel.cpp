@@ -25,6 +25,19 @@ int AvancoEm120Avos(int cpp) {
     }
 }
 
+int InicioEm120Avos(int coluna, int cppPadrao) {
+    const long em120 = long(coluna - 1) * AvancoEm120Avos(cppPadrao);
+    return int((em120 + 1) / 2 * 2);
+}
+
+int CaracteresAteOFimDaLinha(int coluna, int colunas, int cppPadrao, int cpp, bool expandido) {
+    // From the column's cell, not from the head's rounded position: the printer's line is not
+    // shorter than the form's by the 1/120 inch of that rounding.
+    const long livre = long(colunas - (coluna - 1)) * AvancoEm120Avos(cppPadrao);
+    const int largura = AvancoEm120Avos(cpp) * (expandido ? 2 : 1);
+    return livre <= 0 ? 0 : int(livre / largura);
+}
+
 int CppDoEstilo(TEstilos estilos) {
     int cpp = 0;
     if (estilos.testFlag(TEstilo::Comp10)) cpp = 10;

@@ -22,6 +22,14 @@ int CaracteresPorPolegada(TFonteTamanho f);
 // characters per inch; the others are what their names say.
 int AvancoEm120Avos(int cpp);
 
+// Where a text placed at a column starts on the line, in 1/120 inch from the left margin: the
+// column's cells of the default pitch, rounded to the 1/60 inch the printer's absolute
+// position takes.
+int InicioEm120Avos(int coluna, int cppPadrao);
+// How many characters of a pitch (twice as wide when expanded) fit on a line of `colunas`
+// cells of the default pitch from the cell of `coluna` on.
+int CaracteresAteOFimDaLinha(int coluna, int colunas, int cppPadrao, int cpp, bool expandido);
+
 // The styles of one placement: emphasis, and a pitch of its own that overrides the job's
 // default pitch for that text.
 enum class TEstilo : unsigned {
@@ -40,7 +48,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TEstilos)
 
 // One placed text. Rows and columns count from 1; columns are cells of the job's default
 // pitch, so a text in another pitch starts where a default-pitch text at that column would.
-// The component keeps the text as the form receives it (TextoImprimivel).
+// The component keeps the text as the form receives it (TextoImprimivel), and only what fits
+// on the line: a printer that reaches the end of its line goes on at the start of the next
+// one, and would push every later row of the form down.
 struct TTextoColocado {
     int Linha = 0;
     int Coluna = 0;

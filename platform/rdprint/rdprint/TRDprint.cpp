@@ -78,10 +78,12 @@ bool TRDprint::Coloca(int linha, int coluna, const QString& texto, TEstilos esti
     TTextoColocado t;
     t.Linha = linha;
     t.Coluna = coluna;
-    t.Texto = TextoImprimivel(texto);
     t.Estilos = estilos;
     const int cpp = CppDoEstilo(estilos);
     t.Cpp = cpp ? cpp : aberto_->CppPadrao();
+    // What runs past the end of the line is not printed: the head stays on the row.
+    t.Texto = TextoImprimivel(texto).left(
+        CaracteresAteOFimDaLinha(coluna, aberto_->Colunas, aberto_->CppPadrao(), t.Cpp, t.Expandido()));
     aberto_->Paginas.back().Textos.push_back(std::move(t));
     return true;
 }

@@ -71,8 +71,10 @@ public:
     // Places a text on the current page in the default pitch. A row or column of 0 or
     // less or of 1000 or more, or a column beyond TamanhoQteColunas, is not placed
     // (reported to OnErro only); so is any placement without an open job. A control
-    // character in the text (a line break, a form feed, a tab, ESC) is placed as a blank:
-    // a text never moves the head off its row or to another sheet.
+    // character in the text (a line break, a form feed, a tab, ESC) is placed as a blank,
+    // and what runs past the end of the line (TamanhoQteColunas cells of the default pitch)
+    // is cut there: a text never moves the head off its row or to another sheet, in any
+    // output.
     bool Imp(int linha, int coluna, const QString& texto);
     bool ImpF(int linha, int coluna, const QString& texto, TEstilos estilos);
     // Ends the current page and starts the next.

@@ -4,6 +4,11 @@
 
 namespace orvex {
 
+namespace {
+// A blank or a no-break space: the head moves on and strikes nothing.
+bool EhBranco(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0); }
+}  // namespace
+
 QStringList GradeDaPagina(const TTrabalho& trabalho, int pagina) {
     const TPagina& p = trabalho.Pagina(pagina);
     int linhas = std::max(trabalho.Linhas, 0);
@@ -15,7 +20,8 @@ QStringList GradeDaPagina(const TTrabalho& trabalho, int pagina) {
         const int inicio = t.Coluna - 1;
         const int fim = inicio + int(t.Texto.size());
         if (l.size() < fim) l = l.leftJustified(fim, QLatin1Char(' '));
-        l.replace(inicio, t.Texto.size(), t.Texto);
+        for (qsizetype i = 0; i < t.Texto.size(); ++i)
+            if (!EhBranco(t.Texto.at(i))) l[inicio + i] = t.Texto.at(i);
     }
     for (QString& l : grade) {
         int n = int(l.size());

@@ -1,8 +1,9 @@
 #pragma once
 // The plain-text rendering of a job: each page a grid of rows and columns in which every
-// character of a placed text takes one cell from its column on. Where two texts land on
-// the same cells, the one placed later is what the grid shows. Rows and lines run past the
-// form's size when a text does, so nothing placed is lost.
+// character of a placed text takes one cell from its column on. What the grid keeps is what
+// the printer keeps: a blank strikes nothing, so it never erases a character placed before
+// it on its cell; where two characters land on the same cell, the one placed later is what
+// the grid shows. Rows run past the form's length when a text is placed below it.
 #include "rdprint/PageModel.h"
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include "rdprint/EscP.h"
 #include "rdprint/PageModel.h"
 #include "rdprint/TextGrid.h"
+#include "tests/EscPNoPapel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,11 +25,12 @@ inline void TiraVaziasDoFim(QStringList& linhas) {
     while (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
 }
 
+// A character struck on a cell; a blank strikes nothing and leaves what the cell holds.
 inline void Poe(QStringList& linhas, int linha, int coluna, QChar c) {
     while (linhas.size() < linha) linhas << QString();
     QString& l = linhas[linha - 1];
     if (l.size() < coluna) l = l.leftJustified(coluna, QLatin1Char(' '));
-    l[coluna - 1] = c;
+    if (c != QLatin1Char(' ') && c != QChar(0x00A0)) l[coluna - 1] = c;
 }
 }  // namespace detalhe
 
@@ -41,7 +43,7 @@ struct TFolhasDeTexto {
 // The text output read as a line printer takes it: LF goes to the start of the next row, CR
 // to the start of the row, FF to the next sheet (an LF right after it belongs to the page
 // separator "\f\n" and is no row), TAB to the next stop of eight columns; every other
-// character takes one cell, a later one over an earlier. Every control character but the
+// character takes one cell, a later one over an earlier (a blank over nothing). Every control character but the
 // row ends and the page separators is a fault.
 inline TFolhasDeTexto LeTexto(const QString& saida) {
     TFolhasDeTexto r;
@@ -76,7 +78,8 @@ inline TFolhasDeTexto LeTexto(const QString& saida) {
     return r;
 }
 
-// The sheets the job's pages make, cell by cell, a later text over an earlier one.
+// The sheets the job's pages make, cell by cell, a later text over an earlier one where it
+// strikes a character (its blanks leave the cell as it was).
 inline std::vector<QStringList> FolhasDoTrabalho(const TTrabalho& trabalho) {
     std::vector<QStringList> r;
     for (const TPagina& p : trabalho.Paginas) {
@@ -213,6 +216,30 @@ inline QStringList ForaDoLugar(const TTrabalho& trabalho, const TEscPLido& papel
     };
     for (const TTrecho& t : faltando) r << QStringLiteral("fora do lugar ") + texto(t);
     for (const TTrecho& t : sobrando) r << QStringLiteral("no papel ") + texto(t);
+    return r;
+}
+
+// The job's texts as the fields of its form, each where the form has it: its column's cells of
+// the default pitch, in its own pitch.
+inline std::vector<escp::TCampo> CamposDoTrabalho(const TTrabalho& trabalho) {
+    std::vector<escp::TCampo> r;
+    const int celula = escp::LarguraDoPasso(trabalho.CppPadrao());
+    for (int p = 0; p < trabalho.QuantidadePaginas(); ++p)
+        for (const TTextoColocado& t : trabalho.Pagina(p).Textos)
+            r.push_back({p + 1, t.Linha, (t.Coluna - 1) * celula, escp::LarguraDoPasso(t.Cpp) * (t.Expandido() ? 2 : 1), t.Texto});
+    return r;
+}
+
+// What the printer of the tests makes of the job's ESC/P stream, on a line as wide as the
+// job's columns of the default pitch (and the 1/120 inch by which the head's position, in
+// 1/60 inch, may stand right of a column), against the job's fields (escp::Diferencas); and
+// the form feeds against the pages.
+inline QStringList NoPapel(const TTrabalho& trabalho) {
+    const escp::TPapel papel =
+        escp::Imprime(TrabalhoEmEscP(trabalho), trabalho.Colunas * escp::LarguraDoPasso(trabalho.CppPadrao()) + 1);
+    QStringList r = escp::Diferencas(CamposDoTrabalho(trabalho), papel);
+    if (papel.formFeeds != trabalho.QuantidadePaginas())
+        r << QStringLiteral("%1 folhas no papel, %2 páginas no trabalho").arg(papel.formFeeds).arg(trabalho.QuantidadePaginas());
     return r;
 }
 

@@ -14,6 +14,9 @@
 
 using namespace orvex;
 
+// Texts as text in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 struct Impressora : ::testing::Test {
@@ -119,18 +122,23 @@ TEST_F(Impressora, AbortarDropsTheJobWithoutPrinting) {
     EXPECT_EQ(erros.value(0), QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto..."));
 }
 
-TEST_F(Impressora, TextGridShowsTheLaterTextWhereTwoOverlap) {
+// The grid keeps what the printer keeps: a later character over an earlier one, and a
+// blank over nothing (the head passes and strikes nothing).
+TEST_F(Impressora, TextGridKeepsWhatThePrinterStrikes) {
     rd.Abrir();
     rd.Imp(2, 5, "ABCDEF");
     rd.Imp(2, 7, "xy");
-    rd.Imp(3, 38, "passa da margem");  // starts inside, runs past the last column
+    rd.Imp(4, 1, "3,000");
+    rd.Imp(4, 3, "    UNIDAD");  // a field whose blanks stand over the one before
+    rd.Imp(4, 17, " 5%");
+    rd.Imp(4, 16, "12 ");
     rd.Imp(12, 1, "abaixo do formulario");
     rd.Fechar();
     const QStringList g = GradeDaPagina(*rd.UltimoTrabalho(), 0);
     ASSERT_EQ(g.size(), 12);
     EXPECT_EQ(g[0], "");
     EXPECT_EQ(g[1], "    ABxyEF");
-    EXPECT_EQ(g[2], QString(37, ' ') + "passa da margem");
+    EXPECT_EQ(g[3], "3,000 UNIDAD   125%");
     EXPECT_EQ(g[11], "abaixo do formulario");
     TTextoOpcoes o;
     o.NumerosLinha = true;
@@ -138,6 +146,45 @@ TEST_F(Impressora, TextGridShowsTheLaterTextWhereTwoOverlap) {
     const QString t = TextoDoTrabalho(*rd.UltimoTrabalho(), o);
     EXPECT_TRUE(t.contains("   2|    ABxyEF\n"));
     EXPECT_TRUE(t.startsWith("    |         1         2"));
+}
+
+// A printer that reaches the end of its line goes on at the start of the next one: a text
+// wider than what is left of the line would push every later row of the form down, and a
+// long one onto the next form. The component cuts it at the line's end, in the job itself,
+// so that the text output, the ESC/P stream (read back by a printer of the tests' own) and
+// the pages of the PDF and the preview, drawn from the same job, all print what fits.
+TEST_F(Impressora, ATextWiderThanTheLineIsCutAtTheLinesEndInEveryOutput) {
+    struct Caso {
+        const char* nome;
+        TFonteTamanho fonte;
+        TEstilos estilos;
+        int coluna, cabe;  // where the long text starts, and how many of its characters fit
+    };
+    const Caso casos[] = {
+        {"pica", TFonteTamanho::S10cpp, {}, 31, 10},
+        {"condensed, from the first column", TFonteTamanho::S17cpp, {}, 1, 40},
+        {"expanded at 20 per inch", TFonteTamanho::S20cpp, TEstilo::Expandido, 21, 10},
+        {"12 per inch in a 17 per inch job", TFonteTamanho::S17cpp, TEstilo::Comp12, 11, 21},
+        {"at the last column", TFonteTamanho::S12cpp, {}, 40, 1},
+    };
+    rd.TamanhoQteLinhas = 12;
+    rd.TamanhoQteColunas = 40;
+    const QString longo = QStringLiteral("Observação ") + QString(4000, QLatin1Char('x'));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rd.FonteTamanhoPadrao = c.fonte;
+        rd.Abrir();
+        rd.Imp(1, 1, QStringLiteral("cabeçalho"));
+        rd.ImpF(5, c.coluna, longo, c.estilos);
+        rd.Imp(6, 1, QStringLiteral("totais"));
+        rd.Imp(12, 35, QStringLiteral("fim"));
+        rd.Fechar();
+        const TTrabalho& job = *rd.UltimoTrabalho();
+        EXPECT_EQ(job.Pagina(0).TextoEm(5, c.coluna)->Texto, longo.left(c.cabe));
+        EXPECT_EQ(papel::NoPapel(job), QStringList());
+        EXPECT_EQ(LinhaDaGrade(job, 0, 6), QStringLiteral("totais"));
+        EXPECT_EQ(GradeDaPagina(job, 0).size(), 12);
+    }
 }
 
 TEST_F(Impressora, EscPStreamPlacesTextsByRowAndColumn) {

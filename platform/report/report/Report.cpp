@@ -404,8 +404,156 @@ private:
         }
     }
 
+    // ---- a band taller than what is left of the page goes on over the next pages
+
+    static constexpr double kEps = 0.001;
+    static constexpr double kFolga = 1.0;  // mm between a cut text and its frame's edge
+
+    // A word-wrapped text that makes its band taller: the one kind of element a band can be
+    // cut through, between two of its lines.
+    static const Text* Divisivel(const Element& e) {
+        const auto* t = dynamic_cast<const Text*>(&e);
+        return t && e.Visible && t->WordWrap && t->AutoStretch && !t->PageValue ? t : nullptr;
+    }
+
+    FontSpec FonteDe(const Text& t) const {
+        FontSpec f = t.Font;
+        if (f.family.isEmpty()) f.family = r_.DefaultFont.family;
+        return f;
+    }
+
+    bool PodeDividir(const Band& b) const {
+        for (int i = 0; i < b.ElementCount(); ++i)
+            if (Divisivel(b.ElementAt(i))) return true;
+        return false;
+    }
+
+    // The farthest height of the band past `de` and up to `limite` at which it can be cut:
+    // between two lines of a stretching text, through no line of another and through no
+    // other element (frames that grow with the band are cut with it). `de` when none.
+    double PontoDeCorte(const Band& b, double de, double limite) const {
+        struct Linhas {
+            double topo, altura;
+            int n;
+        };
+        std::vector<Linhas> textos;
+        std::vector<std::pair<double, double>> inteiros;
+        for (int i = 0; i < b.ElementCount(); ++i) {
+            const Element& e = b.ElementAt(i);
+            if (!e.Visible || e.StretchWithBand) continue;
+            if (const Text* t = Divisivel(e)) {
+                const FontSpec f = FonteDe(*t);
+                textos.push_back({e.Rect.top(), LineHeight(f), int(WrapText(f, t->CurrentText(), e.Rect.width()).size())});
+            } else {
+                inteiros.emplace_back(e.Rect.top(), e.Rect.bottom());
+            }
+        }
+        auto valido = [&](double y) {
+            for (const auto& [topo, base] : inteiros)
+                if (topo < y - kEps && base > y + kEps) return false;
+            for (const Linhas& l : textos) {
+                const double k = (y - l.topo) / l.altura;
+                if (k > kEps && k < l.n - kEps && std::abs(k - std::round(k)) > 1e-6) return false;
+            }
+            return true;
+        };
+        double melhor = de;
+        for (const Linhas& l : textos)
+            for (int k = 1; k <= l.n; ++k) {
+                const double y = l.topo + k * l.altura;
+                if (y > melhor + kEps && y <= limite + kEps && valido(y)) melhor = y;
+            }
+        return melhor;
+    }
+
+    // Emits the part of a band from `de` to `ate` (band heights) at the page's height y,
+    // `acima` below it: the elements that start in the part whole, the lines of stretching
+    // texts that lie in it, and the frames that grow with the band cut to it (`abaixo` below
+    // the part's end when the band goes on).
+    void EmiteParte(const Band& b, double h, double de, double ate, double y, double acima, double abaixo) {
+        const double topo = y, base = y + acima + (ate - de) + abaixo;
+        EmitContext ctx{*page_, QPointF(r_.Page.left, y + acima - de), b.Width(), h, b.Height, r_};
+        if (b.Color.isValid())
+            ctx.Add(RectItem{QRectF(r_.Page.left, topo, ctx.width, base - topo), 0, Qt::black, b.Color, 0});
+        const bool ultima = ate >= h - kEps;
+        for (int i = 0; i < b.ElementCount(); ++i) {
+            const Element& e = b.ElementAt(i);
+            if (!e.Visible) continue;
+            if (!Divisivel(e) && !e.StretchWithBand) {
+                const double et = e.Rect.top();
+                if (et >= de - kEps && (et < ate - kEps || ultima)) e.Emit(ctx);
+                continue;
+            }
+            const size_t inicio = page_->items.size();
+            e.Emit(ctx);
+            std::vector<Item> mantidos;
+            for (size_t k = inicio; k < page_->items.size(); ++k) {
+                Item& item = page_->items[k];
+                if (auto* t = std::get_if<TextItem>(&item)) {
+                    if (t->rect.top() >= y + acima - kEps && t->rect.bottom() <= y + acima + (ate - de) + kEps)
+                        mantidos.push_back(std::move(item));
+                } else if (auto* r = std::get_if<RectItem>(&item)) {
+                    QRectF c = r->rect;
+                    c.setTop(std::max(c.top(), topo));
+                    c.setBottom(std::min(c.bottom(), base));
+                    if (c.height() > kEps) {
+                        r->rect = c;
+                        mantidos.push_back(std::move(item));
+                    }
+                } else if (auto* l = std::get_if<LineItem>(&item)) {
+                    QPointF a = l->from, z = l->to;
+                    if (a.y() > z.y()) std::swap(a, z);
+                    if (z.y() < topo - kEps || a.y() > base + kEps) continue;
+                    if (a.y() != z.y()) {
+                        const double y0 = std::max(a.y(), topo), y1 = std::min(z.y(), base);
+                        const auto x = [&](double yy) { return a.x() + (z.x() - a.x()) * (yy - a.y()) / (z.y() - a.y()); };
+                        l->from = QPointF(x(y0), y0);
+                        l->to = QPointF(x(y1), y1);
+                    }
+                    mantidos.push_back(std::move(item));
+                } else if (auto* im = std::get_if<ImageItem>(&item)) {
+                    if (im->rect.top() >= topo - kEps && im->rect.bottom() <= base + kEps) mantidos.push_back(std::move(item));
+                }
+            }
+            page_->items.resize(inicio, Item{LineItem{}});
+            for (Item& m : mantidos) page_->items.push_back(std::move(m));
+        }
+    }
+
+    // A band with a stretching text that does not fit: what fits stays on this page, cut
+    // between two lines, and the rest goes on over the next pages below their headers, its
+    // frames closed at every cut; it never runs over the page footer.
+    void PrintDividida(Band& b, double h) {
+        double de = 0;
+        bool primeira = true;
+        for (int voltas = 0; voltas < 100000; ++voltas) {
+            const double acima = primeira ? 0 : kFolga;
+            const double livre = BodyBottom() - y_;
+            if (acima + (h - de) <= livre + kEps) {
+                EmiteParte(b, h, de, h, y_, acima, 0);
+                y_ += acima + (h - de);
+                break;
+            }
+            double ate = PontoDeCorte(b, de, de + livre - acima - kFolga);
+            if (ate <= de + kEps) {
+                if (hasBody_) {
+                    NewPage();
+                    continue;
+                }
+                // nothing else on the page and still no line fits: cut where the page ends
+                ate = de + std::max(livre - acima - kFolga, 1.0);
+            }
+            EmiteParte(b, h, de, ate, y_, acima, kFolga);
+            hasBody_ = hasData_ = true;
+            NewPage();
+            de = ate;
+            primeira = false;
+        }
+    }
+
     // Prints a band below what is on the page; a band that does not fit goes to a new page
-    // (on a page that holds nothing but its headers it prints anyway, cut at the footer).
+    // (on a page that holds nothing but its headers it prints anyway, cut at the footer). A
+    // band with a stretching text (a memo) that does not fit goes on over the next pages.
     bool PrintBand(Band& b) {
         if (!b.Visible) return false;
         bool print = true;
@@ -413,12 +561,18 @@ private:
         if (!print || !b.Visible) return false;
         const double h = BandHeight(b);
         if (h <= 0) return false;
-        if (b.ForceNewPage && hasData_)
-            NewPage();
-        else if (y_ + h > BodyBottom() + 0.001 && hasBody_)
-            NewPage();
-        Emit(b, y_, h);
-        y_ += h;
+        const bool nova = b.ForceNewPage && hasData_;
+        if (nova) NewPage();
+        const bool corpo = b.Type != BandType::PageHeader && b.Type != BandType::ColumnHeader &&
+                           b.Type != BandType::PageFooter;
+        // (not while a page starts: a header repeated there prints as it is)
+        if (y_ + h > BodyBottom() + kEps && corpo && !iniciando_ && PodeDividir(b)) {
+            PrintDividida(b, h);
+        } else {
+            if (!nova && y_ + h > BodyBottom() + kEps && hasBody_) NewPage();
+            Emit(b, y_, h);
+            y_ += h;
+        }
         if (b.Type != BandType::PageHeader && b.Type != BandType::ColumnHeader) hasBody_ = true;
         if (b.Type != BandType::PageHeader && b.Type != BandType::ColumnHeader && b.Type != BandType::Title) hasData_ = true;
         if (b.AfterPrint) b.AfterPrint(b);
@@ -426,6 +580,8 @@ private:
     }
 
     void StartPage() {
+        iniciando_ = true;
+        orvex::ScopeExit fim([this] { iniciando_ = false; });
         doc_.pages.emplace_back();
         page_ = &doc_.pages.back();
         page_->size = r_.Page.Size();
@@ -559,6 +715,7 @@ private:
     bool hasBody_ = false;  // the page holds more than its header
     bool hasData_ = false;  // the page holds records (group bands, details, summaries)
     bool titleDone_ = false;
+    bool iniciando_ = false;  // a page is starting: its headers print
     int pageSet_ = 0;
     int nextPageSet_ = 1;
     std::vector<Active> active_;

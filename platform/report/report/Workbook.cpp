@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include "core/FormatSettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +126,10 @@ void Workbook::Sheet::WriteDateTime(int row, int col, const QDateTime& value) {
     if (!value.isValid()) return;
     const QDate d = value.date();
     const QTime t = value.time();
+    if (d < QDate(1900, 1, 1)) {
+        WriteText(row, col, t == QTime(0, 0) ? orvex::DateToStr(d) : orvex::DateToStr(d) + QLatin1Char(' ') + orvex::TimeToStr(t));
+        return;
+    }
     lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
     const bool hasTime = t != QTime(0, 0);
     Check(worksheet_write_datetime(static_cast<lxw_worksheet*>(ws_), lxw_row_t(row), lxw_col_t(col), &dt,

@@ -21,6 +21,9 @@ public:
         void WriteNumber(int row, int col, double value);
         void WriteInteger(int row, int col, qint64 value);
         // A date cell ("dd/mm/yyyy"), with the time ("dd/mm/yyyy hh:mm:ss") when it has one.
+        // A day before 1900-01-01 has no date serial in a spreadsheet (1899-12-30, the zero
+        // date of stored data, would read back as the day before): it is written as the text
+        // the module shows for it ("30/12/1899").
         void WriteDateTime(int row, int col, const QDateTime& value);
         void WriteHeader(int row, int col, const QString& text);  // bold
         // Width in characters.

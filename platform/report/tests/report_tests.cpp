@@ -279,6 +279,70 @@ TEST(Layout, StretchingMemoGrowsItsBandAndFrame) {
     EXPECT_NEAR(fimTop, 10 + 10 + grown, 0.01) << "the next band starts below the grown band";
 }
 
+// A memo taller than what is left of the page goes on over the next pages: every line once,
+// in order, never over the page footer; its frame closed on each page around its part, the
+// column header repeated above the continued part, the heading above it only once, and the
+// next band below the memo's end.
+TEST(Layout, MemoTallerThanAPageGoesOnOverTheNextPages) {
+    Report r;
+    r.PageFooter().Height = 8;
+    r.PageFooter().Add(QStringLiteral("Rodape"), {0, 1, 60, 5}).Caption = QStringLiteral("Rodapé");
+    r.ColumnHeader().Height = 6;
+    r.ColumnHeader().Add(QStringLiteral("Coluna"), {0, 0, 60, 5}).Caption = QStringLiteral("Cabeçalho");
+    Band& d = r.Detail();
+    d.Add(QStringLiteral("Titulo"), {0, 0, 60, 5}).Caption = QStringLiteral("TÍTULO");
+    auto& memo = d.Add(QStringLiteral("Memo"), {2, 8, 150, 4});
+    memo.WordWrap = true;
+    memo.AutoStretch = true;
+    QStringList linhas;
+    for (int i = 1; i <= 235; ++i) linhas << QStringLiteral("Linha %1 do texto").arg(i, 3, 10, QLatin1Char('0'));
+    memo.Caption = linhas.join(QLatin1Char('\n'));
+    auto& frame = d.Add<report::Shape>(QStringLiteral("Moldura"), {0, 7, 154, 6});
+    frame.StretchWithBand = true;
+    d.Height = 15;
+    r.Summary().Height = 5;
+    r.Summary().Add(QStringLiteral("Fim"), {0, 0, 50, 5}).Caption = QStringLiteral("Fim");
+    auto doc = r.Prepare();
+    ASSERT_GE(doc->PageCount(), 4);
+    const double rodape = 297 - r.Page.bottom - r.PageFooter().Height;
+    QStringList lidas;
+    int titulos = 0, cabecalhos = 0;
+    for (const report::Page& p : doc->pages) {
+        double topo = 1e9, fundo = 0;
+        for (const report::Item& item : p.items) {
+            if (auto* t = std::get_if<report::TextItem>(&item)) {
+                if (t->text == QStringLiteral("Rodapé")) {
+                    EXPECT_GE(t->rect.top(), rodape - 0.01);
+                    continue;
+                }
+                EXPECT_LE(t->rect.bottom(), rodape + 0.01) << t->text.toStdString();
+                titulos += t->text == QStringLiteral("TÍTULO");
+                cabecalhos += t->text == QStringLiteral("Cabeçalho");
+                if (t->text.startsWith(QStringLiteral("Linha"))) {
+                    lidas << t->text;
+                    topo = std::min(topo, t->rect.top());
+                    fundo = std::max(fundo, t->rect.bottom());
+                }
+            } else if (auto* rc = std::get_if<report::RectItem>(&item)) {
+                EXPECT_LE(rc->rect.bottom(), rodape + 0.01);
+            }
+        }
+        // the part of the memo on this page stands inside a frame of this page
+        bool emoldurado = topo == 1e9;
+        for (const report::Item& item : p.items)
+            if (auto* rc = std::get_if<report::RectItem>(&item))
+                emoldurado |= rc->rect.top() < topo && rc->rect.bottom() > fundo;
+        EXPECT_TRUE(emoldurado);
+    }
+    EXPECT_EQ(lidas, linhas);
+    EXPECT_EQ(titulos, 1);
+    EXPECT_EQ(cabecalhos, doc->PageCount());
+    bool fim = false;
+    for (const report::Item& item : doc->pages.back().items)
+        if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Fim")) fim = true;
+    EXPECT_TRUE(fim);
+}
+
 TEST(Layout, SubReportsPrintBelowEachRecordWithTheirOwnData) {
     Rows master{{{1}, {2}}};
     Rows child;
@@ -420,6 +484,8 @@ TEST_F(Files, SpreadsheetCellsKeepTheirKinds) {
         s.WriteDateTime(1, 3, QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
         s.WriteDateTime(1, 4, QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)));
         s.WriteText(1, 5, QStringLiteral("ação"));
+        s.WriteDateTime(1, 6, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));  // the zero date of stored data
+        s.WriteDateTime(1, 7, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
         EXPECT_FALSE(QFile::exists(xlsx)) << "nothing appears before the save";
         wb.Save();
     }
@@ -441,7 +507,7 @@ print(json.dumps({"sheets": wb.sheetnames,
     EXPECT_EQ(o["sheets"].toArray(), QJsonArray({QStringLiteral("Relatório")}));
     EXPECT_EQ(o["head"].toArray(), QJsonArray({QStringLiteral("Código"), true}));
     const QJsonArray c = o["cells"].toArray();
-    ASSERT_EQ(c.size(), 6);
+    ASSERT_EQ(c.size(), 8);
     EXPECT_EQ(c[0].toArray(), QJsonArray({"str", "000123", "General"}));
     EXPECT_EQ(c[1].toArray()[0], QStringLiteral("float"));
     EXPECT_EQ(c[1].toArray()[1], QStringLiteral("1234.5"));
@@ -449,6 +515,8 @@ print(json.dumps({"sheets": wb.sheetnames,
     EXPECT_EQ(c[3].toArray(), QJsonArray({"datetime", "2024-02-29 00:00:00", "dd/mm/yyyy"}));
     EXPECT_EQ(c[4].toArray(), QJsonArray({"datetime", "2024-03-01 13:45:10", "dd/mm/yyyy hh:mm:ss"}));
     EXPECT_EQ(c[5].toArray()[1], QStringLiteral("ação"));
+    EXPECT_EQ(c[6].toArray(), QJsonArray({"str", "30/12/1899", "General"}));
+    EXPECT_EQ(c[7].toArray(), QJsonArray({"datetime", "1900-01-01 00:00:00", "dd/mm/yyyy"}));
 }
 
 TEST_F(Files, FailedSpreadsheetKeepsTheExistingFile) {
