@@ -249,6 +249,10 @@ bool BeyondMilliseconds(const QByteArray& text) {
 }  // namespace
 
 bool ExactAsDouble(const QByteArray& text) {
+    // Up to 15 digits a double always gives back (the common case, without converting).
+    int digits = 0;
+    for (char c : text) digits += (c >= '0' && c <= '9');
+    if (digits <= 15 && !text.contains('e') && !text.contains('E')) return true;
     return NormalNumber(text) == NormalNumber(orvex::FloatToInvariant(ParseDouble(text.constData(), int(text.size()))).toLatin1());
 }
 
