@@ -66,10 +66,16 @@ void GravaRegistros(report::Workbook::Sheet& planilha, db::DataSet& ds, int colu
             if (f.IsNull()) continue;
             int tamanho = 0;
             switch (f.DataType()) {
-            case db::FieldType::Float:
-                planilha.WriteNumber(linha, c, f.AsFloat());
+            case db::FieldType::Float: {
+                // A number of more digits than a cell's double keeps goes as its exact text.
+                db::ServerValue lido;
+                if (f.ServerText(lido) && !lido.null && !db::ExactAsDouble(lido.text))
+                    planilha.WriteText(linha, c, f.AsString());
+                else
+                    planilha.WriteNumber(linha, c, f.AsFloat());
                 tamanho = int(f.AsString().size());
                 break;
+            }
             case db::FieldType::Integer:
             case db::FieldType::LargeInt:
                 planilha.WriteInteger(linha, c, f.AsLargeInt());

@@ -198,6 +198,13 @@ void MarcaImpressa(double sequencial, const QString& sql) {
     q.ExecSQL();
     // The block commits the session: also what else is pending on it.
     if (db::Database* base = q.GetDatabase(); base && base->InTransaction()) base->Commit();
+    // No row marked: the invoice is gone, and nothing may say it was printed.
+    if (q.RowsAffected() == 0) {
+        app::MessageBox(QStringLiteral("A Nota Fiscal foi excluída por outro usuário durante a impressão: ela não foi "
+                                       "marcada como impressa."),
+                        QStringLiteral(".:: Advertência ::."), app::MB_OK | app::MB_ICONWARNING);
+        Abort();
+    }
 }
 
 // ---------------------------------------------------------------- formats

@@ -110,11 +110,20 @@ QString SemSequencia(double empresa) {
 
 QString NumeracaoOcupada() { return QStringLiteral("A numeração está ocupada, tente novamente."); }
 
+}  // namespace
+
+QString NotaExcluida() {
+    return QStringLiteral("A nota fiscal de entrada foi excluída por outro usuário depois que esta janela a leu. "
+                          "Ela não foi numerada nem marcada como impressa.");
+}
+
+namespace {
+
 // Takes the sequence table's lock, waiting at most as long as the caller's LockWaitLimit; then
 // the rows the numbering writes (the invoice, its stock movements) without waiting: the table's
 // lock is never held while another session's row is waited for (a numbering session holds them
 // only under the table's lock, so only another kind of writer can hold them).
-void TravaSequencia(db::Database& base, double sequencial, bool& ocupada) {
+void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, bool& excluida) {
     db::Query trava(&base);
     trava.SQL.SetText(TextoTravaSequencia());
     try {
@@ -128,6 +137,11 @@ void TravaSequencia(db::Database& base, double sequencial, bool& ocupada) {
         linhas.SQL.SetText(texto);
         linhas.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
         linhas.Open();
+        // The invoice's row, held from here on: none when another session deleted it.
+        if (texto == TextoTravaNota() && linhas.IsEmpty()) {
+            excluida = true;
+            throw Exception(NotaExcluida());
+        }
     }
 }
 
@@ -174,11 +188,11 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
     std::optional<db::TransactionGuard> transacao(std::in_place, base, db::TransactionGuard::Mode::TakeOver);
     const db::LockWaitLimit espera(base, EsperaDaNumeracaoMs);
     double numero = 0;
-    bool ocupada = false;
+    bool ocupada = false, excluida = false;
     QString linhaEmUso;
     try {
         try {
-            TravaSequencia(base, sequencial, ocupada);
+            TravaSequencia(base, sequencial, ocupada, excluida);
         } catch (const db::DatabaseError& e) {
             if (!ocupada && e.IsLockNotAvailable()) linhaEmUso = e.Message();
             throw;
@@ -211,10 +225,11 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         transacao->Commit();
     } catch (...) {
         Desfaz(transacao, janela);
-        if (!ocupada && linhaEmUso.isEmpty()) throw;
+        if (!ocupada && !excluida && linhaEmUso.isEmpty()) throw;
     }
-    if (ocupada || !linhaEmUso.isEmpty()) {
-        app::MessageDlg(ocupada ? NumeracaoOcupada() : linhaEmUso, app::MsgType::Warning, app::mbOK);
+    if (ocupada || excluida || !linhaEmUso.isEmpty()) {
+        app::MessageDlg(ocupada ? NumeracaoOcupada() : excluida ? NotaExcluida() : linhaEmUso, app::MsgType::Warning,
+                        app::mbOK);
         Abort();
     }
     // The database holds the number: the window must not send it again.

@@ -64,7 +64,9 @@ struct TNumeracao {
 // failure and refused with a message, ending with the silent abort. Any failure while numbering rolls the transaction back
 // (also a transaction the host had open, which the numbering joins), cancels the window
 // record's cached changes and goes on unchanged; on success the transaction is committed
-// and the window's cached change marked applied.
+// and the window's cached change marked applied. An invoice another session deleted since the
+// header was read is refused the same way (NotaExcluida): no number is taken.
+QString NotaExcluida();
 double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const TNumeracao& variante);
 
 }  // namespace nota

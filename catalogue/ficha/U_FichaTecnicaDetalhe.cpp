@@ -19,6 +19,18 @@
 
 namespace {
 
+// A write of a list's row that found the row changed or deleted by another session since the
+// list read it: nothing of it stays, the list is read again and the user told.
+[[noreturn]] void ListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {
+    try {
+        q.CancelUpdates();
+        q.Refresh();
+    } catch (...) {
+    }
+    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
+    orvex::Abort();
+}
+
 const char* const kSqlProcesso = R"SQL(select FP.*,
        P.descricao descricao_processo
   from orvex_pcp.ficha_tecnica_processo FP
@@ -268,8 +280,16 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
             orvex::Abort();
         }
     };
-    Q_Unidade.AfterPost = [](db::DataSet& ds) {
-        ds.ApplyUpdates();
+    // A write refused because another user changed or deleted the row shows the list as stored;
+    // another failure takes the row back into its edit.
+    Q_Unidade.AfterPost = [this](db::DataSet& ds) {
+        try {
+            ds.ApplyUpdates();
+        } catch (const db::DatabaseError& e) {
+            if (e.IsConcurrentChange()) ListaAlteradaPorOutro(Q_Unidade, e);
+            ds.ResumeEdit();
+            throw;
+        }
         ds.CommitUpdates();
     };
     tabUnidades = new ui::TabSheet(PageControl1, QStringLiteral("tabUnidades"), QStringLiteral("Conversão de Unidades"));
@@ -489,6 +509,13 @@ void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick() {
         Q_Unidade.ApplyUpdates();
         transacao.Commit();
         Q_Unidade.CommitUpdates();
+    } catch (const db::DatabaseError& e) {
+        if (e.IsConcurrentChange()) ListaAlteradaPorOutro(Q_Unidade, e);
+        try {
+            Q_Unidade.CancelUpdates();
+        } catch (...) {
+        }
+        throw;
     } catch (...) {
         // The guard has rolled the deletion back; the row comes back to the list.
         try {

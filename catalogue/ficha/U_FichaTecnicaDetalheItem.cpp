@@ -15,6 +15,18 @@
 
 namespace {
 
+// A write of a list's row that found the row changed or deleted by another session since the
+// list read it: nothing of it stays, the list is read again and the user told.
+[[noreturn]] void ListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {
+    try {
+        q.CancelUpdates();
+        q.Refresh();
+    } catch (...) {
+    }
+    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
+    orvex::Abort();
+}
+
 const char* const kSqlSubstitutos = R"SQL(SELECT t.id_ficha_tecnica_item_sub,
        t.id_ficha_tecnica_item,
        t.codigo_material,
@@ -508,8 +520,14 @@ void TF_FichaTecnicaDetalheItem::AdicionaSubstituto(const QVariant& codigoMateri
 
 void TF_FichaTecnicaDetalheItem::b_ExcluiItemClick() {
     if (!Q_Item_substituto.Active() || Q_Item_substituto.IsEmpty()) return;
-    Q_Item_substituto.Delete();
-    Q_Item_substituto.ApplyUpdates();
+    try {
+        Q_Item_substituto.Delete();
+        Q_Item_substituto.ApplyUpdates();
+    } catch (const db::DatabaseError& e) {
+        if (e.IsConcurrentChange()) ListaAlteradaPorOutro(Q_Item_substituto, e);
+        Q_Item_substituto.CancelUpdates();
+        throw;
+    }
     Q_Item_substituto.CommitUpdates();
 }
 

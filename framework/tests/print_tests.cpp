@@ -1,5 +1,6 @@
 // The print base's guarded buttons, the spreadsheet and PDF exports (read back with openpyxl
 // and pdftotext), the export window and the preview window's keys.
+#include <ctime>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -328,6 +329,43 @@ private slots:
     }
 
     // The export window: path, format, ".pdf" added once, an empty path refused.
+    // The values other programs store go into the sheet as they are, with the clock of a zone
+    // whose summer time began at midnight: a number of more digits than a cell's double keeps as
+    // its exact text, a day the local clock skipped the first hour of as its date, an empty text
+    // and a null as empty cells.
+    void exportaPlanilhaValoresExatos() {
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        MemDataSet ds({{"numero", uitest::Numeric}, {"quando", uitest::Timestamp}, {"texto", uitest::Text}},
+                      {{QStringLiteral("0.333333333333333333333"), QStringLiteral("2018-11-04 00:00:00"), QString()},
+                       {QStringLiteral("12345678901234567"), QStringLiteral("2017-10-15 00:00:00"), std::nullopt},
+                       {QStringLiteral("1234.50"), QStringLiteral("2024-05-01 10:00:00.123456"), QStringLiteral("abc")},
+                       {std::nullopt, QStringLiteral("2024-12-31 23:59:59"), std::nullopt}});
+        ds.Open();
+        auto* f = ui::Form::Create<TF_Print_Form5>();
+        const QString xlsx = Caminho("exatos.xlsx");
+        dialogos.Answer(app::mrNo);
+        f->exportar_excel2(&ds, xlsx);
+        if (zona.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", zona);
+        tzset();
+        const QJsonArray rows = LePlanilha(xlsx)["rows"].toArray();
+        QCOMPARE(rows.size(), 5);
+        auto celula = [&](int r, int c) { return rows[r].toArray()[c].toArray(); };
+        QCOMPARE(celula(1, 0)[1], QJsonValue("0,333333333333333333333"));
+        QCOMPARE(celula(2, 0)[1], QJsonValue("12345678901234567"));
+        QCOMPARE(celula(3, 0), QJsonArray({"float", "1234.5", "General"}));
+        QCOMPARE(celula(4, 0)[0], QJsonValue("NoneType"));
+        QCOMPARE(celula(1, 1)[1], QJsonValue("2018-11-04 00:00:00"));
+        QCOMPARE(celula(2, 1)[1], QJsonValue("2017-10-15 00:00:00"));
+        QVERIFY2(celula(3, 1)[1].toString().startsWith("2024-05-01 10:00:00.123"), qPrintable(celula(3, 1)[1].toString()));
+        QCOMPARE(celula(4, 1)[1], QJsonValue("2024-12-31 23:59:59"));
+        QCOMPARE(celula(1, 2)[0], QJsonValue("NoneType"));
+        QCOMPARE(celula(2, 2)[0], QJsonValue("NoneType"));
+        QCOMPARE(celula(3, 2)[1], QJsonValue("abc"));
+    }
+
     void janelaExportar() {
         Listagem l;
         auto* f = ui::Form::Create<TF_Print_Form5>();

@@ -1,6 +1,7 @@
 // The Felmora forms printing real invoices through their exports: the header from the
 // window's client and the chosen rural property, the item columns of both forms, the pages
 // and their carry-over lines, the fills of a page that continues, and the last-page blocks.
+#include <ctime>
 #include "NotasTeste.h"
 #include "core/FormatFloat.h"
 #include "printing/LayoutNotaEntrada.h"
@@ -182,6 +183,36 @@ TEST_F(LayoutFelmora, ObservationsInThreeSlicesAndTheEntryTime) {
     // no observations: the three slices are still placed, empty
     ImprimeNova(ex_imprime_nota_entrada_felmora, {.itens = 1});
     for (int linha : {36, 37, 38}) EXPECT_TRUE(Trabalho().Pagina(0).TextoEm(linha, 33)) << linha;
+}
+
+// The entry date and time as stored, with the clock of a zone whose summer time began at
+// midnight: a day the local clock skipped the first hour of prints as any other.
+TEST_F(LayoutFelmora, EntryDateAndTimeAsStoredWhateverTheLocalClock) {
+    const QByteArray zona = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    struct Caso {
+        const char* guardado;
+        const char* data;
+        const char* hora;
+        const char* observacoes;  // SQL literal
+    };
+    const Caso casos[] = {
+        {"'2018-11-04 00:00:00'", "04/11/2018", "", "''"},
+        {"'2017-10-15 00:00:00'", "15/10/2017", "", "null"},
+        {"'2024-12-31 23:59:59'", "31/12/2024", " 23:59:59", "'a'"},
+        {"'2018-11-04 01:30:00'", "04/11/2018", " 01:30:00", "'b'"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        ImprimeNova(ex_imprime_nota_entrada_felmora, {.itens = 1, .observacoes = c.observacoes, .dataEntrada = c.guardado});
+        EXPECT_EQ(Em(0, 13, 126), c.data);
+        EXPECT_EQ(Em(0, 15, 126), c.hora);
+        EXPECT_EQ(Em(0, 11, 126), "02/05/2024");
+    }
+    if (zona.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zona);
+    tzset();
 }
 
 TEST_F(LayoutFelmora, MissingHeaderRowIsToldAndNumbersNothing) {

@@ -3,6 +3,7 @@
 // six-digit rule; a marked invoice left alone; failures that leave nothing behind; a company
 // without a sequence; the host's open transaction; and two sessions numbering at once.
 #include "NotasTeste.h"
+#include "printing/LayoutNotaEntrada.h"
 #include "printing/NumeracaoNotaEntrada.h"
 
 #include <QApplication>
@@ -223,6 +224,34 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
     EXPECT_EQ(Observacoes(outra, outraPendente), "-");
     EXPECT_EQ(NumeroEMarca(falha), "-/-");
     db().superuser().exec("DROP TRIGGER t_recusa2 ON orvex_mat.conta_corrente_estoque");
+}
+
+// Another session deletes the invoice after its header was read: the numbering takes no number
+// and marks nothing, the printed mark marks nothing, and both say so.
+TEST_F(Numeracao, InvoiceDeletedMeanwhileTakesNoNumberAndIsNotMarked) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 2});
+    TJanelaTeste janela(seq);
+    db::Query cab;
+    cab.SQL.SetText(QStringLiteral("SELECT * FROM orvex_mat.nota_entrada WHERE sequencial_nota_entrada = :s"));
+    cab.ParamByName(QStringLiteral("s")).SetAsFloat(seq);
+    cab.Open();
+    testdb::Connection outra = db().connect();
+    outra.exec("DELETE FROM orvex_mat.nota_entrada WHERE sequencial_nota_entrada = " + Seq(seq));
+
+    EXPECT_THROW(nota::NumeraNotaEntrada(cab, janela, nota::TNumeracao{}), EAbort);
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_EQ(dialogos_.shown[0].text,
+              QStringLiteral("A nota fiscal de entrada foi excluída por outro usuário depois que esta janela a leu. "
+                             "Ela não foi numerada nem marcada como impressa."));
+    EXPECT_EQ(Sequencia(81), "1:4711");  // no number used
+    EXPECT_FALSE(base_->InTransaction());
+    EXPECT_EQ(janela.confirmacoes, 0);
+
+    dialogos_.shown.clear();
+    EXPECT_THROW(nota::MarcaImpressa(seq, nota::TextoMarcaImpressa(QString())), EAbort);
+    ASSERT_EQ(dialogos_.shown.size(), 1u);
+    EXPECT_TRUE(dialogos_.shown[0].text.contains(QStringLiteral("não foi marcada como impressa")));
 }
 
 TEST_F(Numeracao, CompanyWithoutSequenceIsRefusedAndNothingChanges) {

@@ -688,6 +688,40 @@ private slots:
                  QString("PC 4"));
     }
 
+    // A unit row another user changed (or deleted) after the grid read it: the grid's write is
+    // refused with the other user's message, nothing of it is kept pending, and the grid shows
+    // what is stored.
+    void unitRowChangedByAnotherSession_data() {
+        QTest::addColumn<QString>("outra");  // what the other session does meanwhile
+        QTest::addColumn<QString>("mostrado");  // the grid's rows afterwards
+        QTest::newRow("alterada") << "UPDATE orvex_pcp.ficha_tecnica_unidade SET fator = 6" << "PC 6";
+        QTest::newRow("excluída") << "DELETE FROM orvex_pcp.ficha_tecnica_unidade" << "";
+    }
+    void unitRowChangedByAnotherSession() {
+        QFETCH(QString, outra);
+        QFETCH(QString, mostrado);
+        banco.Exec("INSERT INTO orvex_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica, "
+                   "codigo_unidade_medida, fator) VALUES (nextval('orvex_pcp.sq_ficha_tecnica_unidade'), 1, 'PC', 4)");
+        QString linhas;
+        bool pendente = true;
+        Edita([&](TF_FichaTecnicaDetalhe& w) {
+            w.Q_Unidade.Edit();
+            w.Q_Unidade.FieldByName("FATOR").SetValue(5);
+            banco.Committed(outra + " RETURNING 1");
+            app::Guard([&] { w.Q_Unidade.Post(); });
+            pendente = w.Q_Unidade.UpdatesPending() || w.Q_Unidade.State() != db::DataSetState::Browse;
+            QStringList l;
+            for (w.Q_Unidade.First(); !w.Q_Unidade.Eof(); w.Q_Unidade.Next())
+                l << w.Q_Unidade.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() + " " +
+                         w.Q_Unidade.FieldByName("FATOR").AsString();
+            linhas = l.join(", ");
+        });
+        QVERIFY(!pendente);
+        QCOMPARE(linhas, mostrado);
+        QVERIFY(!script.shown.empty());
+        QVERIFY2(script.shown.front().text.contains("por outro usuário"), qPrintable(script.shown.front().text));
+    }
+
     // Leaving the factor column of a row being edited writes the row at once; a row without unit
     // is dropped instead.
     void leavingTheFactorColumn_data() {

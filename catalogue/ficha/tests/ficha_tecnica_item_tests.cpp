@@ -276,6 +276,38 @@ private slots:
         QCOMPARE(banco.Committed("SELECT alteracao_producao FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 11"),
                  QString("1"));
     }
+
+    // Another session deletes a substitute while the item window shows it: the delete says so
+    // with the other user's message and reads the list again, which no longer shows it.
+    void substituteDeletedByAnotherSession() {
+        banco.Exec("INSERT INTO orvex_pcp.ficha_tecnica_item_sub (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, "
+                   "codigo_material) VALUES (901, 11, 1002)");
+        TFichaTecnicaDados dados;
+        dados.AbreFicha(1);
+        TFichaTecnicaItens itens;
+        itens.Abre(1);
+        itens.Q_Item.Locate("ID_FICHA_TECNICA_ITEM", 11);
+        auto* w = ui::Form::Create<TF_FichaTecnicaDetalheItem>(itens, dados.MainTable, nullptr);
+        struct Libera {
+            ui::Form* f;
+            ~Libera() { f->Free(); }
+        } libera{w};
+        int antes = -1, depois = -1;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            antes = w->Q_Item_substituto.RecordCount();
+            banco.Committed("DELETE FROM orvex_pcp.ficha_tecnica_item_sub WHERE id_ficha_tecnica_item_sub = 901 RETURNING 1");
+            app::Guard([&] { w->b_ExcluiItemClick(); });
+            depois = w->Q_Item_substituto.RecordCount();
+            script.Answer(app::mrNo);
+            f.SetModalResult(app::mrCancel);
+        });
+        w->AlteraRegistro(itens.Q_Item);
+        QCOMPARE(antes, 1);
+        QCOMPARE(depois, 0);
+        QVERIFY(!script.shown.empty());
+        const QString texto = script.shown.front().text;
+        QVERIFY2(texto.contains("por outro usuário") && texto.contains("lida novamente"), qPrintable(texto));
+    }
 };
 
 QTEST_MAIN(FichaTecnicaItemTest)

@@ -209,6 +209,32 @@ private slots:
         banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto_pcp WHERE sequencial_produto = %1").arg(toscana));
     }
 
+    // The numbers in the product's texts as the module writes them, the decimal comma and the
+    // thousands' dot: a weight stored as 1.020 reads "1,020 kg", not a thousand times more.
+    void numerosDosTextos() {
+        const QString antes = banco.Committed(QStringLiteral(
+            "SELECT concat_ws('|', coalesce(peso_bruto::text, 'NULL'), coalesce(peso_peca_minimo::text, 'NULL'), "
+            "coalesce(peso_peca_maximo::text, 'NULL'), coalesce(quantidade_minima_pecas::text, 'NULL'), "
+            "coalesce(quantidade_maxima_pecas::text, 'NULL')) FROM orvex_ven.produto WHERE sequencial_produto = %1")
+                                               .arg(toscana));
+        banco.Committed(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = 1.020, peso_peca_minimo = 0.180, "
+                                       "peso_peca_maximo = 1234.5, quantidade_minima_pecas = 6, quantidade_maxima_pecas = 8.5 "
+                                       "WHERE sequencial_produto = %1 RETURNING 1").arg(toscana));
+        RelatorioFichaTecnica r;
+        const QString texto = Texto(r.gerarPDF(toscana, ltPD));
+        const QStringList l = Linhas(texto);
+        const QStringList v = antes.split(u'|');
+        banco.Committed(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = %2, peso_peca_minimo = %3, "
+                                       "peso_peca_maximo = %4, quantidade_minima_pecas = %5, quantidade_maxima_pecas = %6 "
+                                       "WHERE sequencial_produto = %1 RETURNING 1")
+                            .arg(toscana)
+                            .arg(v.value(0, "NULL"), v.value(1, "NULL"), v.value(2, "NULL"), v.value(3, "NULL"),
+                                 v.value(4, "NULL")));
+        QVERIFY2(Linha(l, {"Peso Médio por Caixa:", "1,020 kg"}) >= 0, qPrintable(texto));
+        QVERIFY2(Linha(l, {"Classificação de Peso da Peça:", "0,180 kg à 1.234,500 kg"}) >= 0, qPrintable(texto));
+        QVERIFY2(Linha(l, {"Qtde. Peças por Caixa:", "6 à 8,500 pças"}) >= 0, qPrintable(texto));
+    }
+
     // The demo's GTIN rows (this suite loads the demo) hold bar codes, not the product's code:
     // each passes the rule of its standard that the GTIN record window checks on every save.
     void gtinsDoDemoPassamNaRegra() {

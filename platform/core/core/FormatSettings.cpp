@@ -84,7 +84,7 @@ std::optional<QDateTime> StrToDateTime(const QString& text) {
     if (space < 0) {
         auto d = StrToDate(t);
         if (!d) return std::nullopt;
-        return QDateTime(*d, QTime(0, 0));
+        return WallClock(*d);
     }
     auto d = StrToDate(t.left(space));
     if (!d) return std::nullopt;
@@ -92,7 +92,15 @@ std::optional<QDateTime> StrToDateTime(const QString& text) {
     QTime tm = QTime::fromString(ts, QStringLiteral("H:mm:ss"));
     if (!tm.isValid()) tm = QTime::fromString(ts, QStringLiteral("H:mm"));
     if (!tm.isValid()) return std::nullopt;
-    return QDateTime(*d, tm);
+    return WallClock(*d, tm);
+}
+
+QDateTime WallClock(const QDate& d, const QTime& t) {
+    QDateTime local(d, t);
+    if (local.isValid() || !d.isValid() || !t.isValid()) return local;
+    // Skipped by the local clock: the offset of the day before (a gap never lasts a day).
+    const int offset = QDateTime(d.addDays(-1), t).offsetFromUtc();
+    return QDateTime(d, t, Qt::OffsetFromUTC, offset);
 }
 
 QString FloatToInvariant(double v) {

@@ -29,6 +29,11 @@ QString TimeToStr(const QTime& t);
 QString DateTimeToStr(const QDateTime& dt);
 // Reads a date in the short date format; nullopt when the text is no valid date.
 std::optional<QDate> StrToDate(const QString& text);
+// A date and time of the wall clock as a valid QDateTime that shows them: with the local
+// offset of that moment, or, for a time the local clock skipped (midnight of the day summer
+// time began), with the offset in force before the jump. Values of the database's `timestamp`
+// columns and typed dates are wall-clock values: they never go through the local clock's gaps.
+QDateTime WallClock(const QDate& d, const QTime& t = QTime(0, 0));
 // Reads a date, optionally followed by a time (hh:nn or hh:nn:ss).
 std::optional<QDateTime> StrToDateTime(const QString& text);
 

@@ -47,7 +47,8 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
     Entry& e = cache[key & 63];
     if (e.key != key) {
         const QDateTime probe(d, QTime(t.hour(), 0));
-        if (!probe.isValid()) return QDateTime(d, t);  // a local time that does not exist
+        // A time the local clock skipped is still the wall-clock value the column holds.
+        if (!probe.isValid()) return orvex::WallClock(d, t);
         e.key = key;
         e.offset = probe.offsetFromUtc();
     }
@@ -82,8 +83,18 @@ QVariant FromText(const char* s, int len, FieldType type, bool dayFirst, const Q
             return QVariant(len > 0 && (s[0] == 't' || s[0] == '1'));
         case FieldType::DateTime:
             return QVariant(ParseTimestamp(s, len, dayFirst, campo));
-        case FieldType::Time:
-            return QVariant(QTime::fromString(QString::fromLatin1(s, len).left(8), QStringLiteral("HH:mm:ss")));
+        case FieldType::Time: {
+            // "HH:mm:ss" and a fraction (its milliseconds are kept; the server's text keeps the rest).
+            const QString t = QString::fromLatin1(s, len);
+            QTime v = QTime::fromString(t.left(8), QStringLiteral("HH:mm:ss"));
+            if (v.isValid() && t.size() > 9 && t[8] == QLatin1Char('.')) {
+                int ms = 0, digits = 0;
+                for (int i = 9; i < t.size() && t[i].isDigit() && digits < 3; ++i, ++digits) ms = ms * 10 + t[i].digitValue();
+                for (; digits < 3; ++digits) ms *= 10;
+                v = v.addMSecs(ms);
+            }
+            return QVariant(v);
+        }
         case FieldType::Blob: {
             size_t n = 0;
             unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
@@ -139,7 +150,7 @@ QVariant Coerce(FieldType type, const QVariant& v) {
             }
             return v.toBool();
         case FieldType::DateTime:
-            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (v.typeId() == QMetaType::QDate) return orvex::WallClock(v.toDate());
             if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
             if (v.typeId() == QMetaType::QString) {
                 if (v.toString().trimmed().isEmpty()) return {};
@@ -202,7 +213,48 @@ bool NumeroExato(const QString& texto, double valor) {
     return escrito == digitado;
 }
 
+// A number's text in one form: no sign for zero, no leading zeros, no trailing zeros of the
+// fraction (nor its point). A text with an exponent, NaN or Infinity stays as it is.
+QByteArray NormalNumber(QByteArray t) {
+    t = t.trimmed();
+    bool negative = false;
+    if (t.startsWith('+') || t.startsWith('-')) {
+        negative = t.startsWith('-');
+        t.remove(0, 1);
+    }
+    for (char c : t)
+        if (!(c >= '0' && c <= '9') && c != '.') return (negative ? "-" : "") + t;
+    if (t.contains('.')) {
+        while (t.endsWith('0')) t.chop(1);
+        if (t.endsWith('.')) t.chop(1);
+    }
+    while (t.size() > 1 && t.startsWith('0') && t[1] != '.') t.remove(0, 1);
+    if (t.isEmpty() || t == "0") return "0";
+    return (negative ? "-" : "") + t;
+}
+
+
+// Whether the server's text of a time of day or a timestamp has a fraction of a second beyond
+// the milliseconds a QTime holds.
+bool BeyondMilliseconds(const QByteArray& text) {
+    int colon = text.lastIndexOf(':');
+    if (colon < 0) return false;
+    const int dot = text.indexOf('.', colon);
+    if (dot < 0) return false;
+    for (int i = dot + 4; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        if (text[i] != '0') return true;
+    return false;
+}
+
 }  // namespace
+
+bool ExactAsDouble(const QByteArray& text) {
+    // Up to 15 digits a double always gives back (the common case, without converting).
+    int digits = 0;
+    for (char c : text) digits += (c >= '0' && c <= '9');
+    if (digits <= 15 && !text.contains('e') && !text.contains('E')) return true;
+    return NormalNumber(text) == NormalNumber(orvex::FloatToInvariant(ParseDouble(text.constData(), int(text.size()))).toLatin1());
+}
 
 // ---------------------------------------------------------------- Field
 
@@ -232,6 +284,20 @@ QString Field::AsString() const {
         int len = 0;
         bool isNull = false;
         if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? QString() : QString::fromUtf8(s, len);
+    }
+    if (type_ == FieldType::Float) {
+        // A number of more digits than a double keeps, as read: shown with all of them.
+        int len = 0;
+        bool isNull = false;
+        if (const char* s = owner_->RawValue(*this, len, isNull)) {
+            if (isNull) return {};
+            const QByteArray text(s, len);
+            if (!ExactAsDouble(text)) {
+                QString t = QString::fromLatin1(NormalNumber(text));
+                t.replace(QLatin1Char('.'), orvex::Formats().DecimalSeparator);
+                return t;
+            }
+        }
     }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return {};
@@ -299,6 +365,18 @@ QByteArray Field::AsBytes() const {
     return v.toByteArray();
 }
 
+bool Field::ServerText(ServerValue& out) const {
+    const DataSet& ds = *owner_;
+    if (index_ < 0 || kind_ != FieldKind::Data) return false;
+    if (ds.state_ == DataSetState::Edit || ds.state_ == DataSetState::Insert) {
+        if (ds.insertedRow_ || (index_ < int(ds.editTyped_.size()) && ds.editTyped_[index_])) return false;
+    }
+    const DataSet::Row* r = ds.applyRow_ ? ds.applyRow_
+                            : ds.cur_ >= 0 && ds.cur_ < int(ds.rows_.size()) ? &ds.rows_[size_t(ds.cur_)]
+                                                                            : nullptr;
+    return r && !ds.Typed(*r, index_) && ds.ServerTextOf(*r, *this, out);
+}
+
 QVariant Field::OldValue() const {
     if (index_ < 0) return {};
     const DataSet& ds = *owner_;
@@ -331,8 +409,10 @@ void Field::SetValue(const QVariant& value) {
     if (ReadOnly && kind_ == FieldKind::Data)
         throw DataSetError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(Label()));
     const QVariant v = Coerce(type_, value);
+    ds.CheckStorable(*this, v);
     if (OnValidate) OnValidate(*this, v);
     ds.editBuf_[index_] = v;
+    if (index_ < int(ds.editTyped_.size())) ds.editTyped_[index_] = 1;
     ds.modified_ = true;
     if (IsBlob()) modified_ = true;
     if (ds.hasCalc_) ds.ComputeCalcFields(ds.editBuf_);
@@ -356,6 +436,17 @@ void Field::SetAsString(const QString& s) {
                 throw orvex::EConvertError(QStringLiteral("O número %1 não cabe no campo %2: são no máximo 15 dígitos "
                                                           "significativos. Por favor verifique.")
                                                .arg(s.trimmed(), Label()));
+            // More decimals than the column keeps would be rounded by the server.
+            const int mod = column_ >= 0 && column_ < int(owner_->colMods_.size()) ? owner_->colMods_[column_] : -1;
+            if (mod >= 4 && owner_->colTypes_[column_] == FieldType::Float) {
+                const int escala = (mod - 4) & 0xffff;
+                const double arredondado = QString::number(*d, 'f', escala).toDouble();
+                if (arredondado != *d)
+                    throw orvex::EConvertError(
+                        QStringLiteral("O número %1 não cabe no campo %2: são no máximo %3 casas decimais. Por favor verifique.")
+                            .arg(s.trimmed(), Label())
+                            .arg(escala));
+            }
             SetValue(*d);
             return;
         }
@@ -501,7 +592,11 @@ void DataSet::BindFields(const std::vector<Column>& columns) {
     fields_ = std::move(next);
     for (int i = 0; i < int(fields_.size()); ++i) fields_[i]->index_ = i;
     colTypes_.clear();
-    for (const Column& c : columns) colTypes_.push_back(c.type);
+    colMods_.clear();
+    for (const Column& c : columns) {
+        colTypes_.push_back(c.type);
+        colMods_.push_back(c.modifier);
+    }
 }
 
 void DataSet::AddResult(ResultPtr res, int rows) {
@@ -610,13 +705,105 @@ QVariant DataSet::ValueAt(int row, int field) const {
     return StoredValue(rows_[row], field);
 }
 
+bool DataSet::ServerTextOf(const Row& r, const Field& f, ServerValue& out) const {
+    if (f.owner_ != this || f.index_ < 0) return false;
+    if (r.buf)
+        if (auto it = r.buf->read.find(f.index_); it != r.buf->read.end()) {
+            out = it->second;
+            return true;
+        }
+    if (r.chunk < 0 || f.column_ < 0) return false;
+    const PGresult* res = chunks_[size_t(r.chunk)].get();
+    out.null = PQgetisnull(res, r.index, f.column_);
+    out.text = out.null ? QByteArray() : QByteArray(PQgetvalue(res, r.index, f.column_), PQgetlength(res, r.index, f.column_));
+    return true;
+}
+
+bool DataSet::Typed(const Row& r, int field) const {
+    return r.buf && field >= 0 && field < int(r.buf->typed.size()) && r.buf->typed[size_t(field)];
+}
+
 bool DataSet::ReadServerValue(const Field& f, ServerValue& out) const {
     const Row* r = applyRow_ ? applyRow_ : (cur_ >= 0 && cur_ < int(rows_.size()) ? &rows_[size_t(cur_)] : nullptr);
-    if (!r || r->chunk < 0 || f.column_ < 0 || f.owner_ != this) return false;
-    const PGresult* res = chunks_[size_t(r->chunk)].get();
-    out.null = PQgetisnull(res, r->index, f.column_);
-    out.text = out.null ? QByteArray() : QByteArray(PQgetvalue(res, r->index, f.column_), PQgetlength(res, r->index, f.column_));
-    return true;
+    return r && ServerTextOf(*r, f, out);
+}
+
+bool DataSet::UntouchedServerValue(const Field& f, ServerValue& out) const {
+    const Row* r = applyRow_ ? applyRow_ : (cur_ >= 0 && cur_ < int(rows_.size()) ? &rows_[size_t(cur_)] : nullptr);
+    if (!r || f.kind_ != FieldKind::Data || r->status == UpdateStatus::Inserted || Typed(*r, f.index_) ||
+        !ServerTextOf(*r, f, out))
+        return false;
+    if (out.null) return false;
+    const FieldType ct = f.column_ >= 0 && f.column_ < int(colTypes_.size()) ? colTypes_[size_t(f.column_)] : f.type_;
+    switch (ct) {
+        case FieldType::Float:
+            return true;  // its digits as stored, "1.020" too
+        case FieldType::DateTime:
+        case FieldType::Time:
+            return BeyondMilliseconds(out.text);
+        case FieldType::String:
+        case FieldType::Memo:
+            return out.text.isEmpty();  // '' is not the null an empty value binds as
+        default:
+            return false;
+    }
+}
+
+void DataSet::SetReadValues(const std::vector<std::pair<int, ServerValue>>& values) {
+    CheckActive();
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return;
+    Row& r = rows_[size_t(cur_)];
+    Materialize(r);
+    for (const auto& [field, value] : values) {
+        if (field < 0 || field >= int(fields_.size())) continue;
+        const Field& f = *fields_[size_t(field)];
+        const FieldType ct = f.column_ >= 0 ? colTypes_[size_t(f.column_)] : f.type_;
+        QVariant v;
+        if (!value.null && !((ct == FieldType::String || ct == FieldType::Memo) && value.text.isEmpty())) {
+            v = FromText(value.text.constData(), int(value.text.size()), ct, dayFirst_, f.FieldName());
+            if (f.type_ != ct) v = Coerce(f.type_, v);
+        }
+        r.buf->cur[size_t(field)] = v;
+        r.buf->read[field] = value;
+        if (field < int(r.buf->typed.size())) r.buf->typed[size_t(field)] = 0;
+    }
+    if (hasCalc_) ComputeCalcFields(r.buf->cur);
+    NotifyDataChanged();
+}
+
+void DataSet::CheckStorable(const Field& f, const QVariant& v) const {
+    if (!v.isValid() || v.isNull() || f.kind_ != FieldKind::Data) return;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.contains(QChar(0)))
+            throw orvex::EConvertError(
+                QStringLiteral("O campo '%1' não aceita o caractere nulo (código 0) no texto. Por favor verifique.")
+                    .arg(f.Label()));
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            const bool par = c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+            if (par) {
+                ++i;
+                continue;
+            }
+            if (c.isSurrogate())
+                throw orvex::EConvertError(
+                    QStringLiteral("O campo '%1' contém um caractere inválido (metade de um par UTF-16). Por favor verifique.")
+                        .arg(f.Label()));
+        }
+        return;
+    }
+    // A fraction of a second the column does not keep would be rounded, 23:59:59.999 to the next day.
+    const int mod = f.column_ >= 0 && f.column_ < int(colMods_.size()) ? colMods_[size_t(f.column_)] : -1;
+    const FieldType ct = f.column_ >= 0 && f.column_ < int(colTypes_.size()) ? colTypes_[size_t(f.column_)] : f.type_;
+    if ((ct == FieldType::DateTime || ct == FieldType::Time) && mod >= 0 && mod < 3) {
+        const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
+        const int passo = mod == 0 ? 1000 : mod == 1 ? 100 : 10;
+        if (t.isValid() && t.msec() % passo != 0)
+            throw orvex::EConvertError(QStringLiteral("O campo '%1' não guarda frações de segundo como as de %2: a hora "
+                                                      "seria arredondada. Por favor verifique.")
+                                           .arg(f.Label(), t.toString(QStringLiteral("HH:mm:ss.zzz"))));
+    }
 }
 
 const ServerValue* DataSet::WrittenServerValue(const QString& column) const {
@@ -1039,6 +1226,10 @@ void DataSet::Edit() {
                                .arg(Name.isEmpty() ? QStringLiteral("DataSet") : Name));
     if (BeforeEdit) BeforeEdit(*this);
     editBuf_ = RowValues(rows_[cur_]);
+    {
+        const Row& r = rows_[cur_];
+        editTyped_ = r.buf && r.buf->typed.size() == fields_.size() ? r.buf->typed : std::vector<char>(fields_.size(), 0);
+    }
     for (auto& f : fields_) f->modified_ = false;
     state_ = DataSetState::Edit;
     modified_ = false;
@@ -1069,6 +1260,7 @@ void DataSet::InsertAt(int pos) {
     rows_.insert(rows_.begin() + pos, std::move(r));
     cur_ = pos;
     editBuf_.assign(fields_.size(), QVariant());
+    editTyped_.assign(fields_.size(), 0);
     for (auto& f : fields_) f->modified_ = false;
     insertedRow_ = true;
     state_ = DataSetState::Insert;
@@ -1092,7 +1284,15 @@ void DataSet::SetRowValues(const QVariantList& values) {
     if (cur_ < 0 || cur_ >= int(rows_.size())) return;
     Row& r = rows_[cur_];
     Materialize(r);
-    for (int i = 0; i < values.size() && i < int(fields_.size()); ++i) r.buf->cur[i] = Coerce(fields_[i]->type_, values[i]);
+    for (int i = 0; i < values.size() && i < int(fields_.size()); ++i) {
+        QVariant v = Coerce(fields_[i]->type_, values[i]);
+        if (v != r.buf->cur[i]) {
+            // No longer the value as read.
+            r.buf->typed.resize(fields_.size(), 0);
+            r.buf->typed[size_t(i)] = 1;
+        }
+        r.buf->cur[i] = std::move(v);
+    }
     if (hasCalc_) ComputeCalcFields(r.buf->cur);
     NotifyDataChanged();
 }
@@ -1132,11 +1332,13 @@ void DataSet::Post() {
         } else if (row.status == UpdateStatus::Unmodified) {
             if (!row.buf->hasOld) {
                 row.buf->old = row.buf->cur;
+                row.buf->typedOld = row.buf->typed;
                 row.buf->hasOld = true;
             }
             row.status = UpdateStatus::Modified;
         }
         row.buf->cur = editBuf_;
+        row.buf->typed = editTyped_;
     } else {
         // Applied at once: the statement sees the new values and the values before the edit.
         // A dataset made read only while a row was being edited writes nothing.
@@ -1149,17 +1351,22 @@ void DataSet::Post() {
         pending.buf->cur = editBuf_;
         pending.buf->old = inserting ? std::vector<QVariant>(fields_.size()) : RowValues(row);
         pending.buf->hasOld = true;
+        pending.buf->typed = editTyped_;
         if (!inserting) {
             // The values as read and as last written stay the row's.
             pending.chunk = row.chunk;
             pending.index = row.index;
-            if (row.buf) pending.buf->written = row.buf->written;
+            if (row.buf) {
+                pending.buf->written = row.buf->written;
+                pending.buf->read = row.buf->read;
+            }
         }
         ApplyRow(pending, inserting ? UpdateKind::Insert : UpdateKind::Modify, cur_);
         if (!row.buf) row.buf = std::make_unique<RowBuf>();
         TakePending(*pending.buf, true);
         row.buf->written = std::move(pending.buf->written);
         row.buf->cur = editBuf_;
+        row.buf->typed = editTyped_;
         row.buf->hasOld = false;
         row.buf->old.clear();
         row.status = UpdateStatus::Unmodified;
@@ -1168,6 +1375,7 @@ void DataSet::Post() {
     insertedRow_ = false;
     modified_ = false;
     editBuf_.clear();
+    editTyped_.clear();
     for (auto& f : fields_) f->modified_ = false;
     NotifyState();
     NotifyDataChanged();
@@ -1184,6 +1392,7 @@ void DataSet::Cancel() {
     }
     insertedRow_ = false;
     editBuf_.clear();
+    editTyped_.clear();
     state_ = DataSetState::Browse;
     modified_ = false;
     for (auto& f : fields_) f->modified_ = false;
@@ -1213,6 +1422,7 @@ void DataSet::Delete() {
             Materialize(gone);
             if (!gone.buf->hasOld) {
                 gone.buf->old = gone.buf->cur;
+                gone.buf->typedOld = gone.buf->typed;
                 gone.buf->hasOld = true;
             }
             gone.status = UpdateStatus::Deleted;
@@ -1277,7 +1487,11 @@ void DataSet::ResumeEdit() {
     if (r.status == UpdateStatus::Unmodified || !r.buf) return;
     const bool inserted = r.status == UpdateStatus::Inserted;
     editBuf_ = r.buf->cur;
-    if (!inserted) r.buf->cur = r.buf->old;
+    editTyped_ = r.buf->typed.size() == fields_.size() ? r.buf->typed : std::vector<char>(fields_.size(), 0);
+    if (!inserted) {
+        r.buf->cur = r.buf->old;
+        r.buf->typed = r.buf->typedOld;
+    }
     r.buf->old.clear();
     r.buf->hasOld = false;
     TakePending(*r.buf, false);
@@ -1300,6 +1514,7 @@ void DataSet::CancelUpdates() {
         }
         if (r.status == UpdateStatus::Modified) {
             r.buf->cur = r.buf->old;
+            r.buf->typed = r.buf->typedOld;
             r.buf->old.clear();
             r.buf->hasOld = false;
             r.status = UpdateStatus::Unmodified;
@@ -1311,6 +1526,7 @@ void DataSet::CancelUpdates() {
         const int pos = std::clamp(r.backAt, 0, int(rows_.size()));
         TakePending(*r.buf, false);
         r.buf->cur = r.buf->old;
+        r.buf->typed = r.buf->typedOld;
         r.buf->old.clear();
         r.buf->hasOld = false;
         r.status = UpdateStatus::Unmodified;

@@ -33,6 +33,10 @@ struct ServerValue {
 // Values of a row's columns, by column name in capitals.
 using ServerValues = std::map<QString, ServerValue>;
 
+// Whether the server's text of a number reads as a double that writes back the same number
+// (false for more significant digits than a double keeps).
+bool ExactAsDouble(const QByteArray& text);
+
 // A dataset in the wrong state, a field that is missing, a value that does not fit.
 class DataSetError : public orvex::Exception {
 public:
@@ -62,6 +66,9 @@ public:
     QDateTime AsDateTime() const;
     QByteArray AsBytes() const;
     QVariant OldValue() const;
+    // The server's text of the value as the current row was read, while nobody changed the field
+    // (null or '' included); false for a value set here or a field without a column.
+    bool ServerText(ServerValue& out) const;
     // The value as shown: DisplayFormat applied to numbers and dates.
     QString DisplayText() const;
 
@@ -285,6 +292,14 @@ public:
     //   committed (CommitUpdates), at once for a change applied outside cached updates;
     // - SetWrittenValues: the current row's columns, read again from the server, hold these.
     bool ReadServerValue(const Field& f, ServerValue& out) const;
+    // The value of a field that nobody changed since the row was read, as the server gave it,
+    // when the field's own value may not store it exactly (a number: its digits as stored; a
+    // time with microseconds; an empty text that is not null): what an update statement binds
+    // for the field, so that a save writes back what it read. False otherwise (the field's value
+    // goes as it is).
+    bool UntouchedServerValue(const Field& f, ServerValue& out) const;
+    // The current row's fields read again from the server: the values and their server texts.
+    void SetReadValues(const std::vector<std::pair<int, ServerValue>>& values);
     const ServerValue* WrittenServerValue(const QString& column) const;
     void NoteWritten(ServerValues values);
     void SetWrittenValues(ServerValues values);
@@ -318,6 +333,7 @@ protected:
         QString name;
         FieldType type;
         QString written;  // the name as the statement writes it (empty: the name)
+        int modifier = -1;  // the column's type modifier (numeric's scale, a timestamp's precision)
     };
     virtual void DoOpen(std::vector<Column>& columns) = 0;
     virtual bool DoFetch() { return false; }  // appends a portion with AddResult
@@ -380,6 +396,10 @@ private:
         // write not yet committed.
         ServerValues written, pending;
         bool hasPending = false;
+        // The fields given a value since the row was read (by index), and as they stood before
+        // the row's pending change; the server's text of fields read again since.
+        std::vector<char> typed, typedOld;
+        std::map<int, ServerValue> read;
     };
     static void TakePending(RowBuf& b, bool keep);
     struct Row {
@@ -427,6 +447,7 @@ private:
     bool pendingNotify_ = false;
     // While editing: the edited values and whether the row was added by Insert/Append.
     std::vector<QVariant> editBuf_;
+    std::vector<char> editTyped_;
     bool insertedRow_ = false;
     int applyingRow_ = -1;
     Row* applyRow_ = nullptr;
@@ -434,6 +455,12 @@ private:
     bool hasCalc_ = false;
     std::vector<QVariant>* calcValues_ = nullptr;
     std::vector<FieldType> colTypes_;
+    std::vector<int> colMods_;
+    // The server's text of a field in a row, as read (false when the row or the field has none).
+    bool ServerTextOf(const Row& r, const Field& f, ServerValue& out) const;
+    bool Typed(const Row& r, int field) const;
+    // Refuses a value that the field's column would not store as given.
+    void CheckStorable(const Field& f, const QVariant& v) const;
     bool dayFirst_ = true;
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
 };

@@ -121,6 +121,18 @@ BoundValue BindValue(const QVariant& v) {
         case QMetaType::QString: {
             const QString s = v.toString();
             if (s.isEmpty()) return b;  // Oracle stores an empty text as NULL
+            // The server would cut the text at a NUL, and a lone surrogate has no UTF-8 form.
+            if (s.contains(QChar(0)))
+                throw orvex::EConvertError(QStringLiteral("Um texto com o caractere nulo (código 0) não pode ser gravado."));
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+                    ++i;
+                    continue;
+                }
+                if (s[i].isSurrogate())
+                    throw orvex::EConvertError(
+                        QStringLiteral("Um texto com um caractere inválido (metade de um par UTF-16) não pode ser gravado."));
+            }
             b.kind = BoundValue::Text;
             b.data = s.toUtf8();
             return b;
@@ -147,7 +159,7 @@ BoundValue BindValue(const QVariant& v) {
         }
         case QMetaType::QTime:
             b.kind = BoundValue::Text;
-            b.data = v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+            b.data = v.toTime().toString(v.toTime().msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")).toLatin1();
             return b;
         case QMetaType::QByteArray:
             b.kind = BoundValue::Bytes;

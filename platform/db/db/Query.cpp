@@ -287,7 +287,8 @@ void Query::DoOpen(std::vector<Column>& columns) {
         // The server folds an unquoted name to small letters, where the field names are in
         // capitals; a name with a capital letter was quoted, and is kept as written.
         const QString nome = QString::fromUtf8(PQfname(res, i));
-        columns.push_back(Column{nome.toUpper(), FieldTypeOfOid(PQftype(res, i)), nome == nome.toLower() ? nome.toUpper() : nome});
+        columns.push_back(Column{nome.toUpper(), FieldTypeOfOid(PQftype(res, i)),
+                                 nome == nome.toLower() ? nome.toUpper() : nome, PQfmod(res, i)});
     }
 }
 
@@ -590,7 +591,8 @@ struct Checked {
 //   hold a null that the statement would store as 0);
 // - other expressions: what they give for the old values.
 // A row added here whose insert returned nothing falls back on the old values as held.
-Checked WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds) {
+Checked WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds,
+                           const std::map<QString, UpdateSQL::ReadThroughExpression>& readThrough) {
     Checked out{statement, {}, false};
     const auto target = SplitWriteStatement(statement);
     const auto source = SplitWriteStatement(modify);
@@ -612,8 +614,23 @@ Checked WithUnchangedCheck(const QString& statement, const QString& modify, cons
         const bool wasRead = f && ds.ReadServerValue(*f, read);
         const bool plain = f && a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) == 0;
         if (plain && wasRead) {
-            checks << exact;
-            out.values[param.toUpper()] = Exact(read);
+            // A column read through an expression: compared with its own value read beside it,
+            // or else through the expression.
+            const auto through = readThrough.find(a.column.trimmed().toUpper());
+            if (through == readThrough.end()) {
+                checks << exact;
+                out.values[param.toUpper()] = Exact(read);
+                continue;
+            }
+            ServerValue stored;
+            const Field* beside = ds.FindField(through->second.storedField);
+            if (beside && ds.ReadServerValue(*beside, stored)) {
+                checks << exact;
+                out.values[param.toUpper()] = Exact(stored);
+            } else {
+                checks << QStringLiteral("(") + through->second.expression + QStringLiteral(") IS NOT DISTINCT FROM :") + param;
+                out.values[param.toUpper()] = Exact(read);
+            }
             continue;
         }
         const QString old = RenameParams(
@@ -648,6 +665,12 @@ std::vector<BoundValue> RowValues(const ParsedSql& parsed, const DataSet& ds,
         }
         const bool old = IsOldName(n);
         const Field* f = ds.FindField(old ? n.mid(4) : n);
+        // A value nobody changed that the field's own would not store exactly goes back as read.
+        ServerValue read;
+        if (f && (!old || oldAsCurrent) && ds.UntouchedServerValue(*f, read)) {
+            values.push_back(Exact(read));
+            continue;
+        }
         values.push_back(!f ? BoundValue{} : BindValue(old && !oldAsCurrent ? f->OldValue() : f->Value()));
     }
     return values;
@@ -672,7 +695,23 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     QString text = SQLFor(kind).Text();
     if (text.trimmed().isEmpty()) throw semInstrucao();
     Checked check{text, {}, false};
-    if (CheckUnchanged && kind != UpdateKind::Insert) check = WithUnchangedCheck(text, ModifySQL.Text(), ds);
+    if (CheckUnchanged && kind != UpdateKind::Insert) check = WithUnchangedCheck(text, ModifySQL.Text(), ds, ReadThrough);
+    // A column read through an expression that nobody changed keeps its own value (a null
+    // standard stays null rather than becoming the "UI" it reads as).
+    if (kind == UpdateKind::Modify && !ReadThrough.empty())
+        if (const auto modify = SplitWriteStatement(text); modify && modify->update)
+            for (const WriteStatement::Assignment& a : modify->assignments) {
+                const auto through = ReadThrough.find(a.column.trimmed().toUpper());
+                const QStringList names = ParseSql(a.expression).paramNames;
+                if (through == ReadThrough.end() || names.size() != 1 || IsOldName(names[0]) ||
+                    a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) != 0)
+                    continue;
+                const Field* f = ds.FindField(names[0]);
+                const Field* beside = ds.FindField(through->second.storedField);
+                ServerValue asRead, stored;
+                if (f && beside && f->ServerText(asRead) && !ds.WrittenServerValue(a.column) && beside->ServerText(stored))
+                    check.values[names[0].toUpper()] = Exact(stored);
+            }
     // What a modify or an insert stores in the columns the check compares comes back with it, so
     // that the next save of the row compares with what the server made of the values (a scale
     // that rounded, a trigger's change), not with what was typed.
@@ -712,11 +751,12 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     }
     if (!res) res = run(check.text, parsed);
     if (PQresultStatus(res.get()) == PGRES_EMPTY_QUERY) throw semInstrucao();
-    // A change that reaches no row (or several) means the row is not what the window saw.
+    // A change that reaches no row (or several) means the row is not what the window saw: a
+    // modify or delete that reaches none found it changed or deleted by another session.
     const QByteArray tag(PQcmdStatus(res.get()));
     if ((tag.startsWith("INSERT") || tag.startsWith("UPDATE") || tag.startsWith("DELETE")) &&
         atoi(PQcmdTuples(res.get())) != 1) {
-        if (check.checked && atoi(PQcmdTuples(res.get())) == 0)
+        if (!tag.startsWith("INSERT") && atoi(PQcmdTuples(res.get())) == 0)
             throw DatabaseError(MensagemRegistroAlterado(), QStringLiteral("40001"), QString::fromUtf8(parsed.text));
         throw DatabaseError(QStringLiteral("Falha na atualização do registro."));
     }
@@ -749,8 +789,16 @@ bool UpdateSQL::RereadRow(DataSet& ds) {
     if (columns.isEmpty()) return false;
     Database* d = DatabaseObj ? DatabaseObj : Database::Find(DatabaseName);
     if (!d) throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(DatabaseName));
+    // The fields as the dataset reads them (through its expressions), then the columns themselves.
+    QStringList shown;
+    for (int i = 0; i < columns.size(); ++i) {
+        const auto through = ReadThrough.find(columns[i].trimmed().toUpper());
+        shown << (through == ReadThrough.end() ? columns[i] : through->second.expression) + QStringLiteral(" AS orvex_v") +
+                     QString::number(i);
+    }
+    for (int i = 0; i < columns.size(); ++i) shown << columns[i] + QStringLiteral(" AS orvex_c") + QString::number(i);
     Query now(d);
-    now.SQL.SetText(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+    now.SQL.SetText(QStringLiteral("SELECT ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                     modify->table + QStringLiteral(" WHERE ") + modify->condition);
     for (int i = 0; i < now.GetParams().Count(); ++i) {
         Param& p = now.GetParams()[i];
@@ -758,15 +806,17 @@ bool UpdateSQL::RereadRow(DataSet& ds) {
     }
     now.Open();
     if (now.IsEmpty()) return false;
-    QVariantList row;
-    for (int i = 0; i < ds.FieldCount(); ++i) row << ds.FieldAt(i).Value();
-    for (int i = 0; i < int(fields.size()); ++i) row[fields[size_t(i)]->Index()] = now.FieldAt(i).Value();
-    ds.SetRowValues(row);
+    std::vector<std::pair<int, ServerValue>> read;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        ServerValue v;
+        if (now.ReadServerValue(now.FieldAt(i), v)) read.emplace_back(fields[size_t(i)]->Index(), std::move(v));
+    }
+    ds.SetReadValues(read);
     // The next save compares with these, as the server gave them.
     ServerValues stored;
     for (int i = 0; i < int(fields.size()); ++i) {
         ServerValue v;
-        if (now.ReadServerValue(now.FieldAt(i), v)) stored[columns[i].toUpper()] = std::move(v);
+        if (now.ReadServerValue(now.FieldAt(int(fields.size()) + i), v)) stored[columns[i].toUpper()] = std::move(v);
     }
     ds.SetWrittenValues(std::move(stored));
     return true;

@@ -3,6 +3,7 @@
 // apply a dataset's cached changes.
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -210,6 +211,16 @@ public:
     orvex::StringList InsertSQL, ModifySQL, DeleteSQL;
     // Whether the modify and delete statements check that the row is as it was read.
     bool CheckUnchanged = true;
+    // A column the dataset reads through an expression ("NVL(padrao, 'UI') padrao"), by column
+    // name in capitals: the expression as written for the statements' table, and the field that
+    // reads the column's own value beside it ("padrao padrao_gravado"). The check compares the
+    // column with that field's value as read (without one, the expression with what it gave);
+    // RereadRow shows the field through the expression again.
+    struct ReadThroughExpression {
+        QString expression;
+        QString storedField;
+    };
+    std::map<QString, ReadThroughExpression> ReadThrough;
     // Reads the stored values of the columns the modify statement writes from one field each
     // ("COLUMN = :FIELD", "COLUMN = NVL(:FIELD, 0)") into those fields of the dataset's current
     // row, whose cached change must have been cancelled first; false when the row is no longer

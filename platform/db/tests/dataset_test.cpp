@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <ctime>
 #include <functional>
 
 #include "db/Database.h"
@@ -709,6 +710,104 @@ TEST_F(DataSetSuite, DatesReadTheSameWhateverTheSessionsDateStyle) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("infinity"))) << e.what();
         }
     }
+}
+
+// The value kinds other programs store, through a cached save of an untouched column (another
+// column changed) and of a typed one, with the clock of a zone whose summer time began at
+// midnight: each kept exactly as the server holds it, or refused with a message naming the field.
+TEST_F(DataSetSuite, ValueKindsKeptExactlyOrRefused) {
+    const QByteArray zona = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    struct Caso {
+        const char* tipo;      // the column's type
+        const char* guardado;  // SQL literal stored by another program
+        const char* texto;     // what a user types into the field (nullptr: a value set by the program below)
+        QVariant valor;        // the program's value when texto is null
+        const char* gravado;   // what the typed save stores, as text; nullptr: refused with a message
+    };
+    const Caso casos[] = {
+        {"numeric", "0.333333333333333333333", "0,333333333333333333333", {}, nullptr},
+        {"numeric", "1234567890.123456789", "1234567890,123456789", {}, nullptr},
+        {"numeric", "12345678901234567", "12345678901234567", {}, nullptr},
+        {"numeric", "1.020", "1,5", {}, "1.5"},
+        {"numeric(15,2)", "1234.50", "1234,5", {}, "1234.50"},
+        {"numeric(15,2)", "1234.50", "1,234", {}, nullptr},
+        {"timestamp", "'2024-05-01 10:00:00.123456'", "01/05/2024 10:00:01", {}, "2024-05-01 10:00:01"},
+        {"time", "'10:00:00.123456'", nullptr, QTime(11, 0, 0, 500), "11:00:00.5"},
+        {"timestamp(0)", "'2024-12-31 23:59:59'", nullptr, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)), nullptr},
+        {"timestamp(0)", "'2018-11-04 00:00:00'", "04/11/2018", {}, "2018-11-04 00:00:00"},
+        {"timestamp(0)", "'2017-10-15 00:00:00'", nullptr, QDateTime(QDate(2017, 10, 15), QTime(0, 0)), "2017-10-15 00:00:00"},
+        {"date", "'2018-11-04'", "15/10/2017", {}, "2017-10-15"},
+        {"varchar(30)", "''", nullptr, QString::fromUtf16(u"abc\0def", 7), nullptr},
+        {"varchar(30)", "'abc'", nullptr, QString(QChar(0xD800)) + QStringLiteral("x"), nullptr},
+        {"varchar(30)", "'abc'", "a😀b", {}, "a😀b"},
+        {"numeric", "null", "", {}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.guardado);
+        database->ExecSQL(QStringLiteral("drop table if exists t_tipos"));
+        database->ExecSQL(QStringLiteral("create table t_tipos (id int primary key, outro varchar(10), valor %1)")
+                              .arg(QLatin1String(c.tipo)));
+        database->ExecSQL(QStringLiteral("insert into t_tipos values (1, 'a', %1)").arg(QLatin1String(c.guardado)));
+        const auto guardado = [&] {
+            const db::ResultPtr r = database->ExecSQL(QStringLiteral("select coalesce(valor::text, '<null>') from t_tipos"));
+            return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        };
+        const QString antes = guardado();
+        db::UpdateSQL u;
+        u.DatabaseObj = database.get();
+        u.ModifySQL.Assign({QStringLiteral("update t_tipos set outro = :outro, valor = :valor where id = :OLD_id")});
+        db::Query t(database.get());
+        t.SQL.Assign({QStringLiteral("select id, outro, valor from t_tipos")});
+        t.CachedUpdates = true;
+        t.UpdateObj = &u;
+        t.Open();
+        db::Field& valor = t.FieldByName(QStringLiteral("valor"));
+        // Read without a gap of the local clock: a wall-clock value shows its own day and hour.
+        if (valor.DataType() == db::FieldType::DateTime) {
+            const QDateTime v = valor.AsDateTime();
+            EXPECT_TRUE(v.isValid());
+            EXPECT_EQ(v.date().toString(Qt::ISODate), antes.left(10));
+            EXPECT_EQ(v.time().toString(QStringLiteral("HH:mm:ss")), antes.size() > 10 ? antes.mid(11, 8) : QStringLiteral("00:00:00"));
+        }
+
+        // Untouched: another column changes, this one stays exactly as stored.
+        t.Edit();
+        t.FieldByName(QStringLiteral("outro")).SetAsString(QStringLiteral("b"));
+        t.Post();
+        t.ApplyUpdates();
+        t.CommitUpdates();
+        EXPECT_EQ(guardado(), antes);
+
+        // Typed: stored as typed, or refused naming the field, leaving the stored value alone.
+        t.Edit();
+        QString recusa;
+        try {
+            if (c.texto) valor.SetAsString(QString::fromUtf8(c.texto));
+            else valor.SetValue(c.valor);
+            t.Post();
+            t.ApplyUpdates();
+            t.CommitUpdates();
+        } catch (const orvex::Exception& e) {
+            recusa = e.Message();
+            t.Cancel();
+            t.CancelUpdates();
+        }
+        if (c.gravado) {
+            EXPECT_EQ(recusa, QString());
+            EXPECT_EQ(guardado(), QString::fromUtf8(c.gravado));
+        } else if (QLatin1String(c.guardado) != QLatin1String("null")) {
+            EXPECT_TRUE(recusa.contains(QStringLiteral("VALOR"))) << recusa.toStdString();
+            EXPECT_EQ(guardado(), antes);
+        } else {
+            EXPECT_EQ(guardado(), QStringLiteral("<null>"));  // null typed as nothing stays null
+        }
+    }
+    database->ExecSQL(QStringLiteral("drop table t_tipos"));
+    if (zona.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zona);
+    tzset();
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
 
 protected:
     void DoOpen(std::vector<Column>& columns) override {
-        for (const Col& c : cols) columns.push_back({c.name.toUpper(), db::FieldTypeOfOid(c.oid), {}});
+        for (const Col& c : cols) columns.push_back({c.name.toUpper(), db::FieldTypeOfOid(c.oid), {}, -1});
         next_ = 0;
         Push();
     }

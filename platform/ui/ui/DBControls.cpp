@@ -626,7 +626,7 @@ void DBDateEdit::ShowField(db::Field* f) {
 
 void DBDateEdit::WriteField(db::Field& f) {
     if (IsNull()) f.Clear();
-    else f.SetValue(QDateTime(date(), QTime(0, 0)));
+    else f.SetValue(orvex::WallClock(date()));
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent* e) {

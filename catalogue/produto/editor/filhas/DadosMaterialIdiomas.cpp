@@ -145,6 +145,7 @@ const char* const SQL_EAN13 = R"(  SELECT /*PRG# 1737*/
     empresa, 
     codigo_ean,
     NVL(padrao, 'UI' ) padrao,
+    padrao padrao_gravado,
     CASE padrao WHEN '8' THEN 'GTIN-8' WHEN '12' THEN 'GTIN-12' WHEN '13' THEN 'GTIN-13' WHEN '14' THEN 'GTIN-14' ELSE 'Uso Interno' END descricao_padrao 
   FROM 
       orvex_ven.produto_ean
@@ -302,6 +303,8 @@ void DadosDescricao::Q_DescricaoBeforePost(db::DataSet& ds) {
 
 DadosEan13::DadosEan13(ContextoProduto& contexto) : Contexto(contexto) {
     PreparaConsulta(Q_EAN13, U_EAN13, "Q_EAN13", SQL_EAN13, INS_EAN13, MOD_EAN13, DEL_EAN13);
+    // A null standard reads as "UI": a save compares the column with its own value, read beside.
+    U_EAN13.ReadThrough[QStringLiteral("PADRAO")] = {QStringLiteral("NVL(padrao, 'UI')"), QStringLiteral("PADRAO_GRAVADO")};
     Q_EAN13.AfterInsert = [this](db::DataSet& ds) { Q_EAN13AfterInsert(ds); };
     Q_EAN13.BeforePost = [this](db::DataSet& ds) { Q_EAN13BeforePost(ds); };
     Contexto.RegistraConsulta(Q_EAN13, Chave::Produto, tabelas::ProdutoEan);

@@ -352,6 +352,66 @@ private slots:
         QCOMPARE(banco.Committed("SELECT peso_bruto FROM orvex_ven.produto"), gravado);
     }
 
+    // Values another program stored, through a save that changes only the description: kept as
+    // stored (numbers of more digits than a double keeps, a number's own scale, an empty text
+    // that is not null, null); a description typed with a character no column can hold is
+    // refused, naming the field, and nothing is stored.
+    void valoresComoGuardados_data() {
+        QTest::addColumn<QString>("peso");         // SQL literal of peso_bruto
+        QTest::addColumn<QString>("observacao");   // SQL literal of observacao
+        QTest::addColumn<QString>("descricao");    // typed into the description
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("21 dígitos") << "0.333333333333333333333" << "'obs'" << "ALTERADO" << false;
+        QTest::newRow("19 dígitos") << "1234567890.123456789" << "''" << "ALTERADO" << false;
+        QTest::newRow("17 dígitos") << "12345678901234567" << "null" << "ALTERADO" << false;
+        QTest::newRow("escala") << "1.020" << "''" << "ALTERADO" << false;
+        QTest::newRow("NUL digitado") << "1.020" << "''" << QString::fromUtf16(u"ABC\0DEF", 7) << true;
+        QTest::newRow("surrogate sozinho") << "1.020" << "''" << QStringLiteral("ABC") + QChar(0xDC00) << true;
+    }
+    void valoresComoGuardados() {
+        QFETCH(QString, peso);
+        QFETCH(QString, observacao);
+        QFETCH(QString, descricao);
+        QFETCH(bool, recusado);
+        banco.Direitos(true, true);
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = %1, observacao = %2").arg(peso, observacao));
+        const QString antes = banco.Committed(QStringLiteral(
+            "SELECT coalesce(peso_bruto::text, '<null>') || '|' || coalesce(observacao, '<null>') FROM orvex_ven.produto"));
+        const QString descricaoAntes = banco.Committed("SELECT descricao FROM orvex_ven.produto");
+        QStringList erros;
+        QString rotulo;
+        Janela<TF_Produtos> lista(ListaProdutos());
+        lista->ValidarTabelasFilhasProduto = false;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            db::Query& q = *e.MainTable;
+            rotulo = q.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).Label();
+            // What the save demands besides, set by the program (the weight is left alone).
+            q.Edit();
+            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
+                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+                q.FieldByName(QLatin1String(c)).SetValue(1);
+            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            script.Clear();
+            e.DBEdit8->setFocus(Qt::OtherFocusReason);
+            e.DBEdit8->selectAll();
+            e.DBEdit8->insert(descricao);  // as typed or pasted
+            app::Guard([&] { e.Grava(); });
+            for (const auto& m : script.shown) erros << m.text;
+        });
+        QCOMPARE(banco.Committed(QStringLiteral(
+                     "SELECT coalesce(peso_bruto::text, '<null>') || '|' || coalesce(observacao, '<null>') FROM orvex_ven.produto")),
+                 antes);
+        if (recusado) {
+            QCOMPARE(erros.size(), 1);
+            QVERIFY2(erros[0].contains(rotulo), qPrintable(erros[0]));
+            QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), descricaoAntes);
+        } else {
+            QVERIFY2(erros.isEmpty(), qPrintable(erros.join(" | ")));
+            QCOMPARE(banco.Committed("SELECT descricao FROM orvex_ven.produto"), descricao);
+        }
+    }
+
     // A user with neither right: the description cannot be typed, and a value changed by any
     // other way is refused at the save; nothing reaches the database.
     void semDireitoNadaGrava() {

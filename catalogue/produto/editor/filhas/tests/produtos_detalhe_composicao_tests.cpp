@@ -468,6 +468,61 @@ private slots:
         QCOMPARE(script.shown.front().text, QString("Deseja excluir o Registro? "));
     }
 
+    // Another session deletes the row while the list shows it: the delete by key says so with
+    // the other user's message and reads the list again, which no longer shows the row; a second
+    // try finds nothing to delete. Each of the product's lists whose delete goes by key.
+    void excluidoPorOutraSessao_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::newRow("similar") << "similar";
+        QTest::newRow("rastreabilidade") << "rastreabilidade";
+        QTest::newRow("pallet") << "pallet";
+    }
+    void excluidoPorOutraSessao() {
+        QFETCH(QString, lista);
+        const QString tabela = lista == "similar"           ? QStringLiteral("orvex_ven.grupo_produto")
+                               : lista == "rastreabilidade" ? QStringLiteral("orvex_ven.composicao_rastreabilidade")
+                                                            : QStringLiteral("orvex_ven.produto_similar_pallet");
+        banco.Exec(lista == "similar"
+                       ? QStringLiteral("INSERT INTO orvex_ven.grupo_produto SELECT 1, %1, p.sequencial_produto FROM "
+                                        "orvex_ven.produto p WHERE p.codigo_produto = 203")
+                             .arg(seq101)
+                   : lista == "rastreabilidade"
+                       ? QStringLiteral("INSERT INTO orvex_ven.composicao_rastreabilidade (id_composicao_rastreabilidade, "
+                                        "sequencial_produto, sequencial_produto_filho) SELECT 1, %1, p.sequencial_produto "
+                                        "FROM orvex_ven.produto p WHERE p.codigo_produto = 203")
+                             .arg(seq101)
+                       : QStringLiteral("INSERT INTO orvex_ven.produto_similar_pallet (id_produto_similar_pallet, "
+                                        "sequencial_produto, sequencial_produto_filho) SELECT 1, %1, p.sequencial_produto "
+                                        "FROM orvex_ven.produto p WHERE p.codigo_produto = 203")
+                             .arg(seq101));
+        int antes = -1, depois = -1;
+        QStringList textos;
+        Abre([&](TF_ProdutosDetalhe& e) {
+            auto& c = *e.Composicao;
+            db::Query& q = lista == "similar"           ? c.GrupoProduto.Q_Grupo_Produto
+                           : lista == "rastreabilidade" ? c.Rastreabilidade.Q_ComposicaoRastreabilidade
+                                                        : c.SimilarPallet.Q_Similar_Pallet;
+            ui::SpeedButton* exclui = lista == "similar"           ? c.b_exclui_grupo
+                                      : lista == "rastreabilidade" ? c.btnExcluiComposicaoRast
+                                                                   : c.btnExcluiSimilaresPallet;
+            antes = q.RecordCount();
+            banco.Committed(QStringLiteral("DELETE FROM %1 RETURNING 1").arg(tabela));
+            script.Answer(app::mrYes);
+            Clica(exclui);
+            depois = q.RecordCount();
+            for (const app::ShownMessage& m : script.shown) textos << m.text;
+            // Nothing left to delete: the button does nothing more.
+            script.Clear();
+            Clica(exclui);
+            for (const app::ShownMessage& m : script.shown) textos << m.text;
+        });
+        QCOMPARE(antes, 1);
+        QCOMPARE(depois, 0);
+        QCOMPARE(textos.size(), 2);  // the question, then the other user's message
+        QVERIFY2(textos[1].contains(QStringLiteral("por outro usuário")) && textos[1].contains(QStringLiteral("lida novamente")),
+                 qPrintable(textos.join(" | ")));
+    }
+
     // With the push configured: adding a composition row saves the changed product first, and
     // that save pushes it; deleting a traceability row (no product save) pushes nothing.
     void envioWebhook() {

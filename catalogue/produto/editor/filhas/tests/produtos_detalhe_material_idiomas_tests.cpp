@@ -761,6 +761,54 @@ private slots:
                  gravado);
     }
 
+    // A GTIN row stored without a standard reads as "UI": changing its code saves (no false
+    // conflict), and a change another user made meanwhile, to the standard or the code, is
+    // caught; the row's delete too.
+    void gtinSemPadraoAlterado_data() {
+        QTest::addColumn<QString>("outra");     // what the other session stores meanwhile (empty: nothing)
+        QTest::addColumn<bool>("exclui");       // delete the row rather than change its code
+        QTest::addColumn<QString>("gravado");   // the row afterwards
+        QTest::newRow("alterado") << QString() << false << "999|";
+        QTest::newRow("excluído") << QString() << true << "";
+        QTest::newRow("padrão posto por outro") << "padrao = '13'" << false << "123|13";
+        QTest::newRow("código mudado por outro") << "codigo_ean = '456'" << false << "456|";
+        QTest::newRow("excluir após mudança de outro") << "padrao = 'UI'" << true << "123|UI";
+    }
+    void gtinSemPadraoAlterado() {
+        QFETCH(QString, outra);
+        QFETCH(bool, exclui);
+        QFETCH(QString, gravado);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, "
+                                  "codigo_ean, padrao) VALUES (nextval('orvex_ven.sq_produto_ean'), %1, 1, '123', NULL)")
+                       .arg(seq));
+        Editor([&](TF_ProdutosDetalhe& e) {
+            auto outro = [&] {
+                if (!outra.isEmpty())
+                    banco.Committed(QStringLiteral("UPDATE orvex_ven.produto_ean SET %1 RETURNING 1").arg(outra));
+            };
+            if (exclui) {
+                outro();
+                script.Answer(app::mrYes);
+                Clica(e.Idiomas->ListaGtin.botoes[2]);
+                return;
+            }
+            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, e.Idiomas->ListaGtin.botoes[1], [&](auto& j, db::DataSet& ds) {
+                Valor(ds, "CODIGO_EAN", QStringLiteral("999"));
+                outro();
+                script.Answer(app::mrNo);
+                Clica(j.B_Grava);
+            });
+        });
+        const bool conflito = !outra.isEmpty();
+        bool avisou = false;
+        for (const auto& m : script.shown) avisou = avisou || m.text.contains(QStringLiteral("outro usuário"));
+        QVERIFY2(avisou == conflito, qPrintable(Mostradas(script)));
+        if (!conflito) QVERIFY2(script.shown.size() <= 1, qPrintable(Mostradas(script)));  // the delete's question
+        QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT codigo_ean || '|' || coalesce(padrao, '') FROM orvex_ven.produto_ean"))
+                     .join(u'\n'),
+                 gravado);
+    }
+
     // A company that already has the main bar code gets no preset; a code typed before the
     // company edit is left again is kept.
     void gtinSemPresetQuandoJaTem() {
