@@ -58,21 +58,25 @@ CREATE INDEX integracao_log_recurso ON orvex_mat.integracao_log (id_integracao_r
 
 -- The password of an API, for the push: given only to a login that may push, that is one with a
 -- product right (orvex_ven.permissao_produto: research and development or fiscal); null for any
--- other login (a look-only login never sees it). Runs as the owner, who reads the column.
+-- other login (a look-only login never sees it). Runs as the routines' owner, who reads the
+-- column (and the product rights, granted in 20_produto.sql).
 CREATE FUNCTION orvex_mat.senha_integracao(p_id_integracao_api numeric)
 RETURNS varchar
 LANGUAGE plpgsql STABLE SECURITY DEFINER
-SET search_path = pg_catalog
+SET search_path = pg_catalog, pg_temp
 AS $$
 BEGIN
   IF NOT EXISTS (SELECT 1
                    FROM orvex_ven.permissao_produto p
-                  WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::text)
+                  WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
                     AND (p.pesquisa_desenvolvimento = 1 OR p.fiscal = 1)) THEN
     RETURN NULL;
   END IF;
   RETURN (SELECT a.senha FROM orvex_mat.integracao_api a WHERE a.id_integracao_api = p_id_integracao_api);
 END
 $$;
+ALTER FUNCTION orvex_mat.senha_integracao(numeric) OWNER TO orvex_rotinas;
+GRANT USAGE ON SCHEMA orvex_mat TO orvex_rotinas;
+GRANT SELECT (id_integracao_api, senha) ON orvex_mat.integracao_api TO orvex_rotinas;
 REVOKE ALL ON FUNCTION orvex_mat.senha_integracao(numeric) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex_mat.senha_integracao(numeric) TO orvex_user;

@@ -127,6 +127,9 @@ CREATE TABLE orvex_ven.permissao_produto (
   CONSTRAINT permissao_produto_pk PRIMARY KEY (usuario)
 );
 CALL orvex.tabela_administrativa('orvex_ven.permissao_produto');
+-- orvex_mat.senha_integracao (11_integracao.sql) reads them as the routines' owner.
+GRANT USAGE ON SCHEMA orvex_ven TO orvex_rotinas;
+GRANT SELECT (usuario, pesquisa_desenvolvimento, fiscal) ON orvex_ven.permissao_produto TO orvex_rotinas;
 
 -- Product labels and where they stand (type E: a label in stock; G: a label of a pallet group,
 -- in stock once released at the entrance and not yet released at the exit).

@@ -109,6 +109,8 @@ TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) 
     db().superuser().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
     db().superuser().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
                           login);
+    // (The database denies temporary objects to the logins; this one gets the right for its function.)
+    db().superuser().exec("GRANT TEMPORARY ON DATABASE \"" + db().name() + "\" TO " + login);
     std::vector<std::string> notices;
     {
         Connection intruso(PQconnectdb((db().conninfo() + " user=" + login).c_str()));
