@@ -10,10 +10,11 @@
 --   day, as Oracle keeps it), BLOB / LONG RAW -> bytea, CLOB -> text.
 -- * Bodies of routines name every object with its schema, so they do not depend on the caller's
 --   search_path. Oracle functions of orafce are called as oracle.<name>.
--- * The application role orvex_user gets the rights on everything created in the module's schemas
---   (default privileges below). Session-private rows live in schema orvex_sessao, which the role
---   cannot reach; it works on them through the views named as the module knows them. Such a
---   table is made with CALL orvex_sessao.cria_tabela_da_sessao(schema, name, columns).
+-- * The application role orvex_user may run the module's routines (default privileges below) and
+--   holds, table by table, only the rights the module's statements need (90_direitos.sql).
+--   Session-private rows live in schema orvex_sessao, which the role cannot reach; it works on
+--   them through the views named as the module knows them. Such a table is made with
+--   CALL orvex_sessao.cria_tabela_da_sessao(schema, name, columns).
 -- * Tables that several areas share are created small (the columns the routines here need) and
 --   are extended by later files with ALTER TABLE ... ADD COLUMN.
 
@@ -142,10 +143,6 @@ BEGIN
                            'pkg_wf_historico_bloq_produto', 'pkg_ficha_tecnica']
   LOOP
     EXECUTE pg_catalog.format('GRANT USAGE ON SCHEMA %I TO orvex_user', s);
-    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
-                              'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO orvex_user', s);
-    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
-                              'GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO orvex_user', s);
     EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
                               'GRANT EXECUTE ON ROUTINES TO orvex_user', s);
   END LOOP;

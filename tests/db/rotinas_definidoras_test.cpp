@@ -52,7 +52,7 @@ protected:
               "SELECT pg_catalog.set_config('orvex.sessao_limpa', '', false)",
               "INSERT INTO orvex.orvex_session (name, c_value) VALUES ('x', 'y')",
               "SELECT pg_catalog.set_config('orvex.sessao_limpa', '', false)",
-              "INSERT INTO orvex_fis.inconsistencia_contabilizacao (chave) VALUES ('x')"}},
+              "CALL pkg_inconsistencia_contabil.grava_inconsistencia()"}},
             {"orvex_mat.senha_integracao(numeric)", {"SELECT orvex_mat.senha_integracao(1)"}},
             {"pkg_inconsistencia_contabil.registra_inconsistencia(numeric,timestamp without time zone,"
              "character varying,character varying,character varying,character varying)",
