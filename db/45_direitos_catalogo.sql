@@ -107,6 +107,8 @@ BEGIN
       ('orvex_pcp.padrao_produto',              'F_PRODUTOS',                'filha',     'qualquer'),
       ('orvex_pcp.imagens_ficha_tecnica',       'F_PRODUTOS',                'filha',     'qualquer'),
       ('orvex_pcp.revisao_ficha_tecnica',       'F_PRODUTOS',                'filha',     'qualquer'),
+      ('orvex_mat.material',                    'F_PRODUTOS',                'filha',     'qualquer'),
+      ('orvex_mat.estoque',                     'F_PRODUTOS',                'filha',     'qualquer'),
       ('orvex_mat.conversao_unidade',           'F_PRODUTOS',                'filha',     'qualquer'),
       ('orvex_mat.material_fornecedor',         'F_PRODUTOS',                'filha',     'qualquer'),
       ('orvex_mat.historico_bloqueio_material', 'F_PRODUTOS',                'nenhuma',   'qualquer'),

@@ -41,6 +41,7 @@ protected:
         s.exec(std::string("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) VALUES "
                            "('") + kConsulta + "', 0, 0), ('" + kFiscal + "', 0, 1), ('" + kPd + "', 1, 0)");
         s.exec("INSERT INTO orvex_mat.familia (codigo_familia, nome) VALUES (1, 'FAMILIA')");
+        s.exec("INSERT INTO orvex_pcp.cor (id_cor, descricao) VALUES (1, 'AZUL')");
         s.exec("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (1, 1, 'FICHA')");
         s.exec("INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, descricao) "
                "VALUES (1, 1, 'G', 'GRUPO')");
@@ -137,6 +138,9 @@ const Caso kCasos[] = {
     {"UPDATE orvex_pcp.revisao_ficha_tecnica SET numero_revisao = 1 WHERE sequencial_produto = 1", kRecusa, kPermite,
      kPermite, "sem permissão"},
     {"DELETE FROM orvex_mat.conversao_unidade WHERE codigo_material = 1", kRecusa, kPermite, kPermite, "sem permissão"},
+    {"INSERT INTO orvex_mat.material (codigo_material, nome) VALUES (99, 'MATERIAL')", kRecusa, kPermite, kPermite,
+     "sem permissão"},
+    {"DELETE FROM orvex_mat.estoque WHERE codigo_material = 1", kRecusa, kPermite, kPermite, "sem permissão"},
     {"DELETE FROM orvex_mat.material_fornecedor WHERE codigo_material = 1", kRecusa, kPermite, kPermite,
      "sem permissão"},
     // block history: either right; the approval answers are no login's to write
@@ -169,6 +173,11 @@ const Caso kCasos[] = {
     {"UPDATE orvex_pcp.ficha_tecnica_item SET descricao = 'X' WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite,
      kPermite, ""},
     {"DELETE FROM orvex_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, ""},
+    {"DELETE FROM orvex_pcp.ficha_tecnica_item_sub WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite, kPermite, ""},
+    {"DELETE FROM orvex_pcp.ficha_tecnica_item_cor WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite, kPermite, ""},
+    {"DELETE FROM orvex_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, ""},
+    {"INSERT INTO orvex_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor) VALUES (1, 1, 1)",
+     kPermite, kPermite, kPermite, ""},
     // the host's numbering and company, the logs, the session rows of others, the sequences
     {"UPDATE orvex_mat.nota_saida_sequencia SET sequencia_nota = 1", kRecusa, kRecusa, kRecusa,
      "A numeração das notas só avança"},
