@@ -10,10 +10,11 @@
 --   day, as Oracle keeps it), BLOB / LONG RAW -> bytea, CLOB -> text.
 -- * Bodies of routines name every object with its schema, so they do not depend on the caller's
 --   search_path. Oracle functions of orafce are called as oracle.<name>.
--- * The application role orvex_user gets the rights on everything created in the module's schemas
---   (default privileges below). Session-private rows live in schema orvex_sessao, which the role
---   cannot reach; it works on them through the views named as the module knows them. Such a
---   table is made with CALL orvex_sessao.cria_tabela_da_sessao(schema, name, columns).
+-- * The application role orvex_user may run the module's routines (default privileges below) and
+--   holds, table by table, only the rights the module's statements need (90_direitos.sql).
+--   Session-private rows live in schema orvex_sessao, which the role cannot reach; it works on
+--   them through the views named as the module knows them. Such a table is made with
+--   CALL orvex_sessao.cria_tabela_da_sessao(schema, name, columns).
 -- * Tables that several areas share are created small (the columns the routines here need) and
 --   are extended by later files with ALTER TABLE ... ADD COLUMN.
 
@@ -88,6 +89,26 @@ BEGIN
 END
 $$;
 
+-- The owner of the routines that run as their owner (SECURITY DEFINER) and of the session-private
+-- base tables: no superuser, holding only what those routines need (granted where each object is
+-- made), so that nothing a routine could be made to run reaches further than that. It reads the
+-- start time of other sessions (pg_read_all_stats: the session key and the clean-up of ended
+-- sessions) and the server's socket folder (pg_read_all_settings), and is the login of the
+-- accounting inconsistencies' connection to the database itself (12_inconsistencia.sql), which
+-- the site lets in over the server's own socket; it carries no password and owns no data of the
+-- catalogue. Every such routine runs with search_path = pg_catalog, pg_temp (the caller's
+-- temporary schema last, where nothing it names is looked for first) and names each type,
+-- function and table with its schema; operators are taken from pg_catalog, the first schema,
+-- since pg_temp is never searched for operators or functions.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'orvex_rotinas') THEN
+    CREATE ROLE orvex_rotinas LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+  END IF;
+END
+$$;
+GRANT pg_read_all_stats, pg_read_all_settings TO orvex_rotinas;
+
 -- The administrator role: the only one that writes the rights, integration and configuration
 -- tables (orvex.tabela_administrativa below); the application role reads them. A site makes a
 -- login an administrator with GRANT orvex_admin TO <login> (README.md).
@@ -130,10 +151,6 @@ BEGIN
                            'pkg_wf_historico_bloq_produto', 'pkg_ficha_tecnica']
   LOOP
     EXECUTE pg_catalog.format('GRANT USAGE ON SCHEMA %I TO orvex_user', s);
-    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
-                              'GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO orvex_user', s);
-    EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
-                              'GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO orvex_user', s);
     EXECUTE pg_catalog.format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I '
                               'GRANT EXECUTE ON ROUTINES TO orvex_user', s);
   END LOOP;
@@ -182,7 +199,7 @@ GRANT EXECUTE ON FUNCTION orvex.limita_memoria_somente_leitura() TO orvex_user;
 -- JIT compilation (the module's statements are short reads over wide joins, such as the product
 -- list's first page, whose estimated cost would otherwise start a compilation that costs more
 -- than the read itself).
--- A database cloned from a template does not inherit these settings, so whoever clones one calls
+-- A database cloned from a template does not inherit these settings (nor the database's rights), so whoever clones one calls
 -- this procedure in it (the test databases do). It also applies them to the calling session.
 CREATE PROCEDURE orvex.configura_banco()
 LANGUAGE plpgsql
@@ -198,6 +215,9 @@ BEGIN
   EXECUTE pg_catalog.format('ALTER DATABASE %I SET orafce.nls_date_format = %L', v_banco,
                             'DD/MM/YYYY HH24:MI:SS');
   EXECUTE pg_catalog.format('ALTER DATABASE %I SET jit = off', v_banco);
+  -- The module makes no temporary object; a login that could would be able to put types and
+  -- tables of its own first on the search path of whatever it calls.
+  EXECUTE pg_catalog.format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', v_banco);
   PERFORM pg_catalog.set_config('search_path', 'public, oracle', false);
   PERFORM pg_catalog.set_config('datestyle', 'ISO, DMY', false);
   PERFORM pg_catalog.set_config('lc_numeric', 'C', false);
@@ -216,9 +236,10 @@ CALL orvex.configura_banco();
 CREATE FUNCTION orvex_sessao.inicio()
 RETURNS timestamptz
 LANGUAGE sql STABLE PARALLEL SAFE SECURITY DEFINER
-SET search_path = pg_catalog
+SET search_path = pg_catalog, pg_temp
 AS $$ SELECT a.backend_start FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a $$;
-GRANT USAGE ON SCHEMA orvex_sessao TO orvex_user;
+ALTER FUNCTION orvex_sessao.inicio() OWNER TO orvex_rotinas;
+GRANT USAGE ON SCHEMA orvex_sessao TO orvex_user, orvex_rotinas;
 REVOKE ALL ON FUNCTION orvex_sessao.inicio() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex_sessao.inicio() TO orvex_user;
 
@@ -226,11 +247,12 @@ GRANT EXECUTE ON FUNCTION orvex_sessao.inicio() TO orvex_user;
 CREATE FUNCTION orvex_sessao.tabelas()
 RETURNS SETOF name
 LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
 AS $$
   SELECT c.relname
     FROM pg_catalog.pg_class c
     JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = 'sessao_inicio'
-   WHERE c.relnamespace = 'orvex_sessao'::regnamespace AND c.relkind = 'r'
+   WHERE c.relnamespace = 'orvex_sessao'::pg_catalog.regnamespace AND c.relkind = 'r'
 $$;
 
 -- Before insert statements on the session-private tables, once per session: rows left under this
@@ -241,30 +263,33 @@ $$;
 CREATE FUNCTION orvex_sessao.remove_sessao_encerrada()
 RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER
-SET search_path = pg_catalog
+SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-  t name;
+  t pg_catalog.name;
 BEGIN
-  IF current_setting('orvex.sessao_limpa', true) IS DISTINCT FROM 'sim' THEN
+  IF pg_catalog.current_setting('orvex.sessao_limpa', true) IS DISTINCT FROM 'sim' THEN
     FOR t IN SELECT orvex_sessao.tabelas() LOOP
-      EXECUTE format('DELETE FROM orvex_sessao.%I WHERE sessao_pid = pg_catalog.pg_backend_pid() '
-                     'AND sessao_inicio < $1', t)
+      EXECUTE pg_catalog.format('DELETE FROM orvex_sessao.%I WHERE sessao_pid = pg_catalog.pg_backend_pid() '
+                                'AND sessao_inicio < $1', t)
       USING orvex_sessao.inicio();
     END LOOP;
-    PERFORM set_config('orvex.sessao_limpa', 'sim', false);
+    PERFORM pg_catalog.set_config('orvex.sessao_limpa', 'sim', false);
   END IF;
   RETURN NULL;
 END
 $$;
+ALTER FUNCTION orvex_sessao.remove_sessao_encerrada() OWNER TO orvex_rotinas;
 
 -- Row-level security of a session-private base table: whoever is given access to the table
--- itself, other than its owner, sees and writes only the rows of the calling session.
+-- itself, other than its owner (orvex_rotinas, whose routines keep the tables), sees and writes
+-- only the rows of the calling session.
 CREATE PROCEDURE orvex_sessao.protege_tabela(p_nome text)
 LANGUAGE plpgsql
 AS $$
 BEGIN
   EXECUTE pg_catalog.format('REVOKE ALL ON orvex_sessao.%I FROM PUBLIC', p_nome);
+  EXECUTE pg_catalog.format('ALTER TABLE orvex_sessao.%I OWNER TO orvex_rotinas', p_nome);
   EXECUTE pg_catalog.format('ALTER TABLE orvex_sessao.%I ENABLE ROW LEVEL SECURITY', p_nome);
   EXECUTE pg_catalog.format(
     'CREATE POLICY sessao_propria ON orvex_sessao.%I '
@@ -318,12 +343,12 @@ $$;
 CREATE FUNCTION orvex_sessao.limpa_sessoes_encerradas()
 RETURNS bigint
 LANGUAGE plpgsql SECURITY DEFINER
-SET search_path = pg_catalog
+SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-  t       name;
-  n       bigint;
-  v_total bigint := 0;
+  t       pg_catalog.name;
+  n       pg_catalog.int8;
+  v_total pg_catalog.int8 := 0;
 BEGIN
   FOR t IN SELECT orvex_sessao.tabelas() LOOP
     EXECUTE pg_catalog.format(
@@ -335,6 +360,7 @@ BEGIN
   RETURN v_total;
 END
 $$;
+ALTER FUNCTION orvex_sessao.limpa_sessoes_encerradas() OWNER TO orvex_rotinas;
 REVOKE ALL ON FUNCTION orvex_sessao.limpa_sessoes_encerradas() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex_sessao.limpa_sessoes_encerradas() TO orvex_user;
 

@@ -67,7 +67,8 @@ GRANT SELECT ON orvex_mat.integracao_log TO orvex_admin;
 
 -- The password of an API, for the push: given only to a login that may push, that is one with a
 -- product right (orvex_ven.permissao_produto: research and development or fiscal); null for any
--- other login (a look-only login never sees it). Runs as the owner, who reads the column.
+-- other login (a look-only login never sees it). Runs as the routines' owner, who reads the
+-- column (and the product rights, granted in 20_produto.sql).
 -- Refused inside a read-only transaction: the push reads it on a connection that writes (its
 -- log), while a statement of the user's own (the filter dialogs' free criterion) always runs
 -- read-only, so no criterion reaches the password, nor an error text or the server's log
@@ -75,7 +76,7 @@ GRANT SELECT ON orvex_mat.integracao_log TO orvex_admin;
 CREATE FUNCTION orvex_mat.senha_integracao(p_id_integracao_api numeric)
 RETURNS varchar
 LANGUAGE plpgsql STABLE SECURITY DEFINER
-SET search_path = pg_catalog
+SET search_path = pg_catalog, pg_temp
 AS $$
 BEGIN
   IF pg_catalog.current_setting('transaction_read_only') = 'on' THEN
@@ -84,12 +85,15 @@ BEGIN
   END IF;
   IF NOT EXISTS (SELECT 1
                    FROM orvex_ven.permissao_produto p
-                  WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::text)
+                  WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
                     AND (p.pesquisa_desenvolvimento = 1 OR p.fiscal = 1)) THEN
     RETURN NULL;
   END IF;
   RETURN (SELECT a.senha FROM orvex_mat.integracao_api a WHERE a.id_integracao_api = p_id_integracao_api);
 END
 $$;
+ALTER FUNCTION orvex_mat.senha_integracao(numeric) OWNER TO orvex_rotinas;
+GRANT USAGE ON SCHEMA orvex_mat TO orvex_rotinas;
+GRANT SELECT (id_integracao_api, senha) ON orvex_mat.integracao_api TO orvex_rotinas;
 REVOKE ALL ON FUNCTION orvex_mat.senha_integracao(numeric) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex_mat.senha_integracao(numeric) TO orvex_user;

@@ -89,6 +89,35 @@ CREATE TABLE orvex_mat.historico_bloqueio_material (
 CREATE INDEX historico_bloqueio_material_material
   ON orvex_mat.historico_bloqueio_material (codigo_material, id_historico_bloqueio_material);
 
+-- Who blocked or unblocked, and when, is the server's word: a new row of a login of the module
+-- takes the login and the server's time and no approver, and an unblock under the approval
+-- workflow is a request ('P'), whatever the row says. A superuser or an administrator
+-- (orvex_admin) writes rows as given. (parametro_materiais is created by 40_produto_cadastro.sql;
+-- the body reads it when it runs.)
+CREATE FUNCTION orvex_mat.historico_bloqueio_carimba()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF NOT pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER') THEN
+    NEW.usuario := session_user;
+    NEW.data := oracle.sysdate();
+    NEW.usuario_aprovacao := NULL;
+    NEW.data_aprovacao := NULL;
+    -- With the approval workflow an unblock is a request, whatever the row says.
+    IF NEW.tipo = 'D' AND EXISTS (SELECT 1 FROM orvex_mat.parametro_materiais p
+                                   WHERE p.codigo_empresa = NEW.codigo_empresa AND p.utiliza_workflow_produtos = 1) THEN
+      NEW.situacao_aprovacao := 'P';
+    END IF;
+  END IF;
+  RETURN NEW;
+END
+$$;
+CREATE TRIGGER historico_bloqueio_carimba
+  BEFORE INSERT ON orvex_mat.historico_bloqueio_material
+  FOR EACH ROW EXECUTE FUNCTION orvex_mat.historico_bloqueio_carimba();
+
 -- Fiscal changes of a product (those with situacao_aprovacao 'P' wait for approval).
 CREATE TABLE orvex_ven.log_produto_fiscal (
   id_log_produto_fiscal numeric      NOT NULL,
@@ -127,6 +156,9 @@ CREATE TABLE orvex_ven.permissao_produto (
   CONSTRAINT permissao_produto_pk PRIMARY KEY (usuario)
 );
 CALL orvex.tabela_administrativa('orvex_ven.permissao_produto');
+-- orvex_mat.senha_integracao (11_integracao.sql) reads them as the routines' owner.
+GRANT USAGE ON SCHEMA orvex_ven TO orvex_rotinas;
+GRANT SELECT (usuario, pesquisa_desenvolvimento, fiscal) ON orvex_ven.permissao_produto TO orvex_rotinas;
 
 -- Product labels and where they stand (type E: a label in stock; G: a label of a pallet group,
 -- in stock once released at the entrance and not yet released at the exit).

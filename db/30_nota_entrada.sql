@@ -282,6 +282,30 @@ CREATE TABLE orvex_mat.nota_saida_sequencia (
   CONSTRAINT nota_saida_sequencia_pk PRIMARY KEY (codigo_empresa, serie)
 );
 
+-- The numbering locks the table (LOCK TABLE, which takes the table's UPDATE right) and raises a
+-- series' last number; a login of the module may do no more than that: the number never goes
+-- back (an invoice would be numbered twice) and a row stays the series it is. A superuser or an
+-- administrator (orvex_admin) may set it as the site needs.
+CREATE FUNCTION orvex_mat.nota_saida_sequencia_so_avanca()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF (NEW.codigo_empresa IS DISTINCT FROM OLD.codigo_empresa OR NEW.serie IS DISTINCT FROM OLD.serie
+      OR NEW.sequencia_nota < OLD.sequencia_nota)
+     AND NOT pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER') THEN
+    RAISE EXCEPTION 'A numeração das notas só avança: a série % da empresa %, no número %, não pode voltar nem mudar.',
+                    OLD.serie, OLD.codigo_empresa, OLD.sequencia_nota
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END
+$$;
+CREATE TRIGGER nota_saida_sequencia_so_avanca
+  BEFORE UPDATE ON orvex_mat.nota_saida_sequencia
+  FOR EACH ROW EXECUTE FUNCTION orvex_mat.nota_saida_sequencia_so_avanca();
+
 -- ---------------------------------------------------------------- payable titles
 
 CREATE TABLE IF NOT EXISTS orvex_fin.especie_titulo (

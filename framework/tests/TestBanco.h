@@ -20,6 +20,8 @@ public:
         tdb_ = std::make_unique<orvex::testdb::TestDatabase>();
         banco.SetHandle(tdb_->conn());
         outra_ = std::make_unique<orvex::testdb::Connection>(tdb_->connect());
+        // What the suite reads of tables the login may not read, it reads as the superuser.
+        outra_->set_fixture_fallback(&tdb_->superuser(), tdb_->login());
         return true;
     }
     ~TestBanco() { banco.SetHandle(nullptr); }

@@ -79,6 +79,9 @@ class ErrorWindowTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        // The host's companies serve as the table the errors are provoked on (no table the module
+        // writes): the rights are given here.
+        banco.Admin(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON orvex_fis.empresa TO orvex_user"));
         banco.Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'PRIMEIRA')"));
         CriaJanelaErro()->InstalaTratador();
     }

@@ -220,6 +220,8 @@ private slots:
     void logotipo() {
         TestBanco banco;
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database");
+        // The host's companies, written here through the module's layer (no table the module writes).
+        banco.Admin(QStringLiteral("GRANT INSERT, UPDATE ON orvex_fis.empresa TO orvex_user"));
         QImage img(40, 20, QImage::Format_RGB32);
         img.fill(QColor(200, 30, 30));
         QByteArray bmp;

@@ -76,6 +76,9 @@ class RecordWindowTest : public QObject {
 private slots:
     void initTestCase() {
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        // The host's companies are no table the module writes: the demonstration window on them
+        // gets its rights here.
+        banco.Admin(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON orvex_fis.empresa TO orvex_user"));
     }
     void init() {
         banco.Exec(QStringLiteral("DELETE FROM orvex_fis.empresa"));

@@ -37,6 +37,10 @@ protected:
     static void SetUpTestSuite() {
         DatabaseTest::SetUpTestSuite();
         demoCarregada_ = false;
+        // The host's own rights on its invoices, which its statements on the shared session use.
+        if (testdb::TestDatabase::available())
+            db().superuser().exec("GRANT UPDATE (observacoes, especie_volumes) ON orvex_mat.nota_entrada TO \"" +
+                                  db().login() + "\"");
     }
 
     void SetUp() override {

@@ -52,6 +52,8 @@ protected:
 };
 
 TEST_F(Routines, CompanyNameAndCurrentCompany) {
+    // The host's companies, written here through the module's layer (no table the module writes).
+    db().superuser().exec("grant insert, update on orvex_fis.empresa to orvex_user");
     db().connection().exec("insert into orvex_fis.empresa (codigo_empresa, razao_social) values (901, 'Frigorífico Teste Ltda')");
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(-3), QStringLiteral("<Todas>"));
@@ -96,6 +98,7 @@ TEST_F(Routines, BuscaCampoAndBuscaCampos) {
 
 TEST_F(Routines, SequencesConfigurationAndServerClock) {
     db().superuser().exec("create sequence orvex.sq_teste_rotina");
+    db().superuser().exec("grant usage on sequence orvex.sq_teste_rotina to orvex_user");
     const double a = ProximaSequencia("  orvex.sq_teste_rotina ");
     EXPECT_EQ(ProximaSequencia("orvex.sq_teste_rotina"), a + 1);
     try {

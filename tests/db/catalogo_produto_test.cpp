@@ -86,6 +86,9 @@ protected:
         DatabaseTest::SetUpTestSuite();
         if (!orvex::testdb::TestDatabase::available()) return;
         Connection& c = db().connection();
+        // The product's writes take a product right on the server too.
+        db().superuser().exec("insert into orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) "
+                              "values ('" + db().login() + "', 1, 1)");
         c.exec("insert into orvex_fis.empresa (codigo_empresa, razao_social) values (1, 'EMPRESA')");
         c.exec("insert into orvex_mat.familia (codigo_familia, nome) values (77, 'BOVINOS RESFRIADOS')");
         c.exec("insert into orvex_mat.grupo (codigo_familia, codigo_grupo, nome) values (77, 5, 'CORTES NOBRES')");

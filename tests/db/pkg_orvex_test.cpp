@@ -25,7 +25,7 @@ TEST_F(PkgOrvex, CurrentCompanyIsPerSessionAndStartsUnset) {
     EXPECT_EQ(b.scalar(get), "2");
 
     // Usable as a condition, as the company logo look-up does.
-    a.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (7, 'SETE', '\\x424d')");
+    db().superuser().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (7, 'SETE', '\\x424d')");
     EXPECT_EQ(a.scalar("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()"),
               "\\x424d");
 

@@ -9,6 +9,13 @@ namespace {
 
 class Produto : public orvex::testdb::DatabaseTest {
 protected:
+    static void SetUpTestSuite() {
+        DatabaseTest::SetUpTestSuite();
+        if (!orvex::testdb::TestDatabase::available()) return;
+        // The product's writes take a product right on the server too.
+        db().superuser().exec("insert into orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) "
+                              "values ('" + db().login() + "', 1, 1)");
+    }
     static void produto(const Connection& c, int seq, int codigo, int material, const char* descricao) {
         c.exec("insert into orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
                "codigo_unidade_medida) values ($1, $2, $3, $4, 'KG')",

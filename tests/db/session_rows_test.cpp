@@ -40,6 +40,9 @@ TEST_F(SessionRows, HostRowsGoInWithAPlainInsertAndComeBackInOrder) {
 }
 
 TEST_F(SessionRows, TwoSessionsNeverReadChangeOrDeleteEachOthersRows) {
+    // The module never changes these rows (the role may not); the right is given here to show
+    // that the view keeps a change to the session's own rows all the same.
+    db().superuser().exec("GRANT UPDATE ON orvex.orvex_session TO \"" + db().login() + "\"");
     Connection a = db().connect();
     Connection b = db().connect();
     a.exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'ana', 1), "
@@ -109,6 +112,9 @@ TEST_F(SessionRows, AnotherLoginOfTheRoleSeesNoRowOfTheSessionWhateverItsQuery) 
     db().superuser().exec("CREATE ROLE " + login + " LOGIN IN ROLE orvex_user");
     db().superuser().exec("GRANT SELECT, UPDATE, DELETE ON orvex_sessao.orvex_session, orvex_sessao.clausula_in TO " +
                           login);
+    db().superuser().exec("GRANT UPDATE ON orvex.orvex_session TO " + login);
+    // (The database denies temporary objects to the logins; this one gets the right for its function.)
+    db().superuser().exec("GRANT TEMPORARY ON DATABASE \"" + db().name() + "\" TO " + login);
     std::vector<std::string> notices;
     {
         Connection intruso(PQconnectdb((db().conninfo() + " user=" + login).c_str()));

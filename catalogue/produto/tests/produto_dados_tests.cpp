@@ -106,6 +106,8 @@ private slots:
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
     }
     void init() {
+        // The product's writes take a product right on the server too.
+        banco.Direitos(true, true);
         banco.LimpaProdutos();
         banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto_pcp; DELETE FROM orvex_ven.produto_ean"));
         banco.Inicio();

@@ -134,6 +134,8 @@ private slots:
         qputenv("ORVEX_WEBHOOK_TIMEOUT", "1.5");
     }
     void init() {
+        // The product's writes take a product right on the server too.
+        banco.Direitos(true, true);
         banco.Inicio();
         banco.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_api"));
         banco.Admin(QStringLiteral("TRUNCATE orvex_ven.produto, orvex_mat.material CASCADE"));

@@ -410,21 +410,19 @@ private slots:
             "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
         Janela<TF_Produtos> w(ListaProdutos());
         QVERIFY(!w->Q_Produto.AllFetched());
-        db::Database outro(QStringLiteral("Outro"));
-        outro.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(banco.Conninfo()));
-        outro.Open();
+        // Another session (the superuser's: a login of the module may not lock the table).
+        PGconn* outro = banco.Superusuario();
         banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = '300ms'"));
         const db::DataSetEvent abertura = w->Q_Produto.AfterOpen;
         w->Q_Produto.AfterOpen = [&](db::DataSet& ds) {
             abertura(ds);
             // The first portion is in; another session now holds the table.
-            outro.StartTransaction();
-            outro.ExecSQL(QStringLiteral("LOCK TABLE orvex_ven.produto IN ACCESS EXCLUSIVE MODE"));
+            PQclear(PQexec(outro, "BEGIN; LOCK TABLE orvex_ven.produto IN ACCESS EXCLUSIVE MODE"));
         };
         w->ckbFiltrosDinamicos->setChecked(true);
         QTest::mouseClick(w->btnLocalizar, Qt::LeftButton);
         w->Q_Produto.AfterOpen = abertura;
-        outro.Rollback();
+        PQclear(PQexec(outro, "ROLLBACK"));
         banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = 0"));
         QVERIFY2(!script.shown.empty(), "the failed read was not shown");
         QVERIFY(!w->Carregando());
@@ -438,22 +436,20 @@ private slots:
             "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
             "SELECT nextval('orvex_ven.sq_produto'), g, g, 'PRODUTO ' || g FROM generate_series(1, 250) g"));
         Janela<TF_Produtos> w(ListaProdutos());
-        db::Database outro(QStringLiteral("Outro"));
-        outro.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(banco.Conninfo()));
-        outro.Open();
+        // Another session (the superuser's: a login of the module may not lock the table).
+        PGconn* outro = banco.Superusuario();
         banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = '300ms'"));
         const db::DataSetEvent abertura = w->Q_Produto.AfterOpen;
         w->Q_Produto.AfterOpen = [&](db::DataSet& ds) {
             abertura(ds);
-            outro.StartTransaction();
-            outro.ExecSQL(QStringLiteral("LOCK TABLE orvex_ven.produto IN ACCESS EXCLUSIVE MODE"));
+            PQclear(PQexec(outro, "BEGIN; LOCK TABLE orvex_ven.produto IN ACCESS EXCLUSIVE MODE"));
             throw orvex::Exception(QStringLiteral("A abertura falhou."));
         };
         script.Clear();
         w->ckbFiltrosDinamicos->setChecked(true);
         QTest::mouseClick(w->btnLocalizar, Qt::LeftButton);
         w->Q_Produto.AfterOpen = abertura;
-        outro.Rollback();
+        PQclear(PQexec(outro, "ROLLBACK"));
         banco.banco.ExecSQL(QStringLiteral("SET lock_timeout = 0"));
         QCOMPARE(int(script.shown.size()), 2);
         QVERIFY(script.shown[0].type == app::MsgType::Error);

@@ -4,9 +4,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QTime>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+
+#include <unistd.h>
 
 #include "core/FormatSettings.h"
 #include "core/ScopeExit.h"
@@ -54,6 +60,22 @@ QString MensagemRegistroEmUso() {
 }
 
 QString SqlStateOf(const PGresult* res);
+
+// With ORVEX_REGISTRO_SQL naming a folder, each process notes there every distinct text it sends
+// (a file of its own, the texts separated by a line holding only the record separator): the
+// grants test holds the application role's rights to what the module sends.
+void Registra(const QByteArray& sql) {
+    static const QString pasta = qEnvironmentVariable("ORVEX_REGISTRO_SQL");
+    if (pasta.isEmpty()) return;
+    static std::mutex m;
+    static QSet<QByteArray> vistos;
+    std::lock_guard<std::mutex> trava(m);
+    if (vistos.contains(sql)) return;
+    vistos.insert(sql);
+    QDir().mkpath(pasta);
+    QFile f(QDir(pasta).filePath(QString::number(qint64(::getpid())) + QStringLiteral(".sql")));
+    if (f.open(QIODevice::Append)) f.write(sql + "\n\x1e\n");
+}
 
 QString ErrorTextOf(PGconn* conn, const PGresult* res) {
     const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
@@ -295,6 +317,7 @@ void Database::Rollback() { ExecSimple("ROLLBACK"); }
 
 ResultPtr Database::Execute(const QByteArray& sql, const std::vector<BoundValue>& params) {
     EnsureConnected();
+    Registra(sql);
     if (StatementSavepoints && PQtransactionStatus(conn_) == PQTRANS_INTRANS) return ExecGuarded(sql, params);
     return ExecPlain(sql, params);
 }
@@ -354,6 +377,7 @@ constexpr size_t kMaxPrepared = 200;
 ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<BoundValue>& params,
                                     const QByteArray& settings) {
     EnsureConnected();
+    Registra(sql);
     if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return Execute(sql, params);
     if (preparedOn_ != conn_) {
         prepared_.clear();

@@ -66,6 +66,8 @@ private slots:
                                   "VALUES (3, 'CAMARA FRIA', 1, 1) ON CONFLICT DO NOTHING"));
     }
     void init() {
+        // The product's writes take a product right on the server too.
+        banco.Direitos(true, true);
         banco.LimpaProdutos();
         banco.Inicio();
         seq = banco.Produto(101, QStringLiteral("PRODUTO TESTE"));

@@ -85,8 +85,20 @@ public:
                          const std::vector<std::optional<std::string>>& params = {}) const;
     int backend_pid() const { return PQbackendPID(conn_); }
 
+    // Set-up a suite sends on this connection (exec, scalar) that the login may not do, outside
+    // a transaction, runs on `fixture` instead (the superuser's connection), with `session_user`
+    // standing for `login`: the login holds only the rights the module's statements need, while
+    // a suite's rows are written however the suite likes. error_of and the statements inside a
+    // transaction never take this way.
+    void set_fixture_fallback(const Connection* fixture, const std::string& login) {
+        fixture_ = fixture;
+        fixture_login_ = login;
+    }
+
 private:
     PGconn* conn_;
+    const Connection* fixture_ = nullptr;
+    std::string fixture_login_;
 };
 
 class TestDatabase {

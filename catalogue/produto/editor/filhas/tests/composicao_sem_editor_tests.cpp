@@ -67,6 +67,8 @@ private slots:
                                   "ON CONFLICT DO NOTHING"));
     }
     void init() {
+        // The product's writes take a product right on the server too.
+        banco.Direitos(true, true);
         banco.LimpaProdutos();
         banco.Inicio();
         seq = banco.Produto(101, QStringLiteral("PRODUTO COMPOSTO"), QStringLiteral("romaneio_composicao"),

@@ -58,6 +58,8 @@ private slots:
         banco.CriaPesquisas();
     }
     void init() {
+        // The product's writes take a product right on the server too.
+        banco.Direitos(true, true);
         banco.LimpaProdutos();
         banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto_ean"));
         banco.Inicio();
