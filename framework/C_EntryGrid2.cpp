@@ -34,9 +34,6 @@ void TF_EntryGrid2::FormCreate() {
     ListaCriada = true;
 }
 
-// Back in the list, its screen is the session's current one again.
-void TF_EntryGrid2::FormActivate() { DefineTela(Name()); }
-
 void TF_EntryGrid2::FormShow() {
     if (!MainTableFiltro) MainTableFiltro = MainTable;
     if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->SQL.Text();
