@@ -1,7 +1,10 @@
 // The product list on a session the server ended (pg_terminate_backend from the superuser's
 // connection), with the module's error window as the exception handler: a user action gives
-// one error window, the list can be closed after it. Each case works on a session of
+// one error window, the list can be closed after it; a block whose commit went through says
+// so when the list's reload then meets the lost connection. Each case works on a session of
 // its own, which the shared "Data_Base" adopts for the case and gives back after it.
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 #include <utility>
@@ -9,12 +12,14 @@
 #include "CatalogoTeste.h"
 #include "U_Erro.h"
 #include "app/Application.h"
+#include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "core/ScopeExit.h"
 
 namespace {
 
 constexpr int kMaterial = 501;
+constexpr int kMotivoBloqueio = 1;
 const QString kPerdida = QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.");
 
 }  // namespace
@@ -110,6 +115,63 @@ private slots:
         QApplication::processEvents();
         QTRY_VERIFY(!w || !w->isVisible());
         QCOMPARE(janelasDeErro, 1);
+    }
+
+    // The block is committed; the list's reload then finds the session gone: the user is told
+    // that the product was blocked, and that the connection was lost, in one message.
+    void bloqueioGravadoAntesDaPerda() {
+        const double seq = banco.Produto(kMaterial, QStringLiteral("LINGUIÇA TOSCANA"));
+        Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
+        w->Show();
+        QApplication::processEvents();
+        QVERIFY(w->Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), seq));
+        w->GeraFichaTecnicaPDF = [](const QVariant&, TLayoutType) { return QString(); };
+        const db::DataSetEvent antes = w->Q_Produto.BeforeOpen;
+        w->Q_Produto.BeforeOpen = [this, antes](db::DataSet& ds) {
+            Termina();
+            antes(ds);
+        };
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& d = dynamic_cast<TF_Motivo_Bloqueio&>(f);
+            d.edtMotivo->SetValue(kMotivoBloqueio);
+            QTest::mouseClick(d.B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->b_bloquear, Qt::LeftButton);
+        w->Q_Produto.BeforeOpen = antes;
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT ativo FROM orvex_ven.v_produto")), QString("B"));
+        const QString dito = script.shown.empty() ? textos.join(QLatin1Char('\n')) : script.LastText();
+        QVERIFY2(dito.startsWith(QStringLiteral("O produto foi bloqueado.")), qPrintable(dito));
+        QVERIFY2(dito.contains(kPerdida), qPrintable(dito));
+        QCOMPARE(int(script.shown.size()) + janelasDeErro, 1);
+    }
+
+    // The session ends while the block is being written: the lost connection in Portuguese,
+    // nothing written.
+    void bloqueioSemSessao() {
+        const double seq = banco.Produto(kMaterial, QStringLiteral("LINGUIÇA TOSCANA"));
+        Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
+        w->Show();
+        QApplication::processEvents();
+        QVERIFY(w->Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), seq));
+        // The session ends inside the block's transaction: the attachment's insert meets it.
+        QTemporaryDir pasta;
+        w->GeraFichaTecnicaPDF = [this, &pasta](const QVariant&, TLayoutType) {
+            Termina();
+            QFile f(pasta.filePath(QStringLiteral("ficha.pdf")));
+            f.open(QIODevice::WriteOnly);
+            f.write("%PDF-1.4 ficha");
+            return f.fileName();
+        };
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& d = dynamic_cast<TF_Motivo_Bloqueio&>(f);
+            d.edtMotivo->SetValue(kMotivoBloqueio);
+            QTest::mouseClick(d.B_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->b_bloquear, Qt::LeftButton);
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_mat.historico_bloqueio_material")), QString("0"));
+        const QString dito = script.shown.empty() ? textos.join(QLatin1Char('\n')) : script.LastText();
+        QVERIFY2(dito.startsWith(kPerdida + QLatin1Char('\n')), qPrintable(dito));
+        QVERIFY2(!dito.contains(QStringLiteral("bloqueado")), qPrintable(dito));
     }
 };
 
