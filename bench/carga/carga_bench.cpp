@@ -8,7 +8,10 @@
 // - every host ended with 0, 1 or 3 (never an abort, a signal, another status);
 // - the numbering has no gap and no number twice, and its sequence row holds the last number;
 // - nothing marked unprinted: every numbered invoice was printed, the reprint with its number,
-//   and no reprint took a new one;
+//   and no reprint took a new one; no invoice printed without its number;
+// - no lost update, no false conflict: as many writers as hosts raise shared rows and rows of
+//   their own through the cached updates (db::UpdateSQL); each row holds what was written (a
+//   commit the connection broke may or may not count), and no writer's own row ever conflicts;
 // - no orphan: the stock movements of a numbered invoice carry its number, no other one's do;
 // - no lock, open transaction or session of a host left on the server.
 // It fails (status 1) when one does not hold.
@@ -17,7 +20,7 @@
 // with the demo rows, and stops and removes it at the end; it runs only where the private
 // cluster's environment is set (ORVEX_PGHOST), as the other benchmarks do.
 //   ORVEX_CARGA_HOSTS (16), ORVEX_CARGA_SEGUNDOS (30), ORVEX_CARGA_NOTAS (5000)
-//   ORVEX_BENCH_SMOKE=1: 2 hosts, 3 seconds, 20 invoices.
+//   ORVEX_BENCH_SMOKE=1: 2 hosts, 2 seconds, 20 invoices.
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <signal.h>
@@ -39,6 +42,8 @@
 #include <thread>
 #include <vector>
 
+#include "db/Database.h"
+#include "db/Query.h"
 #include "orvex_bench/smoke.h"
 #include "orvex_testdb/paths.h"
 
@@ -140,21 +145,90 @@ double Percentil(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+// A writer: for a set time, raises the value of a shared row (one of kCompartilhadas, which the
+// writers change at the same time) or of its own row, each change read, edited and written back
+// through the cached updates (db::UpdateSQL: written only while the row still holds what was
+// read, else 40001) in a transaction of its own; after a lost connection it connects again.
+// Prints per row "id written unknown" (unknown: a commit the connection broke) and its
+// conflicts on its own row, which no one else writes.
+constexpr int kCompartilhadas = 4;
+
+int Escritor(int numero, int segundos, const std::string& conninfo) {
+    db::Database banco(QStringLiteral("Data_Base"));
+    banco.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(conninfo));
+    std::map<int, std::pair<int, int>> escritos;
+    int conflitos = 0, conflitosProprios = 0, perdidas = 0;
+    std::mt19937 aleatorio(unsigned(numero) * 104729u + 3u);
+    const auto fim = Relogio::now() + std::chrono::seconds(segundos);
+    while (Relogio::now() < fim) {
+        const int id = aleatorio() % 2 ? int(aleatorio() % kCompartilhadas) + 1 : 1000 + numero;
+        bool confirmando = false;
+        try {
+            banco.Open();
+            db::Query q(&banco);
+            db::UpdateSQL u;
+            u.DatabaseObj = &banco;
+            u.ModifySQL.Assign({QStringLiteral("update public.carga_conta set valor = :valor where id = :OLD_id")});
+            q.SQL.Assign({QStringLiteral("select id, valor from public.carga_conta where id = :id")});
+            q.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+            q.CachedUpdates = true;
+            q.UpdateObj = &u;
+            q.Open();
+            q.Edit();
+            q.FieldByName(QStringLiteral("valor")).SetAsInteger(q.FieldByName(QStringLiteral("valor")).AsInteger() + 1);
+            q.Post();
+            banco.StartTransaction();
+            q.ApplyUpdates();
+            confirmando = true;
+            banco.Commit();
+            q.CommitUpdates();
+            ++escritos[id].first;
+        } catch (const db::DatabaseError& e) {
+            if (banco.InTransaction()) {
+                try {
+                    banco.Rollback();
+                } catch (...) {
+                }
+            }
+            if (e.SqlState() == QLatin1String("40001")) {
+                ++conflitos;
+                if (id >= 1000) ++conflitosProprios;
+            } else if (e.SqlState().startsWith(QLatin1String("08"))) {
+                ++perdidas;
+                if (confirmando) ++escritos[id].second;
+                banco.Close();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            } else {
+                banco.Close();
+            }
+        } catch (const std::exception&) {
+            banco.Close();
+        }
+    }
+    for (const auto& [id, n] : escritos) std::printf("%d %d %d\n", id, n.first, n.second);
+    std::printf("conflitos %d %d %d\n", conflitos, conflitosProprios, perdidas);
+    return 0;
+}
+
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "--escritor") return Escritor(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (!std::getenv("ORVEX_PGHOST")) {
         std::puts("carga: ORVEX_PGHOST is not set: no private cluster (see scripts/pgcluster.sh)");
         return 77;
     }
     const bool smoke = orvex::bench::Smoke();
     const int hosts = smoke ? 2 : Inteiro("ORVEX_CARGA_HOSTS", 16);
-    const int segundos = smoke ? 3 : Inteiro("ORVEX_CARGA_SEGUNDOS", 30);
+    const int segundos = smoke ? 2 : Inteiro("ORVEX_CARGA_SEGUNDOS", 30);
     const int notas = smoke ? 20 : Inteiro("ORVEX_CARGA_NOTAS", 5000);
     const int intervaloMs = smoke ? 400 : 700;  // between two terminations
 
     // The bench's own cluster, on a Unix socket in a folder of its own.
     const std::string pasta = "/tmp/orvex-carga-" + std::to_string(getpid());
+    char caminho[4096] = {};
+    const ssize_t tamanho = readlink("/proc/self/exe", caminho, sizeof caminho - 1);
+    const std::string programa = tamanho > 0 ? std::string(caminho, size_t(tamanho)) : std::string(argv[0]);
     const std::string scripts = orvex::testdb::SourcePath("/scripts/");
     setenv("ORVEX_PGDIR", pasta.c_str(), 1);
     setenv("PGHOST", (pasta + "/run").c_str(), 1);
@@ -183,13 +257,17 @@ int main(int, char**) {
                      "FROM orvex_mat.nota_entrada n, generate_series(1, " + k + ") k WHERE n.sequencial_nota_entrada = 1202") &&
         super.Linhas("INSERT INTO orvex_mat.conta_corrente_estoque SELECT (jsonb_populate_record("
                      "NULL::orvex_mat.conta_corrente_estoque, to_jsonb(c) || jsonb_build_object('sequencial_material', "
-                     "c.sequencial_material + 1000000 * k))).* FROM orvex_mat.conta_corrente_estoque c, generate_series(1, " + k +
+                     "c.sequencial_material + 1000000::numeric * k))).* FROM orvex_mat.conta_corrente_estoque c, generate_series(1, " + k +
                      ") k WHERE c.sequencial_material IN (SELECT sequencial_material FROM orvex_mat.item_entrada "
                      "WHERE sequencial_nota_entrada = 1202)") &&
         super.Linhas("INSERT INTO orvex_mat.item_entrada SELECT (jsonb_populate_record(NULL::orvex_mat.item_entrada, "
-                     "to_jsonb(i) || jsonb_build_object('sequencial_item_entrada', i.sequencial_item_entrada + 1000000 * k, "
-                     "'sequencial_nota_entrada', " + base + " + k, 'sequencial_material', i.sequencial_material + 1000000 * k))).* "
+                     "to_jsonb(i) || jsonb_build_object('sequencial_item_entrada', i.sequencial_item_entrada + 1000000::numeric * k, "
+                     "'sequencial_nota_entrada', " + base + " + k, 'sequencial_material', i.sequencial_material + 1000000::numeric * k))).* "
                      "FROM orvex_mat.item_entrada i, generate_series(1, " + k + ") k WHERE i.sequencial_nota_entrada = 1202") &&
+        super.Linhas("CREATE TABLE public.carga_conta (id int PRIMARY KEY, valor int NOT NULL); "
+                     "INSERT INTO public.carga_conta SELECT g, 0 FROM generate_series(1, " + std::to_string(kCompartilhadas) +
+                     ") g UNION ALL SELECT 1000 + g, 0 FROM generate_series(0, " + std::to_string(hosts - 1) + ") g; "
+                     "GRANT SELECT, UPDATE ON public.carga_conta TO pd") &&
         super.Linhas("ANALYZE");
     if (!feito) return 1;
     const double preparo = std::chrono::duration<double>(Relogio::now() - t0).count();
@@ -212,6 +290,16 @@ int main(int, char**) {
     };
     std::vector<std::thread> threads;
     const auto inicio = Relogio::now();
+    // As many writers as hosts, each a process with a session of its own.
+    std::vector<std::string> saidasEscritores;
+    for (int h = 0; h < hosts; ++h) saidasEscritores.push_back(pasta + "/e" + std::to_string(h) + ".out");
+    for (int h = 0; h < hosts; ++h) {
+        threads.emplace_back([&, h] {
+            Roda({programa, "--escritor", std::to_string(h), std::to_string(segundos),
+                  "host=" + pasta + "/run port=5432 user=pd dbname=orvex_carga application_name=orvex-host"},
+                 saidasEscritores[h]);
+        });
+    }
     for (int h = 0; h < hosts; ++h)
         threads.emplace_back([&, h] {
             std::mt19937 aleatorio(unsigned(h) * 7919u + 17u);
@@ -299,8 +387,50 @@ int main(int, char**) {
     std::printf("  backends terminated %d, restart %.2f s; numbered %zu, printed again %d (%d failed)\n", terminadas, pausa,
                 numero.size(), reimpressas, reimpressasFalhas);
 
+    // The writers' rows: what each wrote, against what the rows hold.
+    std::map<int, std::pair<long, long>> escritos;  // id -> written, unknown
+    long conflitos = 0, conflitosProprios = 0, perdidas = 0;
+    int escritoresSemSaida = 0;
+    for (const std::string& saida : saidasEscritores) {
+        FILE* f = std::fopen(saida.c_str(), "r");
+        if (!f) {
+            ++escritoresSemSaida;
+            continue;
+        }
+        char linha[256];
+        bool fechou = false;
+        while (std::fgets(linha, sizeof linha, f)) {
+            long a = 0, b = 0, c = 0;
+            int id = 0;
+            if (std::sscanf(linha, "conflitos %ld %ld %ld", &a, &b, &c) == 3) {
+                conflitos += a;
+                conflitosProprios += b;
+                perdidas += c;
+                fechou = true;
+            } else if (std::sscanf(linha, "%d %ld %ld", &id, &a, &b) == 3) {
+                escritos[id].first += a;
+                escritos[id].second += b;
+            }
+        }
+        std::fclose(f);
+        if (!fechou) ++escritoresSemSaida;
+    }
+    long perdidasDeEscrita = 0, escritasTotal = 0;
+    if (const auto linhas = super.Linhas("SELECT id, valor FROM public.carga_conta"))
+        for (const auto& l : *linhas) {
+            const auto& [n, incerto] = escritos[std::stoi(l[0])];
+            const long valor = std::stol(l[1]);
+            escritasTotal += n;
+            if (valor < n || valor > n + incerto) perdidasDeEscrita += 1;
+        }
+    std::printf("  writers: %ld changes written, %ld conflicts (%ld on a writer's own row), %ld lost connections\n",
+                escritasTotal, conflitos, conflitosProprios, perdidas);
+
     // The invariants on the committed rows.
     std::vector<std::string> falhas;
+    if (escritoresSemSaida) falhas.push_back(std::to_string(escritoresSemSaida) + " writers did not end normally");
+    if (perdidasDeEscrita) falhas.push_back(std::to_string(perdidasDeEscrita) + " rows whose value is not what was written (a lost update)");
+    if (conflitosProprios) falhas.push_back("a conflict on a row no one else wrote (a false conflict)");
     if (anormais) falhas.push_back(std::to_string(anormais) + " host runs ended otherwise than with 0, 1 or 3");
     {
         std::set<double> vistos;
@@ -326,6 +456,10 @@ int main(int, char**) {
             if (WIFEXITED(e.status) && WEXITSTATUS(e.status) == 0) semImpressao.erase(e.nota);
         if (!semImpressao.empty())
             falhas.push_back(std::to_string(semImpressao.size()) + " invoices marked printed that no run printed");
+        std::set<int> semNumero;
+        for (const Execucao& e : execucoes)
+            if (WIFEXITED(e.status) && WEXITSTATUS(e.status) == 0 && !numero.count(e.nota)) semNumero.insert(e.nota);
+        if (!semNumero.empty()) falhas.push_back(std::to_string(semNumero.size()) + " invoices printed without their number");
     }
     if (super.Valor("SELECT count(*) FROM orvex_mat.nota_entrada n JOIN orvex_mat.item_entrada i USING "
                     "(sequencial_nota_entrada) JOIN orvex_mat.conta_corrente_estoque c USING (sequencial_material) "
@@ -341,8 +475,8 @@ int main(int, char**) {
         super.Valor("SELECT count(*) FROM pg_prepared_xacts") != "0")
         falhas.push_back("a session, lock or transaction of a host left on the server");
     if (falhas.empty()) {
-        std::puts("  every invariant held: exits 0/1/3, numbering without gaps, nothing marked unprinted, no orphan, "
-                  "no lock left");
+        std::puts("  every invariant held: exits 0/1/3, no lost update, no false conflict, numbering without gaps, "
+                  "nothing marked unprinted, no orphan, no lock left");
         return 0;
     }
     for (const std::string& f : falhas) std::printf("  FAILED: %s\n", f.c_str());
