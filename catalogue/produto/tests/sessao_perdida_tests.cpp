@@ -5,6 +5,7 @@
 // its own, which the shared "Data_Base" adopts for the case and gives back after it.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <optional>
 #include <utility>
@@ -111,6 +112,33 @@ private slots:
         QCOMPARE(janelasDeErro, 1);
         QCOMPARE(textos.size(), 1);
         QVERIFY2(textos.first().startsWith(kPerdida + QLatin1Char('\n')), qPrintable(textos.first()));
+        QTest::mouseClick(w->B_Sair, Qt::LeftButton);
+        QApplication::processEvents();
+        QTRY_VERIFY(!w || !w->isVisible());
+        QCOMPARE(janelasDeErro, 1);
+    }
+
+    // The session ends while the list shows its first portion; the user scrolls to its end,
+    // where the grid reads the next portion: one error window, not one more each time the grid
+    // lays itself out again; the list closes.
+    void porcaoSemSessao() {
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.material (codigo_material) SELECT 600 + g FROM generate_series(1, 150) g"));
+        banco.Exec(QStringLiteral("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, "
+                                  "descricao, codigo_unidade_medida) SELECT nextval('orvex_ven.sq_produto'), 600 + g, 600 + g, "
+                                  "'PRODUTO ' || g, 'KG' FROM generate_series(1, 150) g"));
+        TF_Produtos* lista = ui::Form::Create<TF_Produtos>();
+        QPointer<TF_Produtos> w(lista);
+        orvex::ScopeExit libera([w] {
+            if (w) w->Free();
+        });
+        w->Show();
+        QApplication::processEvents();
+        QCOMPARE(janelasDeErro, 0);
+        Termina();
+        QScrollBar* barra = w->grdMaterialDBTableView1->verticalScrollBar();
+        barra->setValue(barra->maximum());
+        for (int i = 0; i < 5; ++i) Reativa(w);
+        QCOMPARE(janelasDeErro, 1);
         QTest::mouseClick(w->B_Sair, Qt::LeftButton);
         QApplication::processEvents();
         QTRY_VERIFY(!w || !w->isVisible());
