@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
+#include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "core/Exceptions.h"
 #include "db/SqlText.h"
@@ -33,9 +34,6 @@ void TF_EntryGrid2::FormCreate() {
     QApplication::processEvents();
     ListaCriada = true;
 }
-
-// Back in the list, its screen is the session's current one again.
-void TF_EntryGrid2::FormActivate() { DefineTela(Name()); }
 
 void TF_EntryGrid2::FormShow() {
     if (!MainTableFiltro) MainTableFiltro = MainTable;
@@ -107,7 +105,7 @@ void TF_EntryGrid2::ExecutaFiltro(const QString& condicaoExtra, bool oculto) {
     } catch (const db::DatabaseError& e) {
         app::MessageDlg(QStringLiteral("Erro no filtro!") + QLatin1Char('\n') +
                             QStringLiteral("Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.") + QLatin1Char('\n') +
-                            app::Describe(e).message,
+                            TextoDoErroOuConexao(e),
                         app::MsgType::Error, app::mbOK);
         orvex::Abort();
     }

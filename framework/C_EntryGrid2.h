@@ -68,7 +68,6 @@ public:
     virtual void Sair1Click() { B_Sair->Click(); }
     void FormCreate() override;
     void FormShow() override;
-    void FormActivate() override;
     void FormDestroy() override;
     void FormKeyPress(QChar& key) override;
 

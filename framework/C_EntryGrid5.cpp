@@ -46,9 +46,6 @@ void TF_EntryGrid5::FormCreate() {
     ListaCriada = true;
 }
 
-// Back in the list, its screen is the session's current one again.
-void TF_EntryGrid5::FormActivate() { DefineTela(Name()); }
-
 void TF_EntryGrid5::FormShow() {
     NomeUltimaTelaExibida = Name();
     Q_Criterio_Filtro2.Open();

@@ -66,7 +66,6 @@ public:
     virtual void MainTableAfterDelete(db::DataSet&) { Ativa_Desativa_Botoes(); }
     void FormCreate() override;
     void FormShow() override;
-    void FormActivate() override;
     void FormClose(ui::CloseAction& action) override;
     void FormDestroy() override;
     void FormKeyPress(QChar& key) override;

@@ -63,11 +63,25 @@ BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
     return b;
 }
 
+namespace {
+// The screen the module last made the session's current one.
+QString& TelaDefinida() {
+    static QString tela;
+    return tela;
+}
+}  // namespace
+
 void DefineTela(const QString& nome) {
+    TelaDefinida().clear();
     db::Query q;
     q.SQL.Add(QStringLiteral("CALL pkg_orvex.set_tela(CAST(:tela AS varchar))"));
     q.ParamByName(QStringLiteral("tela")).SetAsString(nome);
     q.ExecSQL();
+    TelaDefinida() = nome;
+}
+
+void DefineTelaSeOutra(const QString& nome) {
+    if (TelaDefinida() != nome) DefineTela(nome);
 }
 
 PermissoesLista LePermissoesLista() {

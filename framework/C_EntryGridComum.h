@@ -43,12 +43,33 @@ struct OpcoesBarraLista {
 // button); the buttons' and items' handlers are the caller's to bind.
 BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes);
 
+// Makes the window the session's current screen (pkg_orvex.set_tela with its name), so that the
+// user's restrictions read from now on are the ones of that screen (its own row, else the
+// '*' row). The list windows do it when shown; the record windows they open read the
+// restrictions of the list's screen.
+void DefineTela(const QString& nome);
+// DefineTela when the screen last defined is another one (another list was shown since): run
+// by the list's New, Change and Delete, the user's own actions. Becoming active again sends
+// nothing: a statement there would fail again at every activation once the session is lost,
+// each failure a modal error window whose closing activates the list once more.
+void DefineTelaSeOutra(const QString& nome);
+
 // Binds the buttons every list window has to the window's handlers of the same names.
 template <class J>
 void LigaBarraLista(J* j) {
-    j->B_Novo->OnClick = [j](QObject*) { j->B_NovoClick(); };
-    j->B_Altera->OnClick = [j](QObject*) { j->B_AlteraClick(); };
-    j->B_Exclui->OnClick = [j](QObject*) { j->B_ExcluiClick(); };
+    // The record windows these open read the restrictions of the list's screen.
+    j->B_Novo->OnClick = [j](QObject*) {
+        DefineTelaSeOutra(j->Name());
+        j->B_NovoClick();
+    };
+    j->B_Altera->OnClick = [j](QObject*) {
+        DefineTelaSeOutra(j->Name());
+        j->B_AlteraClick();
+    };
+    j->B_Exclui->OnClick = [j](QObject*) {
+        DefineTelaSeOutra(j->Name());
+        j->B_ExcluiClick();
+    };
     j->B_Filtro->OnClick = [j](QObject*) { j->B_FiltroClick(); };
     j->B_Print->OnClick = [j](QObject*) { j->B_PrintClick(); };
     j->B_Sair->OnClick = [j](QObject*) { j->B_SairClick(); };
@@ -61,8 +82,3 @@ struct PermissoesLista {
     bool NO_Delete = false;
 };
 PermissoesLista LePermissoesLista();
-// Makes the window the session's current screen (pkg_orvex.set_tela with its name), so that the
-// user's restrictions read from now on are the ones of that screen (its own row, else the
-// '*' row). The list windows do it when shown and whenever they become active again; the
-// record windows they open read the restrictions of the list's screen.
-void DefineTela(const QString& nome);

@@ -10,6 +10,7 @@
 
 #include "C_Teclado.h"
 #include "U_Preview.h"
+#include "U_ORVEX.h"
 #include "U_RelatorioExportar.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -205,7 +206,7 @@ void TF_Print_Form5::exportar_excel2(db::DataSet* Q_Registro, const QString& cam
     } catch (const orvex::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        app::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo!") + QLatin1Char('\n') + app::Describe(e).message,
+        app::MessageDlg(QStringLiteral("Erro ao Gerar Arquivo!") + QLatin1Char('\n') + TextoDoErroOuConexao(e),
                         app::MsgType::Error, app::mbOK);
         return;
     }

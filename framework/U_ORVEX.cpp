@@ -237,6 +237,11 @@ double ProximaSequencia(const QString& sequencia) {
         auto q = NovaConsulta({QStringLiteral("SELECT nextval('") + nome + QStringLiteral("') SEQUENCIAL FROM DUAL")});
         q->Open();
         return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const db::DatabaseError& e) {
+        // A lost connection, a cancelled statement or a lock wait says nothing of the sequence:
+        // it is told as it is (MensagemDoErro words it).
+        if (e.SqlState().startsWith(QLatin1String("08")) || e.IsQueryCanceled() || e.IsLockNotAvailable()) throw;
+        throw orvex::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     } catch (const std::exception&) {
         throw orvex::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
@@ -355,22 +360,35 @@ QString TextoDoErroParaTraducao(const std::exception& e) {
 
 // A failed or lost connection and a cancelled statement (the time limit) get a Portuguese
 // message here, the error's own text on the line below it: the database cannot translate them.
+namespace {
+// What the database cannot translate: it is gone, or it stopped the statement. The message is
+// given here, the server's or libpq's own text below it; empty for any other error.
+QString MensagemSemBanco(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::DatabaseError*>(&e);
+    if (!d) return {};
+    const QString proprio = app::Describe(e).message;
+    if (d->SqlState() == QLatin1String("08001"))
+        return QStringLiteral("Não foi possível conectar ao banco de dados.\n") + proprio;
+    // The connection could not be opened (08001) or broke (08006, also when the server was
+    // gone before it could say why).
+    if (d->SqlState().startsWith(QLatin1String("08")))
+        return QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n") +
+               proprio;
+    if (d->IsQueryCanceled())
+        return QStringLiteral("O banco de dados cancelou a operação: o tempo limite foi excedido. Tente novamente.\n") +
+               proprio;
+    return {};
+}
+}  // namespace
+
+QString TextoDoErroOuConexao(const std::exception& e) {
+    const QString sem = MensagemSemBanco(e);
+    return sem.isEmpty() ? app::Describe(e).message : sem;
+}
+
 QString MensagemDoErro(const std::exception& e) {
     const QString proprio = app::Describe(e).message;
-    // What the database cannot translate: it is gone, or it stopped the statement. The
-    // message is given here, the server's or libpq's own text below it.
-    if (const auto* d = dynamic_cast<const db::DatabaseError*>(&e)) {
-        if (d->SqlState() == QLatin1String("08001"))
-            return QStringLiteral("Não foi possível conectar ao banco de dados.\n") + proprio;
-        // The connection could not be opened (08001) or broke (08006, also when the server was
-        // gone before it could say why).
-        if (d->SqlState().startsWith(QLatin1String("08")))
-            return QStringLiteral("A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.\n") +
-                   proprio;
-        if (d->IsQueryCanceled())
-            return QStringLiteral("O banco de dados cancelou a operação: o tempo limite foi excedido. Tente novamente.\n") +
-                   proprio;
-    }
+    if (const QString sem = MensagemSemBanco(e); !sem.isEmpty()) return sem;
     QString mensagem;
     try {
         db::Query q;

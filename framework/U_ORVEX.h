@@ -47,6 +47,10 @@ QString TextoDoErroParaTraducao(const std::exception& e);
 // The user message of an error: pkg_erro.mensagem_erro of that text; the error's own text when
 // the database cannot translate it. Every window that shows an error shows this.
 QString MensagemDoErro(const std::exception& e);
+// An error's own text, except what the database cannot word (a lost connection, a statement
+// cancelled by its time limit), which is MensagemDoErro's: for the messages that put an error's
+// text after a wording of their own.
+QString TextoDoErroOuConexao(const std::exception& e);
 double ProximaSequencia(const QString& sequencia);
 QDateTime DataHoraServidor();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);

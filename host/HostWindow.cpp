@@ -23,10 +23,15 @@ HostWindow::HostWindow(HostSession& session, Module& module) : session_(session)
     layout->addWidget(free);
     auto* notas = new QPushButton(QStringLiteral("Notas fiscais de entrada"), central);
     connect(notas, &QPushButton::clicked, this, [this] {
-        auto* w = new InvoiceWindow(session_.Conn(), module_);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->PlaceOnScreen(this);
-        w->show();
+        // The invoice list is read as the window is made: a failure is told, the host goes on.
+        try {
+            auto* w = new InvoiceWindow(session_.Conn(), module_);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->PlaceOnScreen(this);
+            w->show();
+        } catch (const std::exception& e) {
+            QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+        }
     });
     layout->addWidget(notas);
     layout->addStretch();

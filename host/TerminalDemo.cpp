@@ -76,6 +76,11 @@ void PreviewPrints(orvex::TRDprint& printer) {
     printer.OnPreview = [](orvex::TRDprint& p, const orvex::TTrabalho& t) { p.Imprime(t); };
 }
 
+QString ReasonOf(const std::exception& e) {
+    if (const auto* o = dynamic_cast<const orvex::Exception*>(&e)) return o->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
 QString PrintThrough(InvoiceWindow& window, const QString& exportName, double sequencial, orvex::TRDprint& printer) {
     if (!window.Select(sequencial)) return QStringLiteral("invoice %1 not found").arg(sequencial);
     return window.Print(exportName, printer);
@@ -197,7 +202,9 @@ int PrintOnce(HostSession& session, Module& module, const HostSession::Options& 
     }
     module.DBSync(session.Conn());
     int rc = 0;
-    {
+    // A database failure (the invoice list locked past the wait limit, the session ended) ends
+    // the print with its reason.
+    try {
         InvoiceWindow window(session.Conn(), module);
         orvex::TRDprint printer;
         Unattended(printer);
@@ -226,6 +233,9 @@ int PrintOnce(HostSession& session, Module& module, const HostSession::Options& 
                 rc = 1;
             }
         }
+    } catch (const std::exception& e) {
+        err << "orvex-host: " << ReasonOf(e) << "\n";
+        rc = 1;
     }
     module.LibExit();
     return rc;

@@ -11,7 +11,9 @@
 // --print EXPORT --invoice N prints one invoice and ends: exit status 0 when a job reached
 // the output (also when the layout handed the invoice to a sister layout that printed it),
 // 1 when nothing was printed (the layout refused, the invoice was not found, the print
-// failed), 2 for a wrong command line or a host that could not start.
+// failed, the database failed: the reason on standard error), 2 for a wrong command line or a
+// module that cannot be loaded, 3 when the database cannot be reached. The other modes end
+// with 1 for a database failure and 3 without a connection as well.
 #include <libpq-fe.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include "HostWindow.h"
 #include "Module.h"
 #include "TerminalDemo.h"
+#include "core/Exceptions.h"
 
 namespace {
 
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     QString error;
     if (!session.Connect(args.value(QStringLiteral("database")), &error)) {
         err << "orvex-host: cannot connect: " << error << "\n";
-        return 2;
+        return 3;
     }
     Module module;
     if (!module.Load(args.value(QStringLiteral("module")), &error)) {
@@ -93,19 +96,29 @@ int main(int argc, char** argv) {
     HostSession::Options opts;
     opts.language = args.value(QStringLiteral("language"));
     opts.company = args.value(QStringLiteral("company"));
-    if (invoice)
-        return PrintOnce(session, module, opts, args.value(QStringLiteral("print")), *invoice,
-                         args.value(QStringLiteral("output")));
-    if (args.isSet(QStringLiteral("terminal"))) return RunTerminalDemo(session, module, opts, args.value(QStringLiteral("save")));
+    // What the module or the host's own reads throw ends the host with its reason, never an abort.
+    try {
+        if (invoice)
+            return PrintOnce(session, module, opts, args.value(QStringLiteral("print")), *invoice,
+                             args.value(QStringLiteral("output")));
+        if (args.isSet(QStringLiteral("terminal")))
+            return RunTerminalDemo(session, module, opts, args.value(QStringLiteral("save")));
 
-    if (!session.WriteSessionRows(opts, &error)) {
-        err << "orvex-host: " << error << "\n";
-        return 2;
+        if (!session.WriteSessionRows(opts, &error)) {
+            err << "orvex-host: " << error << "\n";
+            return 1;
+        }
+        module.DBSync(session.Conn());
+        HostWindow w(session, module);
+        w.show();
+        const int rc = qapp.exec();
+        module.LibExit();
+        return rc;
+    } catch (const orvex::Exception& e) {
+        err << "orvex-host: " << e.Message() << "\n";
+    } catch (const std::exception& e) {
+        err << "orvex-host: " << e.what() << "\n";
     }
-    module.DBSync(session.Conn());
-    HostWindow w(session, module);
-    w.show();
-    const int rc = qapp.exec();
     module.LibExit();
-    return rc;
+    return 1;
 }

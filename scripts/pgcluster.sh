@@ -3,6 +3,7 @@
 #
 #   scripts/pgcluster.sh start    initialise once, start when not running, wait until ready
 #   scripts/pgcluster.sh stop     stop it (fast shutdown)
+#   scripts/pgcluster.sh restart  restart it (fast shutdown: every session ends), wait until ready
 #   scripts/pgcluster.sh status   "running" / "stopped" (exit status 0 / 3)
 #   scripts/pgcluster.sh env      export lines for the shell: eval "$(scripts/pgcluster.sh env)"
 #
@@ -122,6 +123,10 @@ stop_cluster() {
 case "${1:-}" in
   start) start_cluster ;;
   stop) stop_cluster ;;
+  restart)
+    is_running || die "the cluster is not running"
+    as_owner "$PGBIN/pg_ctl" -D "$DATA" -l "$LOG" -m fast -w -t 60 -o "-k $SOCK" restart >/dev/null \
+      || { tail -n 20 "$LOG" >&2 || true; die "the server did not restart (log: $LOG)"; } ;;
   status)
     if is_running; then echo running; else echo stopped; exit 3; fi ;;
   env)
@@ -131,5 +136,5 @@ case "${1:-}" in
     printf 'export ORVEX_PGHOST=%q\n' "$SOCK"
     printf 'export ORVEX_PGDIR=%q\n' "$DIR"
     ;;
-  *) echo "usage: $0 {start|stop|status|env}" >&2; exit 2 ;;
+  *) echo "usage: $0 {start|stop|restart|status|env}" >&2; exit 2 ;;
 esac

@@ -109,7 +109,7 @@ void EnsureStarted() {
     orvex::Formats().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     if (!quitHooked) {
         quitHooked = true;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ApplicationObject::Instance().FreeAll(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { FinalizaAplicacao(); });
     }
     started = true;
 }
@@ -160,6 +160,23 @@ void Finaliza() {
         dm->Database1.SetHandle(nullptr);
         delete dm;
     }
+    started = false;
+}
+
+void FinalizaAplicacao() {
+    if (F_Erro) F_Erro->RemoveTratador();
+    // Everything the application object owns goes, the newest first (a product list before the
+    // shared windows and the data module it uses); the references to the shared ones are
+    // cleared with them, so that a LibExit after the event loop finds nothing left to free.
+    const QPointer<QObject> p1(F_PesquisaGlobal), p2(F_PesquisaGlobal2), p5(F_PesquisaGlobal5),
+        relatorio(F_PesquisaGlobal5Report), dados(DataModule_Library);
+    if (DataModule_Library) DataModule_Library->Database1.CloseDataSets();
+    ApplicationObject::Instance().FreeAll();
+    if (!p1) F_PesquisaGlobal = nullptr;
+    if (!p2) F_PesquisaGlobal2 = nullptr;
+    if (!p5) F_PesquisaGlobal5 = nullptr;
+    if (!relatorio) F_PesquisaGlobal5Report = nullptr;
+    if (!dados) DataModule_Library = nullptr;
     started = false;
 }
 

@@ -18,8 +18,11 @@ bool Started();
 
 // The session hand-over (the body of DBSync).
 void SincronizaSessao(PGconn* handle);
-// The shut-down (the body of LibExit).
+// The shut-down (the body of LibExit). Also after FinalizaAplicacao: nothing is freed twice.
 void Finaliza();
+// The application's end (its aboutToQuit): frees what the application object owns and clears
+// the references to the shared windows and the data module.
+void FinalizaAplicacao();
 
 // The local clock used by the server-clock check; tests replace it.
 extern std::function<QDateTime()> RelogioLocal;

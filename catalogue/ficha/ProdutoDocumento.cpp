@@ -16,6 +16,7 @@
 #include "db/OneRow.h"
 #include "db/Query.h"
 #include "OcultaCredencial.h"
+#include "U_ORVEX.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void TProdutoDocumento::Anexa() {
     } catch (const orvex::EAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Erro(QStringLiteral("Erro ao Anexar o Arquivo. Por favor verifique.") + QString::fromUtf8(e.what()));
+        Erro(QStringLiteral("Erro ao Anexar o Arquivo. Por favor verifique.") + TextoDoErroOuConexao(e));
         if (MostraNome) MostraNome(QStringLiteral("Nenhum"));
         if (Editando(produto_)) campo.Clear();
         return;

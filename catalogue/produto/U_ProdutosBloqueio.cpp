@@ -62,11 +62,6 @@ const char* const SQL_TRAVA_MATERIAL = R"(SELECT CODIGO_MATERIAL
  WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
    FOR UPDATE)";
 
-QString TextoDoErro(const std::exception& e) {
-    if (const auto* o = dynamic_cast<const orvex::Exception*>(&e)) return o->Message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 void TF_Produtos::b_bloquearClick() {
@@ -113,6 +108,8 @@ void TF_Produtos::b_bloquearClick() {
     Q_Bloquear.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(setor);
 
     // The history row, the revision and the attachments stay together or not at all.
+    bool confirmando = false;  // the commit was sent
+    bool gravado = false;      // and went through
     try {
         db::Database& base = *Q_Bloquear.GetDatabase();
         db::TransactionGuard transacao(base);
@@ -132,20 +129,42 @@ void TF_Produtos::b_bloquearClick() {
         produto::ElevaNumeroRevisao(sequencial);
         if (setor == u"A" || setor == u"P") anexaFichaTecnicaPDF(sequencial, idHistorico, QStringLiteral("P"));
         if (setor == u"A" || setor == u"F") anexaFichaTecnicaPDF(sequencial, idHistorico, QStringLiteral("F"));
+        confirmando = true;
         transacao.Commit();
+        gravado = true;
     } catch (const orvex::EAbort&) {
         // Already told.
     } catch (const db::DatabaseError& e) {
-        app::MessageDlg(e.IsLockNotAvailable()
-                            ? QStringLiteral("Outro usuário está bloqueando ou desbloqueando este produto agora. "
-                                             "Nada foi gravado: tente novamente em instantes.")
-                            : TextoDoErro(e),
-                        app::MsgType::Error, app::mbOK);
+        QString texto;
+        if (e.IsLockNotAvailable())
+            texto = QStringLiteral("Outro usuário está bloqueando ou desbloqueando este produto agora. "
+                                   "Nada foi gravado: tente novamente em instantes.");
+        else if (confirmando && e.SqlState().startsWith(QLatin1String("08")))
+            // The server may have committed before the connection broke.
+            texto = QStringLiteral("Não foi possível confirmar se a operação foi gravada: verifique a situação do "
+                                   "produto ao entrar novamente.\n") +
+                    MensagemDoErro(e);
+        else
+            texto = MensagemDoErro(e);
+        app::MessageDlg(texto, app::MsgType::Error, app::mbOK);
     } catch (const std::exception& e) {
-        app::MessageDlg(TextoDoErro(e), app::MsgType::Error, app::mbOK);
+        app::MessageDlg(TextoDoErroOuConexao(e), app::MsgType::Error, app::mbOK);
     }
-    recarregaMantendoPosicao();
-    Q_ProdutoAfterScroll(Q_Produto);
+    // What went through is said even when the list cannot show it (the session was lost after
+    // the commit); else the failure is the list's own.
+    try {
+        recarregaMantendoPosicao();
+        Q_ProdutoAfterScroll(Q_Produto);
+    } catch (const orvex::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (!gravado) throw;
+        const QString feito = solicitacao ? QStringLiteral("A solicitação de desbloqueio do produto foi gravada.")
+                              : tipo == u"B" ? QStringLiteral("O produto foi bloqueado.")
+                                             : QStringLiteral("O produto foi desbloqueado.");
+        app::MessageDlg(feito + QStringLiteral(" A lista não pôde ser atualizada:\n") + MensagemDoErro(e),
+                        app::MsgType::Error, app::mbOK);
+    }
 }
 
 void TF_Produtos::validaSolicitacaoDesbloqueio(qint64 codigoMaterial) {

@@ -186,7 +186,7 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
                         QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
         return;
     } catch (const std::exception& e) {
-        app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + QString::fromUtf8(e.what()),
+        app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + TextoDoErroOuConexao(e),
                         QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
         return;
     }

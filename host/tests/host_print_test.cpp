@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
+#include <string>
 
 #include "orvex_testdb/gtest.h"
 #include "orvex_testdb/paths.h"
@@ -162,6 +164,63 @@ TEST_F(HostPrint, ExitStatusTellsWhetherTheInvoiceWasPrinted) {
             EXPECT_TRUE(err.contains("orvex-host: nothing was printed")) << err.toStdString();
         }
     }
+}
+
+// The invoice list cannot be read: held by another session's lock past the wait limit (the
+// host's session sets a shorter one), or the host's backend ended while it waits: the host
+// ends with status 1 and the reason on standard error, never an abort. A database that cannot
+// be reached ends it with status 3.
+TEST_F(HostPrint, ADatabaseFailureEndsWithItsReason) {
+    const QStringList print{QStringLiteral("--print"), QStringLiteral("ex_imprime_nota_entrada_ambrenta"),
+                            QStringLiteral("--invoice"), QStringLiteral("1001"), QStringLiteral("--output"),
+                            QStringLiteral("texto")};
+    struct Case {
+        const char* what;
+        bool terminate;
+    };
+    for (const Case c : {Case{"locked past the limit", false}, Case{"backend terminated", true}}) {
+        SCOPED_TRACE(c.what);
+        auto lock = db().connect();
+        lock.exec("BEGIN");
+        lock.exec("LOCK TABLE orvex_mat.nota_entrada IN ACCESS EXCLUSIVE MODE");
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PGHOST"), env.value(QStringLiteral("ORVEX_PGHOST")));
+        env.insert(QStringLiteral("PGUSER"), QString::fromStdString(db().login()));
+        env.insert(QStringLiteral("PGOPTIONS"), c.terminate ? QStringLiteral("-c lock_timeout=15000")
+                                                            : QStringLiteral("-c lock_timeout=300"));
+        host.setProcessEnvironment(env);
+        host.start(QStringLiteral(ORVEX_HOST),
+                   QStringList{QStringLiteral("--database"), QString::fromStdString(db().name())} + print);
+        ASSERT_TRUE(host.waitForStarted());
+        if (c.terminate) {
+            // The host's backend, once it waits for the lock.
+            std::optional<std::string> pid;
+            for (int i = 0; i < 200 && !pid; ++i) {
+                pid = db().superuser().scalar(
+                    "SELECT pid FROM pg_stat_activity WHERE application_name = 'orvex-host' AND wait_event_type = 'Lock'");
+                if (!pid) host.waitForFinished(50);
+            }
+            ASSERT_TRUE(pid) << "the host never waited for the lock";
+            db().superuser().exec("SELECT pg_terminate_backend(" + *pid + ", 5000)");
+        }
+        const bool ended = host.waitForFinished(20000);
+        lock.exec("ROLLBACK");
+        if (!ended) host.kill();
+        ASSERT_TRUE(ended) << "the host did not end";
+        const QByteArray err = host.readAllStandardError();
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        EXPECT_EQ(host.exitCode(), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains("terminate called")) << err.toStdString();
+        const QByteArray reason = c.terminate ? "connection" : "O registro está sendo alterado";
+        EXPECT_TRUE(err.contains("orvex-host: ") && err.contains(reason)) << err.toStdString();
+    }
+    int rc = -1;
+    QByteArray err;
+    ASSERT_TRUE(Run(print + QStringList{QStringLiteral("--database"), QStringLiteral("orvex_nao_existe")}, rc, err));
+    EXPECT_EQ(rc, 3) << err.toStdString();
+    EXPECT_TRUE(err.contains("orvex-host: cannot connect")) << err.toStdString();
 }
 
 }  // namespace

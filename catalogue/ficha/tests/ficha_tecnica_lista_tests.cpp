@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "C_EntryGridComum.h"
 #include "CatalogoTeste.h"
 #include "U_Preview.h"
 #include "app/Application.h"
@@ -175,7 +176,7 @@ private slots:
     // The list is the session's screen: the login's row for F_FICHATECNICA wins over its '*'
     // row (new sheets allowed, no delete), in the list and in the record window it opens; a
     // login with only the '*' row keeps it here too. Back in the list after another screen
-    // was current, its own row applies again.
+    // was shown, its own row applies again at its Change.
     void direitosDaTela_data() {
         QTest::addColumn<bool>("linhaDaTela");
         QTest::addColumn<bool>("novo");
@@ -209,14 +210,24 @@ private slots:
         if (novo) Executa([&] { QTest::mouseClick(l->B_Novo, Qt::LeftButton); });
         ui::Form::ClearModalHooks();
         QCOMPARE(inclui, novo);
-        // Another screen became current; the list, active again, is the screen once more.
-        banco.Exec(QStringLiteral("CALL pkg_orvex.set_tela('OUTRA_TELA')"));
+        // Another list was shown since, and its screen is the session's: the list becoming
+        // active again sends nothing; its Change makes its screen the session's once more.
+        const auto tela = [] {
+            db::Query t;
+            t.SQL.SetText(QStringLiteral("SELECT pkg_orvex.get_tela() || ' ' || pkg_orvex.get_no_insert() tela FROM dual"));
+            t.Open();
+            return t.FieldByName(QStringLiteral("TELA")).AsString();
+        };
+        DefineTela(QStringLiteral("OUTRA_TELA"));
         l->FormActivate();
-        db::Query t;
-        t.SQL.SetText(QStringLiteral("SELECT pkg_orvex.get_tela() tela, pkg_orvex.get_no_insert() ni FROM dual"));
-        t.Open();
-        QCOMPARE(t.FieldByName(QStringLiteral("TELA")).AsString(), QStringLiteral("F_FICHATECNICA"));
-        QCOMPARE(t.FieldByName(QStringLiteral("NI")).AsInteger(), novo ? 0 : 1);
+        QCOMPARE(tela(), QString("OUTRA_TELA 1"));
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            banco.script.Answer(app::mrNo);
+            f.SetModalResult(app::mrCancel);
+        });
+        Executa([&] { QTest::mouseClick(l->B_Altera, Qt::LeftButton); });
+        ui::Form::ClearModalHooks();
+        QCOMPARE(tela(), QStringLiteral("F_FICHATECNICA ") + (novo ? QStringLiteral("0") : QStringLiteral("1")));
     }
 
     void impressaoSemMarca() {

@@ -262,14 +262,15 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const {
     db::DataSet* ds = Ds();
-    return !parent.isValid() && ds && !ds->AllFetched();
+    // Not while a read is under way: its error window may be showing.
+    return !parent.isValid() && ds && !ds->AllFetched() && !leituraFalhou_ && !fetching_;
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent) {
     db::DataSet* ds = Ds();
-    if (parent.isValid() || !ds) return;
+    if (parent.isValid() || !ds || fetching_ || leituraFalhou_) return;
     fetching_ = true;
-    app::Guard([ds] { ds->FetchMore(); });
+    if (!app::Guard([ds] { ds->FetchMore(); })) leituraFalhou_ = true;
     fetching_ = false;
     RowsChanged();
 }
@@ -287,6 +288,7 @@ void DataSetModel::RowsChanged() {
     }
     beginResetModel();
     rows_ = n;
+    leituraFalhou_ = false;
     endResetModel();
 }
 
@@ -304,6 +306,7 @@ void DataSetModel::RowsInsertedAtStart(int count) {
 }
 
 void DataSetModel::RowsReplaced() {
+    leituraFalhou_ = false;
     beginResetModel();
     db::DataSet* ds = Ds();
     rows_ = ds ? ds->FetchedCount() : 0;
@@ -429,6 +432,8 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     connect(this, &QTableView::clicked, this, [this](const QModelIndex&) {
         if (OnCellClick) app::Guard([this] { OnCellClick(this); });
     });
+    // The user's own scrolling reads again after a failed read.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { model_->SetLeituraFalhou(false); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v == verticalScrollBar()->minimum()) QTimer::singleShot(0, this, [this] { FetchPriorWhenAtTop(); });
     });
@@ -437,7 +442,10 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
 void GridBase::FetchPriorWhenAtTop() {
     db::DataSet* ds = DataSet();
     if (!ds || ds->AllFetchedBefore() || verticalScrollBar()->value() != verticalScrollBar()->minimum()) return;
-    app::Guard([ds] { ds->FetchPrior(); });
+    if (model_->LeituraFalhou()) return;
+    // No other read while this one runs (its error window may be showing); kept after a failure.
+    model_->SetLeituraFalhou(true);
+    if (app::Guard([ds] { ds->FetchPrior(); })) model_->SetLeituraFalhou(false);
 }
 
 void GridBase::KeepRowsAfterInsertAtStart(int count) {

@@ -99,6 +99,11 @@ public:
     void RowsReplaced() override;
 
     void ColumnsChanged();
+    // A read of further rows failed (the error was shown): the grid reads none on its own
+    // (a layout, a timer) until the rows are read anew or the user scrolls, so that a failure
+    // that lasts (a lost session) gives one error window, not one per layout.
+    bool LeituraFalhou() const { return leituraFalhou_; }
+    void SetLeituraFalhou(bool falhou) { leituraFalhou_ = falhou; }
 
 private:
     db::DataSet* Ds() const;
@@ -106,6 +111,7 @@ private:
     GridBase* grid_;
     int rows_ = 0;
     bool fetching_ = false;
+    bool leituraFalhou_ = false;
 };
 
 class GridBase : public QTableView, public ControlEvents {
