@@ -9,6 +9,7 @@
 #include "C_InputBox.h"
 #include "C_PesquisaComum.h"
 #include "C_SomenteLeitura.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
@@ -398,7 +399,7 @@ void TF_FiltroGlobal::MontaComando() {
         throw;
     } catch (const std::exception& e) {
         Query1.Close();
-        recusa(app::Describe(e).message);
+        recusa(TextoDoErroOuConexao(e));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "C_PesquisaComum.h"
+#include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
@@ -410,7 +411,7 @@ void TF_FiltroGlobal2::AplicaCriterios() {
         QryTeste.Close();
     } catch (const std::exception& e) {
         QryTeste.Close();
-        Recusa(QStringLiteral("Erro no Critério de Seleção!") + QLatin1Char('\n') + app::Describe(e).message);
+        Recusa(QStringLiteral("Erro no Critério de Seleção!") + QLatin1Char('\n') + TextoDoErroOuConexao(e));
     }
     ReabreFiltrada(mtable, (linhas + aparte).join(QLatin1Char('\n')), todos);
 }

@@ -180,7 +180,8 @@ TEST_F(HostPrint, ADatabaseFailureEndsWithItsReason) {
     };
     for (const Case c : {Case{"locked past the limit", false}, Case{"backend terminated", true}}) {
         SCOPED_TRACE(c.what);
-        auto lock = db().connect();
+        // Another program of the host holds the table (the module's login may not lock it so).
+        auto lock = db().connect_superuser();
         lock.exec("BEGIN");
         lock.exec("LOCK TABLE orvex_mat.nota_entrada IN ACCESS EXCLUSIVE MODE");
         QProcess host;

@@ -236,7 +236,8 @@ TEST_F(Numeracao, InvoiceDeletedMeanwhileTakesNoNumberAndIsNotMarked) {
     cab.SQL.SetText(QStringLiteral("SELECT * FROM orvex_mat.nota_entrada WHERE sequencial_nota_entrada = :s"));
     cab.ParamByName(QStringLiteral("s")).SetAsFloat(seq);
     cab.Open();
-    testdb::Connection outra = db().connect();
+    // The host's own screen deletes it (the module is granted no delete of the host's invoices).
+    testdb::Connection outra = db().connect_superuser();
     outra.exec("DELETE FROM orvex_mat.nota_entrada WHERE sequencial_nota_entrada = " + Seq(seq));
 
     EXPECT_THROW(nota::NumeraNotaEntrada(cab, janela, nota::TNumeracao{}), EAbort);

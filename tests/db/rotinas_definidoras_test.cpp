@@ -54,6 +54,7 @@ protected:
               "SELECT pg_catalog.set_config('orvex.sessao_limpa', '', false)",
               "CALL pkg_inconsistencia_contabil.grava_inconsistencia()"}},
             {"orvex_mat.senha_integracao(numeric)", {"SELECT orvex_mat.senha_integracao(1)"}},
+            {"orvex.limita_memoria_somente_leitura()", {"SELECT orvex.limita_memoria_somente_leitura()"}},
             {"pkg_inconsistencia_contabil.registra_inconsistencia(numeric,timestamp without time zone,"
              "character varying,character varying,character varying,character varying)",
              {"SELECT pg_catalog.set_config('orvex.sessao_limpa', '', false)",

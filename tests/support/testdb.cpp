@@ -206,6 +206,7 @@ std::string TestDatabase::conninfo() const {
 }
 
 Connection TestDatabase::connect() const { return connect_to(name_, settings_.login); }
+Connection TestDatabase::connect_superuser() const { return connect_to(name_, settings_.user); }
 
 // The ordinary login: a member of the application role and nothing more. Test processes start
 // side by side, so the check and the creation run under a lock of the whole cluster.

@@ -346,7 +346,8 @@ private slots:
         tipo = tipo.left(200).trimmed();
         const QString sif = QStringLiteral("SIF 4567 / DIPOA 0123-45 / Registro 2024/000123 Lote A-99 X").leftJustified(60, QLatin1Char('Z'));
         const QString temperatura = QStringLiteral("Entre -18 °C e -12 °C, sem descongelar e recongelar nunca!!").leftJustified(60, QLatin1Char('!'));
-        banco.Exec(QStringLiteral("DROP TABLE IF EXISTS copia_produto_201; CREATE TEMP TABLE copia_produto_201 AS "
+        // The copy of the row is the superuser's (the logins make no tables, temporary or not).
+        banco.Admin(QStringLiteral("DROP TABLE IF EXISTS public.copia_produto_201; CREATE TABLE public.copia_produto_201 AS "
                                   "SELECT * FROM orvex_ven.produto WHERE sequencial_produto = %1").arg(toscana));
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET %1 = '%2', descricao_ministerio = '%3', registro_rotulo = '%4', "
                                   "temperatura_conservacao = '%5' WHERE sequencial_produto = %6")
@@ -357,10 +358,10 @@ private slots:
         const QString texto = Executa(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         r.tipoRelatorio = QStringLiteral("CEFP").mid(layout, 1);
         const report::DocumentPtr doc = r.Principal().Prepare();
-        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto p SET %1 = c.%1, descricao_ministerio = c.descricao_ministerio, "
+        banco.Admin(QStringLiteral("UPDATE orvex_ven.produto p SET %1 = c.%1, descricao_ministerio = c.descricao_ministerio, "
                                   "registro_rotulo = c.registro_rotulo, temperatura_conservacao = c.temperatura_conservacao "
-                                  "FROM copia_produto_201 c WHERE p.sequencial_produto = c.sequencial_produto; "
-                                  "DROP TABLE copia_produto_201")
+                                  "FROM public.copia_produto_201 c WHERE p.sequencial_produto = c.sequencial_produto; "
+                                  "DROP TABLE public.copia_produto_201")
                        .arg(campo));
 
         QStringList lidas;

@@ -124,6 +124,9 @@ public:
     Connection connect() const;
     // The superuser's connection to the database, for set-up only, open for its whole life.
     Connection& superuser() { return *super_; }
+    // A further connection of the superuser, the caller's own: another session's doing that a
+    // login may not do (a table lock held, a host's row deleted), for set-up only.
+    Connection connect_superuser() const;
 
 private:
     Connection connect_to(const std::string& dbname, const std::string& user) const;
