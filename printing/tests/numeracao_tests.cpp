@@ -120,6 +120,21 @@ TEST_F(Numeracao, NumberOfMoreThanSixDigitsNeverEndsInSixZeros) {
     EXPECT_EQ(Em(0, 64, 124), "000001");
 }
 
+// The round trips of a print that numbers the invoice (the module's share: reading the invoice
+// and its items, the numbering, the mark), held under their ceiling; they do not depend on the
+// server's speed, and on a slow network they are what the user waits for.
+TEST_F(Numeracao, NumberedPrintRoundTrips) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 2});
+    TJanelaTeste janela(seq);
+    const long antes = db::RoundTrips();
+    Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
+    const long viagens = db::RoundTrips() - antes;
+    EXPECT_EQ(NumeroEMarca(seq), "4712/I");
+    RecordProperty("round_trips", int(viagens));
+    EXPECT_LE(viagens, 12) << "numbered print: " << viagens << " round trips";
+}
+
 TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
     DefineSequencia(81, "4711");
     for (const char* marca : {"'I'", "'X'"}) {

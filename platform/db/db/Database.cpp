@@ -25,6 +25,27 @@ DatabaseError::~DatabaseError() = default;
 
 namespace {
 
+// Every wait for the server's answer passes here: the process's count of round trips.
+std::atomic<long> g_idas{0};
+std::function<void(const char*)> g_observador;
+void Conta(const char* sql) {
+    ++g_idas;
+    if (g_observador) g_observador(sql);
+}
+PGresult* EsperaExec(PGconn* c, const char* sql) {
+    Conta(sql);
+    return PQexec(c, sql);
+}
+PGresult* EsperaExecParams(PGconn* c, const char* sql, int n, const Oid* types, const char* const* values,
+                           const int* lengths, const int* formats, int resultFormat) {
+    Conta(sql);
+    return PQexecParams(c, sql, n, types, values, lengths, formats, resultFormat);
+}
+PGresult* EsperaPrepare(PGconn* c, const char* name, const char* sql, int n, const Oid* types) {
+    Conta(sql);
+    return PQprepare(c, name, sql, n, types);
+}
+
 std::vector<Database*>& Registry() {
     static std::vector<Database*> all;
     return all;
@@ -113,6 +134,9 @@ QByteArray IsoDate(const QDate& d, const QString& time = {}) {
 }
 
 }  // namespace
+
+long RoundTrips() { return g_idas.load(); }
+void ObserveRoundTrips(std::function<void(const char*)> observer) { g_observador = std::move(observer); }
 
 BoundValue BindValue(const QVariant& v) {
     BoundValue b;
@@ -213,6 +237,7 @@ void Database::Open() {
     add("client_encoding", utf8);
     keys.push_back(nullptr);
     values.push_back(nullptr);
+    Conta("(connect)");
     PGconn* c = PQconnectdbParams(keys.data(), values.data(), /*expand_dbname=*/1);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString msg = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
@@ -269,7 +294,7 @@ bool Database::InTransaction() const {
 
 void Database::ExecSimple(const char* sql) {
     EnsureConnected();
-    CheckResult(conn_, PQexec(conn_, sql), sql);
+    CheckResult(conn_, EsperaExec(conn_, sql), sql);
 }
 
 void Database::StartTransaction() {
@@ -351,7 +376,7 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
         auto it = prepared_.find(sql);
         if (it == prepared_.end()) {
             if (prepared_.size() >= kMaxPrepared) {
-                for (const auto& [text, name] : prepared_) PQclear(PQexec(conn_, "DEALLOCATE " + name));
+                for (const auto& [text, name] : prepared_) PQclear(EsperaExec(conn_, "DEALLOCATE " + name));
                 prepared_.clear();
             }
             const QByteArray name = "orvex_prep_" + QByteArray::number(++counter);
@@ -360,7 +385,7 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
             // session's comes back at once.
             if (!caminho.isEmpty()) {
                 const char* valor[] = {caminho.constData()};
-                CheckResult(conn_, PQexecParams(conn_,
+                CheckResult(conn_, EsperaExecParams(conn_,
                                                 "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
                                                 "pg_catalog.current_setting('search_path'), false), "
                                                 "pg_catalog.set_config('search_path', $1, false)",
@@ -369,10 +394,10 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
             }
             orvex::ScopeExit volta([&] {
                 if (!caminho.isEmpty())
-                    PQclear(PQexec(conn_, "SELECT pg_catalog.set_config('search_path', "
+                    PQclear(EsperaExec(conn_, "SELECT pg_catalog.set_config('search_path', "
                                           "pg_catalog.current_setting('orvex.search_path_sessao'), false)"));
             });
-            CheckResult(conn_, PQprepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
+            CheckResult(conn_, EsperaPrepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
                         sql);
             it = prepared_.emplace(sql, name).first;
         }
@@ -390,7 +415,7 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
         run += "EXECUTE " + it->second;
         for (size_t i = 0; i < params.size(); ++i) run += (i == 0 ? "(" : ", ") + Literal(conn_, params[i]);
         if (!params.empty()) run += ')';
-        PGresult* res = PQexec(conn_, run.constData());
+        PGresult* res = EsperaExec(conn_, run.constData());
         // The session forgot its prepared statements (DISCARD, DEALLOCATE ALL): prepare again.
         if (attempt == 0 && PQresultStatus(res) == PGRES_FATAL_ERROR && SqlStateOf(res) == QLatin1String("26000")) {
             PQclear(res);
@@ -455,7 +480,7 @@ ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValu
     // A failed transaction takes nothing but its rollback, which needs no names and waits for no lock.
     if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return ExecPipelined(sql, params, false);
     const ParamArrays a(params);
-    return CheckResult(conn_, PQexecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
+    return CheckResult(conn_, EsperaExecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
                                            a.values.data(), a.lengths.data(), a.formats.data(), 0),
                        sql);
 }
@@ -492,6 +517,7 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
     simples(comCaminho ? kVoltaCaminho : kVolta);
     if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt");
     sent = sent && PQpipelineSync(c) == 1;
+    Conta(sql.constData());  // the pipeline's answers are waited for once
     std::vector<PGresult*> results(size_t(count), nullptr);
     auto clearAll = [&] {
         for (PGresult*& r : results)
@@ -532,7 +558,7 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
     // Undo the statement alone; the transaction goes on.
     auto desfaz = [&] {
         if (!savepoint) return;
-        PGresult* undo = PQexec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
+        PGresult* undo = EsperaExec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
         if (undo) PQclear(undo);
     };
     for (int i = 0; i < principal; ++i)

@@ -171,6 +171,16 @@ private:
     std::vector<DataSet*> dataSets_;
 };
 
+// How many times the module has waited for a server's answer, over every database component of
+// the process: a statement sent alone, a pipeline of statements (however many it holds) and a
+// connection's start each count one. It does not depend on how long the server takes; the
+// difference over an action is that action's cost on a slow network.
+long RoundTrips();
+// Calls `observer` at each round trip with the statement it carries (the first of a pipeline's
+// own; "(connect)" for a connection's start), to tell which statements an action sent. Empty
+// stops it. Not for production: the round trips go on either way.
+void ObserveRoundTrips(std::function<void(const char*)> observer);
+
 // Takes a result and throws DatabaseError (naming `statement`) when it does not report success.
 ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement = {});
 
