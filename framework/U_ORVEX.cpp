@@ -180,10 +180,14 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
 }
 
 QString UsuarioBanco() {
-    // The login user: SET ROLE does not change it.
-    auto q = NovaConsulta({QStringLiteral("select session_user \"USER\" from dual")});
-    q->Open();
-    return q->FieldByName(QStringLiteral("USER")).AsString();
+    // The login user: SET ROLE does not change it, so it is read once per session.
+    auto ler = [] {
+        auto q = NovaConsulta({QStringLiteral("select session_user \"USER\" from dual")});
+        q->Open();
+        return QVariant(q->FieldByName(QStringLiteral("USER")).AsString());
+    };
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    return (banco ? banco->SessionConstant(QStringLiteral("USER"), ler) : ler()).toString();
 }
 
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
@@ -225,6 +229,16 @@ QVariant ValorConfiguracao(const QString& coluna) {
 }
 
 QVariant EmpresaAtual() {
+    // What the last statement of this handler saw, when one ran: the company changes only by a
+    // statement (the host's, between handlers, or the module's own).
+    if (db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"))) {
+        QString vista;
+        bool ok = false;
+        if (banco->ObservedCompany(vista)) {
+            const double v = vista.isEmpty() ? 0 : vista.toDouble(&ok);
+            if (vista.isEmpty() || ok) return int(qRound64(v));
+        }
+    }
     auto q = NovaConsulta({QStringLiteral("select pkg_orvex.get_empresa() EMPRESA from dual")});
     q->Open();
     return q->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
@@ -243,9 +257,23 @@ double ProximaSequencia(const QString& sequencia) {
 }
 
 QDateTime DataHoraServidor() {
-    auto q = NovaConsulta({QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL")});
-    q->Open();
-    return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+    auto ler = [] {
+        auto q = NovaConsulta({QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL")});
+        q->Open();
+        return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+    };
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) return ler();
+    // The server clock is read once per session; afterwards it is the local clock moved by the
+    // difference then seen (in whole seconds, as the server gives it).
+    const QDateTime local = QDateTime::currentDateTime();
+    const qint64 diferenca =
+        banco->SessionConstant(QStringLiteral("SYSDATE-OFFSET"), [&] {
+                 const QDateTime servidor = ler();
+                 return QVariant(local.secsTo(servidor));
+             }).toLongLong();
+    const QDateTime agora = QDateTime::currentDateTime().addSecs(diferenca);
+    return agora.addMSecs(-agora.time().msec());
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {

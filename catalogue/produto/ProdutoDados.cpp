@@ -419,22 +419,18 @@ void AplicaFormatosProduto(db::DataSet& ds) {
 // ---------------------------------------------------------------- rights and record operations
 
 void TProdutoDados::CarregaPermissoes() {
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
-        q.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
-        q.Open();
-        vPermissaoProdutoPD = !q.IsEmpty() && q.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
-        vPermissaoProdutoFISCAL = !q.IsEmpty() && q.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
-    }
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
-        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
-        q.Open();
-        vUtilizaAprovacaoWorkflow =
-            !q.IsEmpty() && q.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
-    }
+    // Both reads in one round trip (the login and the company are known by then).
+    db::Query direitos, parametro;
+    direitos.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
+    direitos.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
+    parametro.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
+    parametro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
+    db::Query::OpenTogether({&direitos, &parametro});
+    vPermissaoProdutoPD =
+        !direitos.IsEmpty() && direitos.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
+    vPermissaoProdutoFISCAL = !direitos.IsEmpty() && direitos.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
+    vUtilizaAprovacaoWorkflow =
+        !parametro.IsEmpty() && parametro.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
 }
 
 bool TProdutoDados::validaCodigoProduto(double codigo, double sequencial, double codigoAnterior, QWidget* janela) {

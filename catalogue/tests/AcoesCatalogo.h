@@ -32,7 +32,8 @@ namespace acoes {
 struct Medida {
     QString acao;
     long viagens = 0;
-    int teto = 0;       // the most round trips the action may cost
+    int teto = 0;       // the most round trips the action may cost (what it costs now)
+    int meta = 0;       // what it should cost: the least that shows or saves the same
     double segundos = 0;
     QString erro;        // the action failed: why
     QStringList comandos;  // the statement of each round trip (its first line)
@@ -66,13 +67,13 @@ public:
     // Every action once, in order; each one's count, time and failure.
     std::vector<Medida> Todas() {
         std::vector<Medida> m;
-        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 18, [&] { AbreLista(); }));
-        m.push_back(Mede(QStringLiteral("search by description"), 8, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
+        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 12, 3, [&] { AbreLista(); }));
+        m.push_back(Mede(QStringLiteral("search by description"), 4, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 34, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 47, [&] { Bloqueia(); }));
-        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 27, [&] { Pdf(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 18, 5, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 18, 8, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 5, 2, [&] { Pdf(); }));
         return m;
     }
 
@@ -83,10 +84,11 @@ private:
     TF_Produtos* lista_ = nullptr;
     bool naoFechou_ = false;
 
-    Medida Mede(const QString& acao, int teto, const std::function<void()>& f) {
-        Medida m{acao, 0, teto, 0, {}, {}};
+    Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f) {
+        Medida m{acao, 0, teto, meta, 0, {}, {}};
         Rastro rastro(m.comandos);
         script_.Clear();
+        db::Database::ForgetObserved();  // the user's click comes after the host had the control
         const long antes = db::RoundTrips();
         QElapsedTimer t;
         t.start();
@@ -131,11 +133,11 @@ private:
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;
             rastro.reset();
-            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 28,
+            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 8, 3,
                         double(t.nsecsElapsed()) / 1e9, {}, comandos};
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            m.push_back(Mede(QStringLiteral("save one changed field"), 14, [&] {
+            m.push_back(Mede(QStringLiteral("save one changed field"), 8, 3, [&] {
                 e.MainTable->Edit();
                 e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
                 app::Guard([&] { e.B_Grava->Click(); });
@@ -146,6 +148,7 @@ private:
             script_.Answer(app::mrYes);
             comandos.clear();
             rastro = std::make_unique<Rastro>(comandos);
+            db::Database::ForgetObserved();
             antes = db::RoundTrips();
             t.restart();
             e.B_Sair->Click();
@@ -159,13 +162,14 @@ private:
             });
         });
         t.start();
+        db::Database::ForgetObserved();
         QTest::mouseClick(lista_->B_Altera, Qt::LeftButton);
         rastro.reset();
         if (!aberto) {
-            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 28, 0, QStringLiteral("did not open"), {}});
+            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 8, 3, 0, QStringLiteral("did not open"), {}});
             return;
         }
-        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 33, double(t.nsecsElapsed()) / 1e9,
+        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 21, 5, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
         if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");
         for (const app::ShownMessage& s : script_.shown)

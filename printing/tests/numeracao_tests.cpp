@@ -132,7 +132,7 @@ TEST_F(Numeracao, NumberedPrintRoundTrips) {
     const long viagens = db::RoundTrips() - antes;
     EXPECT_EQ(NumeroEMarca(seq), "4712/I");
     RecordProperty("round_trips", int(viagens));
-    EXPECT_LE(viagens, 12) << "numbered print: " << viagens << " round trips";
+    EXPECT_LE(viagens, 8) << "numbered print: " << viagens << " round trips";
 }
 
 TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
@@ -215,7 +215,7 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
     // success: the host's pending work is committed with the number
     const double pendente = NovaNota({.itens = 1});
     const double seq = NovaNota({.itens = 1});
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     Pendente(pendente);
     TJanelaTeste janela(seq);
     Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
@@ -230,7 +230,7 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
         " public.t_recusa2()");
     const double outraPendente = NovaNota({.itens = 1});
     const double falha = NovaNota({.itens = 1});
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     Pendente(outraPendente);
     TJanelaTeste janela2(falha);
     EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela2, falha), db::DatabaseError);
@@ -244,7 +244,7 @@ TEST_F(Numeracao, CompanyWithoutSequenceIsRefusedAndNothingChanges) {
     db().connection().exec("DELETE FROM orvex_mat.nota_saida_sequencia WHERE codigo_empresa = 81");
     const double pendente = NovaNota({.itens = 1});
     const double seq = NovaNota({.itens = 2});
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     Pendente(pendente);
     TJanelaTeste janela(seq);
     EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);

@@ -37,7 +37,7 @@ private slots:
         const std::vector<acoes::Medida> medidas = catalogo->Todas();
         QStringList acima;
         for (const acoes::Medida& m : medidas) {
-            qInfo("%-40s %3ld round trips (ceiling %d)", qPrintable(m.acao), m.viagens, m.teto);
+            qInfo("%-40s %3ld round trips (ceiling %d, goal %d)", qPrintable(m.acao), m.viagens, m.teto, m.meta);
             if (m.viagens > m.teto || qEnvironmentVariableIsSet("ORVEX_VIAGENS_DETALHE"))
                 for (const QString& c : m.comandos) qInfo("    %s", qPrintable(c));
             if (!m.erro.isEmpty()) acima << m.acao + QStringLiteral(": ") + m.erro;
