@@ -37,6 +37,7 @@ struct Medida {
     double segundos = 0;
     QString erro;        // the action failed: why
     QStringList comandos;  // the statement of each round trip (its first line)
+    long outra = 0;        // the count of Catalogo::OutraContagem over the action (a proxy's)
 };
 
 // Keeps the statement of each round trip while it lives.
@@ -78,17 +79,22 @@ public:
     }
 
     TF_Produtos* Lista() const { return lista_; }
+    // Another count taken over each action besides the module's (a proxy's round trips).
+    std::function<long()> OutraContagem;
 
 private:
     app::DialogScript& script_;
     TF_Produtos* lista_ = nullptr;
     bool naoFechou_ = false;
 
+    long Outra() const { return OutraContagem ? OutraContagem() : 0; }
+
     Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f) {
         Medida m{acao, 0, teto, meta, 0, {}, {}};
         Rastro rastro(m.comandos);
         script_.Clear();
         db::Database::ForgetObserved();  // the user's click comes after the host had the control
+        const long outraAntes = Outra();
         const long antes = db::RoundTrips();
         QElapsedTimer t;
         t.start();
@@ -99,6 +105,7 @@ private:
         }
         m.segundos = double(t.nsecsElapsed()) / 1e9;
         m.viagens = db::RoundTrips() - antes;
+        m.outra = Outra() - outraAntes;
         for (const app::ShownMessage& s : script_.shown)
             if (s.type == app::MsgType::Error || s.type == app::MsgType::Warning)
                 m.erro += (m.erro.isEmpty() ? QString() : QStringLiteral(" | ")) + s.text;
@@ -130,11 +137,13 @@ private:
         bool aberto = false;
         QStringList comandos;
         auto rastro = std::make_unique<Rastro>(comandos);
+        long outraAntes = 0;
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;
             rastro.reset();
             Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 8, 3,
                         double(t.nsecsElapsed()) / 1e9, {}, comandos};
+            abre.outra = Outra() - outraAntes;
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
             m.push_back(Mede(QStringLiteral("save one changed field"), 8, 3, [&] {
@@ -149,6 +158,7 @@ private:
             comandos.clear();
             rastro = std::make_unique<Rastro>(comandos);
             db::Database::ForgetObserved();
+            outraAntes = Outra();
             antes = db::RoundTrips();
             t.restart();
             e.B_Sair->Click();
@@ -161,8 +171,10 @@ private:
                 e.SetModalResult(app::mrCancel);
             });
         });
-        t.start();
         db::Database::ForgetObserved();
+        outraAntes = Outra();
+        antes = db::RoundTrips();
+        t.start();
         QTest::mouseClick(lista_->B_Altera, Qt::LeftButton);
         rastro.reset();
         if (!aberto) {
@@ -171,6 +183,7 @@ private:
         }
         Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 21, 5, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
+        sim.outra = Outra() - outraAntes;
         if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");
         for (const app::ShownMessage& s : script_.shown)
             if (s.type == app::MsgType::Error || s.type == app::MsgType::Warning)
