@@ -447,11 +447,16 @@ bool TProdutoDados::validaCodigoProduto(double codigo, double sequencial, double
 void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela) {
     if (!ValidarTabelasFilhasProduto || !filhas.idiomas || !filhas.gtin) return;
     const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    // Checked and passed for this product within the same user action (a save, then the close
+    // question's steps after it): the lists are as they were, nothing is read again.
+    const unsigned long epoca = db::Database::ObservationEpoch();
+    if (filhasConferidas_ && filhasConferidas_->first == seq && filhasConferidas_->second == epoca) return;
+    filhasConferidas_.reset();
     for (db::Query* q : {filhas.idiomas, filhas.gtin}) {
         q->Close();
         q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-        q->Open();
     }
+    db::Query::OpenTogether({filhas.idiomas, filhas.gtin});
     auto exige = [&](ui::TabSheet* aba, db::Query& q, const QString& texto) {
         if (!aba->TabVisible() || !q.IsEmpty()) return;
         app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
@@ -466,6 +471,7 @@ void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProdu
     };
     exige(filhas.abaIdiomas, *filhas.idiomas, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
     exige(filhas.abaGtin, *filhas.gtin, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
+    filhasConferidas_.emplace(seq, epoca);
 }
 
 bool TProdutoDados::validarEstoqueProduto() {

@@ -156,6 +156,11 @@ void VigiaLaco() {
 
 void Database::ForgetObserved() { ++g_epoca; }
 
+unsigned long Database::ObservationEpoch() {
+    VigiaLaco();
+    return g_epoca.load();
+}
+
 bool Database::ObservedCompany(QString& company) {
     VigiaLaco();
     if (empresaEpoca_ != long(g_epoca.load())) return false;

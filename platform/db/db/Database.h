@@ -194,6 +194,9 @@ public:
     // The host has the control (an entry point was called): what was seen of the session may
     // have changed.
     static void ForgetObserved();
+    // Changes whenever the host may have had the control since (see ObservedCompany): a check
+    // that passed under the same value needs no second run within the same user action.
+    static unsigned long ObservationEpoch();
 
     void RegisterDataSet(DataSet* ds);
     void UnregisterDataSet(DataSet* ds);
