@@ -1,5 +1,7 @@
 #include "U_ORVEX.h"
 
+#include <libpq-fe.h>
+
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
@@ -353,19 +355,24 @@ db::Query* AbreConsulta(std::unique_ptr<db::Query>& query, const QString& sql) {
     return query.get();
 }
 
-QString CarregaParametrosSessao() {
-    auto q = NovaConsulta({QStringLiteral("select * from orvex.orvex_session where name like '*BDE*%' order by n_value")});
-    q->Open();
-    QStringList lines;
-    for (q->First(); !q->Eof(); q->Next()) {
-        const QString name = SubstituiTexto(q->FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("*BDE*"), QString());
-        lines << name + QLatin1Char('=') + q->FieldByName(QStringLiteral("c_value")).AsString();
-    }
-    q->Close();
-    q->SQL.Assign({QStringLiteral("delete from orvex.orvex_session where name like '*BDE*%'")});
-    q->ExecSQL();
+QString CarregaParametrosSessao() { return CarregaParametrosSessaoDepoisDe(QString()); }
+
+QString CarregaParametrosSessaoDepoisDe(const QString& antes) {
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) throw orvex::Exception(QStringLiteral("Data Base Não Conectado"));
+    std::vector<db::Database::Statement> comandos;
+    if (!antes.isEmpty()) comandos.push_back({db::ParseSql(antes).text, {}});
+    comandos.push_back({"select * from orvex.orvex_session where name like '*BDE*%' order by n_value", {}});
+    comandos.push_back({"delete from orvex.orvex_session where name like '*BDE*%'", {}});
+    const std::vector<db::Database::Outcome> feitos = banco->ExecuteBatch(comandos, true);
+    for (const db::Database::Outcome& o : feitos) o.Take();
+    const PGresult* linhas = feitos[feitos.size() - 2].result.get();
+    const int nome = PQfnumber(linhas, "name"), valor = PQfnumber(linhas, "c_value");
     QString text;
-    for (const QString& l : lines) text += l + QLatin1Char('\n');
+    for (int i = 0; i < PQntuples(linhas); ++i) {
+        const QString name = SubstituiTexto(QString::fromUtf8(PQgetvalue(linhas, i, nome)), QStringLiteral("*BDE*"), QString());
+        text += name + QLatin1Char('=') + QString::fromUtf8(PQgetvalue(linhas, i, valor)) + QLatin1Char('\n');
+    }
     return text;
 }
 

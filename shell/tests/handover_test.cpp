@@ -54,7 +54,7 @@ TEST_F(HandOver, RoundTrips) {
     const long viagens = db::RoundTrips() - antes;
     EXPECT_EQ(Params(), (QStringList{"SERVER NAME=srv", "LANGUAGE=1"}));
     RecordProperty("round_trips", int(viagens));
-    EXPECT_LE(viagens, 3) << "hand-over: " << viagens << " round trips";
+    EXPECT_LE(viagens, 1) << "hand-over: " << viagens << " round trips";
 }
 
 TEST_F(HandOver, LanguageDefaultsToPortuguese) {

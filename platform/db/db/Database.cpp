@@ -603,7 +603,8 @@ ResultPtr Database::Outcome::Take() const {
     return result;
 }
 
-std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& statements, bool savepoint) {
+std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& statements, bool savepoint,
+                                                  bool together) {
     PGconn* c = conn_;
     const QByteArray caminho = SearchPath.toUtf8();
     const QByteArray espera = QByteArray::number(LockWaitMs());
@@ -647,7 +648,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
         simples(comCaminho ? kVoltaCaminho : kVolta, i, Volta);
         if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt", i, Depois);
         // Outside a transaction each statement is a transaction of its own, as when sent alone.
-        if (!savepoint || i + 1 == int(statements.size())) {
+        if ((!savepoint && !together) || i + 1 == int(statements.size())) {
             sent = sent && PQpipelineSync(c) == 1;
             leituras.push_back({i, Sincronia});
         }
@@ -740,7 +741,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     return saida;
 }
 
-std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements) {
+std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements, bool together) {
     EnsureConnected();
     ahead_.clear();
     if (statements.empty()) return {};
@@ -760,11 +761,11 @@ std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statemen
         }
         return saida;
     }
-    return Pipeline(statements, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS));
+    return Pipeline(statements, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together);
 }
 
-void Database::SendAhead(const std::vector<Statement>& statements) {
-    std::vector<Outcome> saida = ExecuteBatch(statements);
+void Database::SendAhead(const std::vector<Statement>& statements, bool together) {
+    std::vector<Outcome> saida = ExecuteBatch(statements, together);
     for (size_t i = 0; i < statements.size(); ++i) ahead_.push_back(Ahead{statements[i], std::move(saida[i])});
 }
 

@@ -129,13 +129,15 @@ public:
     // itself and the ones after it are not run (ran = false), as when the caller stops at the
     // first error; outside one each statement commits by itself and every one runs, so batch
     // there only what does not depend on an earlier statement's success (reads).
-    std::vector<Outcome> ExecuteBatch(const std::vector<Statement>& statements);
+    // With `together`, statements outside a transaction run as one (a single implicit
+    // transaction): a failure undoes the ones before it and the rest are not run.
+    std::vector<Outcome> ExecuteBatch(const std::vector<Statement>& statements, bool together = false);
     // Sends statements ahead: their outcomes are kept, in order, and the next Execute calls of
     // the same texts with the same values take them instead of going to the server. A call that
     // does not match the first one kept drops what is kept (ForgetAhead drops it too). This is
     // how code written one statement at a time (a window's queries opened one after another)
     // sends them together: see Query::OpenTogether.
-    void SendAhead(const std::vector<Statement>& statements);
+    void SendAhead(const std::vector<Statement>& statements, bool together = false);
     void ForgetAhead() { ahead_.clear(); }
     size_t KeptAhead() const { return ahead_.size(); }
 
@@ -210,7 +212,7 @@ private:
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
-    std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint);
+    std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false);
     void ExecSimple(const char* sql);
     void EnsureConnected();
     // The steps that wait for the next statement (BEGIN, SAVEPOINT, RELEASE), and whether the
