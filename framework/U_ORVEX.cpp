@@ -1,5 +1,7 @@
 #include "U_ORVEX.h"
 
+#include <QElapsedTimer>
+
 #include <libpq-fe.h>
 
 #include "app/Application.h"
@@ -266,16 +268,19 @@ QDateTime DataHoraServidor() {
     };
     db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
     if (!banco) return ler();
-    // The server clock is read once per session; afterwards it is the local clock moved by the
-    // difference then seen (in whole seconds, as the server gives it).
-    const QDateTime local = QDateTime::currentDateTime();
-    const qint64 diferenca =
-        banco->SessionConstant(QStringLiteral("SYSDATE-OFFSET"), [&] {
-                 const QDateTime servidor = ler();
-                 return QVariant(local.secsTo(servidor));
-             }).toLongLong();
-    const QDateTime agora = QDateTime::currentDateTime().addSecs(diferenca);
-    return agora.addMSecs(-agora.time().msec());
+    // The server clock is read once per session; afterwards it is that reading moved on by the
+    // time elapsed since, on the monotonic clock (a change of the local clock does not move it).
+    const QVariantList leitura = banco->SessionConstant(QStringLiteral("SYSDATE"), [&] {
+                                          QElapsedTimer agora;
+                                          agora.start();
+                                          const QDateTime servidor = ler();
+                                          return QVariant(QVariantList{servidor, agora.msecsSinceReference()});
+                                      }).toList();
+    QElapsedTimer agora;
+    agora.start();
+    const QDateTime servidor =
+        leitura.value(0).toDateTime().addMSecs(agora.msecsSinceReference() - leitura.value(1).toLongLong());
+    return servidor.addMSecs(-servidor.time().msec());
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {

@@ -473,23 +473,66 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
             const QByteArray name = "orvex_prep_" + QByteArray::number(++counter);
             const ParamArrays a(params);
             // The text's names resolve with the module's search_path, as at every run; the
-            // session's comes back at once.
-            if (!caminho.isEmpty()) {
-                const char* valor[] = {caminho.constData()};
-                CheckResult(conn_, EsperaExecParams(conn_,
-                                                "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
-                                                "pg_catalog.current_setting('search_path'), false), "
-                                                "pg_catalog.set_config('search_path', $1, false)",
-                                                1, nullptr, valor, nullptr, nullptr, 0),
+            // session's comes back at once. The three steps go in one pipeline, one implicit
+            // transaction: should the text be refused, the search_path set before it is undone
+            // with it.
+            if (caminho.isEmpty()) {
+                CheckResult(conn_, EsperaPrepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
                             sql);
+            } else {
+                PGconn* c = conn_;
+                const char* valor[] = {caminho.constData()};
+                if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
+                bool sent =
+                    PQsendQueryParams(c,
+                                      "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
+                                      "pg_catalog.current_setting('search_path'), false), "
+                                      "pg_catalog.set_config('search_path', $1, false)",
+                                      1, nullptr, valor, nullptr, nullptr, 0) == 1;
+                sent = sent && PQsendPrepare(c, name.constData(), sql.constData(), int(params.size()), a.types.data()) == 1;
+                sent = sent && PQsendQueryParams(c,
+                                                 "SELECT pg_catalog.set_config('search_path', "
+                                                 "pg_catalog.current_setting('orvex.search_path_sessao'), false)",
+                                                 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+                sent = sent && PQpipelineSync(c) == 1;
+                Conta(sql.constData());
+                PGresult* passos[3] = {nullptr, nullptr, nullptr};
+                if (sent) {
+                    for (PGresult*& slot : passos)
+                        while (PGresult* r = PQgetResult(c)) {
+                            if (!slot)
+                                slot = r;
+                            else
+                                PQclear(r);
+                        }
+                    if (PGresult* sync = PQgetResult(c)) PQclear(sync);
+                } else {
+                    for (int nulls = 0; nulls < 2 && PQstatus(c) == CONNECTION_OK;)
+                        if (PGresult* r = PQgetResult(c)) {
+                            nulls = 0;
+                            const bool fim = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                            PQclear(r);
+                            if (fim) break;
+                        } else {
+                            ++nulls;
+                        }
+                }
+                PQexitPipelineMode(c);
+                if (!sent) {
+                    for (PGresult* r : passos)
+                        if (r) PQclear(r);
+                    throw DatabaseError(ErrorText(c, nullptr), FailureState(c, nullptr), QString::fromUtf8(sql));
+                }
+                // The first step that failed says why; the others were not run.
+                int falha = -1;
+                for (int i = 0; i < 3; ++i) {
+                    const ExecStatusType st = passos[i] ? PQresultStatus(passos[i]) : PGRES_FATAL_ERROR;
+                    if (falha < 0 && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) falha = i;
+                }
+                for (int i = 0; i < 3; ++i)
+                    if (i != falha && passos[i]) PQclear(passos[i]);
+                if (falha >= 0) CheckResult(c, passos[falha], sql);  // raises
             }
-            orvex::ScopeExit volta([&] {
-                if (!caminho.isEmpty())
-                    PQclear(EsperaExec(conn_, "SELECT pg_catalog.set_config('search_path', "
-                                          "pg_catalog.current_setting('orvex.search_path_sessao'), false)"));
-            });
-            CheckResult(conn_, EsperaPrepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
-                        sql);
             it = prepared_.emplace(sql, name).first;
         }
         // The run is one implicit transaction: the settings, search_path and the lock wait's bound
