@@ -3,6 +3,7 @@
 #include "Exports.h"
 #include "Library.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "db/Database.h"
 
 namespace {
 // The list window, owned by the application object; F_Produtos points at it before its
@@ -16,4 +17,7 @@ QWidget* CriaFormProdutos() {
 }
 }  // namespace
 
-ORVEX_EXPORT void Ex_F_Produtos(void*, bool modal) { shell::ExibeFormProdutos(CriaFormProdutos(), modal); }
+ORVEX_EXPORT void Ex_F_Produtos(void*, bool modal) {
+    db::Database::ForgetObserved();  // the host had the session until now
+    shell::ExibeFormProdutos(CriaFormProdutos(), modal);
+}

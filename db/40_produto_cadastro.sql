@@ -504,6 +504,10 @@ CREATE INDEX produto_codigo_produto_numero
 CREATE INDEX produto_codigo_produto_texto
   ON orvex_ven.produto ((codigo_produto::varchar(20)), (oracle.to_number(codigo_produto::varchar(20))));
 
+-- The bar-code check of every save and of the copy ("... WHERE codigo_barra = $1 ...") looks the
+-- code up here instead of reading every product.
+CREATE INDEX produto_codigo_barra ON orvex_ven.produto (codigo_barra);
+
 -- ---------------------------------------------------------------- the view
 
 -- The product with the descriptions of its codes, in the columns and order the product record

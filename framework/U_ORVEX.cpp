@@ -1,5 +1,9 @@
 #include "U_ORVEX.h"
 
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
@@ -180,10 +184,14 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
 }
 
 QString UsuarioBanco() {
-    // The login user: SET ROLE does not change it.
-    auto q = NovaConsulta({QStringLiteral("select session_user \"USER\" from dual")});
-    q->Open();
-    return q->FieldByName(QStringLiteral("USER")).AsString();
+    // The login user: SET ROLE does not change it, so it is read once per session.
+    auto ler = [] {
+        auto q = NovaConsulta({QStringLiteral("select session_user \"USER\" from dual")});
+        q->Open();
+        return QVariant(q->FieldByName(QStringLiteral("USER")).AsString());
+    };
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    return (banco ? banco->SessionConstant(QStringLiteral("USER"), ler) : ler()).toString();
 }
 
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
@@ -225,6 +233,16 @@ QVariant ValorConfiguracao(const QString& coluna) {
 }
 
 QVariant EmpresaAtual() {
+    // What the last statement of this handler saw, when one ran: the company changes only by a
+    // statement (the host's, between handlers, or the module's own).
+    if (db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"))) {
+        QString vista;
+        bool ok = false;
+        if (banco->ObservedCompany(vista)) {
+            const double v = vista.isEmpty() ? 0 : vista.toDouble(&ok);
+            if (vista.isEmpty() || ok) return int(qRound64(v));
+        }
+    }
     auto q = NovaConsulta({QStringLiteral("select pkg_orvex.get_empresa() EMPRESA from dual")});
     q->Open();
     return q->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
@@ -248,9 +266,26 @@ double ProximaSequencia(const QString& sequencia) {
 }
 
 QDateTime DataHoraServidor() {
-    auto q = NovaConsulta({QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL")});
-    q->Open();
-    return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+    auto ler = [] {
+        auto q = NovaConsulta({QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL")});
+        q->Open();
+        return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+    };
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) return ler();
+    // The server clock is read once per session; afterwards it is that reading moved on by the
+    // time elapsed since, on the monotonic clock (a change of the local clock does not move it).
+    const QVariantList leitura = banco->SessionConstant(QStringLiteral("SYSDATE"), [&] {
+                                          QElapsedTimer agora;
+                                          agora.start();
+                                          const QDateTime servidor = ler();
+                                          return QVariant(QVariantList{servidor, agora.msecsSinceReference()});
+                                      }).toList();
+    QElapsedTimer agora;
+    agora.start();
+    const QDateTime servidor =
+        leitura.value(0).toDateTime().addMSecs(agora.msecsSinceReference() - leitura.value(1).toLongLong());
+    return servidor.addMSecs(-servidor.time().msec());
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
@@ -330,19 +365,24 @@ db::Query* AbreConsulta(std::unique_ptr<db::Query>& query, const QString& sql) {
     return query.get();
 }
 
-QString CarregaParametrosSessao() {
-    auto q = NovaConsulta({QStringLiteral("select * from orvex.orvex_session where name like '*BDE*%' order by n_value")});
-    q->Open();
-    QStringList lines;
-    for (q->First(); !q->Eof(); q->Next()) {
-        const QString name = SubstituiTexto(q->FieldByName(QStringLiteral("name")).AsString(), QStringLiteral("*BDE*"), QString());
-        lines << name + QLatin1Char('=') + q->FieldByName(QStringLiteral("c_value")).AsString();
-    }
-    q->Close();
-    q->SQL.Assign({QStringLiteral("delete from orvex.orvex_session where name like '*BDE*%'")});
-    q->ExecSQL();
+QString CarregaParametrosSessao() { return CarregaParametrosSessaoDepoisDe(QString()); }
+
+QString CarregaParametrosSessaoDepoisDe(const QString& antes) {
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) throw orvex::Exception(QStringLiteral("Data Base Não Conectado"));
+    std::vector<db::Database::Statement> comandos;
+    if (!antes.isEmpty()) comandos.push_back({db::ParseSql(antes).text, {}});
+    comandos.push_back({"select * from orvex.orvex_session where name like '*BDE*%' order by n_value", {}});
+    comandos.push_back({"delete from orvex.orvex_session where name like '*BDE*%'", {}});
+    const std::vector<db::Database::Outcome> feitos = banco->ExecuteBatch(comandos, true);
+    for (const db::Database::Outcome& o : feitos) o.Take();
+    const PGresult* linhas = feitos[feitos.size() - 2].result.get();
+    const int nome = PQfnumber(linhas, "name"), valor = PQfnumber(linhas, "c_value");
     QString text;
-    for (const QString& l : lines) text += l + QLatin1Char('\n');
+    for (int i = 0; i < PQntuples(linhas); ++i) {
+        const QString name = SubstituiTexto(QString::fromUtf8(PQgetvalue(linhas, i, nome)), QStringLiteral("*BDE*"), QString());
+        text += name + QLatin1Char('=') + QString::fromUtf8(PQgetvalue(linhas, i, valor)) + QLatin1Char('\n');
+    }
     return text;
 }
 

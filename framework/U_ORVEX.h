@@ -68,3 +68,6 @@ db::Query* AbreConsulta(std::unique_ptr<db::Query>& query, const QString& sql);
 // The connection parameters that the host left in the session table, as name=value lines;
 // the rows are deleted.
 QString CarregaParametrosSessao();
+// The same, with `antes` (a statement without parameters) run first: the three in one round
+// trip and as one transaction, so that a failure undoes them all (no row deleted unread).
+QString CarregaParametrosSessaoDepoisDe(const QString& antes);

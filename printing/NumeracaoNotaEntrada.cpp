@@ -123,7 +123,11 @@ namespace {
 // the rows the numbering writes (the invoice, its stock movements) without waiting: the table's
 // lock is never held while another session's row is waited for (a numbering session holds them
 // only under the table's lock, so only another kind of writer can hold them).
-void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, bool& excluida) {
+//
+// Under the lock the invoice's mark and the company's next number are read again (`marca`,
+// `proxima`: closed queries with their values set), in the same round trip as the row locks.
+void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, db::Query& marca, db::Query& proxima,
+                    bool& excluida) {
     db::Query trava(&base);
     trava.SQL.SetText(TextoTravaSequencia());
     try {
@@ -132,26 +136,22 @@ void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, bool& 
         ocupada = e.IsLockNotAvailable();
         throw;
     }
-    for (const QString& texto : {TextoTravaNota(), TextoTravaMovimentos()}) {
-        db::Query linhas(&base);
-        linhas.SQL.SetText(texto);
-        linhas.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
-        linhas.Open();
-        // The invoice's row, held from here on: none when another session deleted it.
-        if (texto == TextoTravaNota() && linhas.IsEmpty()) {
-            excluida = true;
-            throw Exception(NotaExcluida());
-        }
+    db::Query nota(&base), movimentos(&base);
+    nota.SQL.SetText(TextoTravaNota());
+    movimentos.SQL.SetText(TextoTravaMovimentos());
+    for (db::Query* linhas : {&nota, &movimentos})
+        linhas->ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+    db::Query::OpenTogether({&nota, &movimentos, &marca, &proxima});
+    // The invoice's row, held from here on: none when another session deleted it.
+    if (nota.IsEmpty()) {
+        excluida = true;
+        throw Exception(NotaExcluida());
     }
 }
 
-// The invoice's stored number when it carries the printed mark (0 for a marked invoice
-// without number); null when it has no mark.
-QVariant NumeroGravado(double sequencial) {
-    db::Query q;
-    q.SQL.SetText(TextoMarcaDaNota());
-    q.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
-    q.Open();
+// The invoice's mark read by TextoMarcaDaNota: its stored number when it carries the printed
+// mark (0 for a marked invoice without number); null when it has no mark.
+QVariant NumeroGravado(db::Query& q) {
     if (q.Eof() || q.FieldByName(QStringLiteral("uso_interno")).IsNull()) return {};
     return q.FieldByName(QStringLiteral("nota_entrada")).AsFloat();
 }
@@ -191,19 +191,24 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
     bool ocupada = false, excluida = false;
     QString linhaEmUso;
     try {
+        // Read again under the lock: another session may have numbered the invoice meanwhile
+        // (it then prints that number and takes none), or taken numbers of the sequence.
+        db::Query marca, seguinte;
+        marca.SQL.SetText(TextoMarcaDaNota());
+        marca.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+        seguinte.SQL.SetText(TextoProximaNota(variante.prg));
+        seguinte.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
         try {
-            TravaSequencia(base, sequencial, ocupada, excluida);
+            TravaSequencia(base, sequencial, ocupada, marca, seguinte, excluida);
         } catch (const db::DatabaseError& e) {
             if (!ocupada && e.IsLockNotAvailable()) linhaEmUso = e.Message();
             throw;
         }
-        // Read again under the lock: another session may have numbered the invoice meanwhile
-        // (it then prints that number and takes none), or taken numbers of the sequence.
-        if (const QVariant gravado = NumeroGravado(sequencial); !gravado.isNull()) {
+        if (const QVariant gravado = NumeroGravado(marca); !gravado.isNull()) {
             transacao->Commit();
             return gravado.toDouble();
         }
-        const QVariant proxima = ProximaNota(variante.prg, empresa);
+        const QVariant proxima = seguinte.FieldByName(QStringLiteral("proxima_nota")).Value();
         if (proxima.isNull()) throw Exception(SemSequencia(empresa));
         numero = RegraSeisDigitos(proxima.toDouble());
 

@@ -13,6 +13,7 @@
 #include "printing/NotaEntradaQuenadril.h"
 #include "printing/ExportacoesImpressao.h"
 #include "printing/LayoutNotaEntrada.h"
+#include "db/Database.h"
 #include "rdprint/TRDprint.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@ namespace {
 using TRotina = void (*)(QObject*, orvex::TRDprint*, double);
 
 void Imprime(TRotina rotina, void* owner, void* printer, double sequencial) {
+    db::Database::ForgetObserved();  // the host had the session until now
     orvex::nota::ConfereImpressao(sequencial);
     rotina(static_cast<QObject*>(owner), static_cast<orvex::TRDprint*>(printer), sequencial);
 }

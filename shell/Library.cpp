@@ -128,8 +128,8 @@ void SincronizaSessao(PGconn* handle) {
     d.CloseDataSets();
     d.Close();
     d.SetHandle(handle);
-    LimpaSessoesEncerradas(d);
-    const QString params = CarregaParametrosSessao();
+    // The ended sessions' rows cleared, then the parameters read and deleted: one round trip.
+    const QString params = CarregaParametrosSessaoDepoisDe(QStringLiteral("SELECT orvex_sessao.limpa_sessoes_encerradas()"));
     d.SetHandle(nullptr);
     d.Params.SetText(params);
     d.SetHandle(handle);

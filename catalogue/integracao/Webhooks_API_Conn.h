@@ -65,8 +65,10 @@ struct TSituacaoIntegracao {
 
 class TConexao {
 public:
-    // Opens the second connection from the parameters of "Data_Base" and enables the
-    // application role; raises when it cannot.
+    // Takes the second connection, opened from the parameters of "Data_Base" with the
+    // application role enabled; raises when it cannot be opened. The connection is kept open
+    // for the next pushes of the session (LigacaoDoRegistro) and opened again when it was lost
+    // or the parameters changed (another session handed over).
     TConexao();
     ~TConexao();
     TConexao(const TConexao&) = delete;
@@ -111,7 +113,7 @@ private:
     // The same, cut to what a message shows.
     QString Mostrado(const QString& texto) const;
 
-    db::Database conexao_{QStringLiteral("Webhooks_API_Conn")};
+    db::Database& conexao_;
     QString usuario_, senha_;
 };
 

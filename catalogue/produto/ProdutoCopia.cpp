@@ -108,8 +108,9 @@ bool Existe(db::Database& banco, const char* sql, const QString& nome, const QVa
     return !q.IsEmpty();
 }
 
-// Runs one copy statement with the parameters it names.
-void Executa(db::Database& banco, const char* sql, const Copia& c, const QVariant& sqOrigem, const QVariant& matOrigem) {
+// One copy statement with the parameters it names, as it goes to the server.
+db::Database::Statement Comando(db::Database& banco, const char* sql, const Copia& c, const QVariant& sqOrigem,
+                                const QVariant& matOrigem) {
     db::Query q(&banco);
     q.SQL.SetText(QString::fromUtf8(sql));
     const std::pair<const char*, QVariant> valores[] = {
@@ -119,7 +120,9 @@ void Executa(db::Database& banco, const char* sql, const Copia& c, const QVarian
     };
     for (const auto& [nome, valor] : valores)
         if (db::Param* p = q.GetParams().FindParam(QString::fromLatin1(nome))) p->Value = valor;
-    q.ExecSQL();
+    db::Database::Statement st;
+    q.OpenStatement(st);
+    return st;
 }
 
 }  // namespace
@@ -168,17 +171,22 @@ void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const 
                                QString::number(qint64(c.codMaterial)) + QStringLiteral(" informe outro Código"));
     }
 
+    // The product row, then the child rows, table by table in the order of the product's table of
+    // child tables: sent together, run in this order, the first failure ending the copy (the
+    // statements after it are not run).
+    std::vector<db::Database::Statement> comandos{Comando(banco, Q_InsereProduto, c, sqOrigem, matOrigem)};
+    for (const tabelas::TabelaFilha* t : tabelas::Todas())
+        if (t->copia) comandos.push_back(Comando(banco, t->copia, c, sqOrigem, matOrigem));
+    const std::vector<db::Database::Outcome> feitos = banco.ExecuteBatch(comandos);
     try {
-        Executa(banco, Q_InsereProduto, c, sqOrigem, matOrigem);
+        feitos.front().Take();
     } catch (const db::DatabaseError& e) {
         // Only the product code's own key means the code is taken; any other key names itself.
         if (e.IsUniqueViolation() && e.Constraint() == QLatin1String("produto_codigo_produto_uk"))
             throw orvex::Exception(QStringLiteral("Código digitado já existe."));
         throw;
     }
-    // The child rows, table by table in the order of the product's table of child tables.
-    for (const tabelas::TabelaFilha* t : tabelas::Todas())
-        if (t->copia) Executa(banco, t->copia, c, sqOrigem, matOrigem);
+    for (const db::Database::Outcome& o : feitos) o.Take();
 
     if (envia) envia(c);
     transacao.Commit();

@@ -419,22 +419,18 @@ void AplicaFormatosProduto(db::DataSet& ds) {
 // ---------------------------------------------------------------- rights and record operations
 
 void TProdutoDados::CarregaPermissoes() {
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
-        q.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
-        q.Open();
-        vPermissaoProdutoPD = !q.IsEmpty() && q.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
-        vPermissaoProdutoFISCAL = !q.IsEmpty() && q.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
-    }
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
-        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
-        q.Open();
-        vUtilizaAprovacaoWorkflow =
-            !q.IsEmpty() && q.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
-    }
+    // Both reads in one round trip (the login and the company are known by then).
+    db::Query direitos, parametro;
+    direitos.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
+    direitos.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
+    parametro.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
+    parametro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
+    db::Query::OpenTogether({&direitos, &parametro});
+    vPermissaoProdutoPD =
+        !direitos.IsEmpty() && direitos.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
+    vPermissaoProdutoFISCAL = !direitos.IsEmpty() && direitos.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;
+    vUtilizaAprovacaoWorkflow =
+        !parametro.IsEmpty() && parametro.FieldByName(QStringLiteral("UTILIZA_WORKFLOW_PRODUTOS")).AsInteger() == 1;
 }
 
 bool TProdutoDados::validaCodigoProduto(double codigo, double sequencial, double codigoAnterior, QWidget* janela) {
@@ -451,11 +447,16 @@ bool TProdutoDados::validaCodigoProduto(double codigo, double sequencial, double
 void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela) {
     if (!ValidarTabelasFilhasProduto || !filhas.idiomas || !filhas.gtin) return;
     const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    // Checked and passed for this product within the same user action (a save, then the close
+    // question's steps after it): the lists are as they were, nothing is read again.
+    const unsigned long epoca = db::Database::ObservationEpoch();
+    if (filhasConferidas_ && filhasConferidas_->first == seq && filhasConferidas_->second == epoca) return;
+    filhasConferidas_.reset();
     for (db::Query* q : {filhas.idiomas, filhas.gtin}) {
         q->Close();
         q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-        q->Open();
     }
+    db::Query::OpenTogether({filhas.idiomas, filhas.gtin});
     auto exige = [&](ui::TabSheet* aba, db::Query& q, const QString& texto) {
         if (!aba->TabVisible() || !q.IsEmpty()) return;
         app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
@@ -470,6 +471,7 @@ void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProdu
     };
     exige(filhas.abaIdiomas, *filhas.idiomas, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
     exige(filhas.abaGtin, *filhas.gtin, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
+    filhasConferidas_.emplace(seq, epoca);
 }
 
 bool TProdutoDados::validarEstoqueProduto() {

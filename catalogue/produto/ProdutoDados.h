@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <utility>
 // The product record: what the product list owns and the product editor binds to.
 //
 // Q_Produto lists the products (ORVEX_VEN.V_PRODUTO with the descriptions of its label layouts,
@@ -82,6 +84,8 @@ public:
     // Whether the save checks the language and GTIN rows. A new product refused for them turns
     // it off; the list's show and the editor's save button turn it on again.
     bool ValidarTabelasFilhasProduto = true;
+    // The product whose language and GTIN lists passed the check, and in which user action.
+    std::optional<std::pair<double, unsigned long>> filhasConferidas_;
     // The warehouse of the product's active stock labels, as the last check found it.
     double cod_almoxarifado = 0;
 

@@ -271,6 +271,7 @@ void TF_Produtos::FormShow() {
     // table with none).
     Q_Produto.Close();
     Dados.CarregaPermissoes();
+    permissoesLidas_ = true;
     {
         if (!MainTableFiltro) MainTableFiltro = &Q_Produto;
         MainTable = nullptr;
@@ -460,7 +461,9 @@ void TF_Produtos::Q_ProdutoBeforeOpen(db::DataSet&) {
 }
 
 void TF_Produtos::Q_ProdutoAfterOpen(db::DataSet& ds) {
-    Dados.CarregaPermissoes();
+    // The rights are read once per showing of the window, by its show handler; an open before
+    // it reads them.
+    if (!permissoesLidas_) Dados.CarregaPermissoes();
     // The editor's controls already show the first row: they show it again with the formats.
     AplicaFormatosProduto(ds);
     ds.RefreshControls();

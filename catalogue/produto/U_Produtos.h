@@ -136,6 +136,7 @@ private:
     bool carregando_ = false;
     bool recarregaDepois_ = false;  // a tab or situation changed while the list loaded
     bool criada_ = false;
+    bool permissoesLidas_ = false;  // the rights were read by this showing of the window
     // The values the defaults gave the new row, for the rights check.
     QHash<QString, QVariant> valoresIniciais_;
 };

@@ -94,6 +94,7 @@ void TF_ProdutosCopiar::edt_CodigoOrigemKeyDown(int& key, Qt::KeyboardModifiers)
 }
 
 void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
+    if (fechando_) return;
     Q_DescricaoMaterial.Close();
     Q_DescricaoMaterial.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
     Q_DescricaoMaterial.Open();
@@ -195,6 +196,9 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     geraNumero = true;
     if (app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova "
                                        "cópia?"),
-                        app::MsgType::Information, app::mbYesNo) == app::mrNo)
+                        app::MsgType::Information, app::mbYesNo) == app::mrNo) {
+        // The dialog closes: the origin's exit, run as the focus leaves it, draws no code.
+        fechando_ = true;
         SpeedButton1Click();
+    }
 }

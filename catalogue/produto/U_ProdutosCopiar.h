@@ -22,6 +22,7 @@ public:
     // `vNomeTela`: the kind of record copied ("Produtos"); empty is refused.
     TF_ProdutosCopiar(QWidget* owner, const QString& vNomeTela);
 
+    bool fechando_ = false;  // closing after a copy: the origin's exit reads nothing
     double vSQ_Produto = 0;
     double vCOD_Produto = 0;
     double vCOD_Material = 0;

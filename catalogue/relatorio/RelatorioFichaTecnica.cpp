@@ -492,11 +492,13 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
                              : QVariant();
     Q_Produto.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
     Q_Produto.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-    Q_Produto.Open();
 
     const bool c = letra == QLatin1String("C"), e = letra == QLatin1String("E"), f = letra == QLatin1String("F"),
                p = letra == QLatin1String("P");
-    if (!(c || e || f || p)) return;
+    if (!(c || e || f || p)) {
+        Q_Produto.Open();
+        return;
+    }
     report::Report& r = *relatorio_;
     auto sub = [&r](const char* nome) -> report::SubReport& {
         for (int i = 0; i < r.SubReportCount(); ++i)
@@ -516,9 +518,12 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
     subDe(sub("EmbalagemSecundaria"), "MateriaisSecundaria").Visible = materiais;
     sub("Revisoes").Visible = p;
 
-    auto abre = [&seq](db::Query& q) {
+    // The product and the sections that need only its key in one round trip, in this order; the
+    // packaging materials, which need the product's sheet, in a second one.
+    std::vector<db::Query*> secoes{&Q_Produto};
+    auto abre = [&seq, &secoes](db::Query& q) {
         q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-        q.Open();
+        secoes.push_back(&q);
     };
     abre(Q_PadraoMicrobiologico);
     abre(Q_PadraoQualidade);
@@ -529,14 +534,14 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
     abre(Q_ImagensProduto);
     abre(Q_ImagensEmbalagemPrimaria);
     abre(Q_ImagensEmbalagemSecundaria);
+    if (p) abre(Q_Revisao);
+    db::Query::OpenTogether(secoes);
     if (materiais) {
         const QVariant ficha = Q_Produto.IsEmpty() ? QVariant() : Q_Produto.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value();
-        for (db::Query* q : {&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria}) {
+        for (db::Query* q : {&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria})
             q->ParamByName(QStringLiteral("ID_FICHA_TECNICA")).Value = ficha;
-            q->Open();
-        }
+        db::Query::OpenTogether({&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria});
     }
-    if (p) abre(Q_Revisao);
 }
 
 // ---------------------------------------------------------------- the main report
@@ -551,7 +556,7 @@ void RelatorioFichaTecnica::CriaRelatorio() {
         const auto logo = LogotipoEmpresa();
         logo_ = logo ? *logo : QImage();
         usuario_ = QStringLiteral("Usuário: ") + UsuarioBanco();
-        preparado_ = QVariant();
+        if (!secoesPreparadas_) preparado_ = QVariant();
     };
     db::Query& P = Q_Produto;
 
@@ -991,6 +996,14 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
         PreparaLayout(letra);
         r = relatorio_.get();
     }
+    // The sections stay as prepared here while the report prints: the product's group does not
+    // read them again (another product's group, should the list hold one, prepares its own).
+    secoesPreparadas_ = layout != ltFiscal;
+    if (secoesPreparadas_) preparado_ = Q_ProdutoPrincipal.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value();
+    orvex::ScopeExit esquece([this] {
+        secoesPreparadas_ = false;
+        preparado_ = QVariant();
+    });
     const QString pasta = PastaTemporaria();
     if (pasta.isEmpty()) throw report::ReportError(QStringLiteral("Não foi possível criar a pasta temporária do PDF."));
     const QString arquivo = pasta + QStringLiteral("Produto") + SeqTexto(pSequencialProduto) + QStringLiteral(".pdf");

@@ -85,4 +85,5 @@ private:
     QImage logo_;
     QString usuario_;
     QVariant preparado_;  // the product the sections are prepared for during a run
+    bool secoesPreparadas_ = false;  // gerarPDF prepared them before printing
 };

@@ -39,7 +39,7 @@ TEST_F(ImpressaoRecusada, InvoiceNotFoundIsToldAndLeavesTheInvoiceAndTheHostsTra
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(e.nome) + ": " + c.qual);
             dialogos_.shown.clear();
-            base_->StartTransaction();
+            db().connection().exec("BEGIN");  // the host opens its transaction
             db().connection().exec("UPDATE orvex_mat.nota_entrada SET observacoes = 'pendente' WHERE"
                                    " sequencial_nota_entrada = " + Seq(pendente));
             EXPECT_THROW(Imprime(e.exporta, janela, c.sequencial), EAbort);

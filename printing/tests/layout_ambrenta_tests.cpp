@@ -383,7 +383,7 @@ TEST_F(LayoutsAmbrenta, FailuresLeaveNoOpenJobAndNoMark) {
 
 TEST_F(LayoutsAmbrenta, MarkingCommitsTheSession) {
     const double seq = NovaNota(1, 1);
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     db().connection().exec("UPDATE orvex_mat.nota_entrada SET observacoes = 'pendente' WHERE sequencial_nota_entrada = " +
                            std::to_string(qint64(seq)));
     Imprime(seq);

@@ -121,6 +121,21 @@ TEST_F(Numeracao, NumberOfMoreThanSixDigitsNeverEndsInSixZeros) {
     EXPECT_EQ(Em(0, 64, 124), "000001");
 }
 
+// The round trips of a print that numbers the invoice (the module's share: reading the invoice
+// and its items, the numbering, the mark), held under their ceiling; they do not depend on the
+// server's speed, and on a slow network they are what the user waits for.
+TEST_F(Numeracao, NumberedPrintRoundTrips) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 2});
+    TJanelaTeste janela(seq);
+    const long antes = db::RoundTrips();
+    Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
+    const long viagens = db::RoundTrips() - antes;
+    EXPECT_EQ(NumeroEMarca(seq), "4712/I");
+    RecordProperty("round_trips", int(viagens));
+    EXPECT_LE(viagens, 8) << "numbered print: " << viagens << " round trips";
+}
+
 TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
     DefineSequencia(81, "4711");
     for (const char* marca : {"'I'", "'X'"}) {
@@ -201,7 +216,7 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
     // success: the host's pending work is committed with the number
     const double pendente = NovaNota({.itens = 1});
     const double seq = NovaNota({.itens = 1});
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     Pendente(pendente);
     TJanelaTeste janela(seq);
     Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
@@ -216,7 +231,7 @@ TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
         " public.t_recusa2()");
     const double outraPendente = NovaNota({.itens = 1});
     const double falha = NovaNota({.itens = 1});
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     Pendente(outraPendente);
     TJanelaTeste janela2(falha);
     EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela2, falha), db::DatabaseError);
@@ -259,7 +274,7 @@ TEST_F(Numeracao, CompanyWithoutSequenceIsRefusedAndNothingChanges) {
     db().connection().exec("DELETE FROM orvex_mat.nota_saida_sequencia WHERE codigo_empresa = 81");
     const double pendente = NovaNota({.itens = 1});
     const double seq = NovaNota({.itens = 2});
-    base_->StartTransaction();
+    db().connection().exec("BEGIN");  // the host opens its transaction
     Pendente(pendente);
     TJanelaTeste janela(seq);
     EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);

@@ -44,6 +44,19 @@ TEST_F(HandOver, RowsBecomeParametersInOrderAndAreDeleted) {
     EXPECT_FALSE(DataModule_Library->Database1.OwnsConnection());
 }
 
+// The hand-over's round trips (the times the module waits for the server), held under their
+// ceiling: on a slow network they are what the host waits for in DBSync.
+TEST_F(HandOver, RoundTrips) {
+    Row("*BDE*SERVER NAME", "srv", 1);
+    Row("*BDE*LANGUAGE", "1", 2);
+    const long antes = db::RoundTrips();
+    shell::SincronizaSessao(conn());
+    const long viagens = db::RoundTrips() - antes;
+    EXPECT_EQ(Params(), (QStringList{"SERVER NAME=srv", "LANGUAGE=1"}));
+    RecordProperty("round_trips", int(viagens));
+    EXPECT_LE(viagens, 1) << "hand-over: " << viagens << " round trips";
+}
+
 TEST_F(HandOver, LanguageDefaultsToPortuguese) {
     struct Case {
         const char* value;

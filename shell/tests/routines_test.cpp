@@ -1,6 +1,11 @@
 // The shared helper routines: text helpers as tables of cases, look-ups on a real session.
 #include <QBuffer>
 #include <QDate>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+
+#include <libpq-fe.h>
 
 #include "Library.h"
 #include "U_ORVEX.h"
@@ -120,6 +125,44 @@ TEST_F(Routines, SequencesConfigurationAndServerClock) {
         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_LT(std::llabs(server.secsTo(agora)), 5);
     EXPECT_FALSE(UsuarioBanco().isEmpty());
+}
+
+// The session's values: the login read once per session; the company taken from what the
+// module's last statement saw until the host has the control again (an entry point, the event
+// loop waiting), or a rollback undid it; then read again, so that a company the host changed
+// between two actions is seen.
+TEST_F(Routines, SessionValuesReadOnceAndTheCompanyWhileTheHostWaits) {
+    db::Database& d = DataModule_Library->Database1;
+    auto viagens = [](const std::function<void()>& f) {
+        const long antes = db::RoundTrips();
+        f();
+        return db::RoundTrips() - antes;
+    };
+    const QString usuario = UsuarioBanco();
+    EXPECT_EQ(viagens([&] { EXPECT_EQ(UsuarioBanco(), usuario); }), 0);
+    d.SetHandle(nullptr);
+    d.SetHandle(conn());  // another session (the same here) is read again
+    EXPECT_EQ(viagens([&] { EXPECT_EQ(UsuarioBanco(), usuario); }), 1);
+
+    d.ExecSQL(QStringLiteral("CALL pkg_orvex.set_empresa(5)"));
+    EXPECT_EQ(viagens([] { EXPECT_EQ(EmpresaAtual().toInt(), 5); }), 0);
+    // The host sets another company between two actions, then calls an entry point.
+    PQclear(PQexec(conn(), "CALL pkg_orvex.set_empresa(7)"));
+    db::Database::ForgetObserved();
+    EXPECT_EQ(viagens([] { EXPECT_EQ(EmpresaAtual().toInt(), 7); }), 1);
+    EXPECT_EQ(viagens([] { EXPECT_EQ(EmpresaAtual().toInt(), 7); }), 0);
+    // ... or while the module's window waits for the user (the event loop blocks).
+    PQclear(PQexec(conn(), "CALL pkg_orvex.set_empresa(8)"));
+    QEventLoop laco;
+    QTimer::singleShot(20, &laco, &QEventLoop::quit);
+    laco.exec();
+    EXPECT_EQ(EmpresaAtual().toInt(), 8);
+    // A company set inside a transaction that is rolled back is the former one again.
+    d.StartTransaction();
+    d.ExecSQL(QStringLiteral("CALL pkg_orvex.set_empresa(9)"));
+    EXPECT_EQ(EmpresaAtual().toInt(), 9);
+    d.Rollback();
+    EXPECT_EQ(EmpresaAtual().toInt(), 8);
 }
 
 TEST_F(Routines, ClausulaInByValueKind) {

@@ -596,6 +596,40 @@ private slots:
                               QStringLiteral("Integração Pendente (Cliente) | ") + ErroJson(esperado)}));
     }
 
+    // The log's connection is kept for the next pushes (no connection of its own per push),
+    // opened again when the server ended it, and when the session's parameters change.
+    void conexaoDoRegistroMantida() {
+        try {
+            conexaoDoRegistroMantidaCorpo();
+        } catch (const orvex::Exception& e) {
+            QFAIL(qPrintable(e.Message()));
+        }
+    }
+    void conexaoDoRegistroMantidaCorpo() {
+        auto processo = [] {
+            TConexao c;
+            db::Query q(&c.Conexao());
+            q.SQL.Assign({QStringLiteral("select pg_backend_pid() pid, current_user papel")});
+            q.Open();
+            return std::pair{q.FieldByName(QStringLiteral("pid")).AsInteger(), q.FieldByName(QStringLiteral("papel")).AsString()};
+        };
+        const auto primeiro = processo();
+        QCOMPARE(primeiro.second, QStringLiteral("orvex_user"));
+        const long antes = db::RoundTrips();
+        QCOMPARE(processo().first, primeiro.first);
+        QCOMPARE(db::RoundTrips() - antes, 1L);  // the query alone
+        banco.Admin(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(primeiro.first));
+        QTest::qWait(100);
+        const auto novo = processo();
+        QVERIFY(novo.first != primeiro.first);
+        QCOMPARE(novo.second, QStringLiteral("orvex_user"));
+        const QString antesNome = banco.banco.Params.Value(QStringLiteral("DEFAULT COMPANY"));
+        banco.banco.Params.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("2"));
+        const auto outraSessao = processo();
+        banco.banco.Params.SetValue(QStringLiteral("DEFAULT COMPANY"), antesNome);
+        QVERIFY(outraSessao.first != novo.first);
+    }
+
     // The push's own connection cannot be opened: the save fails and rolls back, nothing is
     // sent, and there is nowhere to log.
     void segundaConexaoFalha() {

@@ -330,12 +330,21 @@ void TF_ProdutosDetalhe::FormShow() {
 
     const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     const double material = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
-    for (db::Query* q : {&Q_TipoPeca, &Q_TipoEmbalagem, &Q_Tipo_Conservacao, &Q_movimentacao, &Q_Tipolinha, &Q_Bloqueio}) {
-        q->Close();
-        if (q == &Q_Bloqueio) q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
-        q->Open();
-    }
-    Contexto.AbreConsultas();
+    // The window's independent reads go together, in one round trip: the look-up lists, the
+    // block history, the child lists, the employee's tare right and the stock account.
+    std::vector<db::Query*> leituras{&Q_TipoPeca, &Q_TipoEmbalagem, &Q_Tipo_Conservacao, &Q_movimentacao, &Q_Tipolinha,
+                                     &Q_Bloqueio};
+    for (db::Query* q : leituras) q->Close();
+    Q_Bloqueio.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
+    for (db::Query* q : Contexto.ConsultasParaAbrir()) leituras.push_back(q);
+    db::Query tara;
+    tara.SQL.SetText(QString::fromUtf8(SQL_TARA_FUNCIONARIO));
+    db::Query contaCorrente;
+    contaCorrente.SQL.SetText(QString::fromUtf8(SQL_CONTA_CORRENTE));
+    contaCorrente.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+    leituras.push_back(&tara);
+    leituras.push_back(&contaCorrente);
+    db::Query::OpenTogether(leituras);
     Ficha->Exibe();
     if (Dados.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
@@ -392,13 +401,8 @@ void TF_ProdutosDetalhe::FormShow() {
     for (QWidget* w : std::initializer_list<QWidget*>{Label15, Label17, Label18, DBEdit10, DBEdit11}) w->setVisible(retencao);
 
     // Tares: only a user whose employee row allows it changes them.
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_TARA_FUNCIONARIO));
-        q.Open();
-        V_PERMITE_ALTERAR_TARA_PRODUTO =
-            q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
-    }
+    V_PERMITE_ALTERAR_TARA_PRODUTO =
+        tara.IsEmpty() ? 0 : tara.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
     // The fiscal classification's description, key, NCM code and certificate panel.
     DBEdit16Exit(DBEdit16);
 
@@ -420,13 +424,7 @@ void TF_ProdutosDetalhe::FormShow() {
     }
 
     // A product with a stock account keeps its stock measure.
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_CONTA_CORRENTE));
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-        q.Open();
-        rgApuracaoExpedicao->SetReadOnly(!q.IsEmpty());
-    }
+    rgApuracaoExpedicao->SetReadOnly(!contaCorrente.IsEmpty());
     const QString documento = p.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
     lblNomeDocumento->setText(documento.trimmed().isEmpty()
                                   ? QStringLiteral("Nenhum")

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +32,27 @@ DatabaseError::DatabaseError(QString message, QString sqlState, QString statemen
 DatabaseError::~DatabaseError() = default;
 
 namespace {
+
+// Every wait for the server's answer passes here: the process's count of round trips.
+std::atomic<long> g_idas{0};
+std::function<void(const char*)> g_observador;
+void Conta(const char* sql) {
+    ++g_idas;
+    if (g_observador) g_observador(sql);
+}
+PGresult* EsperaExec(PGconn* c, const char* sql) {
+    Conta(sql);
+    return PQexec(c, sql);
+}
+PGresult* EsperaExecParams(PGconn* c, const char* sql, int n, const Oid* types, const char* const* values,
+                           const int* lengths, const int* formats, int resultFormat) {
+    Conta(sql);
+    return PQexecParams(c, sql, n, types, values, lengths, formats, resultFormat);
+}
+PGresult* EsperaPrepare(PGconn* c, const char* name, const char* sql, int n, const Oid* types) {
+    Conta(sql);
+    return PQprepare(c, name, sql, n, types);
+}
 
 std::vector<Database*>& Registry() {
     static std::vector<Database*> all;
@@ -136,6 +159,38 @@ QByteArray IsoDate(const QDate& d, const QString& time = {}) {
 
 }  // namespace
 
+long RoundTrips() { return g_idas.load(); }
+
+namespace {
+// What the session was seen to hold holds until the host may have acted on it: until the event
+// loop waits for the next event (the handler that runs ended, or a dialog waits for the user), or
+// an entry point is called.
+std::atomic<unsigned long> g_epoca{1};
+void VigiaLaco() {
+    static bool ligado = false;
+    if (ligado || !QCoreApplication::instance()) return;
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, [] { ++g_epoca; });
+        ligado = true;
+    }
+}
+}  // namespace
+
+void Database::ForgetObserved() { ++g_epoca; }
+
+unsigned long Database::ObservationEpoch() {
+    VigiaLaco();
+    return g_epoca.load();
+}
+
+bool Database::ObservedCompany(QString& company) {
+    VigiaLaco();
+    if (empresaEpoca_ != long(g_epoca.load())) return false;
+    company = empresaVista_;
+    return true;
+}
+void ObserveRoundTrips(std::function<void(const char*)> observer) { g_observador = std::move(observer); }
+
 BoundValue BindValue(const QVariant& v) {
     BoundValue b;
     if (!v.isValid() || v.isNull()) return b;
@@ -222,6 +277,12 @@ Database* Database::Find(const QString& name) {
 }
 
 void Database::SetHandle(PGconn* handle) {
+    empresaEpoca_ = 0;
+    constants_.clear();
+    constantsBackend_ = 0;
+    deferred_.clear();
+    beginDeferred_ = false;
+    ahead_.clear();
     if (owned_ && conn_) PQfinish(conn_);
     conn_ = handle;
     owned_ = false;
@@ -247,6 +308,7 @@ void Database::Open() {
     add("client_encoding", utf8);
     keys.push_back(nullptr);
     values.push_back(nullptr);
+    Conta("(connect)");
     PGconn* c = PQconnectdbParams(keys.data(), values.data(), /*expand_dbname=*/1);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString msg = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
@@ -271,6 +333,12 @@ void Database::Open() {
 
 void Database::Close() {
     CloseDataSets();
+    empresaEpoca_ = 0;
+    constants_.clear();
+    constantsBackend_ = 0;
+    deferred_.clear();
+    beginDeferred_ = false;
+    ahead_.clear();
     if (owned_ && conn_) PQfinish(conn_);
     conn_ = nullptr;
     owned_ = false;
@@ -281,6 +349,19 @@ void Database::CloseDataSets() {
     const std::vector<DataSet*> copy = dataSets_;
     for (DataSet* ds : copy)
         if (std::find(dataSets_.begin(), dataSets_.end(), ds) != dataSets_.end()) ds->Close();
+}
+
+QVariant Database::SessionConstant(const QString& name, const std::function<QVariant()>& read) {
+    EnsureConnected();
+    const int backend = PQbackendPID(conn_);
+    if (backend != constantsBackend_) {
+        constants_.clear();
+        constantsBackend_ = backend;
+    }
+    if (auto it = constants_.find(name); it != constants_.end()) return it->second;
+    QVariant v = read();
+    if (PQbackendPID(conn_) == backend) constants_[name] = v;
+    return v;
 }
 
 void Database::RegisterDataSet(DataSet* ds) {
@@ -297,28 +378,62 @@ void Database::EnsureConnected() {
 
 bool Database::InTransaction() const {
     if (!conn_) return false;
+    if (beginDeferred_) return true;
     const PGTransactionStatusType st = PQtransactionStatus(conn_);
     return st == PQTRANS_INTRANS || st == PQTRANS_INERROR || st == PQTRANS_ACTIVE;
 }
 
 void Database::ExecSimple(const char* sql) {
     EnsureConnected();
-    CheckResult(conn_, PQexec(conn_, sql), sql);
+    ahead_.clear();
+    // A rollback takes back what the statements set (a company set inside the transaction).
+    if (qstrncmp(sql, "ROLLBACK", 8) == 0) empresaEpoca_ = 0;
+    if (!beginDeferred_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) deferred_.clear();
+    if (deferred_.empty()) {
+        CheckResult(conn_, EsperaExec(conn_, sql), sql);
+        return;
+    }
+    // The steps that waited go first, in the same round trip.
+    QByteArray texto;
+    for (const QByteArray& a : deferred_) texto += a + "; ";
+    texto += sql;
+    deferred_.clear();
+    beginDeferred_ = false;
+    CheckResult(conn_, EsperaExec(conn_, texto.constData()), sql);
 }
 
 void Database::StartTransaction() {
     EnsureConnected();
     if (InTransaction()) throw DatabaseError(QStringLiteral("Uma transação já está ativa."), QStringLiteral("25001"));
-    ExecSimple("BEGIN");
+    deferred_.clear();
+    Defer("BEGIN");
+    beginDeferred_ = true;
 }
 
-void Database::Commit() { ExecSimple("COMMIT"); }
-void Database::Rollback() { ExecSimple("ROLLBACK"); }
+void Database::Commit() {
+    if (beginDeferred_) {
+        // Nothing ran in the transaction: nothing to commit.
+        deferred_.clear();
+        beginDeferred_ = false;
+        return;
+    }
+    ExecSimple("COMMIT");
+}
+
+void Database::Rollback() {
+    ahead_.clear();
+    const bool nadaEnviado = beginDeferred_;
+    deferred_.clear();
+    beginDeferred_ = false;
+    if (!nadaEnviado) ExecSimple("ROLLBACK");
+}
 
 ResultPtr Database::Execute(const QByteArray& sql, const std::vector<BoundValue>& params) {
     EnsureConnected();
     Registra(sql);
-    if (StatementSavepoints && PQtransactionStatus(conn_) == PQTRANS_INTRANS) return ExecGuarded(sql, params);
+    if (ResultPtr kept; TakeAhead(sql, params, kept)) return kept;
+    const PGTransactionStatusType st = PQtransactionStatus(conn_);
+    if (StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS)) return ExecGuarded(sql, params);
     return ExecPlain(sql, params);
 }
 
@@ -378,7 +493,8 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
                                     const QByteArray& settings) {
     EnsureConnected();
     Registra(sql);
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) return Execute(sql, params);
+    if (InTransaction() || PQtransactionStatus(conn_) != PQTRANS_IDLE) return Execute(sql, params);
+    ahead_.clear();
     if (preparedOn_ != conn_) {
         prepared_.clear();
         preparedOn_ = conn_;
@@ -389,29 +505,72 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
         auto it = prepared_.find(sql);
         if (it == prepared_.end()) {
             if (prepared_.size() >= kMaxPrepared) {
-                for (const auto& [text, name] : prepared_) PQclear(PQexec(conn_, "DEALLOCATE " + name));
+                for (const auto& [text, name] : prepared_) PQclear(EsperaExec(conn_, "DEALLOCATE " + name));
                 prepared_.clear();
             }
             const QByteArray name = "orvex_prep_" + QByteArray::number(++counter);
             const ParamArrays a(params);
             // The text's names resolve with the module's search_path, as at every run; the
-            // session's comes back at once.
-            if (!caminho.isEmpty()) {
-                const char* valor[] = {caminho.constData()};
-                CheckResult(conn_, PQexecParams(conn_,
-                                                "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
-                                                "pg_catalog.current_setting('search_path'), false), "
-                                                "pg_catalog.set_config('search_path', $1, false)",
-                                                1, nullptr, valor, nullptr, nullptr, 0),
+            // session's comes back at once. The three steps go in one pipeline, one implicit
+            // transaction: should the text be refused, the search_path set before it is undone
+            // with it.
+            if (caminho.isEmpty()) {
+                CheckResult(conn_, EsperaPrepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
                             sql);
+            } else {
+                PGconn* c = conn_;
+                const char* valor[] = {caminho.constData()};
+                if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
+                bool sent =
+                    PQsendQueryParams(c,
+                                      "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
+                                      "pg_catalog.current_setting('search_path'), false), "
+                                      "pg_catalog.set_config('search_path', $1, false)",
+                                      1, nullptr, valor, nullptr, nullptr, 0) == 1;
+                sent = sent && PQsendPrepare(c, name.constData(), sql.constData(), int(params.size()), a.types.data()) == 1;
+                sent = sent && PQsendQueryParams(c,
+                                                 "SELECT pg_catalog.set_config('search_path', "
+                                                 "pg_catalog.current_setting('orvex.search_path_sessao'), false)",
+                                                 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+                sent = sent && PQpipelineSync(c) == 1;
+                Conta(sql.constData());
+                PGresult* passos[3] = {nullptr, nullptr, nullptr};
+                if (sent) {
+                    for (PGresult*& slot : passos)
+                        while (PGresult* r = PQgetResult(c)) {
+                            if (!slot)
+                                slot = r;
+                            else
+                                PQclear(r);
+                        }
+                    if (PGresult* sync = PQgetResult(c)) PQclear(sync);
+                } else {
+                    for (int nulls = 0; nulls < 2 && PQstatus(c) == CONNECTION_OK;)
+                        if (PGresult* r = PQgetResult(c)) {
+                            nulls = 0;
+                            const bool fim = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                            PQclear(r);
+                            if (fim) break;
+                        } else {
+                            ++nulls;
+                        }
+                }
+                PQexitPipelineMode(c);
+                if (!sent) {
+                    for (PGresult* r : passos)
+                        if (r) PQclear(r);
+                    throw DatabaseError(ErrorText(c, nullptr), FailureState(c, nullptr), QString::fromUtf8(sql));
+                }
+                // The first step that failed says why; the others were not run.
+                int falha = -1;
+                for (int i = 0; i < 3; ++i) {
+                    const ExecStatusType st = passos[i] ? PQresultStatus(passos[i]) : PGRES_FATAL_ERROR;
+                    if (falha < 0 && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) falha = i;
+                }
+                for (int i = 0; i < 3; ++i)
+                    if (i != falha && passos[i]) PQclear(passos[i]);
+                if (falha >= 0) CheckResult(c, passos[falha], sql);  // raises
             }
-            orvex::ScopeExit volta([&] {
-                if (!caminho.isEmpty())
-                    PQclear(PQexec(conn_, "SELECT pg_catalog.set_config('search_path', "
-                                          "pg_catalog.current_setting('orvex.search_path_sessao'), false)"));
-            });
-            CheckResult(conn_, PQprepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
-                        sql);
             it = prepared_.emplace(sql, name).first;
         }
         // The run is one implicit transaction: the settings, search_path and the lock wait's bound
@@ -428,7 +587,7 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
         run += "EXECUTE " + it->second;
         for (size_t i = 0; i < params.size(); ++i) run += (i == 0 ? "(" : ", ") + Literal(conn_, params[i]);
         if (!params.empty()) run += ')';
-        PGresult* res = PQexec(conn_, run.constData());
+        PGresult* res = EsperaExec(conn_, run.constData());
         // The session forgot its prepared statements (DISCARD, DEALLOCATE ALL): prepare again.
         if (attempt == 0 && PQresultStatus(res) == PGRES_FATAL_ERROR && SqlStateOf(res) == QLatin1String("26000")) {
             PQclear(res);
@@ -462,11 +621,16 @@ namespace {
 // set for the statement (local to its transaction) to the module's limit, or to the session's
 // own when that is shorter, and put back after it unless the statement set a value of its own.
 // The session's setting outside the transaction is never changed.
+//
+// The first and the last step also tell the session's current company as it stands before and
+// after the statement (Database::ObservedCompany), at no cost of their own.
+#define ORVEX_EMPRESA ", pg_catalog.current_setting('orvex.empresa', true)"
 constexpr const char* kGuarda =
-    "SELECT pg_catalog.set_config('orvex.lock_timeout_sessao', pg_catalog.current_setting('lock_timeout'), false)";
+    "SELECT pg_catalog.set_config('orvex.lock_timeout_sessao', pg_catalog.current_setting('lock_timeout'), false)"
+    ORVEX_EMPRESA;
 constexpr const char* kGuardaCaminho =
     "SELECT pg_catalog.set_config('orvex.lock_timeout_sessao', pg_catalog.current_setting('lock_timeout'), false), "
-    "pg_catalog.set_config('orvex.search_path_sessao', pg_catalog.current_setting('search_path'), false)";
+    "pg_catalog.set_config('orvex.search_path_sessao', pg_catalog.current_setting('search_path'), false)" ORVEX_EMPRESA;
 #define ORVEX_POE_ESPERA                                                                                           \
     "pg_catalog.set_config('lock_timeout', CASE WHEN pg_catalog.current_setting('lock_timeout')::interval > "     \
     "'0'::interval AND pg_catalog.current_setting('lock_timeout')::interval <= ($1::text || 'ms')::interval THEN "      \
@@ -480,11 +644,12 @@ constexpr const char* kPoeCaminho = "SELECT " ORVEX_POE_ESPERA ", pg_catalog.set
     "pg_catalog.current_setting('orvex.lock_timeout_posto') THEN "                                                \
     "pg_catalog.current_setting('orvex.lock_timeout_sessao') ELSE pg_catalog.current_setting('lock_timeout') END, " \
     "true)"
-constexpr const char* kVolta = "SELECT " ORVEX_VOLTA_ESPERA;
+constexpr const char* kVolta = "SELECT " ORVEX_VOLTA_ESPERA ORVEX_EMPRESA;
 constexpr const char* kVoltaCaminho =
     "SELECT " ORVEX_VOLTA_ESPERA
-    ", pg_catalog.set_config('search_path', pg_catalog.current_setting('orvex.search_path_sessao'), false)";
+    ", pg_catalog.set_config('search_path', pg_catalog.current_setting('orvex.search_path_sessao'), false)" ORVEX_EMPRESA;
 #undef ORVEX_VOLTA_ESPERA
+#undef ORVEX_EMPRESA
 }  // namespace
 
 int Database::LockWaitMs() const { return lockWaitMs_ > 0 ? lockWaitMs_ : LockWaitLimit::DefaultMs; }
@@ -492,8 +657,9 @@ int Database::LockWaitMs() const { return lockWaitMs_ > 0 ? lockWaitMs_ : LockWa
 ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params) {
     // A failed transaction takes nothing but its rollback, which needs no names and waits for no lock.
     if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return ExecPipelined(sql, params, false);
+    deferred_.clear();  // savepoints of the failed transaction, which it refuses in any case
     const ParamArrays a(params);
-    return CheckResult(conn_, PQexecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
+    return CheckResult(conn_, EsperaExecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
                                            a.values.data(), a.lengths.data(), a.formats.data(), 0),
                        sql);
 }
@@ -503,38 +669,77 @@ ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundVa
 }
 
 // Inside a transaction a statement runs under a savepoint, so that its failure undoes
-// only itself. The savepoint, the search_path steps, the statement and the release go out in
-// one pipeline: one round trip in the common case, one more when the statement fails.
+// only itself. The steps that waited for it (BEGIN, a guard's SAVEPOINT or RELEASE), the
+// savepoint, the search_path steps, the statement and the release go out in one pipeline: one
+// round trip in the common case, one more when the statement fails. A batch sends the same
+// steps for each of its statements in that one pipeline.
 ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint) {
+    return Pipeline({Statement{sql, params}}, savepoint).front().Take();
+}
+
+ResultPtr Database::Outcome::Take() const {
+    if (error) std::rethrow_exception(error);
+    if (!ran) throw DatabaseError(QStringLiteral("O comando não foi executado: um comando anterior falhou."),
+                                  QStringLiteral("25P02"));
+    return result;
+}
+
+std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& statements, bool savepoint,
+                                                  bool together) {
     PGconn* c = conn_;
-    const ParamArrays a(params);
     const QByteArray caminho = SearchPath.toUtf8();
     const QByteArray espera = QByteArray::number(LockWaitMs());
     const char* valores[] = {espera.constData(), caminho.constData()};
     const bool comCaminho = !caminho.isEmpty();
+    // What waited for this statement goes first; from here on it counts as sent.
+    std::vector<QByteArray> antes;
+    antes.swap(deferred_);
+    // Savepoint steps of a transaction that ended meanwhile (the host committed it) go no more.
+    if (!beginDeferred_ && PQtransactionStatus(c) == PQTRANS_IDLE) antes.clear();
+    beginDeferred_ = false;
+    std::vector<ParamArrays> arrays;
+    arrays.reserve(statements.size());
+    for (const Statement& st : statements) arrays.emplace_back(st.params);
     if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
+    // Each result read back: whose it is (-1: a deferred step) and what it is.
+    enum Papel { Adiado, Ponto, Guarda, Passo, Principal, Volta, Depois, Sincronia };
+    struct Leitura {
+        int statement;
+        Papel papel;
+        PGresult* res = nullptr;
+    };
+    std::vector<Leitura> leituras;
     bool sent = true;
-    int count = 0;
-    auto simples = [&](const char* s) {
-        sent = sent && PQsendQueryParams(c, s, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        ++count;
+    auto simples = [&](const char* q, int i, Papel papel) {
+        sent = sent && PQsendQueryParams(c, q, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        leituras.push_back({i, papel});
     };
-    if (savepoint) simples("SAVEPOINT orvex_stmt");
-    simples(comCaminho ? kGuardaCaminho : kGuarda);
-    sent = sent && PQsendQueryParams(c, comCaminho ? kPoeCaminho : kPoe, comCaminho ? 2 : 1, nullptr, valores, nullptr,
-                                     nullptr, 0) == 1;
-    ++count;
-    const int principal = count++;
-    sent = sent && PQsendQueryParams(c, sql.constData(), int(params.size()), a.types.data(), a.values.data(),
-                                     a.lengths.data(), a.formats.data(), 0) == 1;
-    simples(comCaminho ? kVoltaCaminho : kVolta);
-    if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt");
-    sent = sent && PQpipelineSync(c) == 1;
-    std::vector<PGresult*> results(size_t(count), nullptr);
-    auto clearAll = [&] {
-        for (PGresult*& r : results)
-            if (r) PQclear(r), r = nullptr;
-    };
+    for (const QByteArray& a : antes) simples(a.constData(), -1, Adiado);
+    for (int i = 0; i < int(statements.size()); ++i) {
+        const Statement& st = statements[size_t(i)];
+        const ParamArrays& a = arrays[size_t(i)];
+        if (savepoint) simples("SAVEPOINT orvex_stmt", i, Ponto);
+        simples(comCaminho ? kGuardaCaminho : kGuarda, i, Guarda);
+        sent = sent && PQsendQueryParams(c, comCaminho ? kPoeCaminho : kPoe, comCaminho ? 2 : 1, nullptr, valores,
+                                         nullptr, nullptr, 0) == 1;
+        leituras.push_back({i, Passo});
+        sent = sent && PQsendQueryParams(c, st.sql.constData(), int(st.params.size()), a.types.data(), a.values.data(),
+                                         a.lengths.data(), a.formats.data(), 0) == 1;
+        leituras.push_back({i, Principal});
+        simples(comCaminho ? kVoltaCaminho : kVolta, i, Volta);
+        if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt", i, Depois);
+        // Outside a transaction each statement is a transaction of its own, as when sent alone.
+        if ((!savepoint && !together) || i + 1 == int(statements.size())) {
+            sent = sent && PQpipelineSync(c) == 1;
+            leituras.push_back({i, Sincronia});
+        }
+    }
+    if (statements.empty()) {
+        sent = sent && PQpipelineSync(c) == 1;
+        leituras.push_back({-1, Sincronia});
+    }
+    const QByteArray primeiro = statements.empty() ? QByteArray() : statements.front().sql;
+    Conta(primeiro.constData());  // the pipeline's answers are waited for once
     if (!sent) {
         // The connection broke while sending: drain what came back and give up.
         const QString msg = ErrorText(c, nullptr);
@@ -546,54 +751,135 @@ ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<Bound
                 continue;
             }
             nulls = 0;
-            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
             PQclear(r);
-            if (sync) break;
         }
         PQexitPipelineMode(c);
-        throw DatabaseError(msg, FailureState(c, nullptr), QString::fromUtf8(sql));
+        throw DatabaseError(msg, FailureState(c, nullptr), QString::fromUtf8(primeiro));
     }
-    // One result per query (each followed by a null), then the sync marker.
-    for (PGresult*& slot : results)
+    // One result per query (each followed by a null), a marker per sync.
+    for (Leitura& l : leituras) {
+        if (l.papel == Sincronia) {
+            if (PGresult* r = PQgetResult(c)) PQclear(r);
+            continue;
+        }
         while (PGresult* r = PQgetResult(c)) {
-            if (!slot)
-                slot = r;
+            if (!l.res)
+                l.res = r;
             else
                 PQclear(r);
         }
-    if (PGresult* s = PQgetResult(c)) PQclear(s);
+    }
     PQexitPipelineMode(c);
+    orvex::ScopeExit limpa([&] {
+        for (Leitura& l : leituras)
+            if (l.res) PQclear(l.res), l.res = nullptr;
+    });
     auto ok = [](const PGresult* r) {
         const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
     };
-    // Undo the statement alone; the transaction goes on.
-    auto desfaz = [&] {
-        if (!savepoint) return;
-        PGresult* undo = PQexec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
-        if (undo) PQclear(undo);
-    };
-    for (int i = 0; i < principal; ++i)
-        if (!ok(results[size_t(i)])) {
-            // A step before the statement failed: report why, the statement did not run.
-            const QString msg = ErrorText(c, results[size_t(i)]);
-            const QString state = FailureState(c, results[size_t(i)]);
-            clearAll();
-            if (i > 0) desfaz();
-            throw DatabaseError(msg, state, QString::fromUtf8(sql));
+    auto abortado = [](const PGresult* r) { return r && PQresultStatus(r) == PGRES_PIPELINE_ABORTED; };
+    // The company as the last step that ran saw it.
+    for (const Leitura& l : leituras)
+        if ((l.papel == Guarda || l.papel == Volta) && l.res && PQresultStatus(l.res) == PGRES_TUPLES_OK &&
+            PQntuples(l.res) == 1 && PQnfields(l.res) >= 2) {
+            const int col = PQnfields(l.res) - 1;
+            empresaVista_ = QString::fromUtf8(PQgetvalue(l.res, 0, col));
+            empresaEpoca_ = long(g_epoca.load());
         }
-    PGresult* stmt = results[size_t(principal)];
-    if (ok(stmt)) {
-        results[size_t(principal)] = nullptr;
-        clearAll();
-        return ResultPtr(stmt, PQclear);
+    for (const Leitura& l : leituras)
+        if (l.papel == Adiado && !ok(l.res))
+            throw DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(primeiro));
+    std::vector<Outcome> saida(statements.size());
+    bool desfazer = false;  // a statement failed after its savepoint: undo it alone
+    for (Leitura& l : leituras) {
+        if (l.statement < 0 || l.papel == Sincronia || l.papel == Depois || l.papel == Volta) continue;
+        Outcome& o = saida[size_t(l.statement)];
+        if (o.error) continue;
+        if (abortado(l.res)) continue;  // an earlier statement failed: this one never ran
+        o.ran = true;
+        if (l.papel == Principal && ok(l.res)) {
+            o.result = ResultPtr(l.res, PQclear);
+            l.res = nullptr;
+            continue;
+        }
+        if (ok(l.res)) continue;
+        const QByteArray& sql = statements[size_t(l.statement)].sql;
+        if (l.papel == Principal)
+            o.error = std::make_exception_ptr(DatabaseError(ErrorTextOf(c, l.res), FailureState(c, l.res),
+                                                            QString::fromUtf8(sql), ConstraintOf(l.res)));
+        else  // a step before the statement failed: report why, the statement did not run
+            o.error = std::make_exception_ptr(
+                DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(sql)));
+        if (savepoint && l.papel != Ponto) desfazer = true;
     }
-    const QString msg = ErrorTextOf(c, stmt);
-    const QString state = FailureState(c, stmt);
-    const QString constraint = ConstraintOf(stmt);
-    clearAll();
-    desfaz();
-    throw DatabaseError(msg, state, QString::fromUtf8(sql), constraint);
+    // Undo the failed statement alone; the transaction goes on.
+    if (desfazer) {
+        empresaEpoca_ = 0;
+        PGresult* undo = EsperaExec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
+        if (undo) PQclear(undo);
+    }
+    return saida;
+}
+
+std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements, bool together) {
+    EnsureConnected();
+    for (const Statement& s : statements) Registra(s.sql);
+    ahead_.clear();
+    if (statements.empty()) return {};
+    const PGTransactionStatusType st = PQtransactionStatus(conn_);
+    if (st == PQTRANS_INERROR) {
+        // A failed transaction takes nothing but its rollback: each statement says so.
+        std::vector<Outcome> saida;
+        for (const Statement& s : statements) {
+            Outcome o;
+            o.ran = true;
+            try {
+                o.result = ExecPlain(s.sql, s.params);
+            } catch (...) {
+                o.error = std::current_exception();
+            }
+            saida.push_back(std::move(o));
+        }
+        return saida;
+    }
+    return Pipeline(statements, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together);
+}
+
+void Database::SendAhead(const std::vector<Statement>& statements, bool together) {
+    std::vector<Outcome> saida = ExecuteBatch(statements, together);
+    for (size_t i = 0; i < statements.size(); ++i) ahead_.push_back(Ahead{statements[i], std::move(saida[i])});
+}
+
+bool Database::TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& params, ResultPtr& out) {
+    if (ahead_.empty()) return false;
+    Ahead a = std::move(ahead_.front());
+    ahead_.pop_front();
+    auto igual = [&] {
+        if (a.statement.sql != sql || a.statement.params.size() != params.size()) return false;
+        for (size_t i = 0; i < params.size(); ++i)
+            if (a.statement.params[i].kind != params[i].kind || a.statement.params[i].data != params[i].data)
+                return false;
+        return true;
+    };
+    if (!igual()) {
+        ahead_.clear();
+        return false;
+    }
+    if (!a.outcome.ran) {
+        // Not run (an earlier one failed): nothing else kept ran either.
+        ahead_.clear();
+        return false;
+    }
+    out = a.outcome.Take();
+    return true;
+}
+
+bool Database::Undefer(const QByteArray& step) {
+    auto it = std::find(deferred_.begin(), deferred_.end(), step);
+    if (it == deferred_.end()) return false;
+    deferred_.erase(it, deferred_.end());
+    return true;
 }
 
 }  // namespace db

@@ -4,6 +4,8 @@
 // opens its own from its parameter list, and then runs its after-connect handler.
 #include <QString>
 #include <QVariant>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <map>
@@ -97,6 +99,10 @@ public:
     void Close();
     void CloseDataSets();
 
+    // A transaction begun by StartTransaction (or a TransactionGuard) counts as open at once,
+    // but its BEGIN goes out with the first statement that runs in it, in the same round trip;
+    // so do a guard's SAVEPOINT and RELEASE. A transaction in which nothing ran commits or rolls
+    // back without a word to the server.
     bool InTransaction() const;
     void StartTransaction();
     void Commit();
@@ -105,6 +111,36 @@ public:
     // Runs one statement; with $n positional parameters. Inside a transaction a failing
     // statement undoes only itself (the transaction stays usable), as on Oracle.
     ResultPtr Execute(const QByteArray& sql, const std::vector<BoundValue>& params = {});
+    // One statement of a batch: its text with $n and its values.
+    struct Statement {
+        QByteArray sql;
+        std::vector<BoundValue> params;
+    };
+    // What a statement of a batch gave: its result, or the error it raised (rethrown by Take).
+    struct Outcome {
+        ResultPtr result;
+        std::exception_ptr error;
+        bool ran = false;  // false: not sent, an earlier statement of the transaction failed
+        ResultPtr Take() const;
+    };
+    // Sends independent statements together (one pipeline, one round trip) and gives their
+    // outcomes in order, each run as Execute runs it (search_path, lock wait, and inside a
+    // transaction a savepoint of its own). Inside a transaction a failing statement undoes only
+    // itself and the ones after it are not run (ran = false), as when the caller stops at the
+    // first error; outside one each statement commits by itself and every one runs, so batch
+    // there only what does not depend on an earlier statement's success (reads).
+    // With `together`, statements outside a transaction run as one (a single implicit
+    // transaction): a failure undoes the ones before it and the rest are not run.
+    std::vector<Outcome> ExecuteBatch(const std::vector<Statement>& statements, bool together = false);
+    // Sends statements ahead: their outcomes are kept, in order, and the next Execute calls of
+    // the same texts with the same values take them instead of going to the server. A call that
+    // does not match the first one kept drops what is kept (ForgetAhead drops it too). This is
+    // how code written one statement at a time (a window's queries opened one after another)
+    // sends them together: see Query::OpenTogether.
+    void SendAhead(const std::vector<Statement>& statements, bool together = false);
+    void ForgetAhead() { ahead_.clear(); }
+    size_t KeptAhead() const { return ahead_.size(); }
+
     // Executes a statement with named parameters (":name"), values by name; read-only as
     // ExecuteReadOnly when asked.
     ResultPtr ExecSQL(const QString& sql, const NamedValues& params = {}, bool readOnly = false);
@@ -149,6 +185,23 @@ public:
     // Empty: the statements run with the session's search_path.
     QString SearchPath = QStringLiteral("public, oracle");
 
+    // A value that stays what it is while the session lasts (the login, the server clock's
+    // offset), read by `read` the first time it is asked for on the session and kept until the
+    // component gets another connection (or the server another backend behind it).
+    QVariant SessionConstant(const QString& name, const std::function<QVariant()>& read);
+
+    // The session's current company (the setting orvex.empresa, as text) as the module's last
+    // statement on the session saw it: each statement's guard steps read it on the way. False
+    // when nothing was seen since the host last had the control (ForgetObserved), or since a
+    // rollback: read it then.
+    bool ObservedCompany(QString& company);
+    // The host has the control (an entry point was called): what was seen of the session may
+    // have changed.
+    static void ForgetObserved();
+    // Changes whenever the host may have had the control since (see ObservedCompany): a check
+    // that passed under the same value needs no second run within the same user action.
+    static unsigned long ObservationEpoch();
+
     void RegisterDataSet(DataSet* ds);
     void UnregisterDataSet(DataSet* ds);
 
@@ -161,8 +214,25 @@ private:
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
+    std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false);
     void ExecSimple(const char* sql);
     void EnsureConnected();
+    // The steps that wait for the next statement (BEGIN, SAVEPOINT, RELEASE), and whether the
+    // transaction's BEGIN is one of them.
+    void Defer(const QByteArray& step) { deferred_.push_back(step); }
+    bool Undefer(const QByteArray& step);
+    bool TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& params, ResultPtr& out);
+    std::vector<QByteArray> deferred_;
+    bool beginDeferred_ = false;
+    struct Ahead {
+        Statement statement;
+        Outcome outcome;
+    };
+    std::deque<Ahead> ahead_;
+    std::map<QString, QVariant> constants_;
+    int constantsBackend_ = 0;
+    QString empresaVista_;
+    long empresaEpoca_ = 0;
 
     PGconn* conn_ = nullptr;
     bool owned_ = false;
@@ -172,6 +242,16 @@ private:
     std::map<QByteArray, QByteArray> prepared_;
     std::vector<DataSet*> dataSets_;
 };
+
+// How many times the module has waited for a server's answer, over every database component of
+// the process: a statement sent alone, a pipeline of statements (however many it holds) and a
+// connection's start each count one. It does not depend on how long the server takes; the
+// difference over an action is that action's cost on a slow network.
+long RoundTrips();
+// Calls `observer` at each round trip with the statement it carries (the first of a pipeline's
+// own; "(connect)" for a connection's start), to tell which statements an action sent. Empty
+// stops it. Not for production: the round trips go on either way.
+void ObserveRoundTrips(std::function<void(const char*)> observer);
 
 // Takes a result and throws DatabaseError (naming `statement`) when it does not report success.
 ResultPtr CheckResult(PGconn* conn, PGresult* res, const QByteArray& statement = {});

@@ -1,5 +1,7 @@
 #include "db/Query.h"
 
+#include "core/ScopeExit.h"
+
 #include <libpq-fe.h>
 
 #include <QSet>
@@ -290,6 +292,34 @@ void Query::DoOpen(std::vector<Column>& columns) {
         columns.push_back(Column{nome.toUpper(), FieldTypeOfOid(PQftype(res, i)),
                                  nome == nome.toLower() ? nome.toUpper() : nome, PQfmod(res, i)});
     }
+}
+
+bool Query::OpenStatement(Database::Statement& out) {
+    if (FetchSize > 0 || ReadOnlyStatements) return false;
+    if (!parsedValid_) SqlChanged();
+    TakeMasterValues();
+    out.sql = parsed_.text;
+    out.params = Bind(parsed_);
+    return true;
+}
+
+void Query::OpenTogether(std::initializer_list<Query*> queries) { OpenTogether(std::vector<Query*>(queries)); }
+
+void Query::OpenTogether(const std::vector<Query*>& queries) {
+    Database* d = nullptr;
+    std::vector<Database::Statement> juntos;
+    for (Query* q : queries) {
+        if (!q || q->Active()) continue;
+        if (!d) d = q->GetDatabase();
+        Database::Statement st;
+        if (q->GetDatabase() == d && q->OpenStatement(st)) juntos.push_back(std::move(st));
+    }
+    if (d && juntos.size() > 1) d->SendAhead(juntos);
+    orvex::ScopeExit esquece([d] {
+        if (d) d->ForgetAhead();
+    });
+    for (Query* q : queries)
+        if (q && !q->Active()) q->Open();
 }
 
 bool Query::FetchPage(int rows) {

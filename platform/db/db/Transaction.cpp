@@ -23,9 +23,10 @@ TransactionGuard::TransactionGuard(Database& db, Mode mode) : db_(db), mode_(mod
         return;
     }
     if (mode_ == Mode::Nest) {
-        // Sent as it is: the statement guard's own savepoint would take this one with it.
+        // Sent as it is, with the next statement: the statement guard's own savepoint would
+        // take this one with it.
         savepoint_ = NewSavepointName();
-        db_.ExecSimple(("SAVEPOINT " + savepoint_).constData());
+        db_.Defer("SAVEPOINT " + savepoint_);
     }
 }
 
@@ -33,9 +34,11 @@ TransactionGuard::~TransactionGuard() {
     if (done_) return;
     try {
         if (!db_.InTransaction()) return;
-        if (!savepoint_.isEmpty())
-            db_.ExecSimple(("ROLLBACK TO SAVEPOINT " + savepoint_ + "; RELEASE SAVEPOINT " + savepoint_).constData());
-        else
+        if (!savepoint_.isEmpty()) {
+            // Nothing ran under a savepoint still waiting to go: it goes no more.
+            if (!db_.Undefer("SAVEPOINT " + savepoint_))
+                db_.ExecSimple(("ROLLBACK TO SAVEPOINT " + savepoint_ + "; RELEASE SAVEPOINT " + savepoint_).constData());
+        } else
             db_.Rollback();
     } catch (...) {
         // Nothing to add to the failure being handled: the work is not committed either way.
@@ -44,9 +47,10 @@ TransactionGuard::~TransactionGuard() {
 
 void TransactionGuard::Commit() {
     if (done_) throw DatabaseError(QStringLiteral("A transação já foi concluída."), QStringLiteral("25000"));
-    if (!savepoint_.isEmpty())
-        db_.ExecSimple(("RELEASE SAVEPOINT " + savepoint_).constData());
-    else if (db_.InTransaction())
+    if (!savepoint_.isEmpty()) {
+        // The release goes with the next statement (or the commit) of the transaction.
+        if (!db_.Undefer("SAVEPOINT " + savepoint_)) db_.Defer("RELEASE SAVEPOINT " + savepoint_);
+    } else if (db_.InTransaction())
         db_.Commit();  // a commit the server refuses ends the transaction all the same
     done_ = true;
 }

@@ -237,6 +237,13 @@ TEST_F(DatabaseSuite, PreparedStatementsArePreparedOnceAndTheirSettingsHoldForOn
     } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.SqlState(), QStringLiteral("42703"));
     }
+    // The refused text leaves the session's own search_path, the prepared one and the
+    // connection as they were (its search_path step went with it in one pipeline).
+    db().connection().exec("set search_path = public");
+    EXPECT_THROW(database->ExecutePrepared("select nao_existe from t_db", {}), db::DatabaseError);
+    EXPECT_EQ(db().connection().scalar("show search_path").value(), "public");
+    EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
+    EXPECT_EQ(run(), expected);
 }
 
 TEST_F(DatabaseSuite, OutsideTransactionEachStatementCommits) {

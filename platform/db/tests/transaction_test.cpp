@@ -1,10 +1,14 @@
 // The scoped transaction and the reads of one row, on a real session; what is committed is
 // read through a second connection, which sees nothing else.
+#include <libpq-fe.h>
+
 #include <QDate>
+#include <functional>
 #include <stdexcept>
 
 #include "db/Database.h"
 #include "db/OneRow.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "orvex_testdb/gtest.h"
 
@@ -178,6 +182,160 @@ TEST_F(TransactionSuite, OneRowRefusesOtherShapesNamingTheStatement) {
             EXPECT_TRUE(e.Message().contains(c.sql));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The round trips a piece of work costs (db::RoundTrips before and after).
+long Viagens(const std::function<void()>& f) {
+    const long antes = db::RoundTrips();
+    f();
+    return db::RoundTrips() - antes;
+}
+
+class TransactionRoundTrips : public TransactionSuite {};
+
+// BEGIN, a nested guard's SAVEPOINT and RELEASE travel with the statements they wrap; the
+// commit is a round trip of its own; a transaction in which nothing ran costs none. What is
+// committed and undone is as before.
+TEST_F(TransactionRoundTrips, TransactionStepsTravelWithTheirStatements) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> trabalho;
+        long viagens;
+        std::string gravados;
+    };
+    const Caso casos[] = {
+        {"begin, two statements, commit",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             Insere(2);
+             t.Commit();
+         },
+         3, "1,2"},
+        {"a nested guard committed",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             {
+                 db::TransactionGuard dentro(*database);
+                 Insere(2);
+                 dentro.Commit();
+             }
+             Insere(3);
+             t.Commit();
+         },
+         4, "1,2,3"},
+        {"a nested guard undone",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             {
+                 db::TransactionGuard dentro(*database);
+                 Insere(2);
+             }
+             t.Commit();
+         },
+         4, "1"},
+        {"guards in which nothing ran",
+         [&] {
+             db::TransactionGuard t(*database);
+             {
+                 db::TransactionGuard dentro(*database);
+                 dentro.Commit();
+             }
+             { db::TransactionGuard desfeito(*database); }
+             t.Commit();
+         },
+         0, ""},
+        {"nothing ran, rolled back", [&] { db::TransactionGuard t(*database); }, 0, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        EXPECT_EQ(Viagens(c.trabalho), c.viagens);
+        EXPECT_FALSE(database->InTransaction());
+        EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
+        EXPECT_EQ(Gravados(), c.gravados);
+    }
+}
+
+// A guard that nests in the host's own transaction, which the host then ends by itself: the
+// release that waited for the next statement goes no more, and that statement runs.
+TEST_F(TransactionRoundTrips, StepsOfATransactionTheHostEndedAreDropped) {
+    PQclear(PQexec(conn(), "BEGIN"));
+    {
+        db::TransactionGuard t(*database);
+        EXPECT_TRUE(t.Joined());
+        Insere(1);
+        t.Commit();
+    }
+    PQclear(PQexec(conn(), "COMMIT"));
+    EXPECT_NO_THROW(Insere(2));
+    EXPECT_EQ(Gravados(), "1,2");
+}
+
+// A batch inside a transaction: one round trip; a failing statement undoes only itself, the
+// ones after it are not run, the transaction goes on. Outside one, every statement runs and
+// commits by itself.
+TEST_F(TransactionRoundTrips, BatchRunsInOrderAndStopsAtAFailureInsideATransaction) {
+    auto insere = [](int id) {
+        return db::Database::Statement{"insert into t_tr (id) values ($1)", {db::BindValue(id)}};
+    };
+    std::vector<db::Database::Outcome> r;
+    {
+        db::TransactionGuard t(*database);
+        EXPECT_EQ(Viagens([&] { r = database->ExecuteBatch({insere(1), insere(2), {"select 7 * 6 n", {}}}); }), 1);
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(std::string(PQgetvalue(r[2].Take().get(), 0, 0)), "42");
+        r = database->ExecuteBatch({insere(3), insere(1), insere(4)});
+        EXPECT_TRUE(r[0].ran && !r[0].error);
+        EXPECT_TRUE(r[1].error);
+        try {
+            r[1].Take();
+            ADD_FAILURE() << "duplicate accepted";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(e.IsUniqueViolation());
+            EXPECT_EQ(e.Statement(), QStringLiteral("insert into t_tr (id) values ($1)"));
+        }
+        EXPECT_FALSE(r[2].ran);
+        EXPECT_THROW(r[2].Take(), db::DatabaseError);
+        Insere(5);
+        t.Commit();
+    }
+    EXPECT_EQ(Gravados(), "1,2,3,5");
+    r = database->ExecuteBatch({insere(6), insere(1), insere(7)});
+    EXPECT_TRUE(r[0].ran && !r[0].error);
+    EXPECT_TRUE(r[1].error);
+    EXPECT_TRUE(r[2].ran && !r[2].error);
+    EXPECT_EQ(Gravados(), "1,2,3,5,6,7");
+}
+
+// Queries opened together: their reads in one round trip, each with its own rows; a query in
+// portions, and a statement other than the ones sent ahead, go as they would alone.
+TEST_F(TransactionRoundTrips, QueriesOpenedTogether) {
+    Insere(1);
+    Insere(2);
+    db::Query a(database.get()), b(database.get()), c(database.get());
+    a.SQL.Assign({QStringLiteral("select count(*) n from t_tr")});
+    b.SQL.Assign({QStringLiteral("select id from t_tr where id = :id")});
+    b.ParamByName(QStringLiteral("id")).Value = 2;
+    c.SQL.Assign({QStringLiteral("select 'c' letra")});
+    EXPECT_EQ(Viagens([&] { db::Query::OpenTogether({&a, &b, &c}); }), 1);
+    EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 2);
+    EXPECT_EQ(b.FieldByName(QStringLiteral("id")).AsInteger(), 2);
+    EXPECT_EQ(c.FieldByName(QStringLiteral("letra")).AsString(), QStringLiteral("c"));
+    EXPECT_EQ(database->KeptAhead(), 0u);
+    for (db::Query* q : {&a, &b, &c}) q->Close();
+    // Sent ahead, then another statement first: what was kept goes, every statement runs.
+    database->SendAhead({{"select count(*) from t_tr", {}}});
+    Insere(3);
+    EXPECT_EQ(database->KeptAhead(), 0u);
+    a.Open();
+    EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 3);
 }
 
 }  // namespace

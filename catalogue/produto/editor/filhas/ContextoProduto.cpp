@@ -28,11 +28,23 @@ void ContextoProduto::RegistraConsulta(db::Query& consulta, Chave chave, const t
     DeclaraTabela(tabela);
 }
 
-void ContextoProduto::AbreConsultas() {
-    for (const ConsultaFilha& c : consultas_) Reabre(*c.consulta, c.chave);
+void ContextoProduto::AbreConsultas() { db::Query::OpenTogether(ConsultasParaAbrir()); }
+
+std::vector<db::Query*> ContextoProduto::ConsultasParaAbrir() {
+    std::vector<db::Query*> q;
+    for (const ConsultaFilha& c : consultas_) {
+        Chaveia(*c.consulta, c.chave);
+        q.push_back(c.consulta);
+    }
+    return q;
 }
 
 void ContextoProduto::Reabre(db::Query& q, Chave chave) {
+    Chaveia(q, chave);
+    q.Open();
+}
+
+void ContextoProduto::Chaveia(db::Query& q, Chave chave) {
     q.Close();
     if (chave == Chave::Produto)
         q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value =
@@ -40,7 +52,6 @@ void ContextoProduto::Reabre(db::Query& q, Chave chave) {
     else
         q.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value =
             produto_.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
-    q.Open();
 }
 
 void ContextoProduto::AjustaGradesPelosBotoes() {

@@ -96,8 +96,13 @@ public:
     // The child tables the pages list, in declaration order.
     const std::vector<const tabelas::TabelaFilha*>& Tabelas() const { return tabelas_; }
     void AbreConsultas();
+    // The child lists closed, with the product's key set, to be opened by the caller (together
+    // with its own reads: db::Query::OpenTogether).
+    std::vector<db::Query*> ConsultasParaAbrir();
     // Closes and opens a child query with its key from the product row.
     void Reabre(db::Query& consulta, Chave chave = Chave::Produto);
+    // Closes a child query and sets its key from the product row.
+    void Chaveia(db::Query& consulta, Chave chave = Chave::Produto);
 
     // Grid lists: each gets the editable state its rows and the rights allow now.
     void RegistraGrade(const GradePelosBotoes& grade) { grades_.push_back(grade); }

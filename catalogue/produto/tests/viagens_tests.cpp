@@ -1,0 +1,52 @@
+// The round trips of each user action of the catalogue on the demo rows: the times the module
+// waits for the server (db::RoundTrips), which on a slow network is what the user waits for.
+// Each action has a ceiling; a change that adds a round trip to one of them fails here. The
+// counts do not depend on the machine or the server's speed. bench/viagens measures the same
+// actions through a delaying proxy.
+#include <QTest>
+
+#include "AcoesCatalogo.h"
+#include "CatalogoTeste.h"
+#include "Telas.h"
+#include "orvex_testdb/paths.h"
+
+class ViagensTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    std::unique_ptr<acoes::Catalogo> catalogo;
+
+private slots:
+    void initTestCase() {
+        if (!banco.TestBanco::Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(banco.Conninfo()));
+        banco.banco.Params.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        QVERIFY(CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir())));
+        banco.Direitos(true, true);
+        banco.Workflow(false);
+        banco.Inicio();
+        banco.CriaPesquisas();
+        catalogo = std::make_unique<acoes::Catalogo>(banco.script);
+    }
+    void cleanupTestCase() {
+        catalogo.reset();
+        banco.Fim();
+    }
+
+    // Each action in the order a user takes them, its count against its ceiling.
+    void viagensPorAcao() {
+        const std::vector<acoes::Medida> medidas = catalogo->Todas();
+        QStringList acima;
+        for (const acoes::Medida& m : medidas) {
+            qInfo("%-40s %3ld round trips (ceiling %d, goal %d)", qPrintable(m.acao), m.viagens, m.teto, m.meta);
+            if (m.viagens > m.teto || qEnvironmentVariableIsSet("ORVEX_VIAGENS_DETALHE"))
+                for (const QString& c : m.comandos) qInfo("    %s", qPrintable(c));
+            if (!m.erro.isEmpty()) acima << m.acao + QStringLiteral(": ") + m.erro;
+            else if (m.viagens > m.teto) acima << QStringLiteral("%1: %2 > %3").arg(m.acao).arg(m.viagens).arg(m.teto);
+        }
+        QCOMPARE(medidas.size(), acoes::Catalogo::kAcoes);
+        QVERIFY2(acima.isEmpty(), qPrintable(acima.join(QStringLiteral("\n"))));
+    }
+};
+
+QTEST_MAIN(ViagensTest)
+#include "viagens_tests.moc"

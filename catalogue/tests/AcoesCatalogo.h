@@ -1,0 +1,226 @@
+#pragma once
+// The catalogue's user actions, one after another on the demo rows, each with the round trips it
+// cost (db::RoundTrips before and after) and the most it may cost: the list opened through
+// Ex_F_Produtos up to its first portion shown, a search by description, the editor opened on
+// one product, one changed field saved, the close question answered "Sim", a product copy
+// answered "Não", a block with a reason (two PDFs of the sheet attached) and the sheet report's
+// PDF. Shared by the round-trip test (catalogue.viagens_tests) and the benchmark
+// (bench/viagens), which runs them through a delaying proxy, so that both count the same work.
+// The session must have the demo rows, company 1 and both product rights.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "Library.h"
+#include "app/Application.h"
+#include "catalogue/produto/U_Motivo_Bloqueio.h"
+#include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/U_ProdutosCopiar.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/relatorio/RelatorioFichaTecnica.h"
+#include "core/Exceptions.h"
+#include "db/Database.h"
+#include "ui/Form.h"
+
+extern "C" void Ex_F_Produtos(void*, bool modal);
+
+namespace acoes {
+
+struct Medida {
+    QString acao;
+    long viagens = 0;
+    int teto = 0;       // the most round trips the action may cost (what it costs now)
+    int meta = 0;       // what it should cost: the least that shows or saves the same
+    double segundos = 0;
+    QString erro;        // the action failed: why
+    QStringList comandos;  // the statement of each round trip (its first line)
+    long outra = 0;        // the count of Catalogo::OutraContagem over the action (a proxy's)
+};
+
+// Keeps the statement of each round trip while it lives.
+class Rastro {
+public:
+    explicit Rastro(QStringList& comandos) {
+        db::ObserveRoundTrips([&comandos](const char* sql) {
+            QString t = QString::fromUtf8(sql).simplified();
+            comandos << (t.size() > 160 ? t.left(160) + QStringLiteral("...") : t);
+        });
+    }
+    ~Rastro() { db::ObserveRoundTrips({}); }
+};
+
+class Catalogo {
+public:
+    static constexpr size_t kAcoes = 8;
+    // The demo products the actions work on: the editor's (with its languages and bar codes) and
+    // the one copied, blocked and printed (the sausage with its three-level sheet).
+    static constexpr int kProdutoEditor = 101;
+    static constexpr int kProduto = 201;
+
+    explicit Catalogo(app::DialogScript& script) : script_(script) {}
+    ~Catalogo() {
+        if (lista_) lista_->Free();
+    }
+
+    // Every action once, in order; each one's count, time and failure.
+    std::vector<Medida> Todas() {
+        std::vector<Medida> m;
+        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 10, 3, [&] { AbreLista(); }));
+        m.push_back(Mede(QStringLiteral("search by description"), 2, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
+        Pesquisa(QString());
+        Editor(m);
+        m.push_back(Mede(QStringLiteral("product copy"), 18, 5, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 18, 8, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 5, 2, [&] { Pdf(); }));
+        return m;
+    }
+
+    TF_Produtos* Lista() const { return lista_; }
+    // Another count taken over each action besides the module's (a proxy's round trips).
+    std::function<long()> OutraContagem;
+
+private:
+    app::DialogScript& script_;
+    TF_Produtos* lista_ = nullptr;
+    bool naoFechou_ = false;
+
+    long Outra() const { return OutraContagem ? OutraContagem() : 0; }
+
+    Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f) {
+        Medida m{acao, 0, teto, meta, 0, {}, {}};
+        Rastro rastro(m.comandos);
+        script_.Clear();
+        db::Database::ForgetObserved();  // the user's click comes after the host had the control
+        const long outraAntes = Outra();
+        const long antes = db::RoundTrips();
+        QElapsedTimer t;
+        t.start();
+        try {
+            f();
+        } catch (const orvex::Exception& e) {
+            m.erro = e.Message();
+        }
+        m.segundos = double(t.nsecsElapsed()) / 1e9;
+        m.viagens = db::RoundTrips() - antes;
+        m.outra = Outra() - outraAntes;
+        for (const app::ShownMessage& s : script_.shown)
+            if (s.type == app::MsgType::Error || s.type == app::MsgType::Warning)
+                m.erro += (m.erro.isEmpty() ? QString() : QStringLiteral(" | ")) + s.text;
+        return m;
+    }
+
+    void AbreLista() {
+        Ex_F_Produtos(nullptr, false);
+        lista_ = dynamic_cast<TF_Produtos*>(::F_Produtos.data());
+        if (!lista_) throw orvex::Exception(QStringLiteral("the product list did not open"));
+        QApplication::processEvents();
+        if (!lista_->Q_Produto.Active()) throw orvex::Exception(QStringLiteral("the product list is not loaded"));
+    }
+    void Pesquisa(const QString& texto) {
+        lista_->ComboBox1->setCurrentText(QStringLiteral("Produto"));
+        lista_->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+        lista_->Word_Search->setText(texto);
+        QTest::mouseClick(lista_->btnLocalizar, Qt::LeftButton);
+    }
+    void VaiAoProduto(int codigo = kProduto) {
+        if (!lista_->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), codigo))
+            throw orvex::Exception(QStringLiteral("product %1 is not listed").arg(codigo));
+    }
+    // The editor's open, a save of one changed field and the close question answered "Sim".
+    void Editor(std::vector<Medida>& m) {
+        VaiAoProduto(kProdutoEditor);
+        long antes = db::RoundTrips();
+        QElapsedTimer t;
+        bool aberto = false;
+        QStringList comandos;
+        auto rastro = std::make_unique<Rastro>(comandos);
+        long outraAntes = 0;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            aberto = true;
+            rastro.reset();
+            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 8, 3,
+                        double(t.nsecsElapsed()) / 1e9, {}, comandos};
+            abre.outra = Outra() - outraAntes;
+            m.push_back(abre);
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            m.push_back(Mede(QStringLiteral("save one changed field"), 7, 3, [&] {
+                e.MainTable->Edit();
+                e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
+                app::Guard([&] { e.B_Grava->Click(); });
+            }));
+            script_.Clear();
+            e.MainTable->Edit();
+            e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("SIM AO FECHAR"));
+            script_.Answer(app::mrYes);
+            comandos.clear();
+            rastro = std::make_unique<Rastro>(comandos);
+            db::Database::ForgetObserved();
+            outraAntes = Outra();
+            antes = db::RoundTrips();
+            t.restart();
+            e.B_Sair->Click();
+            // The question comes once the modal loop runs: the editor closes after the save.
+            QTimer::singleShot(5000, &e, [&e, this] {
+                if (!e.isVisible()) return;
+                naoFechou_ = true;
+                script_.Answer(app::mrNo);
+                if (e.MainTable->State() != db::DataSetState::Browse) e.MainTable->Cancel();
+                e.SetModalResult(app::mrCancel);
+            });
+        });
+        db::Database::ForgetObserved();
+        outraAntes = Outra();
+        antes = db::RoundTrips();
+        t.start();
+        QTest::mouseClick(lista_->B_Altera, Qt::LeftButton);
+        rastro.reset();
+        if (!aberto) {
+            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 8, 3, 0, QStringLiteral("did not open"), {}});
+            return;
+        }
+        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 16, 5, double(t.nsecsElapsed()) / 1e9,
+                   {}, comandos};
+        sim.outra = Outra() - outraAntes;
+        if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");
+        for (const app::ShownMessage& s : script_.shown)
+            if (s.type == app::MsgType::Error || s.type == app::MsgType::Warning)
+                sim.erro += (sim.erro.isEmpty() ? QString() : QStringLiteral(" | ")) + s.text;
+        m.push_back(sim);
+    }
+    void Copia() {
+        VaiAoProduto();
+        bool aberto = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            aberto = true;
+            auto& d = dynamic_cast<TF_ProdutosCopiar&>(f);
+            d.edt_CodigoOrigemExit();
+            script_.Answer(app::mrNo);
+            app::Guard([&] { d.SpeedButton2Click(); });
+            if (d.isVisible()) d.SetModalResult(app::mrCancel);
+        });
+        QTest::mouseClick(lista_->btnCopiar, Qt::LeftButton);
+        if (!aberto) throw orvex::Exception(QStringLiteral("the copy dialog did not open"));
+    }
+    void Bloqueia() {
+        VaiAoProduto();
+        bool aberto = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            aberto = true;
+            auto& d = dynamic_cast<TF_Motivo_Bloqueio&>(f);
+            d.edtMotivo->SetValue(1);
+            QTest::mouseClick(d.B_OK, Qt::LeftButton);
+        });
+        app::Guard([&] { lista_->b_bloquear->Click(); });
+        if (!aberto) throw orvex::Exception(QStringLiteral("the reason dialog did not open"));
+    }
+    void Pdf() {
+        VaiAoProduto();
+        RelatorioFichaTecnica r;
+        r.gerarPDF(lista_->Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(), ltPD);
+    }
+};
+
+}  // namespace acoes
