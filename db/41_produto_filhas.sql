@@ -1,9 +1,9 @@
 -- The product's child tables: its descriptions per language and GTIN codes per company, the
 -- composition with its traceability and certificates, the groups of similar products, the
--- products that may share a pallet, the field-change log, the nutrition table, the label registrations, the
--- sheet's patterns and pictures, the sales quotas, the unit conversions, the suppliers, and the
--- products a yield parameter composes (catalogue/produto/TabelasFilhas.cpp lists which the copy
--- carries).
+-- products that may share a pallet, the field-change log, the nutrition table, the label
+-- registrations, the sheet's patterns and pictures, the sales quotas, the unit conversions, the
+-- suppliers, and the products a yield parameter composes (catalogue/produto/TabelasFilhas.cpp
+-- lists which the copy carries).
 
 CREATE SEQUENCE orvex_ven.sq_produto_pcp;
 CREATE SEQUENCE orvex_ven.sq_produto_ean;
