@@ -305,6 +305,16 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
     return !q->IsEmpty();
 }
 
+void RecusaListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {
+    try {
+        q.CancelUpdates();
+        q.Refresh();
+    } catch (...) {
+    }
+    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
+    orvex::Abort();
+}
+
 bool RegistroAlterado(const db::DataSet* query) {
     if (!query || !query->Active() || query->IsEmpty()) return false;
     const db::DataSetState st = query->State();

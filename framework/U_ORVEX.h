@@ -57,6 +57,10 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
 
 // Record state.
 bool RegistroAlterado(const db::DataSet* query);
+// A write of a list's row that found the row changed or deleted by another session since the
+// list read it (e.IsConcurrentChange()): nothing of it stays, the list is read again and the
+// user told; ends with the silent abort.
+[[noreturn]] void RecusaListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e);
 
 // The IN-clause helper table.
 void ExcluiClausulaIn(int chave);

@@ -19,18 +19,6 @@
 
 namespace {
 
-// A write of a list's row that found the row changed or deleted by another session since the
-// list read it: nothing of it stays, the list is read again and the user told.
-[[noreturn]] void ListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {
-    try {
-        q.CancelUpdates();
-        q.Refresh();
-    } catch (...) {
-    }
-    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
-    orvex::Abort();
-}
-
 const char* const kSqlProcesso = R"SQL(select FP.*,
        P.descricao descricao_processo
   from orvex_pcp.ficha_tecnica_processo FP
@@ -286,7 +274,7 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TFichaTecnicaDados& dados, QWidge
         try {
             ds.ApplyUpdates();
         } catch (const db::DatabaseError& e) {
-            if (e.IsConcurrentChange()) ListaAlteradaPorOutro(Q_Unidade, e);
+            if (e.IsConcurrentChange()) RecusaListaAlteradaPorOutro(Q_Unidade, e);
             ds.ResumeEdit();
             throw;
         }
@@ -510,7 +498,7 @@ void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick() {
         transacao.Commit();
         Q_Unidade.CommitUpdates();
     } catch (const db::DatabaseError& e) {
-        if (e.IsConcurrentChange()) ListaAlteradaPorOutro(Q_Unidade, e);
+        if (e.IsConcurrentChange()) RecusaListaAlteradaPorOutro(Q_Unidade, e);
         try {
             Q_Unidade.CancelUpdates();
         } catch (...) {

@@ -15,18 +15,6 @@
 
 namespace {
 
-// A write of a list's row that found the row changed or deleted by another session since the
-// list read it: nothing of it stays, the list is read again and the user told.
-[[noreturn]] void ListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {
-    try {
-        q.CancelUpdates();
-        q.Refresh();
-    } catch (...) {
-    }
-    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
-    orvex::Abort();
-}
-
 const char* const kSqlSubstitutos = R"SQL(SELECT t.id_ficha_tecnica_item_sub,
        t.id_ficha_tecnica_item,
        t.codigo_material,
@@ -524,7 +512,7 @@ void TF_FichaTecnicaDetalheItem::b_ExcluiItemClick() {
         Q_Item_substituto.Delete();
         Q_Item_substituto.ApplyUpdates();
     } catch (const db::DatabaseError& e) {
-        if (e.IsConcurrentChange()) ListaAlteradaPorOutro(Q_Item_substituto, e);
+        if (e.IsConcurrentChange()) RecusaListaAlteradaPorOutro(Q_Item_substituto, e);
         Q_Item_substituto.CancelUpdates();
         throw;
     }

@@ -155,17 +155,6 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
 }
 
 namespace {
-// A write of a list's row that found the row changed or deleted by another session since the
-// list read it: nothing of it stays, the list is read again and the user told.
-[[noreturn]] void RecusaAlteradoPorOutro(db::Query& q, const db::DatabaseError& e) {
-    try {
-        q.CancelUpdates();
-        q.Refresh();
-    } catch (...) {
-    }
-    app::MessageDlg(e.Message() + QStringLiteral("\nA lista foi lida novamente."), app::MsgType::Warning, app::mbOK);
-    orvex::Abort();
-}
 
 // Called from the handler of a write that failed: another session's change is told and the list
 // read again; any other failure undoes what the write left in the cache and goes on up.
@@ -173,7 +162,7 @@ namespace {
     try {
         throw;
     } catch (const db::DatabaseError& e) {
-        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(q, e);
+        if (e.IsConcurrentChange()) RecusaListaAlteradaPorOutro(q, e);
     } catch (...) {
     }
     try {
@@ -225,7 +214,7 @@ void ExecutaNaLinha(const QString& sql, const db::NamedValues& valores, db::Quer
     try {
         db::WriteRows(*lista.GetDatabase(), sql, valores);
     } catch (const db::DatabaseError& e) {
-        if (e.IsConcurrentChange()) RecusaAlteradoPorOutro(lista, e);
+        if (e.IsConcurrentChange()) RecusaListaAlteradaPorOutro(lista, e);
         throw;
     }
 }
