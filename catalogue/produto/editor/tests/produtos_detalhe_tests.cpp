@@ -528,6 +528,16 @@ private slots:
             banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
             script.Answer(app::mrOk);  // the pending-approval warning
         }
+        // The required fields a valid product needs (completa, below) are research-and-development
+        // fields where they are stored, which a fiscal login cannot fill (and the server refuses):
+        // for it the stored product has them already, and the same values written again change
+        // nothing.
+        const bool semPd = fiscal && !pd && !rota.startsWith(QStringLiteral("novo"));
+        if (semPd)
+            banco.Admin(QStringLiteral("UPDATE orvex_ven.produto SET codigo_grupo = 1, peso_bruto = 1, peso_liquido = 1, "
+                                       "id_tipo_conservacao = 1, codigo_familia = 1, codigo_identificacao = 1, "
+                                       "codigo_marca = 1, especie_volume = 'CAIXA', codigo_barra = '7890000000017' "
+                                       "WHERE codigo_produto = 101"));
         Janela<TF_Produtos> lista(ListaProdutos());
         if (aprovacao) lista->TabControl->setCurrentIndex(1);  // the products awaiting approval
         lista->ValidarTabelasFilhasProduto = false;
@@ -538,9 +548,9 @@ private slots:
         };
         auto salva = [&](TF_ProdutosDetalhe& e) { QTest::mouseClick(e.B_Grava, Qt::LeftButton); };
         // The required fields a valid product needs, set the way a look-up would set them.
-        auto completa = [](TF_ProdutosDetalhe& e) {
+        auto completa = [semPd](TF_ProdutosDetalhe& e) {
             db::Query& q = *e.MainTable;
-            if (!q.FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull()) return;
+            if (!semPd && !q.FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull()) return;
             if (q.State() == db::DataSetState::Browse) q.Edit();
             for (const char* c : {"CODIGO_GRUPO", "PESO_BRUTO", "PESO_LIQUIDO", "ID_TIPO_CONSERVACAO"})
                 q.FieldByName(QLatin1String(c)).SetValue(1);
