@@ -11,8 +11,8 @@
 --   record's delete takes its rows along).
 -- * Product rights (orvex_ven.permissao_produto): a new product and a product's delete take the
 --   research-and-development right, a change, the product's own rows and the block history either
---   right; a login with neither writes none of them. The editor's split of the product's columns
---   between the two rights stays the editor's (produto::DireitosProduto).
+--   right; a login with neither writes none of them. Which of the product's columns a change
+--   takes which right for is db/46_direitos_colunas_produto.sql's (the editor's groups).
 -- * A superuser or an administrator (orvex_admin) is not held by them.
 -- The checks run once per statement, before it, as the caller (they read only the rights tables,
 -- which every login of the module reads); a refusal is SQLSTATE 42501 with the windows' message.

@@ -67,8 +67,13 @@ public:
                  .arg(validarEan)
                  .arg(ativaCadastro));
     }
-    // The research-and-development and fiscal rights of the session's login.
+    // The research-and-development and fiscal rights of the session's login. ORVEX_TESTE_DIREITOS
+    // set to "pd" or "fiscal" withholds the other right in every test: the suites then save as
+    // a research-only or a fiscal-only login, and what the windows save so the server must take.
     void Direitos(bool pd, bool fiscal) {
+        const QByteArray so = qgetenv("ORVEX_TESTE_DIREITOS");
+        if (so == "pd") fiscal = false;
+        if (so == "fiscal") pd = false;
         Administra(QStringLiteral("DELETE FROM orvex_ven.permissao_produto"));
         Administra(QStringLiteral("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) "
                             "VALUES (session_user, %1, %2)")

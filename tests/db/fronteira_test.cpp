@@ -46,7 +46,7 @@ protected:
         s.exec("INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, descricao) "
                "VALUES (1, 1, 'G', 'GRUPO')");
         s.exec("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
-               "codigo_unidade_medida) VALUES (1, 1, 1, 'PRODUTO', 'KG')");
+               "codigo_unidade_medida, destaca_ipi_base_calculo_icms) VALUES (1, 1, 1, 'PRODUTO', 'KG', 1)");
         s.exec("INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
                "tipo, usuario, situacao_aprovacao) VALUES (1, 1, LOCALTIMESTAMP(0), 'B', 'ORVEX', 'A')");
     }
@@ -101,8 +101,29 @@ const Caso kCasos[] = {
     {"INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
      "VALUES (2, 2, 2, 'NOVO')",
      kRecusa, kRecusa, kPermite, "Usuário (orvex_t_fiscal) não possui permissão para Incluir Novos Produtos"},
-    {"UPDATE orvex_ven.produto SET descricao = 'MUDADO' WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite,
+    // a change of a column outside the editor's containers takes either right; of one inside, the
+    // container's right (orvex_ven.coluna_direito_produto)
+    {"UPDATE orvex_ven.produto SET ingredientes = 'SAL' WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite,
      "sem permissão para alterar registros de orvex_ven.produto"},
+    {"UPDATE orvex_ven.produto SET descricao = 'MUDADO' WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
+     "Usuário (orvex_t_fiscal) não possui permissão para alterar o campo DESCRICAO do Produto. Verifique o cadastro "
+     "de Permissão Produto."},
+    {"UPDATE orvex_ven.produto SET dias_validade = 30 WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
+     "alterar o campo DIAS_VALIDADE do Produto"},
+    {"UPDATE orvex_ven.produto SET nbm = '02011000' WHERE sequencial_produto = 1", kRecusa, kPermite, kRecusa,
+     "Usuário (orvex_t_pd) não possui permissão para alterar o campo NBM do Produto. Verifique o cadastro de "
+     "Permissão Produto."},
+    {"UPDATE orvex_ven.produto SET sequencial_grupo_icms = 7 WHERE sequencial_produto = 1", kRecusa, kPermite, kRecusa,
+     "alterar o campo SEQUENCIAL_GRUPO_ICMS do Produto"},
+    // the windows' statement writes every column: an unchanged one of the other right passes
+    {"UPDATE orvex_ven.produto SET nbm = nbm, aliquota_retencao = aliquota_retencao, dias_validade = dias_validade, "
+     "ingredientes = 'SAL' WHERE sequencial_produto = 1",
+     kRecusa, kPermite, kPermite, "sem permissão para alterar registros de orvex_ven.produto"},
+    // what the record's own rules write for either right (the classification's IPI option put off,
+    // the generated barcode)
+    {"UPDATE orvex_ven.produto SET destaca_ipi_base_calculo_icms = 0, codigo_barra = '7891234567895' "
+     "WHERE sequencial_produto = 1",
+     kRecusa, kPermite, kPermite, "sem permissão para alterar registros de orvex_ven.produto"},
     {"DELETE FROM orvex_ven.produto WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
      "não possui permissão para Excluir Produtos. Verifique o cadastro de Permissão Produto."},
     // the stamps are the server's
@@ -229,6 +250,30 @@ TEST_F(Fronteira, TheBlockHistoryStampsAreTheServers) {
     EXPECT_EQ(r.value(0, 2), "P");
     EXPECT_EQ(r.value(0, 3), "t");
     db().superuser().exec("DELETE FROM orvex_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material = 10");
+}
+
+// A product awaiting approval (the session's company uses the workflow and the material's last
+// block-history row is a request) takes no change of a column in the editor's containers, from
+// any right, as the editor closes them all; a column outside them still changes.
+TEST_F(Fronteira, AProductAwaitingApprovalKeepsTheContainersColumns) {
+    Connection& s = db().superuser();
+    s.exec("INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
+           "tipo, usuario, situacao_aprovacao, codigo_empresa) VALUES (20, 1, LOCALTIMESTAMP(0), 'D', 'ORVEX', 'P', 1)");
+    Connection pd = Como(kPd), fiscal = Como(kFiscal);
+    for (Connection* c : {&pd, &fiscal}) c->exec("CALL pkg_orvex.set_empresa(1)");
+    for (auto [conexao, sql] : {std::pair{&pd, "UPDATE orvex_ven.produto SET dias_validade = 30"},
+                                std::pair{&fiscal, "UPDATE orvex_ven.produto SET nbm = '02011000'"}}) {
+        SCOPED_TRACE(sql);
+        const Resultado r = Tenta(*conexao, sql);
+        EXPECT_EQ(r.estado, kRecusa);
+        EXPECT_NE(r.mensagem.find("Existem Solicitações Pendentes de Aprovação para Este Produto!"), std::string::npos)
+            << r.mensagem;
+        EXPECT_EQ(Tenta(*conexao, "UPDATE orvex_ven.produto SET ingredientes = 'SAL'").estado, kPermite);
+    }
+    // without the workflow in the session's company the request does not hold the product
+    pd.exec("CALL pkg_orvex.set_empresa(2)");
+    EXPECT_EQ(Tenta(pd, "UPDATE orvex_ven.produto SET dias_validade = 30").estado, kPermite);
+    s.exec("DELETE FROM orvex_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material = 20");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -526,6 +528,16 @@ private slots:
             banco.Historico(101, QStringLiteral("D"), QStringLiteral("P"));
             script.Answer(app::mrOk);  // the pending-approval warning
         }
+        // The required fields a valid product needs (completa, below) are research-and-development
+        // fields where they are stored, which a fiscal login cannot fill (and the server refuses):
+        // for it the stored product has them already, and the same values written again change
+        // nothing.
+        const bool semPd = fiscal && !pd && !rota.startsWith(QStringLiteral("novo"));
+        if (semPd)
+            banco.Admin(QStringLiteral("UPDATE orvex_ven.produto SET codigo_grupo = 1, peso_bruto = 1, peso_liquido = 1, "
+                                       "id_tipo_conservacao = 1, codigo_familia = 1, codigo_identificacao = 1, "
+                                       "codigo_marca = 1, especie_volume = 'CAIXA', codigo_barra = '7890000000017' "
+                                       "WHERE codigo_produto = 101"));
         Janela<TF_Produtos> lista(ListaProdutos());
         if (aprovacao) lista->TabControl->setCurrentIndex(1);  // the products awaiting approval
         lista->ValidarTabelasFilhasProduto = false;
@@ -536,9 +548,9 @@ private slots:
         };
         auto salva = [&](TF_ProdutosDetalhe& e) { QTest::mouseClick(e.B_Grava, Qt::LeftButton); };
         // The required fields a valid product needs, set the way a look-up would set them.
-        auto completa = [](TF_ProdutosDetalhe& e) {
+        auto completa = [semPd](TF_ProdutosDetalhe& e) {
             db::Query& q = *e.MainTable;
-            if (!q.FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull()) return;
+            if (!semPd && !q.FieldByName(QStringLiteral("CODIGO_GRUPO")).IsNull()) return;
             if (q.State() == db::DataSetState::Browse) q.Edit();
             for (const char* c : {"CODIGO_GRUPO", "PESO_BRUTO", "PESO_LIQUIDO", "ID_TIPO_CONSERVACAO"})
                 q.FieldByName(QLatin1String(c)).SetValue(1);
@@ -1098,6 +1110,69 @@ private slots:
         });
         QCOMPARE(errados, QStringList());
         QVERIFY2(vistos > 150, qPrintable(QString::number(vistos)));
+    }
+
+    // The server holds the product's columns by right (orvex_ven.coluna_direito_produto, the one
+    // list of the groups): each control of the product row inside a container edits columns of
+    // that container's right (the columns the modify statement writes from its field, and the
+    // look-up keys the table names for it), a control outside every container edits none of the
+    // table's columns (either right changes them), and every row of the table is a container's.
+    void colunasPorDireito() {
+        banco.Direitos(true, true);
+        struct Linha {
+            QString coluna, campo, direito;
+        };
+        QList<Linha> tabela;
+        for (const QString& l :
+             banco.CommittedRows(QStringLiteral("SELECT upper(coluna), campo, direito FROM orvex_ven.coluna_direito_produto")))
+            tabela.append({l.section(QStringLiteral(" | "), 0, 0), l.section(QStringLiteral(" | "), 1, 1),
+                           l.section(QStringLiteral(" | "), 2, 2)});
+        QVERIFY(!tabela.isEmpty());
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList errados;
+        QSet<QString> camposVistos;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            // the columns each field is written to ("COLUNA = ... :CAMPO ...")
+            QMultiHash<QString, QString> colunasDoCampo;
+            static const QRegularExpression atribuicao(QStringLiteral("^\\s*([A-Z_0-9]+) = (.*)$"),
+                                                       QRegularExpression::MultilineOption);
+            static const QRegularExpression parametro(QStringLiteral(":([A-Z_0-9]+)"));
+            for (auto m = atribuicao.globalMatch(e.Dados.Upd_Produto.ModifySQL.Text()); m.hasNext();) {
+                const QRegularExpressionMatch a = m.next();
+                for (auto p = parametro.globalMatch(a.captured(2)); p.hasNext();)
+                    colunasDoCampo.insert(p.next().captured(1), a.captured(1));
+            }
+            auto nome = [](produto::Direito d) {
+                switch (d) {
+                    case produto::Direito::PesquisaDesenvolvimento: return QStringLiteral("PD");
+                    case produto::Direito::Fiscal: return QStringLiteral("FISCAL");
+                    case produto::Direito::Livre: break;
+                }
+                return QString();
+            };
+            for (QWidget* w : e.findChildren<QWidget*>()) {
+                auto* d = dynamic_cast<ui::DataControl*>(w);
+                if (!d || d->DataSource() != &e.Contexto.FonteProduto() || d->DataField().isEmpty()) continue;
+                const QString campo = d->DataField().toUpper();
+                const QString direito = nome(e.Direitos.DireitoDe(w));
+                camposVistos.insert(campo + QLatin1Char('/') + direito);
+                QStringList colunas = colunasDoCampo.values(campo);
+                for (const Linha& l : tabela)
+                    if (l.campo == campo && !colunas.contains(l.coluna)) colunas << l.coluna;
+                for (const QString& coluna : colunas) {
+                    QString servidor;
+                    for (const Linha& l : tabela)
+                        if (l.coluna == coluna) servidor = l.direito;
+                    if (servidor != direito)
+                        errados << w->objectName() + QLatin1Char(' ') + coluna + QStringLiteral(": o servidor diz '") +
+                                       servidor + QStringLiteral("', a janela '") + direito + QLatin1Char('\'');
+                }
+            }
+        });
+        for (const Linha& l : tabela)
+            if (!camposVistos.contains(l.campo + QLatin1Char('/') + l.direito))
+                errados << l.coluna + QStringLiteral(": nenhum controle de ") + l.campo + QStringLiteral(" em ") + l.direito;
+        QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
     }
 
     // The product's child tables stated once: every child table a page lists is in the table the
