@@ -16,33 +16,15 @@
 
 namespace {
 
-// One demo invoice for each layout, printed by the terminal demo.
+// The demo invoices of the print exports' list, printed by the terminal demo in its order.
 struct DemoPrint {
     const char* exportName;
     double sequencial;
     const char* what;
 };
 constexpr DemoPrint kDemoPrints[] = {
-    {"ex_imprime_nota_entrada_ambrenta", 1001, "Ambrenta, head office"},
-    {"ex_imprime_nota_entrada_ambrenta", 1002, "Ambrenta: company 4 goes to the Sertano layout"},
-    {"ex_imprime_nota_entrada_ambrenta_sertano", 1002, "Ambrenta Sertano, called directly"},
-    {"ex_imprime_nota_entrada_ambrenta_norvale", 1003, "Ambrenta Norvale"},
-    {"ex_imprime_nota_entrada_ambrenta_continuo", 1101, "Ambrenta continuous form: 28 items on two pages"},
-    {"ex_imprime_nota_entrada_ambrenta_pradoval", 1102, "Ambrenta Pradoval continuous form"},
-    {"ex_imprime_nota_entrada_ambrenta_lestoria", 1103, "Ambrenta Lestoria continuous form"},
-    {"ex_ImpressaoNotaEntradaOstravel", 1104, "Ostravel continuous form"},
-    {"ex_ImpressaoNotaEntradaLindorel", 1105, "Lindorel: the supplier, four titles along the rows"},
-    {"ex_imprime_nota_entrada_dunelbra", 1106, "Dunelbra: company 3 goes to the Solvanto layout"},
-    {"ex_imprime_nota_entrada_dunelbra", 1107, "Dunelbra"},
-    {"ex_ImprimeNotaEntradaPirelo", 1108, "Pirelo"},
-    {"ex_imprime_nota_entrada_belvina", 1109, "Belvina: the invoice-type mark by the company's parameters"},
-    {"ex_imprime_nota_entrada_marvesta", 1110, "Marvesta: the window's client, preview first"},
-    {"ex_imprime_nota_entrada_tornaleza", 1111, "Tornaleza: the window's client, preview first"},
-    {"ex_imprime_nota_entrada_calverim", 1112, "Calverim: goods and services, preview first"},
-    {"ex_imprime_nota_entrada_castrivoCP", 1113, "CastrivoCP: the predicted number, not stored"},
-    {"ex_imprime_nota_entrada_felmora", 1201, "Felmora: numbered when printed, the producer's farm, two pages"},
-    {"ex_ImprimeNotaEntradaFelmoraNovo", 1202, "Felmora new form: the items' IPI, numbered when printed"},
-    {"ex_imprime_nota_entrada_quenadril", 1203, "Quenadril: numbered when printed (not shown), two pages"},
+#define ORVEX_NOTA_DEMO(exportacao, sequencial, arquivo, texto, legenda) {#exportacao, sequencial, legenda},
+#include "printing/ExportacoesImpressao.def"
 };
 
 // The demo goes through every print export of the list, and through no other.
@@ -53,9 +35,9 @@ constexpr bool Demonstrated(std::string_view exportName) {
     return std::ranges::find(kDemoPrints, exportName, &DemoPrint::exportName) != std::ranges::end(kDemoPrints);
 }
 static_assert(std::ranges::all_of(Module::kPrintExportNames, Demonstrated),
-              "a print export of printing/ExportacoesImpressao.def has no demo invoice here");
+              "a print export of printing/ExportacoesImpressao.def has no ORVEX_NOTA_DEMO line there");
 static_assert(std::ranges::all_of(kDemoPrints, Listed, &DemoPrint::exportName),
-              "a demo invoice names a print export that is not in printing/ExportacoesImpressao.def");
+              "an ORVEX_NOTA_DEMO line names a print export that is not in printing/ExportacoesImpressao.def");
 
 // Unattended: the printer's set-up takes the current settings, its messages go to the terminal.
 void Unattended(orvex::TRDprint& printer) {

@@ -147,6 +147,17 @@ struct TLayoutPagina {
 
 // One row of a members' table: the value of one member for each of N layouts, as the
 // column of a layout gives it to that layout's TLayoutPagina.
+//
+// A layout's TLayoutPagina comes one of two ways, and a new layout takes it so: a form that
+// is one more of a family already held as a members' table (the supplier forms of
+// NotaEntradaFornecedor.cpp, the continuous forms of NotaEntradaContinuo.cpp: the same
+// statements and flow at other positions) takes a column of that table, one value in every
+// row (a value left out is a zero, which leaves the field off the page without a word); any
+// other form gets an initializer of its own that fills its TLayoutPagina (the Ambrenta,
+// Calverim and CastrivoCP forms), from a sibling's where it shares most of it
+// (NotaEntradaAmbrenta.cpp's LayoutFilial). Either way its print export has a demo invoice with
+// a text rendering under docs/printing (printing/ExportacoesImpressao.def), and the rendering's
+// test holds every position of the form.
 template <typename T, std::size_t N>
 struct TLinhaMembros {
     T TLayoutPagina::*membro;

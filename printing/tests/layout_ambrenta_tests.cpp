@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include "orvex_testdb/paths.h"
+#include "NotasDemo.h"
 #include "printing/ExportacoesImpressao.h"
 
 QT_BEGIN_NAMESPACE
@@ -394,20 +395,16 @@ TEST_F(LayoutsAmbrenta, MarkingCommitsTheSession) {
               "Ipendente");
 }
 
-// The text renderings under docs/printing show one demo invoice per layout; they are
-// written again with ORVEX_WRITE_DOCS=1 and must otherwise match what the layouts print.
+// The text renderings under docs/printing show the demo invoices of the list that print
+// without an owner (printing/ExportacoesImpressao.def); they are written again with ORVEX_WRITE_DOCS=1 and must otherwise match what the layouts print.
 TEST_F(LayoutsAmbrenta, DocsShowOneDemoInvoicePerLayout) {
-    struct Doc { const char* arquivo; void (*exporta)(void*, void*, double); double sequencial; };
-    const Doc docs[] = {
-        {"ambrenta.txt", ex_imprime_nota_entrada_ambrenta, 1001},
-        {"ambrenta_sertano.txt", ex_imprime_nota_entrada_ambrenta_sertano, 1002},
-        {"ambrenta_norvale.txt", ex_imprime_nota_entrada_ambrenta_norvale, 1003},
-    };
+    const auto docs = teste::NotasDemo({teste::TTextoDemo::Ambrenta});  // from the print exports' list
+    ASSERT_FALSE(docs.empty());
     TTextoOpcoes opcoes;
     opcoes.Regua = true;
     opcoes.NumerosLinha = true;
     opcoes.SeparadorPagina = QStringLiteral("\n==== nova página ====\n\n");
-    for (const Doc& d : docs) {
+    for (const teste::TNotaDemo& d : docs) {
         d.exporta(nullptr, &rd_, d.sequencial);
         QString texto = TextoDoTrabalho(Trabalho(), opcoes);
         // the hour of printing

@@ -2,6 +2,7 @@
 // print and its cancel, the client and the fallback carrier of the window, pages of 14 item
 // lines with carry-over lines, the item columns, the observations and the last-page blocks;
 // and the text renderings under docs/printing of the demo invoices of the numbering forms.
+#include "NotasDemo.h"
 #include "NotasTeste.h"
 #include "printing/LayoutNotaEntrada.h"
 #include "printing/RDprintTexto.h"
@@ -150,17 +151,13 @@ TEST_F(LayoutQuenadril, ItemColumnsAndSetUp) {
 class DocsNumeracao : public NotasNumeradas {};
 
 TEST_F(DocsNumeracao, DocsShowOneDemoInvoicePerForm) {
-    struct Doc { const char* arquivo; Exporta exporta; double sequencial; };
-    const Doc docs[] = {
-        {"felmora.txt", ex_imprime_nota_entrada_felmora, 1201},
-        {"felmora_novo.txt", ex_ImprimeNotaEntradaFelmoraNovo, 1202},
-        {"quenadril.txt", ex_imprime_nota_entrada_quenadril, 1203},
-    };
+    const auto docs = NotasDemo({TTextoDemo::Numerada});  // from the print exports' list, in its order
+    ASSERT_FALSE(docs.empty());
     TTextoOpcoes opcoes;
     opcoes.Regua = true;
     opcoes.NumerosLinha = true;
     opcoes.SeparadorPagina = QStringLiteral("\n==== nova página ====\n\n");
-    for (const Doc& d : docs) {
+    for (const TNotaDemo& d : docs) {
         TJanelaTeste janela(d.sequencial);
         janela.propriedade = janela.FieldValue(QStringLiteral("id_propriedade_rural"));
         Imprime(d.exporta, janela, d.sequencial);
