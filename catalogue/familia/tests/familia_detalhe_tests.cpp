@@ -1,5 +1,7 @@
 // The family editor TF_Familia_Detalhe on a test database: the look-ups of its fields as rules
-// over the family row (accepted, refused, emptied), a refusal through the window keeping the
+// over the family row (accepted, refused, emptied); each row of the look-up table
+// familia::BuscasFamilia wired in the window (its F3 and exit), each with its cases, and no
+// look-up of the window outside the table; a refusal through the window keeping the
 // focus in its edit, F3 opening each field's own search and the chosen row filling the field,
 // the push letters kept through the close question, and a save after another user's change.
 #include <QApplication>
@@ -200,6 +202,191 @@ private slots:
                          qPrintable(w->objectName() + QStringLiteral(": a look-up in no row of familia::BuscasFamilia")));
             }
         }
+    }
+
+    // Through the window: leaving an edit with an unknown code shows the refusal, keeps the
+    // focus there and clears what the refusal clears; the saved family keeps its line.
+    void recusaPelaJanela_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("almoxarifado inativo") << "DBEdit5" << "9" << "Almoxarifado não cadastrado ou inativo no Sistema!";
+        QTest::newRow("linha desconhecida") << "edtLinha" << "999" << "Linha não localizada!";
+        QTest::newRow("grupo ICMS desconhecido") << "edtGrupoICMS" << "77" << "Grupo ICMS não localizado!";
+    }
+    void recusaPelaJanela() {
+        QFETCH(QString, edit);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QWidget* foco = nullptr;
+        QString texto;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            Digita(campo, codigo);
+            QTest::keyClick(campo, Qt::Key_Tab);
+            foco = QApplication::focusWidget();
+            texto = campo->text();
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(!t.script.shown.empty());
+        QCOMPARE(t.script.shown.front().text, mensagem);
+        QCOMPARE(t.script.shown.front().type, app::MsgType::Information);
+        QVERIFY(foco);
+        QCOMPARE(foco->objectName(), edit);
+        QCOMPARE(texto, edit == "DBEdit5" ? QString() : codigo);
+        QCOMPARE(t.Coluna(40, "sequencial_linha"), QString("1"));
+    }
+
+    // Leaving "Espécie Volume" runs the line's exit: a line code that no exit has checked yet
+    // is refused there and the focus stays in the edit; a known one gets its name and key.
+    void especieVolumeSaiPelaLinha_data() {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("linha desconhecida") << 999 << "Linha não localizada!" << "edtEspecieVolume" << "";
+        QTest::newRow("linha conhecida") << 200 << "" << "" << "EMBUTIDOS";
+    }
+    void especieVolumeSaiPelaLinha() {
+        QFETCH(int, linha);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, foco);
+        QFETCH(QString, nome);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QString focado, descricao;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            db::DataSet& ds = *e.edtLinha->DataSource()->GetDataSet();
+            ds.FieldByName(QStringLiteral("CODIGO_LINHA")).SetValue(linha);
+            ds.FieldByName(QStringLiteral("DESCRICAO_LINHA")).Clear();
+            Digita(e.edtEspecieVolume, "CAIXA");
+            QTest::keyClick(e.edtEspecieVolume, Qt::Key_Tab);
+            if (QWidget* w = QApplication::focusWidget(); w && !mensagem.isEmpty()) focado = w->objectName();
+            descricao = ds.FieldByName(QStringLiteral("DESCRICAO_LINHA")).AsString();
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QCOMPARE(t.script.shown.empty() || t.script.shown.front().text == u"Dados alterados. Deseja gravar o registro?"
+                     ? QString()
+                     : t.script.shown.front().text,
+                 mensagem);
+        QCOMPARE(focado, foco);
+        QCOMPARE(descricao, nome);
+    }
+
+    // F3 opens the field's own search (the warehouse's with the search text); the chosen row
+    // fills the field, its name and its key, and the saved family stores them.
+    void pesquisaF3_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<bool>("palavra");
+        QTest::addColumn<QString>("escolha");
+        QTest::addColumn<QString>("gravado");  // select of the stored value
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("almoxarifado") << "DBEdit5" << "v_almoxarifado" << true << "1" << "codigo_almoxarifado" << "1";
+        QTest::newRow("tipo EFD") << "edtTipoEFD" << "TIPO_ITEM_EFD" << false << "00" << "id_tipo_item_efd" << "1";
+        QTest::newRow("linha") << "edtLinha" << "Linha" << false << "200" << "sequencial_linha" << "2";
+        QTest::newRow("grupo ICMS") << "edtGrupoICMS" << "GRUPO_ICMS" << false << "20" << "sequencial_grupo_icms" << "2";
+        QTest::newRow("espécie") << "edtEspecieVolume" << "ESPECIE_VOLUME" << false << "FARDO" << "especie_volume"
+                                 << "FARDO";
+        QTest::newRow("marca") << "DBEdit1" << "marca" << false << "1" << "codigo_marca" << "1";
+    }
+    void pesquisaF3() {
+        QFETCH(QString, edit);
+        QFETCH(QString, tabela);
+        QFETCH(bool, palavra);
+        QFETCH(QString, escolha);
+        QFETCH(QString, gravado);
+        QFETCH(QString, valor);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QString sql;
+        bool painel = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            auto* campo = e.findChild<ui::DBEdit*>(edit);
+            campo->setFocus(Qt::OtherFocusReason);
+            ui::Form::OnNextModal([&](ui::Form&) {
+                sql = F_PesquisaGlobal->Query->SQL.Text();
+                painel = F_PesquisaGlobal->Panel1->isVisible();
+                Escolhe(escolha);
+            });
+            QTest::keyClick(campo, Qt::Key_F3);
+            QTest::mouseClick(e.B_Grava, Qt::LeftButton);
+        });
+        lista->B_Altera->Click();
+        QVERIFY2(sql.contains(tabela, Qt::CaseInsensitive), qPrintable(sql));
+        QCOMPARE(painel, palavra);
+        QCOMPARE(t.script.shown.size(), size_t(0));
+        QCOMPARE(t.Coluna(40, gravado), valor);
+    }
+
+    // A login that may not change the family: the search buttons are disabled and F3 opens
+    // no search.
+    void consultaSemPesquisa() {
+        t.Permissoes(0, 1, 0);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool desabilitados = false, abriu = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            desabilitados = !e.b_Linha->isEnabled() && !e.btnGrupoICMS->isEnabled() && !e.btnEspecieVolume->isEnabled();
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                abriu = true;
+                f.SetModalResult(app::mrCancel);
+            });
+            e.edtLinha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(e.edtLinha, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(desabilitados);
+        QVERIFY(!abriu);
+    }
+
+    // With the button enabled, F3 still opens no search in a read-only edit or beside a hidden
+    // button (it used to look only at the button being enabled).
+    void pesquisaSoLiberada_data() {
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("campo somente leitura") << "leitura";
+        QTest::newRow("botão oculto") << "oculto";
+        QTest::newRow("liberada") << "";
+    }
+    void pesquisaSoLiberada() {
+        QFETCH(QString, estado);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        bool abriu = false, habilitado = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            habilitado = e.b_Linha->isEnabled();
+            if (estado == u"leitura") e.edtLinha->SetReadOnly(true);
+            if (estado == u"oculto") e.b_Linha->hide();
+            ui::Form::OnNextModal([&](ui::Form& f) {
+                abriu = true;
+                f.SetModalResult(app::mrCancel);
+            });
+            e.edtLinha->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(e.edtLinha, Qt::Key_F3);
+            ui::Form::ClearModalHooks();
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY(habilitado);
+        QCOMPARE(abriu, estado.isEmpty());
     }
 
     // The close question keeps the push letters: Cancel leaves the window open with its
