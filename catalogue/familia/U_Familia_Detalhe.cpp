@@ -78,42 +78,7 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     GroupBox1 = new QGroupBox(QStringLiteral("Dados Básicos"), tabInformacoesIniciais);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g1 = new QGridLayout(GroupBox1);
-    DBEdit4 = Campo(GroupBox1, QStringLiteral("DBEdit4"), fonte, QStringLiteral("CODIGO_IDENTIFICACAO"), 80);
-    b_identificacao = BotaoPesquisa(GroupBox1, QStringLiteral("b_identificacao"));
-    DBEdit5 = Campo(GroupBox1, QStringLiteral("DBEdit5"), fonte, QStringLiteral("CODIGO_ALMOXARIFADO"), 80);
-    b_almoxarifado = BotaoPesquisa(GroupBox1, QStringLiteral("b_almoxarifado"));
-    DBEdit6 = Campo(GroupBox1, QStringLiteral("DBEdit6"), fonte, QStringLiteral("CODIGO_UNIDADE_MEDIDA"), 80);
-    DBEdit6->Case = ui::CharCase::Upper;
-    b_unidade = BotaoPesquisa(GroupBox1, QStringLiteral("b_unidade"));
-    DBEdit1 = Campo(GroupBox1, QStringLiteral("DBEdit1"), fonte, QStringLiteral("CODIGO_MARCA"), 80);
-    b_marca = BotaoPesquisa(GroupBox1, QStringLiteral("b_marca"));
-    edtTipoEFD = Campo(GroupBox1, QStringLiteral("edtTipoEFD"), fonte, QStringLiteral("CODIGO_TIPO_EFD"), 80);
-    btnTipoEFD = BotaoPesquisa(GroupBox1, QStringLiteral("btnTipoEFD"));
-    DispoeLinhaPesquisa(
-        GroupBox1, 0, ui::MakeLabel(GroupBox1, QStringLiteral("Label4"), QStringLiteral("Identificação"), DBEdit4),
-        DBEdit4, b_identificacao,
-        TextoPesquisa(GroupBox1, QStringLiteral("DBText4"), fonte, QStringLiteral("DESCRICAO_IDENTIFICACAO"), 220),
-        EmColunas());
-    DispoeLinhaPesquisa(
-        GroupBox1, 1, ui::MakeLabel(GroupBox1, QStringLiteral("Label5"), QStringLiteral("Almoxarifado"), DBEdit5),
-        DBEdit5, b_almoxarifado,
-        TextoPesquisa(GroupBox1, QStringLiteral("DBText5"), fonte, QStringLiteral("NOME_ALMOXARIFADO"), 220),
-        EmColunas());
-    DispoeLinhaPesquisa(
-        GroupBox1, 2, ui::MakeLabel(GroupBox1, QStringLiteral("Label6"), QStringLiteral("Unidade Medida"), DBEdit6),
-        DBEdit6, b_unidade,
-        TextoPesquisa(GroupBox1, QStringLiteral("DBText6"), fonte, QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), 220),
-        EmColunas());
-    DispoeLinhaPesquisa(
-        GroupBox1, 3, ui::MakeLabel(GroupBox1, QStringLiteral("Label7"), QStringLiteral("Marca"), DBEdit1), DBEdit1,
-        b_marca, TextoPesquisa(GroupBox1, QStringLiteral("DBText1"), fonte, QStringLiteral("DESCRICAO_MARCA"), 220),
-        EmColunas());
-    DispoeLinhaPesquisa(GroupBox1, 4,
-                        ui::MakeLabel(GroupBox1, QStringLiteral("lblTipoEFD"), QStringLiteral("Tipo EFD"), edtTipoEFD),
-                        edtTipoEFD, btnTipoEFD,
-                        TextoPesquisa(GroupBox1, QStringLiteral("DBTextTipoEFD"), fonte,
-                                      QStringLiteral("DESCRICAO_TIPO_ITEM_EFD"), 220),
-                        EmColunas());
+    CriaBuscas(GroupBox1, familia::GrupoBusca::DadosBasicos);
     DBEdit3 = Campo(GroupBox1, QStringLiteral("DBEdit3"), fonte, QStringLiteral("LEAD_TIME"), 80);
     DispoeLinhaPesquisa(GroupBox1, 5,
                         ui::MakeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Lead Time"), DBEdit3),
@@ -142,81 +107,85 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     GroupBox2 = new QGroupBox(QStringLiteral("Dados Básicos para Produto"), tabInformacoesIniciais);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* g2 = new QGridLayout(GroupBox2);
-    edtLinha = Campo(GroupBox2, QStringLiteral("edtLinha"), fonte, QStringLiteral("CODIGO_LINHA"), 80);
-    b_Linha = BotaoPesquisa(GroupBox2, QStringLiteral("b_Linha"), QStringLiteral("Pesquisa Linha"));
-    edtGrupoICMS = Campo(GroupBox2, QStringLiteral("edtGrupoICMS"), fonte, QStringLiteral("CODIGO_GRUPO_ICMS"), 80);
-    btnGrupoICMS = BotaoPesquisa(GroupBox2, QStringLiteral("btnGrupoICMS"));
-    edtEspecieVolume = Campo(GroupBox2, QStringLiteral("edtEspecieVolume"), fonte, QStringLiteral("ESPECIE_VOLUME"), 140);
-    edtEspecieVolume->Case = ui::CharCase::Upper;
-    btnEspecieVolume = BotaoPesquisa(GroupBox2, QStringLiteral("btnEspecieVolume"));
-    DispoeLinhaPesquisa(
-        GroupBox2, 0, ui::MakeLabel(GroupBox2, QStringLiteral("lblLinha"), QStringLiteral("Linha"), edtLinha), edtLinha,
-        b_Linha, TextoPesquisa(GroupBox2, QStringLiteral("DBTextLinha"), fonte, QStringLiteral("DESCRICAO_LINHA"), 220),
-        EmColunas());
-    DispoeLinhaPesquisa(
-        GroupBox2, 1,
-        ui::MakeLabel(GroupBox2, QStringLiteral("lblGrupoICMS"), QStringLiteral("Grupo ICMS"), edtGrupoICMS),
-        edtGrupoICMS, btnGrupoICMS,
-        TextoPesquisa(GroupBox2, QStringLiteral("DBTextGrupoICMS"), fonte, QStringLiteral("DESCRICAO_GRUPO_ICMS"), 220),
-        EmColunas());
-    DispoeLinhaPesquisa(GroupBox2, 2,
-                        ui::MakeLabel(GroupBox2, QStringLiteral("lblEspecieVolume"), QStringLiteral("Espécie Volume"),
-                                      edtEspecieVolume),
-                        edtEspecieVolume, btnEspecieVolume, nullptr, EmColunas());
+    CriaBuscas(GroupBox2, familia::GrupoBusca::DadosProduto);
     g2->setColumnStretch(3, 1);
     iniciais->addWidget(GroupBox2);
     iniciais->addStretch(1);
     raiz->addWidget(PageControl1, 1);
 
-    LigaBusca(DBEdit4, b_identificacao, QStringLiteral("CODIGO_IDENTIFICACAO"), familia::PesquisaIdentificacao,
-              &TF_Familia_Detalhe::DBEdit4Exit);
-    LigaBusca(DBEdit5, b_almoxarifado, QStringLiteral("CODIGO_ALMOXARIFADO"), familia::PesquisaAlmoxarifado,
-              &TF_Familia_Detalhe::DBEdit5Exit);
-    LigaBusca(DBEdit6, b_unidade, QStringLiteral("CODIGO_UNIDADE_MEDIDA"), familia::PesquisaUnidadeMedida,
-              &TF_Familia_Detalhe::DBEdit6Exit);
-    LigaBusca(DBEdit1, b_marca, QStringLiteral("CODIGO_MARCA"), familia::PesquisaMarca, &TF_Familia_Detalhe::DBEdit1Exit);
-    LigaBusca(edtTipoEFD, btnTipoEFD, QStringLiteral("CODIGO_TIPO_EFD"), familia::PesquisaTipoEFD,
-              &TF_Familia_Detalhe::edtTipoEFDExit);
-    LigaBusca(edtLinha, b_Linha, QStringLiteral("CODIGO_LINHA"), familia::PesquisaLinha, &TF_Familia_Detalhe::edtLinhaExit);
-    LigaBusca(edtGrupoICMS, btnGrupoICMS, QStringLiteral("CODIGO_GRUPO_ICMS"), familia::PesquisaGrupoICMS,
-              &TF_Familia_Detalhe::edtGrupoICMSExit);
-    LigaBusca(edtEspecieVolume, btnEspecieVolume, QStringLiteral("ESPECIE_VOLUME"), familia::PesquisaEspecieVolume, nullptr);
-    // Leaving the species runs the line's exit (its description and stored key).
-    edtEspecieVolume->OnExit = [this](QObject* s) { edtLinhaExit(s); };
+    LigaBuscas();
+    DBEdit4 = EditDaBusca(QStringLiteral("CODIGO_IDENTIFICACAO"));
+    DBEdit5 = EditDaBusca(QStringLiteral("CODIGO_ALMOXARIFADO"));
+    DBEdit6 = EditDaBusca(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    DBEdit1 = EditDaBusca(QStringLiteral("CODIGO_MARCA"));
+    edtTipoEFD = EditDaBusca(QStringLiteral("CODIGO_TIPO_EFD"));
+    edtLinha = EditDaBusca(QStringLiteral("CODIGO_LINHA"));
+    edtGrupoICMS = EditDaBusca(QStringLiteral("CODIGO_GRUPO_ICMS"));
+    edtEspecieVolume = EditDaBusca(QStringLiteral("ESPECIE_VOLUME"));
+    b_identificacao = BotaoDaBusca(QStringLiteral("CODIGO_IDENTIFICACAO"));
+    b_almoxarifado = BotaoDaBusca(QStringLiteral("CODIGO_ALMOXARIFADO"));
+    b_unidade = BotaoDaBusca(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    b_marca = BotaoDaBusca(QStringLiteral("CODIGO_MARCA"));
+    btnTipoEFD = BotaoDaBusca(QStringLiteral("CODIGO_TIPO_EFD"));
+    b_Linha = BotaoDaBusca(QStringLiteral("CODIGO_LINHA"));
+    btnGrupoICMS = BotaoDaBusca(QStringLiteral("CODIGO_GRUPO_ICMS"));
+    btnEspecieVolume = BotaoDaBusca(QStringLiteral("ESPECIE_VOLUME"));
 
     SetActiveControl(DBEdit2);
 }
 
 TF_Familia_Detalhe::~TF_Familia_Detalhe() = default;
 
-void TF_Familia_Detalhe::LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo,
-                                   PesquisaCampo (*pesquisa)(), void (TF_Familia_Detalhe::*saida)(QObject*)) {
-    ui::NotifyEvent exit;
-    if (saida) exit = [this, saida](QObject* sender) { (this->*saida)(sender); };
-    LigaPesquisa(
-        edit, botao, &dados_.DS_Familia, campo, [pesquisa] { return AbrePesquisa(pesquisa()); }, std::move(exit));
+void TF_Familia_Detalhe::CriaBuscas(QWidget* grupo, familia::GrupoBusca qual) {
+    db::DataSource* fonte = &dados_.DS_Familia;
+    auto L = [](const char* s) { return QString::fromUtf8(s); };
+    // The edits and buttons first, then the rows: the order of the focus.
+    for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) {
+        if (b.grupo != qual) continue;
+        ui::DBEdit* e = Campo(grupo, L(b.edit), fonte, L(b.campo), b.largura);
+        if (b.maiusculas) e->Case = ui::CharCase::Upper;
+        if (b.dica)
+            BotaoPesquisa(grupo, L(b.botao), L(b.dica));
+        else
+            BotaoPesquisa(grupo, L(b.botao));
+    }
+    for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) {
+        if (b.grupo != qual) continue;
+        auto* e = grupo->findChild<ui::DBEdit*>(L(b.edit), Qt::FindDirectChildrenOnly);
+        DispoeLinhaPesquisa(grupo, b.linha, ui::MakeLabel(grupo, L(b.rotulo), L(b.legenda), e), e,
+                            grupo->findChild<ui::SpeedButton*>(L(b.botao), Qt::FindDirectChildrenOnly),
+                            b.texto ? TextoPesquisa(grupo, L(b.texto), fonte, L(b.descricao), 220) : nullptr,
+                            EmColunas());
+    }
 }
 
-void TF_Familia_Detalhe::DBEdit4Exit(QObject* s) {
-    MostraRecusa(this, familia::BuscaIdentificacao(dados_.Q_Familia), DBEdit4, s);
+void TF_Familia_Detalhe::LigaBuscas() {
+    for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) {
+        ui::DBEdit* edit = EditDaBusca(QLatin1String(b.campo));
+        ui::NotifyEvent exit;
+        if (b.busca && !b.saidaPor) exit = [this, &b](QObject* sender) { SaiDaBusca(b, sender); };
+        LigaPesquisa(
+            edit, BotaoDaBusca(QLatin1String(b.campo)), &dados_.DS_Familia, QLatin1String(b.campo),
+            [&b] { return AbrePesquisa(b.pesquisa()); }, std::move(exit));
+        if (b.saidaPor) {
+            const familia::BuscaFamilia* outra = familia::BuscaFamiliaDe(QLatin1String(b.saidaPor));
+            edit->OnExit = [this, outra](QObject* sender) { SaiDaBusca(*outra, sender); };
+        }
+    }
 }
-void TF_Familia_Detalhe::DBEdit5Exit(QObject* s) {
-    MostraRecusa(this, familia::BuscaAlmoxarifado(dados_.Q_Familia), DBEdit5, s);
+
+ui::DBEdit* TF_Familia_Detalhe::EditDaBusca(const QString& campo) const {
+    const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(campo);
+    return b ? findChild<ui::DBEdit*>(QString::fromUtf8(b->edit)) : nullptr;
 }
-void TF_Familia_Detalhe::DBEdit6Exit(QObject* s) {
-    MostraRecusa(this, familia::BuscaUnidadeMedida(dados_.Q_Familia), DBEdit6, s);
+
+ui::SpeedButton* TF_Familia_Detalhe::BotaoDaBusca(const QString& campo) const {
+    const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(campo);
+    return b ? findChild<ui::SpeedButton*>(QString::fromUtf8(b->botao)) : nullptr;
 }
-void TF_Familia_Detalhe::DBEdit1Exit(QObject* s) {
-    MostraRecusa(this, familia::BuscaMarca(dados_.Q_Familia), DBEdit1, s);
-}
-void TF_Familia_Detalhe::edtTipoEFDExit(QObject* s) {
-    MostraRecusa(this, familia::BuscaTipoEFD(dados_.Q_Familia), edtTipoEFD, s);
-}
-void TF_Familia_Detalhe::edtLinhaExit(QObject* s) {
-    MostraRecusa(this, familia::BuscaLinha(dados_.Q_Familia), edtLinha, s);
-}
-void TF_Familia_Detalhe::edtGrupoICMSExit(QObject* s) {
-    MostraRecusa(this, familia::BuscaGrupoICMS(dados_.Q_Familia), edtGrupoICMS, s);
+
+void TF_Familia_Detalhe::SaiDaBusca(const familia::BuscaFamilia& b, QObject* sender) {
+    MostraRecusa(this, b.busca(dados_.Q_Familia), EditDaBusca(QLatin1String(b.campo)), sender);
 }
 
 void TF_Familia_Detalhe::PreparaComplemento() {

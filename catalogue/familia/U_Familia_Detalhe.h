@@ -6,9 +6,10 @@
 //
 // Look-up fields: each default is typed as a code into its edit, with a search button beside
 // it (F3 in the edit clicks it while it is enabled) and the name of what the code points to.
-// Leaving the edit runs its look-up (catalogue/familia/RegrasCamposFamilia.h) and shows its
-// refusal, the focus kept in the edit. The volume kind has its own search and no look-up of
-// its own.
+// Leaving the edit runs its look-up and shows its refusal, the focus kept in the edit. The
+// rows, their F3 and their exits are built from the table familia::BuscasFamilia
+// (catalogue/familia/RegrasCamposFamilia.h): a new look-up field adds nothing here (reach its
+// controls with EditDaBusca and BotaoDaBusca; the members below name the first ones).
 //
 // The push letters read by the commit hook: Tipo_Operacao ("I" new, "U" change, set by the
 // list's buttons; empty on the completion path) and EnviaWebHooks ("S" when the family is new
@@ -74,18 +75,18 @@ public:
     // The commit hook: the family's push, inside the save's transaction.
     void OnCommitFamiliaDetalhe(bool excluindo);
 
-    virtual void DBEdit4Exit(QObject* sender);
-    virtual void DBEdit5Exit(QObject* sender);
-    virtual void DBEdit6Exit(QObject* sender);
-    virtual void DBEdit1Exit(QObject* sender);
-    virtual void edtTipoEFDExit(QObject* sender);
-    virtual void edtLinhaExit(QObject* sender);
-    virtual void edtGrupoICMSExit(QObject* sender);
+    // The edit and the search button of the look-up field of column `campo`
+    // (familia::BuscasFamilia); null when it is none.
+    ui::DBEdit* EditDaBusca(const QString& campo) const;
+    ui::SpeedButton* BotaoDaBusca(const QString& campo) const;
 
 private:
-    // Binds an edit, its button and its look-up (LigaPesquisa: F3, the click, the exit).
-    void LigaBusca(ui::DBEdit* edit, ui::SpeedButton* botao, const QString& campo, PesquisaCampo (*pesquisa)(),
-                   void (TF_Familia_Detalhe::*saida)(QObject*));
+    // The rows of the look-up fields of one group, as the table lays them out.
+    void CriaBuscas(QWidget* grupo, familia::GrupoBusca qual);
+    // Each look-up field's F3, search button and exit (LigaPesquisa).
+    void LigaBuscas();
+    // The exit of a look-up field: its look-up over the row and its refusal.
+    void SaiDaBusca(const familia::BuscaFamilia& b, QObject* sender);
 
     FamiliaDados& dados_;
 };

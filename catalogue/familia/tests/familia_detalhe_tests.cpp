@@ -1,9 +1,13 @@
 // The family editor TF_Familia_Detalhe on a test database: the look-ups of its fields as rules
-// over the family row (accepted, refused, emptied), a refusal through the window keeping the
+// over the family row (accepted, refused, emptied); each row of the look-up table
+// familia::BuscasFamilia wired in the window (its F3 and exit), each with its cases, and no
+// look-up of the window outside the table; a refusal through the window keeping the
 // focus in its edit, F3 opening each field's own search and the chosen row filling the field,
 // the push letters kept through the close question, and a save after another user's change.
 #include <QApplication>
 #include <QTest>
+#include <QLabel>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -14,15 +18,39 @@
 
 namespace {
 
-const std::map<QString, std::function<Recusa(db::DataSet&)>>& Regras() {
-    static const std::map<QString, std::function<Recusa(db::DataSet&)>> r = {
-        {"identificacao", familia::BuscaIdentificacao}, {"almoxarifado", familia::BuscaAlmoxarifado},
-        {"unidade", familia::BuscaUnidadeMedida},       {"marca", familia::BuscaMarca},
-        {"tipoEFD", familia::BuscaTipoEFD},             {"linha", familia::BuscaLinha},
-        {"grupoICMS", familia::BuscaGrupoICMS},
-    };
-    return r;
-}
+// The look-ups' cases on the row of family 40 (warehouse 1, line 100, ICMS group 10, EFD type
+// "04"), its name set to "?" first: the code column and the code typed, the refusal's message,
+// then "name|key|code" as the row holds them. Every look-up of the table has its cases here
+// (buscasTodasComCasos).
+struct CasoBusca {
+    const char* nome;
+    const char* campo;
+    QVariant codigo;
+    const char* mensagem;
+    const char* resultado;  // description|key|code
+};
+const CasoBusca kCasos[] = {
+    {"almoxarifado ativo", "CODIGO_ALMOXARIFADO", 1, "", "ALMOX CENTRAL||1"},
+    {"almoxarifado inativo", "CODIGO_ALMOXARIFADO", 9, "Almoxarifado não cadastrado ou inativo no Sistema!", "||"},
+    {"almoxarifado desconhecido", "CODIGO_ALMOXARIFADO", 77, "Almoxarifado não cadastrado ou inativo no Sistema!",
+     "||"},
+    {"almoxarifado 0", "CODIGO_ALMOXARIFADO", 0, "", "?||0"},
+    {"tipo EFD", "CODIGO_TIPO_EFD", "00", "", "Mercadoria para Revenda|1|00"},
+    {"tipo EFD desconhecido", "CODIGO_TIPO_EFD", "99", "Tipo EFD não localizado!", "||99"},
+    {"tipo EFD vazio", "CODIGO_TIPO_EFD", QVariant(), "", "|5|"},
+    {"linha", "CODIGO_LINHA", 200, "", "EMBUTIDOS|2|200"},
+    {"linha desconhecida", "CODIGO_LINHA", 999, "Linha não localizada!", "||999"},
+    {"linha vazia", "CODIGO_LINHA", QVariant(), "", "|1|"},
+    {"grupo ICMS", "CODIGO_GRUPO_ICMS", 20, "", "INDUSTRIALIZADOS|2|20"},
+    {"grupo ICMS desconhecido", "CODIGO_GRUPO_ICMS", 99, "Grupo ICMS não localizado!", "||99"},
+    {"grupo ICMS vazio", "CODIGO_GRUPO_ICMS", QVariant(), "", "|1|"},
+    {"identificação", "CODIGO_IDENTIFICACAO", 1, "", "MATERIA-PRIMA||1"},
+    {"identificação desconhecida", "CODIGO_IDENTIFICACAO", 55, "", "||55"},
+    {"unidade", "CODIGO_UNIDADE_MEDIDA", "CX", "", "Caixa||CX"},
+    {"marca desconhecida", "CODIGO_MARCA", 8, "", "||8"},
+};
+
+QString Nome(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 // Picks the row whose code (column 2) is `codigo` in the open search dialog and confirms it.
 void Escolhe(const QString& codigo) {
@@ -52,74 +80,128 @@ private slots:
     }
     void cleanup() { t.Fim(); }
 
-    // Each look-up on the row of family 40 (warehouse 1, line 100, ICMS group 10, EFD type
-    // "04"), its name set to "?" first: the code typed, the refusal's message, then
-    // "name|key|code" as the row holds them.
     void buscas_data() {
-        QTest::addColumn<QString>("regra");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QVariant>("codigo");
         QTest::addColumn<QString>("mensagem");
-        QTest::addColumn<QString>("resultado");  // description|key|code
-        const QVariant nulo;
-        QTest::newRow("almoxarifado ativo") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(1) << ""
-                                            << "ALMOX CENTRAL||1";
-        QTest::newRow("almoxarifado inativo") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(9)
-                                              << "Almoxarifado não cadastrado ou inativo no Sistema!" << "||";
-        QTest::newRow("almoxarifado desconhecido") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(77)
-                                                   << "Almoxarifado não cadastrado ou inativo no Sistema!" << "||";
-        QTest::newRow("almoxarifado 0") << "almoxarifado" << "CODIGO_ALMOXARIFADO" << QVariant(0) << ""
-                                        << "?||0";
-        QTest::newRow("tipo EFD") << "tipoEFD" << "CODIGO_TIPO_EFD" << QVariant("00") << ""
-                                  << "Mercadoria para Revenda|1|00";
-        QTest::newRow("tipo EFD desconhecido") << "tipoEFD" << "CODIGO_TIPO_EFD" << QVariant("99")
-                                               << "Tipo EFD não localizado!" << "||99";
-        QTest::newRow("tipo EFD vazio") << "tipoEFD" << "CODIGO_TIPO_EFD" << nulo << "" << "|5|";
-        QTest::newRow("linha") << "linha" << "CODIGO_LINHA" << QVariant(200) << "" << "EMBUTIDOS|2|200";
-        QTest::newRow("linha desconhecida") << "linha" << "CODIGO_LINHA" << QVariant(999) << "Linha não localizada!"
-                                            << "||999";
-        QTest::newRow("linha vazia") << "linha" << "CODIGO_LINHA" << nulo << "" << "|1|";
-        QTest::newRow("grupo ICMS") << "grupoICMS" << "CODIGO_GRUPO_ICMS" << QVariant(20) << ""
-                                    << "INDUSTRIALIZADOS|2|20";
-        QTest::newRow("grupo ICMS desconhecido") << "grupoICMS" << "CODIGO_GRUPO_ICMS" << QVariant(99)
-                                                 << "Grupo ICMS não localizado!" << "||99";
-        QTest::newRow("grupo ICMS vazio") << "grupoICMS" << "CODIGO_GRUPO_ICMS" << nulo << "" << "|1|";
-        QTest::newRow("identificação") << "identificacao" << "CODIGO_IDENTIFICACAO" << QVariant(1) << ""
-                                       << "MATERIA-PRIMA||1";
-        QTest::newRow("identificação desconhecida") << "identificacao" << "CODIGO_IDENTIFICACAO" << QVariant(55) << ""
-                                                    << "||55";
-        QTest::newRow("unidade") << "unidade" << "CODIGO_UNIDADE_MEDIDA" << QVariant("CX") << "" << "Caixa||CX";
-        QTest::newRow("marca desconhecida") << "marca" << "CODIGO_MARCA" << QVariant(8) << "" << "||8";
+        QTest::addColumn<QString>("resultado");
+        for (const CasoBusca& c : kCasos)
+            QTest::newRow(c.nome) << Nome(c.campo) << c.codigo << Nome(c.mensagem) << Nome(c.resultado);
     }
     void buscas() {
-        QFETCH(QString, regra);
         QFETCH(QString, campo);
         QFETCH(QVariant, codigo);
         QFETCH(QString, mensagem);
         QFETCH(QString, resultado);
-        // Where each rule writes its name and its key.
-        static const std::map<QString, std::pair<QString, QString>> destino = {
-            {"almoxarifado", {"NOME_ALMOXARIFADO", ""}},
-            {"tipoEFD", {"DESCRICAO_TIPO_ITEM_EFD", "ID_TIPO_ITEM_EFD"}},
-            {"linha", {"DESCRICAO_LINHA", "SEQUENCIAL_LINHA"}},
-            {"grupoICMS", {"DESCRICAO_GRUPO_ICMS", "SEQUENCIAL_GRUPO_ICMS"}},
-            {"identificacao", {"DESCRICAO_IDENTIFICACAO", ""}},
-            {"unidade", {"DESCRICAO_UNIDADE_MEDIDA", ""}},
-            {"marca", {"DESCRICAO_MARCA", ""}},
-        };
+        const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(campo);
+        QVERIFY2(b && b->busca, qPrintable(campo + QStringLiteral(" has no look-up in familia::BuscasFamilia")));
         FamiliaDados dados;
         dados.Q_Familia.Open();
         dados.Q_Familia.Edit();
-        const auto& [nome, chave] = destino.at(regra);
-        dados.Q_Familia.FieldByName(nome).SetValue(QStringLiteral("?"));
+        dados.Q_Familia.FieldByName(Nome(b->descricao)).SetValue(QStringLiteral("?"));
         dados.Q_Familia.FieldByName(campo).SetValue(codigo);
-        const Recusa recusa = Regras().at(regra)(dados.Q_Familia);
+        const Recusa recusa = b->busca(dados.Q_Familia);
         QCOMPARE(recusa.mensagem, mensagem);
         QCOMPARE(recusa.aborta, !mensagem.isEmpty());  // a refusal cancels the exit
-        const QString obtido = dados.Q_Familia.FieldByName(nome).AsString() + '|' +
-                               (chave.isEmpty() ? QString() : dados.Q_Familia.FieldByName(chave).AsString()) + '|' +
+        const QString obtido = dados.Q_Familia.FieldByName(Nome(b->descricao)).AsString() + '|' +
+                               (b->chave ? dados.Q_Familia.FieldByName(Nome(b->chave)).AsString() : QString()) + '|' +
                                dados.Q_Familia.FieldByName(campo).AsString();
         QCOMPARE(obtido, resultado);
+    }
+
+    // Every look-up of the table has its cases above, and every case names a look-up of the
+    // table: a new look-up without cases fails here, naming its column.
+    void buscasTodasComCasos() {
+        for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) {
+            if (!b.busca) continue;
+            const bool temCasos =
+                std::any_of(std::begin(kCasos), std::end(kCasos), [&](const CasoBusca& c) { return !qstrcmp(c.campo, b.campo); });
+            QVERIFY2(temCasos, qPrintable(Nome(b.campo) + QStringLiteral(": a look-up with no cases in kCasos")));
+        }
+        for (const CasoBusca& c : kCasos) {
+            const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(Nome(c.campo));
+            QVERIFY2(b && b->busca, qPrintable(Nome(c.nome) + QStringLiteral(": ") + Nome(c.campo) +
+                                               QStringLiteral(" is no look-up of familia::BuscasFamilia")));
+        }
+    }
+
+    // Each row of the table, in the editor: its edit bound to its column with its label and
+    // search button beside it, F3 opening the row's own search, and leaving the edit running
+    // its look-up (an unknown code: the look-up's description loses the "?" set before).
+    void ligacao_data() {
+        QTest::addColumn<QString>("campo");
+        for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) QTest::newRow(b.campo) << Nome(b.campo);
+    }
+    void ligacao() {
+        QFETCH(QString, campo);
+        const familia::BuscaFamilia& b = *familia::BuscaFamiliaDe(campo);
+        const familia::BuscaFamilia* regra = b.saidaPor ? familia::BuscaFamiliaDe(Nome(b.saidaPor)) : (b.busca ? &b : nullptr);
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        ui::DBEdit* edit = nullptr;
+        ui::SpeedButton* botao = nullptr;
+        QLabel* rotulo = nullptr;
+        QString sql, descricao;
+        bool saida = false;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            e.PageControl1->SetActivePage(e.tabInformacoesIniciais);
+            edit = e.findChild<ui::DBEdit*>(Nome(b.edit));
+            botao = e.findChild<ui::SpeedButton*>(Nome(b.botao));
+            rotulo = e.findChild<QLabel*>(Nome(b.rotulo));
+            if (edit && botao) {
+                saida = bool(edit->OnExit);
+                if (regra) {
+                    db::DataSet& ds = *edit->DataSource()->GetDataSet();
+                    ds.FieldByName(Nome(regra->descricao)).SetValue(QStringLiteral("?"));
+                    if (regra != &b) ds.FieldByName(Nome(regra->campo)).SetValue(QStringLiteral("98765"));
+                    Digita(edit, QStringLiteral("98765"));
+                    QTest::keyClick(edit, Qt::Key_Tab);
+                    descricao = ds.FieldByName(Nome(regra->descricao)).AsString();
+                }
+                edit->setFocus(Qt::OtherFocusReason);
+                ui::Form::OnNextModal([&](ui::Form& f) {
+                    sql = F_PesquisaGlobal->Query->SQL.Text();
+                    f.SetModalResult(app::mrCancel);
+                });
+                QTest::keyClick(edit, Qt::Key_F3);
+                ui::Form::ClearModalHooks();
+            }
+            t.script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        lista->B_Altera->Click();
+        QVERIFY2(edit, b.edit);
+        QCOMPARE(edit->DataField(), campo);
+        QVERIFY2(botao, b.botao);
+        QVERIFY2(rotulo && rotulo->buddy() == edit, b.rotulo);
+        QCOMPARE(rotulo->text(), Nome(b.legenda));
+        QVERIFY2(e.tabInformacoesIniciais->isAncestorOf(edit), b.edit);
+        QVERIFY2(!sql.isEmpty(), "F3 opened no search");
+        QVERIFY2(sql.contains(b.pesquisa().sql.section(QLatin1Char('\n'), 0, 0)), qPrintable(sql));
+        QCOMPARE(saida, regra != nullptr);
+        if (regra) QVERIFY2(descricao != u"?", qPrintable(Nome(regra->descricao) + QStringLiteral(" untouched on exit")));
+    }
+
+    // The editor's look-ups are all in the table: a search button, a description or an F3
+    // edit of the page of defaults that no row names fails here, naming it.
+    void buscasSoPelaTabela() {
+        auto lista = CriaJanela<TF_Familia>();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QStringList nomes;
+        for (const familia::BuscaFamilia& b : familia::BuscasFamilia())
+            nomes << Nome(b.edit) << Nome(b.botao) << Nome(b.texto);
+        // The pages, not the page control (whose tab bar has buttons of its own).
+        for (QWidget* pagina : {static_cast<QWidget*>(e.tabGeral), static_cast<QWidget*>(e.tabInformacoesIniciais)}) {
+            // dynamic_cast: the controls' classes carry no meta-object of their own.
+            for (QWidget* w : pagina->findChildren<QWidget*>()) {
+                auto* edit = dynamic_cast<ui::DBEdit*>(w);
+                if (!dynamic_cast<ui::SpeedButton*>(w) && !dynamic_cast<ui::DBText*>(w) && !(edit && edit->OnKeyDown))
+                    continue;
+                QVERIFY2(nomes.contains(w->objectName()),
+                         qPrintable(w->objectName() + QStringLiteral(": a look-up in no row of familia::BuscasFamilia")));
+            }
+        }
     }
 
     // Through the window: leaving an edit with an unknown code shows the refusal, keeps the
