@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -1172,6 +1173,42 @@ private slots:
         for (const Linha& l : tabela)
             if (!camposVistos.contains(l.campo + QLatin1Char('/') + l.direito))
                 errados << l.coluna + QStringLiteral(": nenhum controle de ") + l.campo + QStringLiteral(" em ") + l.direito;
+        QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
+    }
+
+    // Every control of the editor bound to a column of the product is written by the record's
+    // modify and insert statements: a column the user types into and the save leaves out would be
+    // lost without a word. Fails naming the control and the column.
+    void controlesGravados() {
+        banco.Direitos(true, true);
+        QSet<QString> colunasProduto;
+        for (const QString& c : banco.CommittedRows(QStringLiteral(
+                 "SELECT upper(column_name) FROM information_schema.columns "
+                 " WHERE table_schema = 'orvex_ven' AND table_name = 'produto'")))
+            colunasProduto.insert(c);
+        QVERIFY(!colunasProduto.isEmpty());
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList errados;
+        int vistos = 0;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            static const QRegularExpression parametro(QStringLiteral(":([A-Za-z_0-9]+)"));
+            for (const auto& [nome, texto] : {std::pair{QStringLiteral("modify"), e.Dados.Upd_Produto.ModifySQL.Text()},
+                                              std::pair{QStringLiteral("insert"), e.Dados.Upd_Produto.InsertSQL.Text()}}) {
+                QSet<QString> escritos;
+                for (auto m = parametro.globalMatch(texto); m.hasNext();) escritos.insert(m.next().captured(1).toUpper());
+                for (QWidget* w : e.findChildren<QWidget*>()) {
+                    auto* d = dynamic_cast<ui::DataControl*>(w);
+                    if (!d || d->DataSource() != &e.Contexto.FonteProduto() || d->DataField().isEmpty()) continue;
+                    const QString campo = d->DataField().toUpper();
+                    if (!colunasProduto.contains(campo)) continue;  // a description read beside the row
+                    if (qobject_cast<QLabel*>(w)) continue;           // shown, never typed into
+                    ++vistos;
+                    if (!escritos.contains(campo))
+                        errados << w->objectName() + QLatin1Char(' ') + campo + QStringLiteral(": not written by the ") + nome;
+                }
+            }
+        });
+        QVERIFY(vistos > 100);
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
     }
 
