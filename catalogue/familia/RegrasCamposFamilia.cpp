@@ -5,6 +5,7 @@
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/familia/FamiliaDados.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ const QString kSequencialLinha = QStringLiteral(R"(SELECT LINHA.SEQUENCIAL_LINHA
 FROM ORVEX_VEN.LINHA
 WHERE CODIGO_LINHA = :CODIGO_LINHA)");
 
-db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QString::fromLatin1(campo)); }
+using db::F;
 
 // A refused code: its message, the exit cancelled (the focus stays in the edit).
 Recusa Recusado(const QString& mensagem) { return {mensagem, app::MsgType::Information, QString(), true}; }

@@ -2,6 +2,7 @@
 
 #include "U_ORVEX.h"
 #include "db/Query.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const char* const kSqlCor = R"SQL(select /*PRG#7207*/ 1 from orvex_pcp.ficha_tec
    and F.id_cor           = :id_cor )SQL";
 
 QString S(const db::DataSet& d, const char* campo) { return d.FieldByName(QString::fromLatin1(campo)).AsString(); }
-db::Field& F(const db::DataSet& d, const char* campo) { return d.FieldByName(QString::fromLatin1(campo)); }
+using db::F;
 
 std::unique_ptr<db::Query> Consulta(const char* sql, const std::vector<std::pair<QString, QVariant>>& params) {
     auto q = std::make_unique<db::Query>();

@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "db/SqlText.h"
 #include "db/Transaction.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ const char* const SQL_MATERIAL_CODIGO = R"(SELECT m.codigo_material
 
 QString Numero(double v) { return QString::number(v, 'f', 0); }
 
-db::Field& F(db::DataSet& ds, const char* nome) { return ds.FieldByName(QString::fromLatin1(nome)); }
+using db::F;
 
 void Define(db::DataSet& ds, const char* nome, const QVariant& v) { F(ds, nome).SetValue(v); }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "U_ORVEX.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ const char* const SQL_CONTRATO_EAN = R"(SELECT /*PRG# 1737*/ * FROM ORVEX_MAT.EA
 
 const char* const SQL_DIGITO = R"( SELECT /*PRG# 1737*/ ORVEX.GERA_DIGITO_BARCODE(:P_TIPO, :P_BARCODE) DIGITO FROM DUAL)";
 
-db::Field& F(db::DataSet& p, const char* campo) { return p.FieldByName(QString::fromLatin1(campo)); }
+using db::F;
 
 bool Editando(const db::DataSet& p) {
     return p.State() == db::DataSetState::Edit || p.State() == db::DataSetState::Insert;

@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 #include "db/OneRow.h"
 #include "ui/Widgets.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ const char* const SQL_PALLET_INSERE = R"(  INSERT /*PRG# 1737*/ INTO orvex_ven.p
 const char* const SQL_PALLET_EXCLUI = R"(  delete from orvex_ven.produto_similar_pallet 
    where id_produto_similar_pallet = :id_produto_similar_pallet )";
 
-db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
+using db::F;
 
 double SequencialProduto(const produto::filhas::ContextoProduto& c) {
     return c.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();

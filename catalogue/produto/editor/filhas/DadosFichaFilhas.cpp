@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ const char* const SQL_IMAGEM_ARQUIVO = R"( UPDATE ORVEX_PCP.IMAGENS_FICHA_TECNIC
     SET ARQUIVO = :ARQUIVO 
   WHERE ID_IMAGENS_FICHA_TECNICA = :ID_IMAGENS_FICHA_TECNICA )";
 
-db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
+using db::F;
 
 double Sequencial(produto::filhas::ContextoProduto& c) {
     return c.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();

@@ -8,6 +8,7 @@
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "core/Exceptions.h"
 #include "ui/Widgets.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ const char* const MOD_EAN13 = R"(UPDATE /*PRG# 1737*/ ORVEX_VEN.PRODUTO_EAN
 const char* const DEL_EAN13 = R"(DELETE /*PRG# 1737*/ FROM ORVEX_VEN.PRODUTO_EAN
  WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN)";
 
-db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
+using db::F;
 
 [[noreturn]] void Recusar(const QString& mensagem) {
     app::MessageDlg(mensagem, app::MsgType::Error, app::mbOK);

@@ -7,6 +7,7 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "core/Exceptions.h"
+#include "db/Campo.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const char* const SQL_PESQUISA_UNIDADE =
 const char* const SQL_PESQUISA_IDENTIFICACAO =
     "select descricao \"Descrição\", codigo_identificacao \"Código\" from orvex_mat.identificacao ";
 
-db::Field& F(db::DataSet& ds, const char* campo) { return ds.FieldByName(QLatin1String(campo)); }
+using db::F;
 
 }  // namespace
 
