@@ -194,12 +194,18 @@ QString UsuarioBanco() {
     return (banco ? banco->SessionConstant(QStringLiteral("USER"), ler) : ler()).toString();
 }
 
-QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
-                    const QVariant& chave) {
+std::unique_ptr<db::Query> ConsultaBuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
+                                              const QString& condicao, const QVariant& chave) {
     QStringList sql{BuscaSql(tabela, campos, campoChave)};
     if (!condicao.isEmpty()) sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
     auto q = NovaConsulta(sql);
     q->ParamByName(QStringLiteral("1")).Value = TextoDoValor(chave);
+    return q;
+}
+
+QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
+                    const QVariant& chave) {
+    auto q = ConsultaBuscaCampo(tabela, campos, campoChave, condicao, chave);
     q->Open();
     if (q->IsEmpty()) return {};
     return q->FieldAt(0).Value();

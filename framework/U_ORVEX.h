@@ -35,6 +35,9 @@ std::unique_ptr<QImage> LogotipoEmpresa();
 QString UsuarioBanco();
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
                     const QString& condicao, const QVariant& chave);
+// The query BuscaCampo opens, not opened (to send its statement ahead with others).
+std::unique_ptr<db::Query> ConsultaBuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
+                                              const QString& condicao, const QVariant& chave);
 std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& campos, const QString& campoChave,
                                         const QString& condicao, const QVariant& chave);
 QVariant ValorConfiguracao(const QString& coluna);
