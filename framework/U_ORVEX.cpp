@@ -329,11 +329,13 @@ bool RegistroAlterado(const db::DataSet* query) {
     return false;
 }
 
-void ExcluiClausulaIn(int chave) {
+std::unique_ptr<db::Query> ConsultaExcluiClausulaIn(int chave) {
     auto q = NovaConsulta({QStringLiteral("DELETE FROM ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave")});
     q->ParamByName(QStringLiteral("Chave")).SetAsInteger(chave);
-    q->ExecSQL();
+    return q;
 }
+
+void ExcluiClausulaIn(int chave) { ConsultaExcluiClausulaIn(chave)->ExecSQL(); }
 
 void InsereClausulaIn(int chave, const QVariant& valor) {
     QString coluna;

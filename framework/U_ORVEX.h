@@ -62,6 +62,8 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
 bool RegistroAlterado(const db::DataSet* query);
 
 // The IN-clause helper table.
+// The statement ExcluiClausulaIn runs, not run (to send it ahead with the reads after it).
+std::unique_ptr<db::Query> ConsultaExcluiClausulaIn(int chave);
 void ExcluiClausulaIn(int chave);
 void InsereClausulaIn(int chave, const QVariant& valor);
 

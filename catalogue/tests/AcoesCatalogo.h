@@ -68,12 +68,12 @@ public:
     // Every action once, in order; each one's count, time and failure.
     std::vector<Medida> Todas() {
         std::vector<Medida> m;
-        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 10, 3, [&] { AbreLista(); }));
+        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 9, 3, [&] { AbreLista(); }));
         m.push_back(Mede(QStringLiteral("search by description"), 2, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
         m.push_back(Mede(QStringLiteral("product copy"), 9, 5, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 18, 8, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 17, 8, [&] { Bloqueia(); }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 5, 2, [&] { Pdf(); }));
         return m;
     }
