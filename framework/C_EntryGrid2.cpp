@@ -40,8 +40,7 @@ void TF_EntryGrid2::FormShow() {
     if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->SQL.Text();
     NomeUltimaTelaExibida = Name();
     QApplication::processEvents();
-    DefineTela(Name());
-    const PermissoesLista p = LePermissoesLista();
+    const PermissoesLista p = DefineTelaELePermissoes(Name());
     NO_Insert = p.NO_Insert;
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;

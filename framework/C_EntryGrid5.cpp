@@ -50,8 +50,7 @@ void TF_EntryGrid5::FormShow() {
     NomeUltimaTelaExibida = Name();
     Q_Criterio_Filtro2.Open();
     QApplication::processEvents();
-    DefineTela(Name());
-    const PermissoesLista p = LePermissoesLista();
+    const PermissoesLista p = DefineTelaELePermissoes(Name());
     NO_Insert = p.NO_Insert;
     NO_Update = p.NO_Update;
     NO_Delete = p.NO_Delete;

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "core/ScopeExit.h"
+#include "db/Database.h"
 #include "db/Query.h"
 
 BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
@@ -69,14 +71,25 @@ QString& TelaDefinida() {
     static QString tela;
     return tela;
 }
+
+std::unique_ptr<db::Query> ConsultaDefineTela(const QString& nome) {
+    auto q = std::make_unique<db::Query>();
+    q->SQL.Add(QStringLiteral("CALL pkg_orvex.set_tela(CAST(:tela AS varchar))"));
+    q->ParamByName(QStringLiteral("tela")).SetAsString(nome);
+    return q;
+}
+
+std::unique_ptr<db::Query> ConsultaPermissoesLista() {
+    auto q = std::make_unique<db::Query>();
+    q->SQL.Add(QStringLiteral("SELECT NVL(pkg_orvex.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_orvex.get_NO_UPDATE(),0) "
+                              "NO_UPDATE, NVL(pkg_orvex.get_NO_DELETE(),0) NO_DELETE from DUAL"));
+    return q;
+}
 }  // namespace
 
 void DefineTela(const QString& nome) {
     TelaDefinida().clear();
-    db::Query q;
-    q.SQL.Add(QStringLiteral("CALL pkg_orvex.set_tela(CAST(:tela AS varchar))"));
-    q.ParamByName(QStringLiteral("tela")).SetAsString(nome);
-    q.ExecSQL();
+    ConsultaDefineTela(nome)->ExecSQL();
     TelaDefinida() = nome;
 }
 
@@ -84,10 +97,24 @@ void DefineTelaSeOutra(const QString& nome) {
     if (TelaDefinida() != nome) DefineTela(nome);
 }
 
+PermissoesLista DefineTelaELePermissoes(const QString& nome) {
+    // The screen's definition and then the rights it gives, in this order, in one round trip.
+    auto tela = ConsultaDefineTela(nome);
+    auto direitos = ConsultaPermissoesLista();
+    db::Database* banco = tela->GetDatabase();
+    db::Database::Statement a, b;
+    if (banco && direitos->GetDatabase() == banco && tela->OpenStatement(a) && direitos->OpenStatement(b))
+        banco->SendAhead({a, b});
+    orvex::ScopeExit esquece([banco] {
+        if (banco) banco->ForgetAhead();
+    });
+    DefineTela(nome);
+    return LePermissoesLista();
+}
+
 PermissoesLista LePermissoesLista() {
-    db::Query q;
-    q.SQL.Add(QStringLiteral("SELECT NVL(pkg_orvex.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_orvex.get_NO_UPDATE(),0) "
-                             "NO_UPDATE, NVL(pkg_orvex.get_NO_DELETE(),0) NO_DELETE from DUAL"));
+    auto consulta = ConsultaPermissoesLista();
+    db::Query& q = *consulta;
     q.Open();
     PermissoesLista p;
     p.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;

@@ -82,3 +82,5 @@ struct PermissoesLista {
     bool NO_Delete = false;
 };
 PermissoesLista LePermissoesLista();
+// DefineTela and LePermissoesLista, both statements sent together in one round trip.
+PermissoesLista DefineTelaELePermissoes(const QString& nome);

@@ -194,12 +194,18 @@ QString UsuarioBanco() {
     return (banco ? banco->SessionConstant(QStringLiteral("USER"), ler) : ler()).toString();
 }
 
-QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
-                    const QVariant& chave) {
+std::unique_ptr<db::Query> ConsultaBuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
+                                              const QString& condicao, const QVariant& chave) {
     QStringList sql{BuscaSql(tabela, campos, campoChave)};
     if (!condicao.isEmpty()) sql << QStringLiteral("AND (") + condicao + QStringLiteral(")");
     auto q = NovaConsulta(sql);
     q->ParamByName(QStringLiteral("1")).Value = TextoDoValor(chave);
+    return q;
+}
+
+QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave, const QString& condicao,
+                    const QVariant& chave) {
+    auto q = ConsultaBuscaCampo(tabela, campos, campoChave, condicao, chave);
     q->Open();
     if (q->IsEmpty()) return {};
     return q->FieldAt(0).Value();
@@ -333,11 +339,13 @@ bool RegistroAlterado(const db::DataSet* query) {
     return false;
 }
 
-void ExcluiClausulaIn(int chave) {
+std::unique_ptr<db::Query> ConsultaExcluiClausulaIn(int chave) {
     auto q = NovaConsulta({QStringLiteral("DELETE FROM ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave")});
     q->ParamByName(QStringLiteral("Chave")).SetAsInteger(chave);
-    q->ExecSQL();
+    return q;
 }
+
+void ExcluiClausulaIn(int chave) { ConsultaExcluiClausulaIn(chave)->ExecSQL(); }
 
 void InsereClausulaIn(int chave, const QVariant& valor) {
     QString coluna;

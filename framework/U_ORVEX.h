@@ -35,6 +35,9 @@ std::unique_ptr<QImage> LogotipoEmpresa();
 QString UsuarioBanco();
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
                     const QString& condicao, const QVariant& chave);
+// The query BuscaCampo opens, not opened (to send its statement ahead with others).
+std::unique_ptr<db::Query> ConsultaBuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
+                                              const QString& condicao, const QVariant& chave);
 std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& campos, const QString& campoChave,
                                         const QString& condicao, const QVariant& chave);
 QVariant ValorConfiguracao(const QString& coluna);
@@ -63,6 +66,8 @@ bool RegistroAlterado(const db::DataSet* query);
 [[noreturn]] void RecusaListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e);
 
 // The IN-clause helper table.
+// The statement ExcluiClausulaIn runs, not run (to send it ahead with the reads after it).
+std::unique_ptr<db::Query> ConsultaExcluiClausulaIn(int chave);
 void ExcluiClausulaIn(int chave);
 void InsereClausulaIn(int chave, const QVariant& valor);
 

@@ -1,6 +1,7 @@
 #include "catalogue/produto/ProdutoCopia.h"
 
 #include "catalogue/produto/TabelasFilhas.h"
+#include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/OneRow.h"
 #include "db/Query.h"
@@ -108,6 +109,16 @@ bool Existe(db::Database& banco, const char* sql, const QString& nome, const QVa
     return !q.IsEmpty();
 }
 
+// A look-up's statement as a query of that text with that one value sends it (to send it ahead).
+db::Database::Statement Leitura(db::Database& banco, const char* sql, const QString& nome, const QVariant& valor) {
+    db::Query q(&banco);
+    q.SQL.SetText(QString::fromUtf8(sql));
+    q.ParamByName(nome).Value = valor;
+    db::Database::Statement st;
+    q.OpenStatement(st);
+    return st;
+}
+
 // One copy statement with the parameters it names, as it goes to the server.
 db::Database::Statement Comando(db::Database& banco, const char* sql, const Copia& c, const QVariant& sqOrigem,
                                 const QVariant& matOrigem) {
@@ -137,6 +148,24 @@ QString CodigoBarraNovo(db::Database& banco, double sqProduto) {
 
 void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia) {
     db::TransactionGuard transacao(banco);
+
+    // The look-ups below, in their order, sent ahead together: the layout, the origin, the code's
+    // lock and then (holding it) whether the code is taken, the first bar code tried and the
+    // material code. Each step then takes its result as it comes; one that fails stops the rest,
+    // which then read for themselves (Database::SendAhead).
+    {
+        const QString codigo = QStringLiteral("CODIGO_PRODUTO");
+        std::vector<db::Database::Statement> leituras{
+            Leitura(banco, Q_Layout, codigo, QString::number(qint64(c.codigoOrigem))),
+            Leitura(banco, Q_Origem, codigo, c.codigoOrigem),
+            Leitura(banco, Q_TravaCodigo, codigo, c.codProduto),
+            Leitura(banco, Q_ExisteCodigo, codigo, c.codProduto),
+            Leitura(banco, Q_ExisteBarra, QStringLiteral("CODIGO_BARRA"), QString::number(qint64(c.sqProduto)))};
+        if (c.novoCodigo != c.codMaterial)
+            leituras.push_back(Leitura(banco, Q_ExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), c.novoCodigo));
+        banco.SendAhead(leituras);
+    }
+    orvex::ScopeExit esquece([&banco] { banco.ForgetAhead(); });
 
     db::Query layout(&banco);
     layout.SQL.SetText(QString::fromUtf8(Q_Layout));

@@ -6,6 +6,7 @@
 #include "U_ORVEX_Controles.h"
 #include "catalogue/integracao/DocumentoProduto.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/SqlText.h"
@@ -81,6 +82,58 @@ const char* const SQL_MATERIAL_CODIGO = R"(SELECT m.codigo_material
 QString Numero(double v) { return QString::number(v, 'f', 0); }
 
 using db::F;
+
+// The before-post look-ups, each built in one place: the checks open them one after another,
+// and the save sends them ahead together first (EnviaLeiturasAntesDeGravar).
+std::unique_ptr<db::Query> Consulta(const char* sql) {
+    auto q = std::make_unique<db::Query>();
+    q->SQL.SetText(QString::fromUtf8(sql));
+    return q;
+}
+
+std::unique_ptr<db::Query> ConsultaMaterialCodigo(double codigo, double sequencial) {
+    auto q = Consulta(SQL_MATERIAL_CODIGO);
+    q->ParamByName(QStringLiteral("codigo_material")).Value = codigo;
+    q->ParamByName(QStringLiteral("sequencial_produto")).Value = sequencial;
+    return q;
+}
+
+std::unique_ptr<db::Query> ConsultaOutroProduto(double codigo, double sequencial) {
+    return ConsultaBuscaCampo(QStringLiteral("orvex_ven.produto"), QStringLiteral("codigo_produto"),
+                              QStringLiteral("codigo_produto"),
+                              QStringLiteral("sequencial_produto <> ") + QString::number(sequencial, 'f', 0), codigo);
+}
+
+std::unique_ptr<db::Query> ConsultaSituacaoAprovacao(qint64 codigoMaterial) {
+    auto q = Consulta(SQL_SITUACAO_APROVACAO);
+    q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = double(codigoMaterial);
+    return q;
+}
+
+std::unique_ptr<db::Query> ConsultaCamara(db::DataSet& ds) {
+    auto q = Consulta(SQL_ID_CAMARA);
+    q->ParamByName(QStringLiteral("CODIGO_CAMARA")).SetAsFloat(F(ds, "CODIGO_CAMARA").AsFloat());
+    q->ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(F(ds, "CODIGO_MATERIAL").AsFloat());
+    return q;
+}
+
+std::unique_ptr<db::Query> ConsultaCategoriaSif(db::DataSet& ds) {
+    return ConsultaBuscaCampo(QStringLiteral("ORVEX_VEN.V_CATEGORIA_SIF"), QStringLiteral("DESCRICAO"),
+                              QStringLiteral("ID_CATEGORIA_SIF"), QString(), F(ds, "ID_CATEGORIA_SIF").Value());
+}
+
+std::unique_ptr<db::Query> ConsultaCodigoBarra(db::DataSet& ds) {
+    auto q = Consulta(SQL_CODIGO_BARRA_DUPLICADO);
+    q->ParamByName(QStringLiteral("codigo_barra")).Value = F(ds, "CODIGO_BARRA").AsString();
+    q->ParamByName(QStringLiteral("codigo_produto")).Value = F(ds, "CODIGO_PRODUTO").AsString();
+    return q;
+}
+
+std::unique_ptr<db::Query> ConsultaSituacao(db::DataSet& ds) {
+    auto q = Consulta(SQL_RELE_SITUACAO);
+    q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = F(ds, "SEQUENCIAL_PRODUTO").AsFloat();
+    return q;
+}
 
 void Define(db::DataSet& ds, const char* nome, const QVariant& v) { F(ds, nome).SetValue(v); }
 
@@ -219,20 +272,15 @@ void ValoresIniciais(db::DataSet& ds, bool workflow) {
 // ---------------------------------------------------------------- look-ups
 
 std::optional<Recusa> CodigoEmUso(double codigo, double sequencial) {
-    const QString seq = Numero(sequencial);
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_MATERIAL_CODIGO));
-    q.ParamByName(QStringLiteral("codigo_material")).Value = codigo;
-    q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencial;
-    q.Open();
-    if (!q.IsEmpty())
+    auto material = ConsultaMaterialCodigo(codigo, sequencial);
+    material->Open();
+    if (!material->IsEmpty())
         return Recusa{QStringLiteral("Operação não permitida! Já existe um material cadastrado com este código de Produto (") +
                           Numero(codigo) + QStringLiteral(")."),
                       app::MsgType::Error, QStringLiteral("DBEdit1")};
-    const QVariant outro = BuscaCampo(QStringLiteral("orvex_ven.produto"), QStringLiteral("codigo_produto"),
-                                      QStringLiteral("codigo_produto"), QStringLiteral("sequencial_produto <> ") + seq,
-                                      codigo);
-    if (!outro.isNull())
+    auto outro = ConsultaOutroProduto(codigo, sequencial);
+    outro->Open();
+    if (!outro->IsEmpty() && !outro->FieldAt(0).Value().isNull())
         return Recusa{QStringLiteral("Operação não permitida! Já existe um produto cadastrado com este código (") +
                           Numero(codigo) + QStringLiteral(")."),
                       app::MsgType::Error, QStringLiteral("DBEdit1")};
@@ -241,12 +289,10 @@ std::optional<Recusa> CodigoEmUso(double codigo, double sequencial) {
 
 QString SituacaoAprovacao(qint64 codigoMaterial, bool workflow) {
     if (!workflow) return QStringLiteral("A");
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_SITUACAO_APROVACAO));
-    q.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = double(codigoMaterial);
-    q.Open();
-    if (q.IsEmpty()) return QStringLiteral("A");
-    return q.FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString();
+    auto q = ConsultaSituacaoAprovacao(codigoMaterial);
+    q->Open();
+    if (q->IsEmpty()) return QStringLiteral("A");
+    return q->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString();
 }
 
 std::optional<double> AlmoxarifadoComEtiquetas(double sequencial) {
@@ -320,12 +366,9 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
                   app::MsgType::Information, QStringLiteral("DBEdit17")});
     if (!F(ds, "CODIGO_CAMARA").IsNull()) {
         // Two tables: a look-up of its own, with the codes bound.
-        db::Query camara;
-        camara.SQL.SetText(QString::fromUtf8(SQL_ID_CAMARA));
-        camara.ParamByName(QStringLiteral("CODIGO_CAMARA")).SetAsFloat(F(ds, "CODIGO_CAMARA").AsFloat());
-        camara.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(F(ds, "CODIGO_MATERIAL").AsFloat());
-        camara.Open();
-        const QVariant id = camara.IsEmpty() ? QVariant() : camara.FieldAt(0).Value();
+        auto camara = ConsultaCamara(ds);
+        camara->Open();
+        const QVariant id = camara->IsEmpty() ? QVariant() : camara->FieldAt(0).Value();
         if (id.isNull()) {
             F(ds, "ID_CAMARA").Clear();
             F(ds, "DESCRICAO_CAMARA").Clear();
@@ -335,9 +378,9 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
         F(ds, "ID_CAMARA").SetValue(id);
     }
     if (!F(ds, "ID_CATEGORIA_SIF").AsString().isEmpty()) {
-        const QVariant d = BuscaCampo(QStringLiteral("ORVEX_VEN.V_CATEGORIA_SIF"), QStringLiteral("DESCRICAO"),
-                                      QStringLiteral("ID_CATEGORIA_SIF"), QString(), F(ds, "ID_CATEGORIA_SIF").Value());
-        if (d.isNull()) {
+        auto sif = ConsultaCategoriaSif(ds);
+        sif->Open();
+        if (sif->IsEmpty() || sif->FieldAt(0).Value().isNull()) {
             F(ds, "DESCRICAO_CATEGORIA_SIF").Clear();
             c.avisa({QStringLiteral("Atenção! Categoria SIF não localizada. Por favor verifique."), app::MsgType::Error,
                      QStringLiteral("edtCategoriaSIF")});
@@ -349,12 +392,9 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
     else
         F(ds, "DESCRICAO_CODIGO_MATERIAL").Clear();
     if (!F(ds, "CODIGO_BARRA").AsString().trimmed().isEmpty()) {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_CODIGO_BARRA_DUPLICADO));
-        q.ParamByName(QStringLiteral("codigo_barra")).Value = F(ds, "CODIGO_BARRA").AsString();
-        q.ParamByName(QStringLiteral("codigo_produto")).Value = F(ds, "CODIGO_PRODUTO").AsString();
-        q.Open();
-        if (!q.IsEmpty())
+        auto q = ConsultaCodigoBarra(ds);
+        q->Open();
+        if (!q->IsEmpty())
             c.recusa({QStringLiteral("ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! "
                                      "Por favor Verifique "),
                       app::MsgType::Warning, QStringLiteral("DBEdit2")});
@@ -362,15 +402,13 @@ void VerificaCamposPD(db::DataSet& ds, Contexto& c) {
     // The state as the database has it now; a failure here changes nothing, the save's
     // transaction included (the read runs under a savepoint of its own).
     try {
-        db::Query q;
-        db::TransactionGuard leitura(*q.GetDatabase());
-        q.SQL.SetText(QString::fromUtf8(SQL_RELE_SITUACAO));
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = F(ds, "SEQUENCIAL_PRODUTO").AsFloat();
-        q.Open();
-        if (!q.IsEmpty())
+        auto q = ConsultaSituacao(ds);
+        db::TransactionGuard leitura(*q->GetDatabase());
+        q->Open();
+        if (!q->IsEmpty())
             for (const char* n : {"CODIGO_MATERIAL", "ATIVO", "DESCRICAO_SITUACAO"})
-                F(ds, n).SetValue(q.FieldByName(QString::fromLatin1(n)).Value());
-        q.Close();
+                F(ds, n).SetValue(q->FieldByName(QString::fromLatin1(n)).Value());
+        q->Close();
         leitura.Commit();
     } catch (const orvex::EAbort&) {
         throw;
@@ -414,8 +452,42 @@ void VerificaEtiquetas(db::DataSet& ds, Contexto& c) {
     }
 }
 
+// The look-ups the checks below will make, as far as the row tells them beforehand, sent ahead
+// in one round trip; each check then opens its own query as before and takes its kept result
+// (a check that goes another way than foreseen reads for itself, see Database::SendAhead).
+// Reads only: none depends on another's effect.
+db::Database* EnviaLeiturasAntesDeGravar(db::DataSet& ds, const Contexto& c) {
+    std::vector<std::unique_ptr<db::Query>> q;
+    const double codigo = F(ds, "CODIGO_PRODUTO").AsFloat(), sequencial = F(ds, "SEQUENCIAL_PRODUTO").AsFloat();
+    q.push_back(ConsultaMaterialCodigo(codigo, sequencial));
+    q.push_back(ConsultaOutroProduto(codigo, sequencial));
+    if (c.workflow) q.push_back(ConsultaSituacaoAprovacao(F(ds, "CODIGO_MATERIAL").AsLargeInt()));
+    if (c.pd && !c.alterandoEstoque) {
+        if (!F(ds, "CODIGO_CAMARA").IsNull()) q.push_back(ConsultaCamara(ds));
+        if (!F(ds, "ID_CATEGORIA_SIF").AsString().isEmpty()) q.push_back(ConsultaCategoriaSif(ds));
+        if (!F(ds, "CODIGO_BARRA").AsString().trimmed().isEmpty()) q.push_back(ConsultaCodigoBarra(ds));
+    }
+    db::Database* banco = q.front()->GetDatabase();
+    // The state's re-read runs under a savepoint of its own, which a batch gives it only with the
+    // session's statement savepoints (or outside a transaction).
+    if (c.pd && !c.alterandoEstoque && banco && (banco->StatementSavepoints || !banco->InTransaction()))
+        q.push_back(ConsultaSituacao(ds));
+    std::vector<db::Database::Statement> comandos;
+    for (auto& consulta : q) {
+        db::Database::Statement st;
+        if (consulta->GetDatabase() != banco || !consulta->OpenStatement(st)) return banco;
+        comandos.push_back(std::move(st));
+    }
+    if (banco) banco->SendAhead(comandos);
+    return banco;
+}
+
 void AntesDeGravar(db::DataSet& ds, Contexto& c) {
     if (const auto r = VerificaDireitos(ds, c)) c.recusa(*r);
+    db::Database* banco = EnviaLeiturasAntesDeGravar(ds, c);
+    orvex::ScopeExit esquece([banco] {
+        if (banco) banco->ForgetAhead();
+    });
     if (const auto r = CodigoEmUso(F(ds, "CODIGO_PRODUTO").AsFloat(), F(ds, "SEQUENCIAL_PRODUTO").AsFloat())) {
         F(ds, "CODIGO_PRODUTO").SetValue(c.codigoAnterior);
         c.recusa(*r);

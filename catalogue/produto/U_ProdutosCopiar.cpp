@@ -10,6 +10,7 @@
 #include "catalogue/integracao/Webhooks_API_Conn.h"
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/OneRow.h"
 
@@ -32,13 +33,28 @@ const char* const SqlContaOrigem = "SELECT COUNT(*) QTDE FROM ORVEX_VEN.PRODUTO 
 
 const QString CaptionInformacao = QStringLiteral(".:: Informação ::.");
 
-bool Existe(const char* sql, const QString& nome, double valor) {
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(sql));
-    q.ParamByName(nome).SetAsFloat(valor);
-    q.Open();
-    return !q.IsEmpty();
+std::unique_ptr<db::Query> Consulta(const char* sql, const QString& nome, double valor) {
+    auto q = std::make_unique<db::Query>();
+    q->SQL.SetText(QString::fromUtf8(sql));
+    q->ParamByName(nome).SetAsFloat(valor);
+    return q;
 }
+
+// Sends the statements of these queries ahead together (Database::SendAhead): the code below
+// opens queries of the same texts and values one after another and takes their results.
+void EnviaJuntas(std::initializer_list<db::Query*> consultas) {
+    db::Database* banco = nullptr;
+    std::vector<db::Database::Statement> comandos;
+    for (db::Query* q : consultas) {
+        db::Database::Statement st;
+        if (!q->OpenStatement(st)) return;
+        banco = q->GetDatabase();
+        comandos.push_back(std::move(st));
+    }
+    if (banco) banco->SendAhead(comandos);
+}
+
+QString Sequencia(const QString& nome) { return QStringLiteral("SELECT nextval('") + nome + QStringLiteral("') SEQUENCIAL FROM DUAL"); }
 
 db::Database& Banco() { return *db::Database::Find(QStringLiteral("Data_Base")); }
 
@@ -95,6 +111,14 @@ void TF_ProdutosCopiar::edt_CodigoOrigemKeyDown(int& key, Qt::KeyboardModifiers)
 
 void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
     if (fechando_) return;
+    // The origin read for this code already, on this showing of the dialog: not read again as
+    // the focus leaves the field (the copy checks the origin itself).
+    const bool lida = Q_DescricaoMaterial.Active() &&
+                      (!Q_DescricaoMaterial.IsEmpty() || edt_CodigoOrigem->Value() <= 0) &&
+                      Q_DescricaoMaterial.ParamByName(QStringLiteral("CODIGO_PRODUTO")).Value ==
+                          QVariant(edt_CodigoOrigem->Value()) &&
+                      !(edt_NovoCodigo->Value() <= 0 || geraNumero);
+    if (lida) return;
     Q_DescricaoMaterial.Close();
     Q_DescricaoMaterial.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
     Q_DescricaoMaterial.Open();
@@ -115,12 +139,24 @@ void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
 void TF_ProdutosCopiar::SorteiaCodigo() {
     // A drawn code that is already a material (one typed by hand once) is passed over too:
     // the new product would otherwise take that material's rows as its own.
-    do {
+    // Both values drawn in one round trip, both look-ups of the code in another.
+    for (;;) {
+        {
+            db::Query sq, cod;
+            sq.SQL.SetText(Sequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO")));
+            cod.SQL.SetText(Sequencia(QStringLiteral("ORVEX_MAT.SQ_CODIGO_MATERIAL")));
+            EnviaJuntas({&sq, &cod});
+        }
         vSQ_Produto = ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO"));
         vCOD_Produto = ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_CODIGO_MATERIAL"));
         vCOD_Material = vCOD_Produto;
-    } while (Existe(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), vCOD_Produto) ||
-             Existe(SqlExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), vCOD_Material));
+        auto produto = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), vCOD_Produto);
+        auto material = Consulta(SqlExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), vCOD_Material);
+        EnviaJuntas({produto.get(), material.get()});
+        produto->Open();
+        material->Open();
+        if (produto->IsEmpty() && material->IsEmpty()) break;
+    }
 }
 
 void TF_ProdutosCopiar::edt_NovoCodigoExit() { vCOD_Produto = edt_NovoCodigo->Value(); }
@@ -145,14 +181,16 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         vCOD_Produto = edt_NovoCodigo->Value();
         geraNumero = false;
     }
-    if (Existe(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value()))
-        throw orvex::Exception(QStringLiteral("Código digitado já existe."));
     {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SqlContaOrigem));
-        q.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
-        q.Open();
-        if (q.FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) {
+        // Both look-ups in one round trip.
+        auto existe = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value());
+        auto conta = Consulta(SqlContaOrigem, QStringLiteral("CODIGO_PRODUTO"), edt_CodigoOrigem->Value());
+        EnviaJuntas({existe.get(), conta.get()});
+        orvex::ScopeExit esquece([&existe] { existe->GetDatabase()->ForgetAhead(); });
+        existe->Open();
+        if (!existe->IsEmpty()) throw orvex::Exception(QStringLiteral("Código digitado já existe."));
+        conta->Open();
+        if (conta->FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) {
             app::MessageBox(QStringLiteral("O código de origem informado não é ") + QStringLiteral("Produto") +
                                 QStringLiteral(" válido."),
                             CaptionInformacao, app::MB_ICONINFORMATION);

@@ -468,9 +468,24 @@ QString RelatorioFichaTecnica::Letra(TLayoutType layout) {
 
 // Key 1 of the IN-clause rows may hold what an earlier operation left there (sheet ids): the
 // report prints the product it is given, so the key is cleared first.
+// The delete and the product's read go in one round trip, in this order, when the company is
+// known without asking (otherwise the delete's own round trip tells it).
 void RelatorioFichaTecnica::AbrePrincipal(const QVariant& sequencial) {
-    ExcluiClausulaIn(1);
     Q_ProdutoPrincipal.Close();
+    db::Database* banco = Q_ProdutoPrincipal.GetDatabase();
+    QString empresa;
+    if (banco && banco->ObservedCompany(empresa)) {
+        Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
+        Q_ProdutoPrincipal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
+        auto exclui = ConsultaExcluiClausulaIn(1);
+        db::Database::Statement a, b;
+        if (banco && exclui->GetDatabase() == banco && exclui->OpenStatement(a) && Q_ProdutoPrincipal.OpenStatement(b))
+            banco->SendAhead({a, b});
+    }
+    orvex::ScopeExit esquece([banco] {
+        if (banco) banco->ForgetAhead();
+    });
+    ExcluiClausulaIn(1);
     Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
     Q_ProdutoPrincipal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
     Q_ProdutoPrincipal.Open();

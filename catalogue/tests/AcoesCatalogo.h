@@ -68,12 +68,12 @@ public:
     // Every action once, in order; each one's count, time and failure.
     std::vector<Medida> Todas() {
         std::vector<Medida> m;
-        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 10, 3, [&] { AbreLista(); }));
+        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 8, 3, [&] { AbreLista(); }));
         m.push_back(Mede(QStringLiteral("search by description"), 2, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 18, 5, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 18, 8, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 9, 5, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 17, 8, [&] { Bloqueia(); }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 5, 2, [&] { Pdf(); }));
         return m;
     }
@@ -146,7 +146,7 @@ private:
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            m.push_back(Mede(QStringLiteral("save one changed field"), 7, 3, [&] {
+            m.push_back(Mede(QStringLiteral("save one changed field"), 4, 3, [&] {
                 e.MainTable->Edit();
                 e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
                 app::Guard([&] { e.B_Grava->Click(); });
@@ -181,7 +181,7 @@ private:
             m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 8, 3, 0, QStringLiteral("did not open"), {}});
             return;
         }
-        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 16, 5, double(t.nsecsElapsed()) / 1e9,
+        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 8, 5, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
         sim.outra = Outra() - outraAntes;
         if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");
