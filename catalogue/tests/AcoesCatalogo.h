@@ -68,8 +68,8 @@ public:
     // Every action once, in order; each one's count, time and failure.
     std::vector<Medida> Todas() {
         std::vector<Medida> m;
-        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 8, 3, [&] { AbreLista(); }));
-        m.push_back(Mede(QStringLiteral("search by description"), 2, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
+        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 7, 3, [&] { AbreLista(); }));
+        m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
         m.push_back(Mede(QStringLiteral("product copy"), 9, 5, [&] { Copia(); }));
@@ -141,7 +141,7 @@ private:
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;
             rastro.reset();
-            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 8, 3,
+            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 7, 3,
                         double(t.nsecsElapsed()) / 1e9, {}, comandos};
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
@@ -178,7 +178,7 @@ private:
         QTest::mouseClick(lista_->B_Altera, Qt::LeftButton);
         rastro.reset();
         if (!aberto) {
-            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 8, 3, 0, QStringLiteral("did not open"), {}});
+            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 7, 3, 0, QStringLiteral("did not open"), {}});
             return;
         }
         Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 8, 5, double(t.nsecsElapsed()) / 1e9,

@@ -344,6 +344,10 @@ void TF_ProdutosDetalhe::FormShow() {
     contaCorrente.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
     leituras.push_back(&tara);
     leituras.push_back(&contaCorrente);
+    // The configuration's bar-code rule, read below (as ValorConfiguracao reads it).
+    db::Query validarEan;
+    validarEan.SQL.SetText(QStringLiteral("SELECT VALIDAR_EAN_PRODUTO FROM ORVEX.CONFIG_ORVEX"));
+    leituras.push_back(&validarEan);
     db::Query::OpenTogether(leituras);
     Ficha->Exibe();
     if (Dados.vUtilizaAprovacaoWorkflow) {
@@ -415,7 +419,7 @@ void TF_ProdutosDetalhe::FormShow() {
     }
 
     // The barcode is generated when the configuration asks for it.
-    if (ValorConfiguracao(QStringLiteral("VALIDAR_EAN_PRODUTO")).toDouble() == 1) {
+    if (!validarEan.IsEmpty() && validarEan.FieldByName(QStringLiteral("VALIDAR_EAN_PRODUTO")).AsFloat() == 1) {
         Idiomas->DBEdit2->setEnabled(false);
         ui::SetColor(Idiomas->DBEdit2, ui::colors::Menu);
     } else if (CondicaoPD()) {

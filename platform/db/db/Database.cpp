@@ -503,75 +503,23 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
     const QByteArray caminho = SearchPath.toUtf8();
     for (int attempt = 0;; ++attempt) {
         auto it = prepared_.find(sql);
+        // A text not prepared yet is prepared by the run itself, after its search_path (so its
+        // names resolve as at every run) and before its EXECUTE: one round trip. The run is one
+        // implicit transaction; should any of it fail, the name is not kept (a statement
+        // prepared before the failure stays unused on the session under a name never reused).
+        QByteArray prepara;
+        QByteArray nome;
         if (it == prepared_.end()) {
             if (prepared_.size() >= kMaxPrepared) {
                 for (const auto& [text, name] : prepared_) PQclear(EsperaExec(conn_, "DEALLOCATE " + name));
                 prepared_.clear();
             }
-            const QByteArray name = "orvex_prep_" + QByteArray::number(++counter);
-            const ParamArrays a(params);
-            // The text's names resolve with the module's search_path, as at every run; the
-            // session's comes back at once. The three steps go in one pipeline, one implicit
-            // transaction: should the text be refused, the search_path set before it is undone
-            // with it.
-            if (caminho.isEmpty()) {
-                CheckResult(conn_, EsperaPrepare(conn_, name.constData(), sql.constData(), int(params.size()), a.types.data()),
-                            sql);
-            } else {
-                PGconn* c = conn_;
-                const char* valor[] = {caminho.constData()};
-                if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
-                bool sent =
-                    PQsendQueryParams(c,
-                                      "SELECT pg_catalog.set_config('orvex.search_path_sessao', "
-                                      "pg_catalog.current_setting('search_path'), false), "
-                                      "pg_catalog.set_config('search_path', $1, false)",
-                                      1, nullptr, valor, nullptr, nullptr, 0) == 1;
-                sent = sent && PQsendPrepare(c, name.constData(), sql.constData(), int(params.size()), a.types.data()) == 1;
-                sent = sent && PQsendQueryParams(c,
-                                                 "SELECT pg_catalog.set_config('search_path', "
-                                                 "pg_catalog.current_setting('orvex.search_path_sessao'), false)",
-                                                 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-                sent = sent && PQpipelineSync(c) == 1;
-                Conta(sql.constData());
-                PGresult* passos[3] = {nullptr, nullptr, nullptr};
-                if (sent) {
-                    for (PGresult*& slot : passos)
-                        while (PGresult* r = PQgetResult(c)) {
-                            if (!slot)
-                                slot = r;
-                            else
-                                PQclear(r);
-                        }
-                    if (PGresult* sync = PQgetResult(c)) PQclear(sync);
-                } else {
-                    for (int nulls = 0; nulls < 2 && PQstatus(c) == CONNECTION_OK;)
-                        if (PGresult* r = PQgetResult(c)) {
-                            nulls = 0;
-                            const bool fim = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-                            PQclear(r);
-                            if (fim) break;
-                        } else {
-                            ++nulls;
-                        }
-                }
-                PQexitPipelineMode(c);
-                if (!sent) {
-                    for (PGresult* r : passos)
-                        if (r) PQclear(r);
-                    throw DatabaseError(ErrorText(c, nullptr), FailureState(c, nullptr), QString::fromUtf8(sql));
-                }
-                // The first step that failed says why; the others were not run.
-                int falha = -1;
-                for (int i = 0; i < 3; ++i) {
-                    const ExecStatusType st = passos[i] ? PQresultStatus(passos[i]) : PGRES_FATAL_ERROR;
-                    if (falha < 0 && st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) falha = i;
-                }
-                for (int i = 0; i < 3; ++i)
-                    if (i != falha && passos[i]) PQclear(passos[i]);
-                if (falha >= 0) CheckResult(c, passos[falha], sql);  // raises
-            }
-            it = prepared_.emplace(sql, name).first;
+            nome = "orvex_prep_" + QByteArray::number(++counter);
+            prepara = "PREPARE " + nome;
+            for (size_t i = 0; i < params.size(); ++i)
+                prepara += QByteArray(i == 0 ? "(" : ", ") + (params[i].kind == BoundValue::Bytes ? "bytea" : "unknown");
+            if (!params.empty()) prepara += ')';
+            prepara += " AS\n" + sql + "\n; ";
         }
         // The run is one implicit transaction: the settings, search_path and the lock wait's bound
         // included, hold for it alone.
@@ -581,20 +529,23 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
                          "pg_catalog.current_setting('lock_timeout')::interval <= '" +
                          ms + "ms'::interval THEN pg_catalog.current_setting('lock_timeout') ELSE '" + ms +
                          "ms' END, true); " + settings;
+        run = prepara + run;
         if (!caminho.isEmpty())
             run = "SELECT pg_catalog.set_config('search_path', " + Literal(conn_, BoundValue{BoundValue::Text, caminho}) +
                   ", true); " + run;
-        run += "EXECUTE " + it->second;
+        run += "EXECUTE " + (nome.isEmpty() ? it->second : nome);
         for (size_t i = 0; i < params.size(); ++i) run += (i == 0 ? "(" : ", ") + Literal(conn_, params[i]);
         if (!params.empty()) run += ')';
         PGresult* res = EsperaExec(conn_, run.constData());
         // The session forgot its prepared statements (DISCARD, DEALLOCATE ALL): prepare again.
         if (attempt == 0 && PQresultStatus(res) == PGRES_FATAL_ERROR && SqlStateOf(res) == QLatin1String("26000")) {
             PQclear(res);
-            prepared_.erase(it);
+            if (nome.isEmpty()) prepared_.erase(it);
             continue;
         }
-        return CheckResult(conn_, res, sql);
+        ResultPtr saida = CheckResult(conn_, res, sql);
+        if (!nome.isEmpty()) prepared_.emplace(sql, nome);
+        return saida;
     }
 }
 

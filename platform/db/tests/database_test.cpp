@@ -219,8 +219,12 @@ TEST_F(DatabaseSuite, PreparedStatementsArePreparedOnceAndTheirSettingsHoldForOn
         return db().connection().scalar("select count(*) from pg_prepared_statements").value();
     };
     const QString expected = QStringLiteral("o'Brien \\ \"x\"|<nulo>|000127|off");
-    EXPECT_EQ(run(), expected);
-    EXPECT_EQ(run(), expected);
+    // The first run prepares the text in its own round trip: each run costs one.
+    for (int i = 0; i < 2; ++i) {
+        const long antes = db::RoundTrips();
+        EXPECT_EQ(run(), expected);
+        EXPECT_EQ(db::RoundTrips() - antes, 1);
+    }
     EXPECT_EQ(prepared(), "1");
     EXPECT_EQ(db().connection().scalar("show enable_sort").value(), "on");
     database->ExecSQL(QStringLiteral("deallocate all"));
