@@ -169,10 +169,14 @@ QString NomeEmpresa(double empresa) {
     return q->FieldByName(QStringLiteral("NOME")).AsString().toUpper();
 }
 
+std::unique_ptr<db::Query> ConsultaLogotipoEmpresa() {
+    return NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA"),
+                         QStringLiteral(" WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()")});
+}
+
 std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
-        auto q = NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA"),
-                               QStringLiteral(" WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()")});
+        auto q = ConsultaLogotipoEmpresa();
         q->Open();
         if (q->IsEmpty() || q->FieldByName(QStringLiteral("LOGOTIPO")).IsNull()) return nullptr;
         auto img = std::make_unique<QImage>();

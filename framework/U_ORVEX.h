@@ -32,6 +32,8 @@ QVariant IIfVariant(const QVariant& condition, const QVariant& first, const QVar
 // Look-ups.
 QString NomeEmpresa(double empresa);
 std::unique_ptr<QImage> LogotipoEmpresa();
+// The statement LogotipoEmpresa runs, not run (to send it ahead with the reads before it).
+std::unique_ptr<db::Query> ConsultaLogotipoEmpresa();
 QString UsuarioBanco();
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
                     const QString& condicao, const QVariant& chave);
