@@ -299,6 +299,12 @@ QDateTime DataHoraServidor() {
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
+    auto q = ConsultaExisteRecursoIntegracao(nomeApi, nomeRecurso);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+std::unique_ptr<db::Query> ConsultaExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
     auto q = NovaConsulta({
         QStringLiteral("select 1                                                         "),
         QStringLiteral("  from orvex_mat.integracao_api     ia                          "),
@@ -311,8 +317,7 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
     });
     q->ParamByName(QStringLiteral("NomeRecurso")).SetAsString(nomeRecurso);
     q->ParamByName(QStringLiteral("nomeApi")).SetAsString(nomeApi);
-    q->Open();
-    return !q->IsEmpty();
+    return q;
 }
 
 void RecusaListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {

@@ -59,6 +59,8 @@ QString TextoDoErroOuConexao(const std::exception& e);
 double ProximaSequencia(const QString& sequencia);
 QDateTime DataHoraServidor();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
+// The statement ExisteRecursoIntegracao runs, not run (to send it ahead).
+std::unique_ptr<db::Query> ConsultaExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
 
 // Record state.
 bool RegistroAlterado(const db::DataSet* query);
