@@ -169,10 +169,14 @@ QString NomeEmpresa(double empresa) {
     return q->FieldByName(QStringLiteral("NOME")).AsString().toUpper();
 }
 
+std::unique_ptr<db::Query> ConsultaLogotipoEmpresa() {
+    return NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA"),
+                         QStringLiteral(" WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()")});
+}
+
 std::unique_ptr<QImage> LogotipoEmpresa() {
     try {
-        auto q = NovaConsulta({QStringLiteral("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA"),
-                               QStringLiteral(" WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()")});
+        auto q = ConsultaLogotipoEmpresa();
         q->Open();
         if (q->IsEmpty() || q->FieldByName(QStringLiteral("LOGOTIPO")).IsNull()) return nullptr;
         auto img = std::make_unique<QImage>();
@@ -295,6 +299,12 @@ QDateTime DataHoraServidor() {
 }
 
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
+    auto q = ConsultaExisteRecursoIntegracao(nomeApi, nomeRecurso);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+std::unique_ptr<db::Query> ConsultaExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso) {
     auto q = NovaConsulta({
         QStringLiteral("select 1                                                         "),
         QStringLiteral("  from orvex_mat.integracao_api     ia                          "),
@@ -307,8 +317,7 @@ bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso)
     });
     q->ParamByName(QStringLiteral("NomeRecurso")).SetAsString(nomeRecurso);
     q->ParamByName(QStringLiteral("nomeApi")).SetAsString(nomeApi);
-    q->Open();
-    return !q->IsEmpty();
+    return q;
 }
 
 void RecusaListaAlteradaPorOutro(db::Query& q, const db::DatabaseError& e) {

@@ -32,6 +32,8 @@ QVariant IIfVariant(const QVariant& condition, const QVariant& first, const QVar
 // Look-ups.
 QString NomeEmpresa(double empresa);
 std::unique_ptr<QImage> LogotipoEmpresa();
+// The statement LogotipoEmpresa runs, not run (to send it ahead with the reads before it).
+std::unique_ptr<db::Query> ConsultaLogotipoEmpresa();
 QString UsuarioBanco();
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
                     const QString& condicao, const QVariant& chave);
@@ -57,6 +59,8 @@ QString TextoDoErroOuConexao(const std::exception& e);
 double ProximaSequencia(const QString& sequencia);
 QDateTime DataHoraServidor();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
+// The statement ExisteRecursoIntegracao runs, not run (to send it ahead).
+std::unique_ptr<db::Query> ConsultaExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
 
 // Record state.
 bool RegistroAlterado(const db::DataSet* query);

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -126,22 +127,38 @@ namespace {
 //
 // Under the lock the invoice's mark and the company's next number are read again (`marca`,
 // `proxima`: closed queries with their values set), in the same round trip as the row locks.
+//
+// The table's lock and the reads after it go out in one round trip: inside the transaction a
+// failing statement stops the ones after it, so nothing is read or locked when the table's lock
+// is not had.
 void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, db::Query& marca, db::Query& proxima,
                     bool& excluida) {
     db::Query trava(&base);
     trava.SQL.SetText(TextoTravaSequencia());
+    db::Query nota(&base), movimentos(&base);
+    nota.SQL.SetText(TextoTravaNota());
+    movimentos.SQL.SetText(TextoTravaMovimentos());
+    for (db::Query* linhas : {&nota, &movimentos})
+        linhas->ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
+    const std::vector<db::Query*> leituras{&nota, &movimentos, &marca, &proxima};
+    std::vector<db::Database::Statement> juntos(1);
+    bool todos = trava.OpenStatement(juntos[0]);
+    for (db::Query* q : leituras) {
+        juntos.emplace_back();
+        todos = todos && q->GetDatabase() == &base && q->OpenStatement(juntos.back());
+    }
+    if (todos) base.SendAhead(juntos);
+    orvex::ScopeExit esquece([&base] { base.ForgetAhead(); });
     try {
         trava.ExecSQL();
     } catch (const db::DatabaseError& e) {
         ocupada = e.IsLockNotAvailable();
         throw;
     }
-    db::Query nota(&base), movimentos(&base);
-    nota.SQL.SetText(TextoTravaNota());
-    movimentos.SQL.SetText(TextoTravaMovimentos());
-    for (db::Query* linhas : {&nota, &movimentos})
-        linhas->ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
-    db::Query::OpenTogether({&nota, &movimentos, &marca, &proxima});
+    if (todos)
+        for (db::Query* q : leituras) q->Open();
+    else
+        db::Query::OpenTogether(leituras);
     // The invoice's row, held from here on: none when another session deleted it.
     if (nota.IsEmpty()) {
         excluida = true;

@@ -146,7 +146,8 @@ QString CodigoBarraNovo(db::Database& banco, double sqProduto) {
     return codigo;
 }
 
-void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia) {
+void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia,
+                  const std::vector<db::Database::Statement>& leiturasDepois) {
     db::TransactionGuard transacao(banco);
 
     // The look-ups below, in their order, sent ahead together: the layout, the origin, the code's
@@ -206,16 +207,21 @@ void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const 
     std::vector<db::Database::Statement> comandos{Comando(banco, Q_InsereProduto, c, sqOrigem, matOrigem)};
     for (const tabelas::TabelaFilha* t : tabelas::Todas())
         if (t->copia) comandos.push_back(Comando(banco, t->copia, c, sqOrigem, matOrigem));
-    const std::vector<db::Database::Outcome> feitos = banco.ExecuteBatch(comandos);
+    // The reads of the push go out after them in the same round trip, kept for it: each insert
+    // takes its own outcome in order, the first failure raised as it comes.
+    std::vector<db::Database::Statement> juntos = comandos;
+    if (envia) juntos.insert(juntos.end(), leiturasDepois.begin(), leiturasDepois.end());
+    banco.ForgetAhead();
+    banco.SendAhead(juntos);
     try {
-        feitos.front().Take();
+        banco.Execute(comandos.front().sql, comandos.front().params);
     } catch (const db::DatabaseError& e) {
         // Only the product code's own key means the code is taken; any other key names itself.
         if (e.IsUniqueViolation() && e.Constraint() == QLatin1String("produto_codigo_produto_uk"))
             throw orvex::Exception(QStringLiteral("Código digitado já existe."));
         throw;
     }
-    for (const db::Database::Outcome& o : feitos) o.Take();
+    for (size_t i = 1; i < comandos.size(); ++i) banco.Execute(comandos[i].sql, comandos[i].params);
 
     if (envia) envia(c);
     transacao.Commit();

@@ -12,8 +12,10 @@
 // the push hook, and commits. Any failure raises and leaves nothing of the copy.
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/Exceptions.h"
+#include "db/Database.h"
 
 namespace db {
 class Database;
@@ -46,7 +48,9 @@ QString CodigoBarraNovo(db::Database& banco, double sqProduto);
 QString SqlInsereProduto();
 
 // Runs the copy; `envia` (may be empty) pushes the new product before the commit and raises
-// when the push fails.
-void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia);
+// when the push fails. `leiturasDepois`: reads `envia` makes first, sent with the inserts (after
+// them, in the same round trip) and kept for it (Database::SendAhead).
+void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia,
+                  const std::vector<db::Database::Statement>& leiturasDepois = {});
 
 }  // namespace produto

@@ -204,6 +204,11 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     c.sqProduto = vSQ_Produto;
     c.codProduto = vCOD_Produto;
     c.codMaterial = vCOD_Material;
+    // The push's first read goes out with the copy's inserts.
+    std::vector<db::Database::Statement> leituras(1);
+    if (auto recurso = ConsultaExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos"));
+        !recurso->OpenStatement(leituras[0]) || recurso->GetDatabase() != &Banco())
+        leituras.clear();
     try {
         produto::CopiaProduto(Banco(), c, [](const produto::Copia& nova) {
             if (!ExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos"))) return;
@@ -217,7 +222,7 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
             }
             if (resultado != QLatin1String("OK"))
                 throw orvex::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resultado);
-        });
+        }, leituras);
     } catch (const produto::ERecusaCopia& e) {
         app::MessageDlg(e.Message(), app::MsgType::Error, app::mbOK);
         if (edt_CodigoOrigem->isEnabled() && edt_CodigoOrigem->isVisible()) edt_CodigoOrigem->setFocus();

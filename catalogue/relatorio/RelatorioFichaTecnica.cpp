@@ -550,12 +550,26 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
     abre(Q_ImagensEmbalagemPrimaria);
     abre(Q_ImagensEmbalagemSecundaria);
     if (p) abre(Q_Revisao);
-    db::Query::OpenTogether(secoes);
+    // The last of these round trips carries, for gerarPDF, the company's logo that the report
+    // reads as it starts printing (kept ahead until then; gerarPDF forgets it afterwards).
+    auto abreJuntos = [this](const std::vector<db::Query*>& juntos, bool ultimo) {
+        db::Database* banco = juntos.front()->GetDatabase();
+        if (!ultimo || !logoAdiante_ || !banco) return db::Query::OpenTogether(juntos);
+        auto logo = ConsultaLogotipoEmpresa();
+        std::vector<db::Database::Statement> st(juntos.size() + 1);
+        bool todos = logo->GetDatabase() == banco && logo->OpenStatement(st.back());
+        for (size_t i = 0; i < juntos.size() && todos; ++i)
+            todos = !juntos[i]->Active() && juntos[i]->GetDatabase() == banco && juntos[i]->OpenStatement(st[i]);
+        if (!todos) return db::Query::OpenTogether(juntos);
+        banco->SendAhead(st);
+        for (db::Query* q : juntos) q->Open();
+    };
+    abreJuntos(secoes, !materiais);
     if (materiais) {
         const QVariant ficha = Q_Produto.IsEmpty() ? QVariant() : Q_Produto.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value();
         for (db::Query* q : {&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria})
             q->ParamByName(QStringLiteral("ID_FICHA_TECNICA")).Value = ficha;
-        db::Query::OpenTogether({&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria});
+        abreJuntos({&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria}, true);
     }
 }
 
@@ -1008,9 +1022,14 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
         AbrePrincipal(pSequencialProduto);
         if (Q_ProdutoPrincipal.IsEmpty())
             throw orvex::Exception(QStringLiteral("Produto %1 não localizado.").arg(SeqTexto(pSequencialProduto)));
+        logoAdiante_ = true;
+        orvex::ScopeExit semLogo([this] { logoAdiante_ = false; });
         PreparaLayout(letra);
         r = relatorio_.get();
     }
+    orvex::ScopeExit esqueceLogo([this] {
+        if (db::Database* banco = Q_ProdutoPrincipal.GetDatabase()) banco->ForgetAhead();
+    });
     // The sections stay as prepared here while the report prints: the product's group does not
     // read them again (another product's group, should the list hold one, prepares its own).
     secoesPreparadas_ = layout != ltFiscal;

@@ -86,4 +86,5 @@ private:
     QString usuario_;
     QVariant preparado_;  // the product the sections are prepared for during a run
     bool secoesPreparadas_ = false;  // gerarPDF prepared them before printing
+    bool logoAdiante_ = false;  // gerarPDF: the company's logo goes out with the last sections
 };

@@ -133,7 +133,7 @@ TEST_F(Numeracao, NumberedPrintRoundTrips) {
     const long viagens = db::RoundTrips() - antes;
     EXPECT_EQ(NumeroEMarca(seq), "4712/I");
     RecordProperty("round_trips", int(viagens));
-    EXPECT_LE(viagens, 8) << "numbered print: " << viagens << " round trips";
+    EXPECT_LE(viagens, 7) << "numbered print: " << viagens << " round trips";
 }
 
 TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
