@@ -5,34 +5,23 @@
 #include <QDate>
 #include <QTime>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
-#include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
 #include "core/ScopeExit.h"
 #include "db/DateText.h"
+#include "db/detail/Values.h"
 
 namespace db {
 
 DataSetError::~DataSetError() = default;
 UpdateObject::~UpdateObject() = default;
 
+using detail::Coerce;
+using detail::NotEditing;
+using detail::ParseDouble;
+using detail::ParseInt;
+
 namespace {
-
-QString NotEditing() { return QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."); }
-
-double ParseDouble(const char* s, int len) {
-    double v = 0;
-    std::from_chars(s, s + len, v);
-    return v;
-}
-
-qint64 ParseInt(const char* s, int len) {
-    qint64 v = 0;
-    std::from_chars(s, s + len, v);
-    return v;
-}
 
 // A local date and time. Working out the local offset is costly (the C library consults the
 // zone file on every call), so the offset is kept per date and hour.
@@ -107,67 +96,6 @@ QVariant FromText(const char* s, int len, FieldType type, bool dayFirst, const Q
     }
 }
 
-QVariant Coerce(FieldType type, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (type) {
-        case FieldType::String:
-        case FieldType::Memo:
-        case FieldType::Unknown: {
-            QString s = v.typeId() == QMetaType::Double ? orvex::FloatToStr(v.toDouble()) : v.toString();
-            if (s.isEmpty()) return {};  // an empty text is null, as the database stores it
-            return s;
-        }
-        case FieldType::Float:
-        case FieldType::Integer:
-        case FieldType::LargeInt: {
-            double d = 0;
-            if (v.typeId() == QMetaType::QString) {
-                const QString s = v.toString().trimmed();
-                if (s.isEmpty()) return {};
-                bool ok = false;
-                d = s.toDouble(&ok);  // invariant (C locale) reading
-                if (!ok) {
-                    auto b = orvex::StrToFloat(s);
-                    if (!b) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(s));
-                    d = *b;
-                }
-            } else if (v.typeId() == QMetaType::Bool) {
-                d = v.toBool() ? 1 : 0;
-            } else {
-                bool ok = false;
-                d = v.toDouble(&ok);
-                if (!ok) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(v.toString()));
-            }
-            if (type == FieldType::Float) return d;
-            if (type == FieldType::Integer) return int(qRound64(d));
-            return qlonglong(qRound64(d));
-        }
-        case FieldType::Boolean:
-            if (v.typeId() == QMetaType::QString) {
-                const QString s = v.toString().trimmed().toUpper();
-                return s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("1") ||
-                       s == QLatin1String("S");
-            }
-            return v.toBool();
-        case FieldType::DateTime:
-            if (v.typeId() == QMetaType::QDate) return orvex::WallClock(v.toDate());
-            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
-            if (v.typeId() == QMetaType::QString) {
-                if (v.toString().trimmed().isEmpty()) return {};
-                auto dt = orvex::StrToDateTime(v.toString());
-                if (!dt) throw orvex::EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(v.toString()));
-                return *dt;
-            }
-            return v.toDateTime();
-        case FieldType::Time:
-            return v.toTime();
-        case FieldType::Blob:
-            if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
-            return v.toByteArray();
-    }
-    return v;
-}
-
 bool ValuesMatch(FieldType type, const QVariant& stored, const QVariant& wanted, int options) {
     const bool sNull = !stored.isValid() || stored.isNull();
     const bool wNull = !wanted.isValid() || wanted.isNull();
@@ -193,47 +121,6 @@ bool ValuesMatch(FieldType type, const QVariant& stored, const QVariant& wanted,
     }
 }
 
-// Whether a number typed as `texto` is kept exactly by `valor`, the double it was read as:
-// the typed digits (without separators, leading zeros and the fraction's trailing zeros) are
-// those of the value written back with as many decimals. A text with an exponent is not checked.
-bool NumeroExato(const QString& texto, double valor) {
-    const QChar dec = orvex::Formats().DecimalSeparator;
-    QString inteiro, fracao;
-    bool naFracao = false;
-    for (QChar c : texto.trimmed()) {
-        if (c == QLatin1Char('e') || c == QLatin1Char('E')) return true;
-        if (c == dec) naFracao = true;
-        else if (c.isDigit()) (naFracao ? fracao : inteiro) += c;
-    }
-    while (fracao.endsWith(QLatin1Char('0'))) fracao.chop(1);
-    while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0'))) inteiro.remove(0, 1);
-    if (inteiro.isEmpty()) inteiro = QStringLiteral("0");
-    const QString digitado = fracao.isEmpty() ? inteiro : inteiro + QLatin1Char('.') + fracao;
-    QString escrito = QString::number(std::abs(valor), 'f', int(fracao.size()));
-    return escrito == digitado;
-}
-
-// A number's text in one form: no sign for zero, no leading zeros, no trailing zeros of the
-// fraction (nor its point). A text with an exponent, NaN or Infinity stays as it is.
-QByteArray NormalNumber(QByteArray t) {
-    t = t.trimmed();
-    bool negative = false;
-    if (t.startsWith('+') || t.startsWith('-')) {
-        negative = t.startsWith('-');
-        t.remove(0, 1);
-    }
-    for (char c : t)
-        if (!(c >= '0' && c <= '9') && c != '.') return (negative ? "-" : "") + t;
-    if (t.contains('.')) {
-        while (t.endsWith('0')) t.chop(1);
-        if (t.endsWith('.')) t.chop(1);
-    }
-    while (t.size() > 1 && t.startsWith('0') && t[1] != '.') t.remove(0, 1);
-    if (t.isEmpty() || t == "0") return "0";
-    return (negative ? "-" : "") + t;
-}
-
-
 // Whether the server's text of a time of day or a timestamp has a fraction of a second beyond
 // the milliseconds a QTime holds.
 bool BeyondMilliseconds(const QByteArray& text) {
@@ -247,273 +134,6 @@ bool BeyondMilliseconds(const QByteArray& text) {
 }
 
 }  // namespace
-
-bool ExactAsDouble(const QByteArray& text) {
-    // Up to 15 digits a double always gives back (the common case, without converting).
-    int digits = 0;
-    for (char c : text) digits += (c >= '0' && c <= '9');
-    if (digits <= 15 && !text.contains('e') && !text.contains('E')) return true;
-    return NormalNumber(text) == NormalNumber(orvex::FloatToInvariant(ParseDouble(text.constData(), int(text.size()))).toLatin1());
-}
-
-// ---------------------------------------------------------------- Field
-
-Field::Field(DataSet* owner, QString name, FieldType type, FieldKind kind)
-    : owner_(owner), name_(std::move(name).toUpper()), type_(type), kind_(kind) {}
-
-QVariant Field::Value() const {
-    if (index_ < 0) return {};  // a field of an earlier result
-    const DataSet& ds = *owner_;
-    if (ds.applyRow_) return ds.ApplyValue(index_, false);
-    if (ds.state_ == DataSetState::CalcFields && ds.calcValues_) return (*ds.calcValues_)[index_];
-    if (ds.state_ == DataSetState::Edit || ds.state_ == DataSetState::Insert) return ds.editBuf_[index_];
-    if (ds.cur_ < 0 || ds.cur_ >= int(ds.rows_.size())) return {};
-    return ds.StoredValue(ds.rows_[ds.cur_], index_);
-}
-
-bool Field::IsNull() const {
-    int len = 0;
-    bool isNull = false;
-    if (owner_->RawValue(*this, len, isNull)) return isNull || (len == 0 && (type_ == FieldType::String || type_ == FieldType::Memo));
-    const QVariant v = Value();
-    return !v.isValid() || v.isNull();
-}
-
-QString Field::AsString() const {
-    if (type_ == FieldType::String || type_ == FieldType::Memo) {
-        int len = 0;
-        bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? QString() : QString::fromUtf8(s, len);
-    }
-    if (type_ == FieldType::Float) {
-        // A number of more digits than a double keeps, as read: shown with all of them.
-        int len = 0;
-        bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) {
-            if (isNull) return {};
-            const QByteArray text(s, len);
-            if (!ExactAsDouble(text)) {
-                QString t = QString::fromLatin1(NormalNumber(text));
-                t.replace(QLatin1Char('.'), orvex::Formats().DecimalSeparator);
-                return t;
-            }
-        }
-    }
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull()) return {};
-    switch (type_) {
-        case FieldType::Float:
-            return orvex::FloatToStr(v.toDouble());
-        case FieldType::DateTime:
-            return orvex::DateTimeToStr(v.toDateTime());
-        case FieldType::Time:
-            return orvex::TimeToStr(v.toTime());
-        case FieldType::Boolean:
-            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case FieldType::Blob:
-            return QString::fromUtf8(v.toByteArray());
-        default:
-            return v.toString();
-    }
-}
-
-double Field::AsFloat() const {
-    if (type_ == FieldType::Float || type_ == FieldType::Integer || type_ == FieldType::LargeInt) {
-        int len = 0;
-        bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? 0 : ParseDouble(s, len);
-    }
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull()) return 0;
-    if (v.typeId() == QMetaType::QString) {
-        auto d = orvex::StrToFloat(v.toString());
-        if (!d) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(v.toString()));
-        return *d;
-    }
-    return v.toDouble();
-}
-
-int Field::AsInteger() const {
-    if (type_ == FieldType::Integer || type_ == FieldType::LargeInt) {
-        int len = 0;
-        bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? 0 : int(ParseInt(s, len));
-    }
-    return int(qRound64(AsFloat()));
-}
-qint64 Field::AsLargeInt() const {
-    const QVariant v = Value();
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
-    return qRound64(AsFloat());
-}
-
-bool Field::AsBoolean() const {
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull()) return false;
-    return Coerce(FieldType::Boolean, v).toBool();
-}
-
-QDateTime Field::AsDateTime() const {
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull()) return {};
-    return Coerce(FieldType::DateTime, v).toDateTime();
-}
-
-QByteArray Field::AsBytes() const {
-    const QVariant v = Value();
-    if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
-    return v.toByteArray();
-}
-
-bool Field::ServerText(ServerValue& out) const {
-    const DataSet& ds = *owner_;
-    if (index_ < 0 || kind_ != FieldKind::Data) return false;
-    if (ds.state_ == DataSetState::Edit || ds.state_ == DataSetState::Insert) {
-        if (ds.insertedRow_ || (index_ < int(ds.editTyped_.size()) && ds.editTyped_[index_])) return false;
-    }
-    const DataSet::Row* r = ds.applyRow_ ? ds.applyRow_
-                            : ds.cur_ >= 0 && ds.cur_ < int(ds.rows_.size()) ? &ds.rows_[size_t(ds.cur_)]
-                                                                            : nullptr;
-    return r && !ds.Typed(*r, index_) && ds.ServerTextOf(*r, *this, out);
-}
-
-QVariant Field::OldValue() const {
-    if (index_ < 0) return {};
-    const DataSet& ds = *owner_;
-    if (ds.applyRow_) return ds.ApplyValue(index_, true);
-    if (ds.cur_ < 0 || ds.cur_ >= int(ds.rows_.size())) return {};
-    return ds.OriginalValue(ds.rows_[ds.cur_], index_);
-}
-
-QString Field::DisplayText() const {
-    const QVariant v = Value();
-    if (!v.isValid() || v.isNull()) return {};
-    if (!DisplayFormat.isEmpty()) {
-        if (type_ == FieldType::Float || type_ == FieldType::Integer || type_ == FieldType::LargeInt)
-            return orvex::FormatFloat(DisplayFormat, v.toDouble());
-        if (type_ == FieldType::DateTime)
-            return v.toDateTime().toString(orvex::ToQtDateFormat(DisplayFormat));
-    }
-    return AsString();
-}
-
-void Field::SetValue(const QVariant& value) {
-    DataSet& ds = *owner_;
-    if (index_ < 0)
-        throw DataSetError(QStringLiteral("O campo '%1' não faz parte do resultado atual.").arg(Label()));
-    if (ds.state_ == DataSetState::CalcFields && ds.calcValues_) {
-        (*ds.calcValues_)[index_] = Coerce(type_, value);
-        return;
-    }
-    if (ds.state_ != DataSetState::Edit && ds.state_ != DataSetState::Insert) throw DataSetError(NotEditing());
-    if (ReadOnly && kind_ == FieldKind::Data)
-        throw DataSetError(QStringLiteral("O campo '%1' não pode ser alterado.").arg(Label()));
-    const QVariant v = Coerce(type_, value);
-    ds.CheckStorable(*this, v);
-    if (OnValidate) OnValidate(*this, v);
-    ds.editBuf_[index_] = v;
-    if (index_ < int(ds.editTyped_.size())) ds.editTyped_[index_] = 1;
-    ds.modified_ = true;
-    if (IsBlob()) modified_ = true;
-    if (ds.hasCalc_) ds.ComputeCalcFields(ds.editBuf_);
-    if (OnChange) OnChange(*this);
-    ds.NotifyField(this);
-}
-
-void Field::SetAsString(const QString& s) {
-    switch (type_) {
-        case FieldType::Float:
-        case FieldType::Integer:
-        case FieldType::LargeInt: {
-            if (s.trimmed().isEmpty()) {
-                SetValue(QVariant());
-                return;
-            }
-            auto d = orvex::StrToFloat(s);
-            if (!d) throw orvex::EConvertError(QStringLiteral("'%1' não é um número válido.").arg(s));
-            // A number with more digits than the value keeps would be stored changed.
-            if (!NumeroExato(s, *d))
-                throw orvex::EConvertError(QStringLiteral("O número %1 não cabe no campo %2: são no máximo 15 dígitos "
-                                                          "significativos. Por favor verifique.")
-                                               .arg(s.trimmed(), Label()));
-            // More decimals than the column keeps would be rounded by the server.
-            const int mod = column_ >= 0 && column_ < int(owner_->colMods_.size()) ? owner_->colMods_[column_] : -1;
-            if (mod >= 4 && owner_->colTypes_[column_] == FieldType::Float) {
-                const int escala = (mod - 4) & 0xffff;
-                const double arredondado = QString::number(*d, 'f', escala).toDouble();
-                if (arredondado != *d)
-                    throw orvex::EConvertError(
-                        QStringLiteral("O número %1 não cabe no campo %2: são no máximo %3 casas decimais. Por favor verifique.")
-                            .arg(s.trimmed(), Label())
-                            .arg(escala));
-            }
-            SetValue(*d);
-            return;
-        }
-        default:
-            SetValue(s);
-    }
-}
-
-// ---------------------------------------------------------------- links and sources
-
-DataLink::~DataLink() {
-    if (source_) source_->RemoveLink(this);
-}
-
-void DataLink::SetSource(DataSource* s) {
-    if (source_ == s) return;
-    if (source_) source_->RemoveLink(this);
-    source_ = s;
-    if (source_) source_->AddLink(this);
-    ActiveChanged();
-    DataSetChanged();
-}
-
-DataSet* DataLink::LinkedDataSet() const { return source_ ? source_->GetDataSet() : nullptr; }
-
-DataSource::~DataSource() {
-    SetDataSet(nullptr);
-    const std::vector<DataLink*> links = links_;
-    for (DataLink* l : links) l->SetSource(nullptr);
-}
-
-void DataSource::SetDataSet(DataSet* ds) {
-    if (dataSet_ == ds) return;
-    if (dataSet_) {
-        auto& v = dataSet_->sources_;
-        v.erase(std::remove(v.begin(), v.end(), this), v.end());
-    }
-    dataSet_ = ds;
-    if (dataSet_) dataSet_->sources_.push_back(this);
-    Notify([](DataLink& l) {
-        l.ActiveChanged();
-        l.DataSetChanged();
-    });
-}
-
-DataSetState DataSource::State() const { return dataSet_ ? dataSet_->State() : DataSetState::Inactive; }
-
-bool DataSource::Edit() {
-    if (!dataSet_ || !dataSet_->Active()) return false;
-    if (State() == DataSetState::Browse && AutoEdit) dataSet_->Edit();
-    return State() == DataSetState::Edit || State() == DataSetState::Insert;
-}
-
-void DataSource::AddLink(DataLink* l) {
-    if (std::find(links_.begin(), links_.end(), l) == links_.end()) links_.push_back(l);
-}
-
-void DataSource::RemoveLink(DataLink* l) { links_.erase(std::remove(links_.begin(), links_.end(), l), links_.end()); }
-
-void DataSource::Notify(const std::function<void(DataLink&)>& f) {
-    if (!Enabled) return;
-    const std::vector<DataLink*> links = links_;
-    for (DataLink* l : links)
-        if (std::find(links_.begin(), links_.end(), l) != links_.end()) f(*l);
-}
-
-// ---------------------------------------------------------------- DataSet
 
 DataSet::DataSet() = default;
 
