@@ -120,7 +120,9 @@ public:
             for (const auto& [parametro, coluna] : endereco)
                 cab.ParamByName(QLatin1String(parametro)).SetAsString(Txt(propriedade, coluna));
         }
-        cab.Open();
+        // The numbering's first look-up goes with the header.
+        TNumeracao variante{kPrg, QVariant()};
+        AbreCabecalho(cab, janela, variante);
         cab.First();
         if (cab.Eof()) NotaNaoEncontrada();  // no such invoice, or its client does not join
 
@@ -133,11 +135,18 @@ public:
         AbreTrabalho(rd_);
         ComTrabalhoAberto(rd_, [&] {
             while (!cab.Eof()) {
-                TNumeracao variante{kPrg, comPropriedade_
-                                              ? propriedade.FieldByName(QStringLiteral("id_propriedade_rural")).Value()
-                                              : QVariant()};
+                variante.propriedadeRural =
+                    comPropriedade_ ? propriedade.FieldByName(QStringLiteral("id_propriedade_rural")).Value() : QVariant();
+                // The items are read with the numbering's lock when it takes one.
+                db::Query itens;
+                itens.SQL.SetText(TextoItensEstado(kPrg, novo_));
+                itens.ParamByName(QStringLiteral("sequencial_nota_entrada"))
+                    .SetAsFloat(Num(cab, "sequencial_nota_entrada"));
+                itens.ParamByName(QStringLiteral("UF")).SetAsString(Txt(cab, "uf_cliente"));
+                variante.leituras = {&itens};
                 numero_ = NumeroSeisDigitos(NumeraNotaEntrada(cab, janela, variante));
-                Pagina(cab);
+                variante.leituras.clear();
+                Pagina(cab, itens);
                 cab.Next();
                 if (!cab.Eof()) rd_.NovaPagina();
             }
@@ -147,12 +156,8 @@ public:
     }
 
 private:
-    void Pagina(const db::Query& cab) {
-        db::Query itens;
-        itens.SQL.SetText(TextoItensEstado(kPrg, novo_));
-        itens.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(Num(cab, "sequencial_nota_entrada"));
-        itens.ParamByName(QStringLiteral("UF")).SetAsString(Txt(cab, "uf_cliente"));
-        itens.Open();
+    void Pagina(const db::Query& cab, db::Query& itens) {
+        if (!itens.Active()) itens.Open();
         const int quantidade = itens.RecordCount();
         const int paginas = quantidade / 20 + (quantidade % 20 ? 1 : 0);
         // A page break comes after 19 items and then after every 18: as many new pages as

@@ -103,12 +103,14 @@ void UltimaPagina(TRDprint& rd, const db::Query& cab, int paginas) {
     ImprimeValores(rd, cab, kTotaisETransportadora);
 }
 
-void Nota(TRDprint& rd, const db::Query& cab) {
-    db::Query itens;
+void PreparaItens(db::Query& itens, const db::Query& cab) {
     itens.SQL.SetText(TextoItensEstado(QString(), false));
     itens.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(Num(cab, "sequencial_nota_entrada"));
     itens.ParamByName(QStringLiteral("UF")).SetAsString(Txt(cab, "uf_cliente"));
-    itens.Open();
+}
+
+void Nota(TRDprint& rd, const db::Query& cab, db::Query& itens) {
+    if (!itens.Active()) itens.Open();
     const int quantidade = itens.RecordCount();
     const int paginas = PaginasDosItens(quantidade);
 
@@ -157,7 +159,9 @@ void ImprimeNotaEntradaQuenadril(QObject* owner, TRDprint* impressora, double se
         .SetAsFloat(janela.FieldValue(QStringLiteral("codigo_cliente")).toDouble());
     cab.ParamByName(QStringLiteral("TRANSPORTADORA"))
         .SetAsFloat(janela.FieldValue(QStringLiteral("sequencial_transportadora")).toDouble());
-    cab.Open();
+    // The numbering's first look-up goes with the header.
+    TNumeracao variante;
+    AbreCabecalho(cab, janela, variante);
     cab.First();
     if (cab.Eof()) NotaNaoEncontrada();  // no such invoice, or its client does not join
 
@@ -171,8 +175,13 @@ void ImprimeNotaEntradaQuenadril(QObject* owner, TRDprint* impressora, double se
         // Asked at every print; a cancel ends the print before the invoice is numbered.
         if (!rd.Setup()) Abort();
         while (!cab.Eof()) {
-            NumeraNotaEntrada(cab, janela, TNumeracao{});
-            Nota(rd, cab);
+            // The items are read with the numbering's lock when it takes one.
+            db::Query itens;
+            PreparaItens(itens, cab);
+            variante.leituras = {&itens};
+            NumeraNotaEntrada(cab, janela, variante);
+            variante.leituras.clear();
+            Nota(rd, cab, itens);
             cab.Next();
             if (!cab.Eof()) rd.NovaPagina();
         }

@@ -126,13 +126,14 @@ namespace {
 // only under the table's lock, so only another kind of writer can hold them).
 //
 // Under the lock the invoice's mark and the company's next number are read again (`marca`,
-// `proxima`: closed queries with their values set), in the same round trip as the row locks.
+// `proxima`: closed queries with their values set), in the same round trip as the row locks,
+// and so are the layout's own reads of the invoice (`doLayout`).
 //
 // The table's lock and the reads after it go out in one round trip: inside the transaction a
 // failing statement stops the ones after it, so nothing is read or locked when the table's lock
 // is not had.
 void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, db::Query& marca, db::Query& proxima,
-                    bool& excluida) {
+                    const std::vector<db::Query*>& doLayout, bool& excluida) {
     db::Query trava(&base);
     trava.SQL.SetText(TextoTravaSequencia());
     db::Query nota(&base), movimentos(&base);
@@ -140,7 +141,8 @@ void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, db::Qu
     movimentos.SQL.SetText(TextoTravaMovimentos());
     for (db::Query* linhas : {&nota, &movimentos})
         linhas->ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
-    const std::vector<db::Query*> leituras{&nota, &movimentos, &marca, &proxima};
+    std::vector<db::Query*> leituras{&nota, &movimentos, &marca, &proxima};
+    leituras.insert(leituras.end(), doLayout.begin(), doLayout.end());
     std::vector<db::Database::Statement> juntos(1);
     bool todos = trava.OpenStatement(juntos[0]);
     for (db::Query* q : leituras) {
@@ -185,6 +187,33 @@ void Desfaz(std::optional<db::TransactionGuard>& transacao, TJanelaNotaEntrada& 
 
 }  // namespace
 
+void AbreCabecalho(db::Query& cabecalho, const TJanelaNotaEntrada& janela, TNumeracao& variante) {
+    variante.proximaLida.reset();
+    const QVariant empresa = janela.FieldValue(QStringLiteral("codigo_empresa"));
+    if (!janela.FieldValue(QStringLiteral("uso_interno")).isNull() || empresa.isNull()) {
+        cabecalho.Open();
+        return;
+    }
+    auto proxima = std::make_shared<db::Query>();
+    proxima->SQL.SetText(TextoProximaNota(variante.prg));
+    proxima->ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa.toDouble());
+    db::Database* base = cabecalho.GetDatabase();
+    std::vector<db::Database::Statement> juntos(2);
+    if (proxima->GetDatabase() != base || !cabecalho.OpenStatement(juntos[0]) || !proxima->OpenStatement(juntos[1])) {
+        cabecalho.Open();
+        return;
+    }
+    base->SendAhead(juntos);
+    orvex::ScopeExit esquece([base] { base->ForgetAhead(); });
+    cabecalho.Open();
+    try {
+        proxima->Open();
+        variante.proximaLida = std::move(proxima);
+    } catch (const db::DatabaseError&) {
+        // Read again by the numbering, if it needs it, with the failure reported there.
+    }
+}
+
 double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const TNumeracao& variante) {
     if (!cabecalho.FieldByName(QStringLiteral("Uso_Interno")).IsNull())
         return cabecalho.FieldByName(QStringLiteral("nota_entrada")).AsFloat();
@@ -193,8 +222,14 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
     const double sequencial = cabecalho.FieldByName(QStringLiteral("sequencial_nota_entrada")).AsFloat();
 
     // A company without a sequence row would give the number 0: refused before anything is
-    // locked or written, and the host's pending work stays as it is.
-    if (ProximaNota(variante.prg, empresa).isNull()) {
+    // locked or written, and the host's pending work stays as it is. Read with the header when
+    // AbreCabecalho could.
+    db::Query* lida = variante.proximaLida.get();
+    const bool lidaValeAqui = lida && lida->Active() &&
+                              lida->GetParams().ParamByName(QStringLiteral("empresa")).Value.toDouble() == empresa;
+    if ((lidaValeAqui ? lida->FieldByName(QStringLiteral("proxima_nota")).Value()
+                      : ProximaNota(variante.prg, empresa))
+            .isNull()) {
         app::MessageDlg(SemSequencia(empresa), app::MsgType::Warning, app::mbOK);
         Abort();
     }
@@ -216,7 +251,7 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         seguinte.SQL.SetText(TextoProximaNota(variante.prg));
         seguinte.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
         try {
-            TravaSequencia(base, sequencial, ocupada, marca, seguinte, excluida);
+            TravaSequencia(base, sequencial, ocupada, marca, seguinte, variante.leituras, excluida);
         } catch (const db::DatabaseError& e) {
             if (!ocupada && e.IsLockNotAvailable()) linhaEmUso = e.Message();
             throw;
@@ -242,9 +277,8 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         atualiza.ParamByName(QStringLiteral("documento")).SetAsFloat(numero);
         if (comPropriedade)
             atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
-        atualiza.ExecSQL();
-
-        transacao->Commit();
+        // The block and the commit in one round trip; a failing block leaves the COMMIT unsent.
+        transacao->CommitWith({atualiza.ExecStatement()});
     } catch (...) {
         Desfaz(transacao, janela);
         if (!ocupada && !excluida && linhaEmUso.isEmpty()) throw;

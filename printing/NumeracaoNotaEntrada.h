@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 namespace db {
 class Query;
@@ -51,13 +53,27 @@ QString NumeroSeisDigitos(double numero);
 struct TNumeracao {
     QString prg;               // the layout's change marker, or empty
     QVariant propriedadeRural;  // the rural property stored with the number; null: none
+    // The layout's own reads of the invoice (closed queries with their values set, on the
+    // shared session) that go out with the numbering's lock and the reads under it, in the same
+    // round trip: open when the numbering returns having taken the lock. Left closed when it
+    // takes none (a marked invoice), or when the numbering fails.
+    std::vector<db::Query*> leituras;
+    // The company's next number as AbreCabecalho read it with the header (set there).
+    std::shared_ptr<db::Query> proximaLida;
 };
+
+// Opens the layout's header query and, in the same round trip, the numbering's first look-up
+// (whether the company has a sequence row), for the company of the window's record when that
+// record shows an invoice without the printed mark; the look-up is kept in `variante`. The
+// numbering takes its result when the header's row is of the same company, and reads again
+// otherwise; a look-up that failed is dropped (the numbering reads again when it needs it).
+void AbreCabecalho(db::Query& cabecalho, const TJanelaNotaEntrada& janela, TNumeracao& variante);
 
 // The numbering step for the header row the query stands on (its columns Uso_Interno,
 // nota_entrada, Codigo_Empresa and sequencial_nota_entrada), on the shared session
 // "Data_Base". Returns the invoice number to print.
 //
-// A company without a sequence row is refused with a message before anything is written,
+// A company without a sequence row is refused with a message before anything is locked or written,
 // ending with the silent abort. Under the lock the invoice's mark is read again: when another
 // session numbered the invoice meanwhile, its stored number is returned and none is taken.
 // When the lock stays taken longer than EsperaDaNumeracaoMs the numbering is undone as on
@@ -65,7 +81,8 @@ struct TNumeracao {
 // (also a transaction the host had open, which the numbering joins), cancels the window
 // record's cached changes and goes on unchanged; on success the transaction is committed
 // and the window's cached change marked applied. An invoice another session deleted since the
-// header was read is refused the same way (NotaExcluida): no number is taken.
+// header was read is refused the same way (NotaExcluida): no number is taken. The update block
+// and the COMMIT travel together: the commit goes only when the block succeeded.
 QString NotaExcluida();
 double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const TNumeracao& variante);
 

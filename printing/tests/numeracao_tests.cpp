@@ -3,6 +3,7 @@
 // six-digit rule; a marked invoice left alone; failures that leave nothing behind; a company
 // without a sequence; the host's open transaction; and two sessions numbering at once.
 #include "NotasTeste.h"
+#include "core/ScopeExit.h"
 #include "printing/LayoutNotaEntrada.h"
 #include "printing/NumeracaoNotaEntrada.h"
 
@@ -125,15 +126,29 @@ TEST_F(Numeracao, NumberOfMoreThanSixDigitsNeverEndsInSixZeros) {
 // and its items, the numbering, the mark), held under their ceiling; they do not depend on the
 // server's speed, and on a slow network they are what the user waits for.
 TEST_F(Numeracao, NumberedPrintRoundTrips) {
+    struct Caso { const char* nome; Exporta exporta; TNova nota; QVariant propriedade; long teto; const char* gravado; };
+    const Caso casos[] = {
+        {"Felmora", ex_imprime_nota_entrada_felmora, {.itens = 2}, {}, 4, "4712/I"},
+        {"Felmora, the producer's farm", ex_imprime_nota_entrada_felmora, {.itens = 2, .cliente = "2101"}, 41, 4,
+         "4713/I"},
+        {"Quenadril", ex_imprime_nota_entrada_quenadril,
+         {.itens = 2, .cliente = "2103", .transportadora = "12"}, {}, 3, "4714/I"},
+        {"an invoice numbered before", ex_imprime_nota_entrada_felmora,
+         {.itens = 2, .numero = "1234", .marca = "'I'"}, {}, 3, "1234/I"},
+    };
     DefineSequencia(81, "4711");
-    const double seq = NovaNota({.itens = 2});
-    TJanelaTeste janela(seq);
-    const long antes = db::RoundTrips();
-    Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
-    const long viagens = db::RoundTrips() - antes;
-    EXPECT_EQ(NumeroEMarca(seq), "4712/I");
-    RecordProperty("round_trips", int(viagens));
-    EXPECT_LE(viagens, 7) << "numbered print: " << viagens << " round trips";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double seq = NovaNota(c.nota);
+        TJanelaTeste janela(seq);
+        janela.propriedade = c.propriedade;
+        const long antes = db::RoundTrips();
+        Imprime(c.exporta, janela, seq);
+        const long viagens = db::RoundTrips() - antes;
+        EXPECT_EQ(NumeroEMarca(seq), c.gravado);
+        if (&c == &casos[0]) RecordProperty("round_trips", int(viagens));
+        EXPECT_LE(viagens, c.teto) << "numbered print: " << viagens << " round trips";
+    }
 }
 
 TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
@@ -208,6 +223,31 @@ TEST_F(Numeracao, FailureLeavesNothingChangedAndTheWindowWithoutTheNumber) {
         EXPECT_EQ(NumeroEMarca(seq), "4712/I");
         DefineSequencia(81, "4711");
     }
+}
+
+// The items are read with the numbering's lock: an invoice whose items cannot be read is not
+// printed, and so it is neither numbered nor marked.
+TEST_F(Numeracao, ItemsThatCannotBeReadLeaveTheInvoiceUnnumbered) {
+    DefineSequencia(81, "4711");
+    const double seq = NovaNota({.itens = 2});
+    TJanelaTeste janela(seq);
+    {
+        db().superuser().exec("REVOKE SELECT ON orvex_mat.estado FROM orvex_user");
+        const ScopeExit devolve([] { db().superuser().exec("GRANT SELECT ON orvex_mat.estado TO orvex_user"); });
+        try {
+            Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
+            ADD_FAILURE() << "printed";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.SqlState(), QStringLiteral("42501")) << e.what();
+        }
+    }
+    EXPECT_EQ(Sequencia(81), "1:4711");
+    EXPECT_EQ(NumeroEMarca(seq), "-/-");
+    EXPECT_EQ(Documentos(seq), "-");
+    EXPECT_EQ(janela.Numero(), QVariant());
+    EXPECT_EQ(janela.cancelamentos, 1);
+    EXPECT_FALSE(base_->InTransaction());
+    EXPECT_FALSE(rd_.Aberto());
 }
 
 TEST_F(Numeracao, HostTransactionIsJoinedAndEndedWithTheNumbering) {
@@ -294,6 +334,39 @@ TEST_F(Numeracao, CompanyWithoutSequenceIsRefusedAndNothingChanges) {
     EXPECT_EQ(Documentos(seq), "-");
     EXPECT_EQ(Sequencia(81), "");
     EXPECT_EQ(janela.edicoes + janela.cancelamentos + janela.confirmacoes, 0);
+}
+
+// The company's sequence is looked up with the header for the company the window's record
+// shows; the invoice's own company, as the header reads it, is the one that counts.
+TEST_F(Numeracao, TheSequenceLookedUpIsTheStoredInvoicesCompanys) {
+    struct Caso { const char* nome; const char* naJanela; bool comSequencia; std::string numeroEMarca; };
+    const Caso casos[] = {
+        {"the window's company has a sequence, the invoice's none", "82", false, "-/-"},
+        {"the window's company has none, the invoice's one", "9999", true, "4712/I"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogos_.shown.clear();
+        if (c.comSequencia)
+            DefineSequencia(81, "4711");
+        else
+            db().connection().exec("DELETE FROM orvex_mat.nota_saida_sequencia WHERE codigo_empresa = 81");
+        const double seq = NovaNota({.itens = 2});
+        TJanelaTeste janela(seq);
+        janela.valores[QStringLiteral("codigo_empresa")] = QString::fromLatin1(c.naJanela);
+        if (c.comSequencia) {
+            Imprime(ex_imprime_nota_entrada_felmora, janela, seq);
+            EXPECT_EQ(Sequencia(81), "1:4712");
+            EXPECT_EQ(Em(0, 3, 130), "4712");
+        } else {
+            EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);
+            ASSERT_EQ(dialogos_.shown.size(), 1u);
+            EXPECT_TRUE(dialogos_.shown[0].text.startsWith(QStringLiteral("A empresa 81 não tem sequência")));
+            EXPECT_EQ(janela.edicoes + janela.cancelamentos + janela.confirmacoes, 0);
+        }
+        EXPECT_EQ(NumeroEMarca(seq), c.numeroEMarca);
+        EXPECT_FALSE(base_->InTransaction());
+    }
 }
 
 TEST_F(Numeracao, RecordAlreadyInEditIsNotPutIntoEditAgain) {
