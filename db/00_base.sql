@@ -20,6 +20,9 @@
 
 CREATE EXTENSION IF NOT EXISTS orafce;
 CREATE EXTENSION IF NOT EXISTS dblink;
+-- Trigram indexes: a search for a text contained in a column ("Contendo") finds its rows through
+-- one instead of reading the whole table.
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
 
 SET search_path = public, oracle;
 
@@ -32,7 +35,8 @@ SET search_path = public, oracle;
 -- write to the write-ahead log outside the transaction (pg_logical_emit_message), or leave state
 -- in the session that a rollback does not undo: the random seed (setseed, dbms_random's seed),
 -- orafce's output buffer (dbms_output), its substitution settings (plvsubst), its cursors
--- (dbms_sql), its business-day calendar (plvdate) and its sort language (set_nls_sort); nor run
+-- (dbms_sql), its business-day calendar (plvdate), its sort language (set_nls_sort) and the
+-- trigram similarity threshold (set_limit); nor run
 -- a text of its own as a statement (query_to_xml and its kin, ts_stat), beyond what the check of a
 -- criterion's plan sees (framework/C_SomenteLeitura.h). The module itself uses none of them.
 -- Function rights belong to the database, so every database of the module gets them from this
@@ -58,6 +62,13 @@ BEGIN
              FROM pg_catalog.pg_proc p
             WHERE p.pronamespace = 'oracle'::regnamespace
               AND p.proname = 'set_nls_sort'
+           UNION ALL
+           SELECT p.oid::regprocedure
+             FROM pg_catalog.pg_proc p
+             JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid
+                                        AND d.deptype = 'e'
+             JOIN pg_catalog.pg_extension e ON e.oid = d.refobjid AND e.extname = 'pg_trgm'
+            WHERE p.proname = 'set_limit'
            UNION ALL
            SELECT p.oid::regprocedure
              FROM pg_catalog.pg_proc p

@@ -508,6 +508,12 @@ CREATE INDEX produto_codigo_produto_texto
 -- code up here instead of reading every product.
 CREATE INDEX produto_codigo_barra ON orvex_ven.produto (codigo_barra);
 
+-- A search of the list by a text in the description ("Produto" Contendo / Finalizado: "... LIKE
+-- concat('%', ...)") finds the few products that hold it here; the planner weighs it, for the
+-- value searched, against walking the list's order (the search's portions are planned for their
+-- values: Query::PlanByValues).
+CREATE INDEX produto_descricao_trigramas ON orvex_ven.produto USING gin (descricao public.gin_trgm_ops);
+
 -- ---------------------------------------------------------------- the view
 
 -- The product with the descriptions of its codes, in the columns and order the product record

@@ -378,6 +378,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     Q_Produto.SQL.SetText(SQLProduto);
     Q_Produto.FetchSize = PorcaoGrade;  // grid mode: the first portion only
     Q_Produto.PortionKey = QStringLiteral("CODIGO_PRODUTO");  // the list's order, one product per code
+    Q_Produto.PlanByValues = !Word_Search->text().isEmpty();   // a search: the value decides the plan
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));

@@ -93,7 +93,9 @@ const char* const kSqlProduto = R"SQL(SELECT TMP.*
        ) TMP
  ORDER BY TMP.CODIGO_PRODUTO)SQL";
 
-const char* const kWherePrincipal = R"SQL(         WHERE P.SEQUENCIAL_PRODUTO IN (SELECT CI.NUMERO FROM ORVEX.CLAUSULA_IN CI WHERE CI.CHAVE = 1)
+// The IN-clause's numbers are taken as one array, so that both sides of the OR look the products
+// up by their key: "IN (SELECT ...) OR ..." would read every product to test each against both.
+const char* const kWherePrincipal = R"SQL(         WHERE P.SEQUENCIAL_PRODUTO = ANY (ARRAY(SELECT CI.NUMERO FROM ORVEX.CLAUSULA_IN CI WHERE CI.CHAVE = 1))
             OR P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)SQL";
 const char* const kWhereProduto = R"SQL(         WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)SQL";
 

@@ -404,7 +404,21 @@ const QByteArray kPlanoResto =
 const QByteArray kPlanoBusca =
     "SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL join_collapse_limit = 1; "
     "SET LOCAL from_collapse_limit = 1; ";
+// A portion planned for its values (PlanByValues): a text searched "LIKE '%...%'" in few rows
+// is found through the column's trigram index and sorted; one in most rows walks the key.
+const QByteArray kPlanoPorValores =
+    "SET LOCAL plan_cache_mode = force_custom_plan; SET LOCAL join_collapse_limit = 1; "
+    "SET LOCAL from_collapse_limit = 1; SET LOCAL enable_seqscan = off; ";
 }  // namespace
+
+const QByteArray& Query::Settings(Plan plan) const {
+    switch (plan) {
+    case Plan::Portion: return PlanByValues ? kPlanoPorValores : kPlanoPorcao;
+    case Plan::Rest: return kPlanoResto;
+    case Plan::Find: break;
+    }
+    return kPlanoBusca;
+}
 
 
 // The text wrapped: the rows whose key is `where` the last parameter (all rows without), in the
@@ -421,8 +435,7 @@ QByteArray Query::Keyed(const char* where, bool descending, int limit) const {
 ResultPtr Query::RunKeyed(const QByteArray& sql, const QByteArray* key, Plan plan) {
     std::vector<BoundValue> values = values_;
     if (key) values.push_back(BoundValue{BoundValue::Text, *key});
-    return openedOn_->ExecutePrepared(sql, values,
-                                      plan == Plan::Portion ? kPlanoPorcao : plan == Plan::Rest ? kPlanoResto : kPlanoBusca);
+    return openedOn_->ExecutePrepared(sql, values, Settings(plan));
 }
 
 QByteArray Query::KeyOf(const PGresult* res, int row) const {

@@ -133,6 +133,13 @@ public:
     // key whose order an index holds makes every portion an index range.
     QString PortionKey;
 
+    // The portions of a keyed reading are planned for the values bound, at every portion,
+    // rather than once for any value: for a text the user searches, where the value decides
+    // whether walking the key's index or an index of the searched column reaches the rows
+    // first (a text in most rows, a text in a few). Sorting is then allowed (the few rows an
+    // index of the column finds are put in the key's order); the join order stays the text's.
+    bool PlanByValues = false;
+
     // The text may hold a user's own condition, which can call any routine: every statement
     // the query runs for its rows goes with the session unable to write
     // (Database::ExecuteReadOnly). Inside a transaction the rows are then read at once (a
@@ -169,6 +176,7 @@ private:
     // Keyed reading: a statement over the text with the key's value as its last parameter,
     // planned as a portion, as all the rows before or after a key, or as a look-up of one key.
     enum class Plan { Portion, Rest, Find };
+    const QByteArray& Settings(Plan plan) const;
     ResultPtr RunKeyed(const QByteArray& sql, const QByteArray* key, Plan plan);
     QByteArray Keyed(const char* where, bool descending, int limit) const;
     // Adds the rows of a keyed result (ascending or not) and notes the keys at both ends;

@@ -1,0 +1,119 @@
+// The rows of the product table each user action of the catalogue reads on the server, with
+// 20,000 products besides the demo rows: the server's own account of every statement it runs
+// for the session (the plans auto_explain sends it as notices, nested statements included), the
+// rows each scan of orvex_ven.produto returned or threw away, times its loops. An action that
+// looks its products up by an index reads a few; one whose statement walks the table reads them
+// all, which a catalogue of that size turns into the user's wait on every click. The count does
+// not depend on the machine, only on the plans.
+#include <libpq-fe.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "AcoesCatalogo.h"
+#include "CatalogoTeste.h"
+#include "Telas.h"
+#include "orvex_testdb/paths.h"
+
+namespace {
+
+constexpr int kGerados = 20000;
+// The most product rows an action may read: a portion of the list and its look-ups, never a
+// walk over the catalogue.
+constexpr long kTeto = 1000;
+
+// The rows of orvex_ven.produto a plan's scans went through.
+long LinhasDoProduto(const QJsonObject& no) {
+    long n = 0;
+    if (no.value(QStringLiteral("Relation Name")).toString() == QLatin1String("produto")) {
+        const double linhas = no.value(QStringLiteral("Actual Rows")).toDouble() +
+                              no.value(QStringLiteral("Rows Removed by Filter")).toDouble() +
+                              no.value(QStringLiteral("Rows Removed by Index Recheck")).toDouble();
+        n += long(linhas * std::max(1.0, no.value(QStringLiteral("Actual Loops")).toDouble()));
+    }
+    for (const QJsonValue& filho : no.value(QStringLiteral("Plans")).toArray()) n += LinhasDoProduto(filho.toObject());
+    return n;
+}
+
+struct Contagem {
+    long linhas = 0;
+    QStringList planos;  // the first line of each statement that read product rows, with its count
+};
+
+void Recebe(void* arg, const PGresult* res) {
+    auto* c = static_cast<Contagem*>(arg);
+    const QByteArray texto = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+    const int inicio = texto.indexOf('{');
+    if (!texto.startsWith("duration:") || inicio < 0) return;
+    const QJsonObject plano = QJsonDocument::fromJson(texto.mid(inicio)).object();
+    const long n = LinhasDoProduto(plano.value(QStringLiteral("Plan")).toObject());
+    if (n == 0) return;
+    c->linhas += n;
+    c->planos << QStringLiteral("%1 rows: %2").arg(n).arg(
+                     plano.value(QStringLiteral("Query Text")).toString().simplified().left(160));
+}
+
+}  // namespace
+
+class LinhasLidasTest : public QObject {
+    Q_OBJECT
+    CatalogoTeste banco;
+    std::unique_ptr<orvex::testdb::Connection> sessao;
+    Contagem contagem;
+
+private slots:
+    void initTestCase() {
+        if (!banco.TestBanco::Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
+        QVERIFY(CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir())));
+        banco.Admin(QStringLiteral("SELECT orvex_demo.gera_produtos(%1)").arg(kGerados));
+        banco.Admin(QStringLiteral("ANALYZE"));
+        // The login's sessions of this database (and of no other) have their plans sent to them.
+        const QString alvo = banco.Superusuario(
+            QStringLiteral("SELECT format('ROLE %I IN DATABASE %I', %1, current_database())").arg(banco.Login()));
+        for (const char* ajuste : {"session_preload_libraries = 'auto_explain'", "auto_explain.log_min_duration = 0",
+                                   "auto_explain.log_analyze = on", "auto_explain.log_timing = off",
+                                   "auto_explain.log_format = 'json'", "auto_explain.log_level = 'notice'",
+                                   "auto_explain.log_nested_statements = on"})
+            banco.Admin(QStringLiteral("ALTER %1 SET %2").arg(alvo, QString::fromLatin1(ajuste)));
+        sessao = std::make_unique<orvex::testdb::Connection>(banco.OutraSessao());
+        sessao->exec("SELECT set_config('orvex.empresa', '1', false)");
+        banco.banco.SetHandle(sessao->get());
+        PQsetNoticeReceiver(sessao->get(), Recebe, &contagem);
+        banco.banco.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(banco.Conninfo()));
+        banco.banco.Params.SetValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        banco.Direitos(true, true);
+        banco.Workflow(false);
+        banco.Inicio();
+        banco.CriaPesquisas();
+    }
+    void cleanupTestCase() {
+        banco.Fim();
+        banco.banco.SetHandle(banco.Sessao());
+        sessao.reset();
+    }
+
+    // Every action of the round-trip test, each under the ceiling of product rows read.
+    void linhasPorAcao() {
+        QStringList acima;
+        {
+            acoes::Catalogo catalogo(banco.script);
+            catalogo.OutraContagem = [this] { return contagem.linhas; };
+            int visto = 0;
+            for (const acoes::Medida& m : catalogo.Todas()) {
+                qInfo("%-40s %6ld product rows read", qPrintable(m.acao), m.outra);
+                if (!m.erro.isEmpty()) acima << m.acao + QStringLiteral(": ") + m.erro;
+                else if (m.outra > kTeto) acima << QStringLiteral("%1: %2 rows > %3").arg(m.acao).arg(m.outra).arg(kTeto);
+                ++visto;
+            }
+            QCOMPARE(size_t(visto), acoes::Catalogo::kAcoes);
+        }
+        if (!acima.isEmpty())
+            for (const QString& p : contagem.planos) qInfo("    %s", qPrintable(p));
+        QVERIFY2(acima.isEmpty(), qPrintable(acima.join(QStringLiteral("\n"))));
+    }
+};
+
+QTEST_MAIN(LinhasLidasTest)
+#include "linhas_lidas_tests.moc"
