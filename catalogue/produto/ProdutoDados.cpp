@@ -446,8 +446,7 @@ void TProdutoDados::CarregaPermissoes(const std::vector<db::Database::Statement>
     parametro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
     db::Database* banco = direitos.GetDatabase();
     db::Database::Statement a, b;
-    if (depois.empty() || !banco || parametro.GetDatabase() != banco || !direitos.OpenStatement(a) ||
-        !parametro.OpenStatement(b)) {
+    if (depois.empty() || parametro.GetDatabase() != banco || !direitos.OpenStatement(a) || !parametro.OpenStatement(b)) {
         db::Query::OpenTogether({&direitos, &parametro});
     } else {
         std::vector<db::Database::Statement> juntos{a, b};
