@@ -97,14 +97,23 @@ void DefineTelaSeOutra(const QString& nome) {
     if (TelaDefinida() != nome) DefineTela(nome);
 }
 
-PermissoesLista DefineTelaELePermissoes(const QString& nome) {
-    // The screen's definition and then the rights it gives, in this order, in one round trip.
+std::vector<db::Database::Statement> ComandosDefineTelaELePermissoes(const QString& nome) {
+    // The definition goes out now: should the window stop before DefineTela takes it, the screen
+    // is defined again the next time one is needed.
+    TelaDefinida().clear();
     auto tela = ConsultaDefineTela(nome);
     auto direitos = ConsultaPermissoesLista();
-    db::Database* banco = tela->GetDatabase();
     db::Database::Statement a, b;
-    if (banco && direitos->GetDatabase() == banco && tela->OpenStatement(a) && direitos->OpenStatement(b))
-        banco->SendAhead({a, b});
+    if (tela->GetDatabase() != direitos->GetDatabase() || !tela->OpenStatement(a) || !direitos->OpenStatement(b))
+        return {};
+    return {a, b};
+}
+
+PermissoesLista DefineTelaELePermissoes(const QString& nome) {
+    // The screen's definition and then the rights it gives, in this order, in one round trip.
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    const std::vector<db::Database::Statement> comandos = ComandosDefineTelaELePermissoes(nome);
+    if (banco && !comandos.empty() && !banco->KeepsAhead(comandos)) banco->SendAhead(comandos);
     orvex::ScopeExit esquece([banco] {
         if (banco) banco->ForgetAhead();
     });

@@ -2,6 +2,9 @@
 // What the two list-window bases share: the tool bar and pop-up menu of a list window and
 // the user's insert, update and delete permissions.
 #include <QString>
+#include <vector>
+
+#include "db/Database.h"
 
 #include "ui/Form.h"
 #include "ui/Menus.h"
@@ -82,5 +85,10 @@ struct PermissoesLista {
     bool NO_Delete = false;
 };
 PermissoesLista LePermissoesLista();
-// DefineTela and LePermissoesLista, both statements sent together in one round trip.
+// DefineTela and LePermissoesLista, both statements sent together in one round trip; none when
+// the window sent them with its own reads before (ComandosDefineTelaELePermissoes).
 PermissoesLista DefineTelaELePermissoes(const QString& nome);
+// The two statements DefineTelaELePermissoes sends, in its order: for a window that sends them
+// ahead after its own reads (their outcomes kept for DefineTelaELePermissoes, which takes them).
+// The screen last defined is forgotten: until DefineTela runs, DefineTelaSeOutra defines it.
+std::vector<db::Database::Statement> ComandosDefineTelaELePermissoes(const QString& nome);

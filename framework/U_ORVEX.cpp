@@ -1,6 +1,8 @@
 #include "U_ORVEX.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <map>
 
 #include <libpq-fe.h>
 
@@ -187,16 +189,86 @@ std::unique_ptr<QImage> LogotipoEmpresa() {
     }
 }
 
-QString UsuarioBanco() {
-    // The login user: SET ROLE does not change it, so it is read once per session.
-    auto ler = [] {
-        auto q = NovaConsulta({QStringLiteral("select session_user \"USER\" from dual")});
-        q->Open();
-        return QVariant(q->FieldByName(QStringLiteral("USER")).AsString());
-    };
-    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
-    return (banco ? banco->SessionConstant(QStringLiteral("USER"), ler) : ler()).toString();
+namespace {
+// The login user: SET ROLE does not change it.
+ConstanteSessao ConstanteUsuario() {
+    return {QStringLiteral("USER"), QStringLiteral("select session_user \"USER\" from dual"),
+            [](db::Query& q) { return QVariant(q.FieldByName(QStringLiteral("USER")).AsString()); }};
 }
+// The server clock as read, with the monotonic clock's reading at that moment: DataHoraServidor
+// moves it on by the time elapsed since (a change of the local clock does not move it).
+ConstanteSessao ConstanteRelogio() {
+    return {QStringLiteral("SYSDATE"), QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL"), [](db::Query& q) {
+                QElapsedTimer agora;
+                agora.start();
+                return QVariant(
+                    QVariantList{q.FieldByName(QStringLiteral("Data")).AsDateTime(), agora.msecsSinceReference()});
+            }};
+}
+QVariant LeSozinha(const ConstanteSessao& c) {
+    auto q = NovaConsulta({c.sql});
+    q->Open();
+    return c.valor(*q);
+}
+
+// The constants of `outras`, the login and the server clock that are not kept, read and kept in
+// one round trip with `adiante` sent after them; the error of each read that failed, by name.
+std::map<QString, std::exception_ptr> LeJuntas(const std::vector<ConstanteSessao>& outras,
+                                               const std::vector<db::Database::Statement>& adiante) {
+    std::map<QString, std::exception_ptr> erros;
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) return erros;
+    std::vector<ConstanteSessao> todas{ConstanteUsuario(), ConstanteRelogio()};
+    todas.insert(todas.end(), outras.begin(), outras.end());
+    struct Falta {
+        const ConstanteSessao* constante;
+        std::unique_ptr<db::Query> consulta;
+    };
+    std::vector<Falta> faltam;
+    std::vector<db::Database::Statement> juntos;
+    for (const ConstanteSessao& c : todas) {
+        if (banco->KeepsSessionConstant(c.nome) ||
+            std::any_of(faltam.begin(), faltam.end(), [&c](const Falta& f) { return f.constante->nome == c.nome; }))
+            continue;
+        Falta f{&c, NovaConsulta({c.sql})};
+        db::Database::Statement st;
+        if (!f.consulta->OpenStatement(st)) continue;
+        juntos.push_back(std::move(st));
+        faltam.push_back(std::move(f));
+    }
+    juntos.insert(juntos.end(), adiante.begin(), adiante.end());
+    if (juntos.empty()) return erros;
+    banco->SendAhead(juntos);
+    // Each query takes its outcome, in the order sent.
+    for (Falta& f : faltam) {
+        try {
+            f.consulta->Open();
+        } catch (const db::DatabaseError&) {
+            erros[f.constante->nome] = std::current_exception();
+            continue;
+        }
+        const QVariant v = f.constante->valor(*f.consulta);
+        banco->SessionConstant(f.constante->nome, [&v] { return v; });
+    }
+    return erros;
+}
+}  // namespace
+
+void LeConstantesSessao(const std::vector<ConstanteSessao>& outras, const std::vector<db::Database::Statement>& adiante) {
+    LeJuntas(outras, adiante);
+}
+
+QVariant ValorConstanteSessao(const ConstanteSessao& constante) {
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) return LeSozinha(constante);
+    if (!banco->KeepsSessionConstant(constante.nome)) {
+        const auto erros = LeJuntas({constante}, {});
+        if (auto e = erros.find(constante.nome); e != erros.end()) std::rethrow_exception(e->second);
+    }
+    return banco->SessionConstant(constante.nome, [&constante] { return LeSozinha(constante); });
+}
+
+QString UsuarioBanco() { return ValorConstanteSessao(ConstanteUsuario()).toString(); }
 
 std::unique_ptr<db::Query> ConsultaBuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
                                               const QString& condicao, const QVariant& chave) {
@@ -234,9 +306,13 @@ std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& ca
     return out;
 }
 
-QVariant ValorConfiguracao(const QString& coluna) {
+std::unique_ptr<db::Query> ConsultaValorConfiguracao(const QString& coluna) {
     ExigeIdentificador(coluna, QStringLiteral("coluna"));
-    auto q = NovaConsulta({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ORVEX.CONFIG_ORVEX")});
+    return NovaConsulta({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ORVEX.CONFIG_ORVEX")});
+}
+
+QVariant ValorConfiguracao(const QString& coluna) {
+    auto q = ConsultaValorConfiguracao(coluna);
     q->Open();
     if (q->IsEmpty()) return {};
     return q->FieldByName(coluna).Value();
@@ -276,21 +352,9 @@ double ProximaSequencia(const QString& sequencia) {
 }
 
 QDateTime DataHoraServidor() {
-    auto ler = [] {
-        auto q = NovaConsulta({QStringLiteral("SELECT SYSDATE() \"Data\" FROM DUAL")});
-        q->Open();
-        return q->FieldByName(QStringLiteral("Data")).AsDateTime();
-    };
-    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
-    if (!banco) return ler();
     // The server clock is read once per session; afterwards it is that reading moved on by the
-    // time elapsed since, on the monotonic clock (a change of the local clock does not move it).
-    const QVariantList leitura = banco->SessionConstant(QStringLiteral("SYSDATE"), [&] {
-                                          QElapsedTimer agora;
-                                          agora.start();
-                                          const QDateTime servidor = ler();
-                                          return QVariant(QVariantList{servidor, agora.msecsSinceReference()});
-                                      }).toList();
+    // time elapsed since, on the monotonic clock.
+    const QVariantList leitura = ValorConstanteSessao(ConstanteRelogio()).toList();
     QElapsedTimer agora;
     agora.start();
     const QDateTime servidor =

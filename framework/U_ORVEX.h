@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "db/DataSet.h"
 #include "db/Query.h"
@@ -43,7 +45,31 @@ std::unique_ptr<db::Query> ConsultaBuscaCampo(const QString& tabela, const QStri
 std::unique_ptr<db::Params> BuscaCampos(const QString& tabela, const QString& campos, const QString& campoChave,
                                         const QString& condicao, const QVariant& chave);
 QVariant ValorConfiguracao(const QString& coluna);
+// The statement ValorConfiguracao runs, not run (to send it ahead with others).
+std::unique_ptr<db::Query> ConsultaValorConfiguracao(const QString& coluna);
 QVariant EmpresaAtual();
+
+// Session constants: values that stay what they are while the session lasts (the login, the
+// server clock's offset, a view's column sizes), each read by one statement without parameters
+// and kept on "Data_Base" (Database::SessionConstant) until the component gets another session
+// (a hand-over) or the server another backend behind it. UsuarioBanco and DataHoraServidor are
+// two of them. What is read once per session is read together: the first one asked for brings
+// the login and the server clock along, in the same round trip.
+struct ConstanteSessao {
+    QString nome;                              // the name it is kept under
+    QString sql;                               // the statement that reads it
+    std::function<QVariant(db::Query&)> valor;  // what is kept of its rows
+};
+// The constant's value: the one kept, or read now (with the login and the server clock when
+// those are not kept either).
+QVariant ValorConstanteSessao(const ConstanteSessao& constante);
+// Reads in one round trip the login, the server clock and `outras`, each where it is not kept
+// yet, with `adiante` sent after them: the outcomes of `adiante` are kept for the caller's next
+// statements of the same texts and values (Database::SendAhead), and the caller forgets what it
+// did not take. A constant whose read fails is not kept: it is read again, alone, when asked for,
+// and its error raised there.
+void LeConstantesSessao(const std::vector<ConstanteSessao>& outras = {},
+                        const std::vector<db::Database::Statement>& adiante = {});
 
 // An error's text as the database writes it, which its translation reads: a server error is
 // "ERROR:  <message>" with its detail lines and a last "STATEMENT:  <statement>" line (the

@@ -377,6 +377,15 @@ constexpr const char* SQL_PRODUTO_DELETE = R"(delete /*PRG# 1733*/ from ORVEX_VE
 where
 SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO)";
 
+// The length of each text column of the product record (varchar(n) and char(n) carry n + 4 in
+// their type modifier).
+const char* const SQL_TAMANHO_COLUNAS = R"(SELECT upper(a.attname) coluna, a.atttypmod - 4 tamanho
+  FROM pg_catalog.pg_attribute a
+ WHERE a.attrelid = 'orvex_ven.v_produto'::regclass
+   AND a.attnum > 0 AND NOT a.attisdropped
+   AND a.atttypid IN ('pg_catalog.varchar'::regtype, 'pg_catalog.bpchar'::regtype)
+   AND a.atttypmod > 4)";
+
 struct FormatoCampos {
     const char* formato;
     std::initializer_list<const char*> campos;
@@ -416,16 +425,36 @@ void AplicaFormatosProduto(db::DataSet& ds) {
                 field->DisplayFormat = QString::fromLatin1(f.formato);
 }
 
+ConstanteSessao TamanhoColunasProduto() {
+    return {QStringLiteral("TAMANHO COLUNAS V_PRODUTO"), QString::fromUtf8(SQL_TAMANHO_COLUNAS), [](db::Query& q) {
+                QVariantHash tamanhos;
+                for (q.First(); !q.Eof(); q.Next())
+                    tamanhos.insert(q.FieldByName(QStringLiteral("COLUNA")).AsString(),
+                                    q.FieldByName(QStringLiteral("TAMANHO")).AsInteger());
+                return QVariant(tamanhos);
+            }};
+}
+
 // ---------------------------------------------------------------- rights and record operations
 
-void TProdutoDados::CarregaPermissoes() {
+void TProdutoDados::CarregaPermissoes(const std::vector<db::Database::Statement>& depois) {
     // Both reads in one round trip (the login and the company are known by then).
     db::Query direitos, parametro;
     direitos.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
     direitos.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
     parametro.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
     parametro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
-    db::Query::OpenTogether({&direitos, &parametro});
+    db::Database* banco = direitos.GetDatabase();
+    db::Database::Statement a, b;
+    if (depois.empty() || parametro.GetDatabase() != banco || !direitos.OpenStatement(a) || !parametro.OpenStatement(b)) {
+        db::Query::OpenTogether({&direitos, &parametro});
+    } else {
+        std::vector<db::Database::Statement> juntos{a, b};
+        juntos.insert(juntos.end(), depois.begin(), depois.end());
+        banco->SendAhead(juntos);
+        direitos.Open();
+        parametro.Open();
+    }
     vPermissaoProdutoPD =
         !direitos.IsEmpty() && direitos.FieldByName(QStringLiteral("PESQUISA_DESENVOLVIMENTO")).AsInteger() == 1;
     vPermissaoProdutoFISCAL = !direitos.IsEmpty() && direitos.FieldByName(QStringLiteral("FISCAL")).AsInteger() == 1;

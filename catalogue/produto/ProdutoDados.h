@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <utility>
+#include <vector>
 // The product record: what the product list owns and the product editor binds to.
 //
 // Q_Produto lists the products (ORVEX_VEN.V_PRODUTO with the descriptions of its label layouts,
@@ -79,7 +80,10 @@ public:
     bool vPermissaoProdutoPD = false;
     bool vPermissaoProdutoFISCAL = false;
     bool vUtilizaAprovacaoWorkflow = false;
-    void CarregaPermissoes();
+    // Reads both in one round trip; `depois` goes in it too, after them, and its outcomes stay
+    // kept for the caller's next statements of the same texts and values (the list's screen
+    // definition and rights): the caller forgets what it does not take (Database::ForgetAhead).
+    void CarregaPermissoes(const std::vector<db::Database::Statement>& depois = {});
 
     // Whether the save checks the language and GTIN rows. A new product refused for them turns
     // it off; the list's show and the editor's save button turn it on again.
@@ -108,3 +112,8 @@ public:
 
 // The display formats of the product record's numeric fields (run on every open of Q_Produto).
 void AplicaFormatosProduto(db::DataSet& ds);
+
+// The length of each text column of the product record's view, by column name in capitals
+// (a QVariantHash of int): a session constant (the schema's), which the editor caps its edits by.
+struct ConstanteSessao;
+ConstanteSessao TamanhoColunasProduto();

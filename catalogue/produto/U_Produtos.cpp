@@ -237,7 +237,18 @@ TF_Produtos::~TF_Produtos() {
 
 void TF_Produtos::FormCreate() {
     vAtivaCadProdutoSuprimento = true;
-    const QVariant ativa = ValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
+    // The registry switch, read on every creation, goes with the session's constants that the
+    // list, its editor and the showing need when they are not kept yet (the login, the server
+    // clock, the product view's column sizes): one round trip.
+    QVariant ativa;
+    {
+        db::Database::Statement configuracao;
+        auto consulta = ConsultaValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
+        db::Database* banco = consulta->GetDatabase();
+        orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
+        if (consulta->OpenStatement(configuracao)) LeConstantesSessao({TamanhoColunasProduto()}, {configuracao});
+        ativa = ValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
+    }
     bool ok = false;
     if (ativa.isNull() || ativa.toDouble(&ok) != 1 || !ok) {
         vAtivaCadProdutoSuprimento = false;
@@ -268,11 +279,14 @@ void TF_Produtos::FormShow() {
     ComboBox2->setCurrentIndex(0);
     // The rights and the workflow flag decide the tabs before the first load; the list itself
     // is read once, by the load below, with its parameters set (the base would open its main
-    // table with none).
+    // table with none). The screen's definition and the rights it gives, which the base's show
+    // takes, go in the same round trip as the record's rights, after them.
     Q_Produto.Close();
-    Dados.CarregaPermissoes();
-    permissoesLidas_ = true;
     {
+        db::Database* banco = Q_Produto.GetDatabase();
+        orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
+        Dados.CarregaPermissoes(ComandosDefineTelaELePermissoes(Name()));
+        permissoesLidas_ = true;
         if (!MainTableFiltro) MainTableFiltro = &Q_Produto;
         MainTable = nullptr;
         orvex::ScopeExit volta([this] { MainTable = &Q_Produto; });

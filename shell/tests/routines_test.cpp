@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include "Library.h"
+#include "core/ScopeExit.h"
 #include "U_ORVEX.h"
 #include "orvex_testdb/gtest.h"
 
@@ -163,6 +164,72 @@ TEST_F(Routines, SessionValuesReadOnceAndTheCompanyWhileTheHostWaits) {
     EXPECT_EQ(EmpresaAtual().toInt(), 9);
     d.Rollback();
     EXPECT_EQ(EmpresaAtual().toInt(), 8);
+}
+
+// The session's constants travel together: the first one asked for brings the login and the
+// server clock along in its round trip, with statements sent after them that the next calls
+// take; none is read again on the session. A constant whose read fails is not kept and raises
+// where it is asked for. The configuration is no constant: it is read anew each time.
+TEST_F(Routines, SessionConstantsReadTogetherOncePerSession) {
+    db::Database& d = DataModule_Library->Database1;
+    auto viagens = [](const std::function<void()>& f) {
+        const long antes = db::RoundTrips();
+        f();
+        return db::RoundTrips() - antes;
+    };
+    const ConstanteSessao quarenta{QStringLiteral("QUARENTA"), QStringLiteral("select 40 + 2 n"),
+                                   [](db::Query& q) { return QVariant(q.FieldByName(QStringLiteral("N")).AsInteger()); }};
+    const ConstanteSessao falha{QStringLiteral("FALHA"), QStringLiteral("select n from tabela_que_nao_existe"),
+                                [](db::Query&) { return QVariant(1); }};
+    db().superuser().exec("delete from orvex.config_orvex");
+    db().superuser().exec("insert into orvex.config_orvex (validar_ean_produto) values (1)");
+    db::Database::Statement configuracao;
+    ASSERT_TRUE(ConsultaValorConfiguracao(QStringLiteral("VALIDAR_EAN_PRODUTO"))->OpenStatement(configuracao));
+    EXPECT_EQ(viagens([&] { LeConstantesSessao({quarenta, falha}, {configuracao}); }), 1);
+    EXPECT_EQ(viagens([&] {
+                  EXPECT_EQ(ValorConfiguracao(QStringLiteral("VALIDAR_EAN_PRODUTO")).toInt(), 1);
+                  EXPECT_EQ(ValorConstanteSessao(quarenta).toInt(), 42);
+                  EXPECT_EQ(UsuarioBanco(), QString::fromStdString(db().login()));
+                  EXPECT_TRUE(DataHoraServidor().isValid());
+              }),
+              0);
+    EXPECT_EQ(d.KeptAhead(), 0u);
+    EXPECT_EQ(viagens([&] {
+                  try {
+                      ValorConstanteSessao(falha);
+                      ADD_FAILURE() << "no error";
+                  } catch (const db::DatabaseError& e) {
+                      EXPECT_EQ(e.SqlState(), QStringLiteral("42P01"));
+                  }
+              }),
+              1);
+    db().superuser().exec("update orvex.config_orvex set validar_ean_produto = 0");
+    EXPECT_EQ(ValorConfiguracao(QStringLiteral("VALIDAR_EAN_PRODUTO")).toInt(), 0);
+    // On another session the first one asked for reads them again, together.
+    d.SetHandle(nullptr);
+    d.SetHandle(conn());
+    EXPECT_EQ(viagens([&] {
+                  EXPECT_EQ(ValorConstanteSessao(quarenta).toInt(), 42);
+                  EXPECT_FALSE(UsuarioBanco().isEmpty());
+                  EXPECT_TRUE(DataHoraServidor().isValid());
+              }),
+              1);
+}
+
+// What changes the login of a connection the module holds keeps its backend (SET SESSION
+// AUTHORIZATION, a superuser's): the host hands the session over again (DBSync), and the
+// hand-over forgets the session's constants, so the login read afterwards is the new one.
+TEST_F(Routines, HandOverReadsTheLoginAgain) {
+    orvex::testdb::Connection host = db().connect_superuser();
+    orvex::ScopeExit solta([] { DataModule_Library->Database1.SetHandle(nullptr); });
+    shell::SincronizaSessao(host.get());
+    const QString superusuario = UsuarioBanco();
+    const QDateTime antes = DataHoraServidor();
+    EXPECT_NE(superusuario, QString::fromStdString(db().login()));
+    host.exec("SET SESSION AUTHORIZATION " + db().login());
+    shell::SincronizaSessao(host.get());
+    EXPECT_EQ(UsuarioBanco(), QString::fromStdString(db().login()));
+    EXPECT_LE(std::llabs(antes.secsTo(DataHoraServidor())), 5);
 }
 
 TEST_F(Routines, ClausulaInByValueKind) {

@@ -74,30 +74,16 @@ const char* const SQL_CONTA_CORRENTE = R"(Select /*PRG# 1737*/ 1
  where cc.sequencial_produto = :SEQUENCIAL_PRODUTO
  LIMIT 1)";
 
-// The length of each text column of the product record (varchar(n) and char(n) carry n + 4 in
-// their type modifier).
-const char* const SQL_TAMANHO_COLUNAS = R"(SELECT upper(a.attname) coluna, a.atttypmod - 4 tamanho
-  FROM pg_catalog.pg_attribute a
- WHERE a.attrelid = 'orvex_ven.v_produto'::regclass
-   AND a.attnum > 0 AND NOT a.attisdropped
-   AND a.atttypid IN ('pg_catalog.varchar'::regtype, 'pg_catalog.bpchar'::regtype)
-   AND a.atttypmod > 4)";
-
 // Caps every edit of the product row at what its column holds (a smaller limit the editor set
-// stays): past it the save would fail naming the column.
+// stays): past it the save would fail naming the column. The lengths are the session's.
 void LimitaPelasColunas(QWidget& editor, db::DataSource* fonte) {
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_TAMANHO_COLUNAS));
-    q.Open();
-    QHash<QString, int> tamanhos;
-    for (q.First(); !q.Eof(); q.Next())
-        tamanhos.insert(q.FieldByName(QStringLiteral("COLUNA")).AsString(), q.FieldByName(QStringLiteral("TAMANHO")).AsInteger());
+    const QVariantHash tamanhos = ValorConstanteSessao(TamanhoColunasProduto()).toHash();
     // DBEdit has no meta-object of its own: findChildren would hand every QLineEdit (those inside
     // combos and spin boxes too) over as one.
     for (QLineEdit* l : editor.findChildren<QLineEdit*>()) {
         auto* e = dynamic_cast<ui::DBEdit*>(l);
         if (!e || e->DataSource() != fonte) continue;
-        const int n = tamanhos.value(e->DataField().toUpper());
+        const int n = tamanhos.value(e->DataField().toUpper()).toInt();
         if (n > 0 && n < e->maxLength()) e->setMaxLength(n);
     }
 }

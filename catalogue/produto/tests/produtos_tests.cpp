@@ -187,6 +187,47 @@ private slots:
         QCOMPARE(banco.Committed("SELECT count(*) FROM orvex_ven.produto"), QString("1"));
     }
 
+    // The list's screen (F_PRODUTOS) is the session's before its restrictions are read, and its
+    // own row wins over the '*' row; the product rights are read beside them.
+    void direitosDaTela_data() {
+        QTest::addColumn<QString>("linhas");  // rows of orvex.permissao_tela: screen, no_insert, no_update, no_delete
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<bool>("novo");
+        QTest::addColumn<QString>("altera");
+        QTest::addColumn<bool>("exclui");
+        QTest::newRow("só *") << "('*', 1, 0, 0)" << true << false << "&Altera" << true;
+        QTest::newRow("a tela vence *") << "('*', 0, 0, 0), ('F_PRODUTOS', 1, 1, 1)" << true << false << "&Visualiza"
+                                        << false;
+        QTest::newRow("outra tela não conta") << "('*', 0, 0, 1), ('F_OUTRA', 1, 1, 0)" << false << true << "&Altera"
+                                              << false;
+    }
+    void direitosDaTela() {
+        QFETCH(QString, linhas);
+        QFETCH(bool, pd);
+        QFETCH(bool, novo);
+        QFETCH(QString, altera);
+        QFETCH(bool, exclui);
+        banco.Produto(101, QStringLiteral("PRODUTO"));
+        banco.Direitos(pd, !pd);
+        banco.Administra(QStringLiteral("DELETE FROM orvex.permissao_tela"));
+        QString valores = linhas;
+        valores.replace(QStringLiteral("('"), QStringLiteral("(session_user, '"));
+        banco.Administra(QStringLiteral("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) "
+                                        "VALUES ") + valores);
+        Janela<TF_Produtos> w(ListaProdutos());
+        QCOMPARE(w->B_Novo->isEnabled(), novo);
+        QCOMPARE(w->B_Altera->Caption(), altera);
+        QCOMPARE(w->B_Exclui->isEnabled(), exclui);
+        QCOMPARE(w->Dados.vPermissaoProdutoPD, pd);
+        QCOMPARE(w->Dados.vPermissaoProdutoFISCAL, !pd);
+        db::Query tela;
+        tela.SQL.SetText(QStringLiteral("SELECT pkg_orvex.get_tela() TELA FROM DUAL"));
+        tela.Open();
+        QCOMPARE(tela.FieldByName(QStringLiteral("TELA")).AsString(), QStringLiteral("F_PRODUTOS"));
+        QCOMPARE(w->Q_Produto.RecordCount(), 1);
+        QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
+    }
+
     // A new product: the child-table check refuses the first save once, the second save
     // commits it, and the list, reloaded, stands on it; with the workflow the list goes to
     // the tab of the new product's state.

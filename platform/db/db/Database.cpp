@@ -364,6 +364,10 @@ QVariant Database::SessionConstant(const QString& name, const std::function<QVar
     return v;
 }
 
+bool Database::KeepsSessionConstant(const QString& name) const {
+    return conn_ && PQbackendPID(conn_) == constantsBackend_ && constants_.count(name) > 0;
+}
+
 void Database::RegisterDataSet(DataSet* ds) {
     if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end()) dataSets_.push_back(ds);
 }
@@ -846,6 +850,22 @@ std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& 
 void Database::SendAhead(const std::vector<Statement>& statements, bool together) {
     std::vector<Outcome> saida = ExecuteBatch(statements, together);
     for (size_t i = 0; i < statements.size(); ++i) ahead_.push_back(Ahead{statements[i], std::move(saida[i])});
+}
+
+namespace {
+bool MesmoComando(const Database::Statement& a, const QByteArray& sql, const std::vector<BoundValue>& params) {
+    if (a.sql != sql || a.params.size() != params.size()) return false;
+    for (size_t i = 0; i < params.size(); ++i)
+        if (a.params[i].kind != params[i].kind || a.params[i].data != params[i].data) return false;
+    return true;
+}
+}  // namespace
+
+bool Database::KeepsAhead(const std::vector<Statement>& statements) const {
+    if (statements.empty() || statements.size() > ahead_.size()) return false;
+    for (size_t i = 0; i < statements.size(); ++i)
+        if (!MesmoComando(ahead_[i].statement, statements[i].sql, statements[i].params)) return false;
+    return true;
 }
 
 bool Database::TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& params, ResultPtr& out) {

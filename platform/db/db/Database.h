@@ -150,6 +150,9 @@ public:
     void SendAhead(const std::vector<Statement>& statements, bool together = false);
     void ForgetAhead() { ahead_.clear(); }
     size_t KeptAhead() const { return ahead_.size(); }
+    // Whether the outcomes kept begin with these statements (the same texts and values, in this
+    // order): code that would send them ahead finds them sent by its caller.
+    bool KeepsAhead(const std::vector<Statement>& statements) const;
 
     // Executes a statement with named parameters (":name"), values by name; read-only as
     // ExecuteReadOnly when asked.
@@ -199,6 +202,8 @@ public:
     // offset), read by `read` the first time it is asked for on the session and kept until the
     // component gets another connection (or the server another backend behind it).
     QVariant SessionConstant(const QString& name, const std::function<QVariant()>& read);
+    // Whether SessionConstant holds the value already (it would not read it); asks nothing.
+    bool KeepsSessionConstant(const QString& name) const;
 
     // The session's current company (the setting orvex.empresa, as text) as the module's last
     // statement on the session saw it: each statement's guard steps read it on the way. False
