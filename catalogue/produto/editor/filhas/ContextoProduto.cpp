@@ -36,8 +36,6 @@ std::vector<db::Query*> ContextoProduto::ConsultasParaAbrir() {
         Chaveia(*c.consulta, c.chave);
         q.push_back(c.consulta);
     }
-    for (const LeiturasDaPagina& l : leiturasAoExibir_)
-        for (db::Query* c : l()) q.push_back(c);
     return q;
 }
 

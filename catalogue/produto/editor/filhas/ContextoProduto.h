@@ -95,20 +95,9 @@ public:
     void DeclaraTabela(const tabelas::TabelaFilha& tabela) { tabelas_.push_back(&tabela); }
     // The child tables the pages list, in declaration order.
     const std::vector<const tabelas::TabelaFilha*>& Tabelas() const { return tabelas_; }
-    // The editor's show opens its reads together, in one round trip (with the rights read when
-    // the list opens a product to change it): its own look-ups and lists, the child queries
-    // registered above and the reads the pages add here. A page that reads something when the
-    // editor is shown (a check, a tree) gives a function that returns its queries for the row
-    // being shown: closed, with their parameters set from the product row. The show opens them
-    // before any page's show step runs; the page's step then takes the open query instead of
-    // reading on its own (and reads as before when the query is not open). The function may
-    // run more than once for one show and returns the same queries keyed alike each time.
-    using LeiturasDaPagina = std::function<std::vector<db::Query*>()>;
-    void LeAoExibir(LeiturasDaPagina leituras) { leiturasAoExibir_.push_back(std::move(leituras)); }
     void AbreConsultas();
-    // What the show opens of the pages: the child lists closed, with the product's key set, then
-    // the pages' reads of LeAoExibir, to be opened by the caller (together with its own reads:
-    // db::Query::OpenTogether).
+    // The child lists closed, with the product's key set, to be opened by the caller (together
+    // with its own reads: db::Query::OpenTogether).
     std::vector<db::Query*> ConsultasParaAbrir();
     // Closes and opens a child query with its key from the product row.
     void Reabre(db::Query& consulta, Chave chave = Chave::Produto);
@@ -137,7 +126,6 @@ private:
     std::vector<OrdemDaPagina> ordens_;
     GanchoCommit gancho_;
     std::vector<ConsultaFilha> consultas_;
-    std::vector<LeiturasDaPagina> leiturasAoExibir_;
     std::vector<const tabelas::TabelaFilha*> tabelas_;
     std::vector<GradePelosBotoes> grades_;
     std::vector<QPointer<ui::Form>> janelas_;
