@@ -27,7 +27,7 @@
 //
 // The show's reads go together in one round trip, and when the list opens a product to change
 // it, with the base's rights read (LeiturasIniciais): a page adds the reads its show step needs
-// through ContextoProduto::LeAoExibir, never a read of its own on the way.
+// through the context (ContextoProduto::ConsultasParaAbrir), never a read of its own on the way.
 #include <QLabel>
 #include <memory>
 
