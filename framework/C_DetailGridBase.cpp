@@ -106,15 +106,79 @@ bool TF_DetailGridBase::Editando() const {
 
 // ---------------------------------------------------------------- permissions
 
-void TF_DetailGridBase::LePermissoes() {
+namespace {
+bool MesmasInstrucoes(const std::vector<db::Database::Statement>& a, const std::vector<db::Database::Statement>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].sql != b[i].sql || a[i].params.size() != b[i].params.size()) return false;
+        for (size_t j = 0; j < a[i].params.size(); ++j)
+            if (a[i].params[j].kind != b[i].params[j].kind || a[i].params[j].data != b[i].params[j].data) return false;
+    }
+    return true;
+}
+
+// The statements of the reads that would go together on `banco` (those read at once).
+std::vector<db::Database::Statement> InstrucoesDe(const std::vector<db::Query*>& leituras, db::Database* banco) {
+    std::vector<db::Database::Statement> s;
+    for (db::Query* q : leituras) {
+        if (!q || q->Active() || q->GetDatabase() != banco) continue;
+        db::Database::Statement st;
+        if (q->OpenStatement(st)) s.push_back(std::move(st));
+    }
+    return s;
+}
+}  // namespace
+
+void TF_DetailGridBase::EsqueceAdiante() {
+    if (bancoAdiante_ && !enviadasAdiante_.empty()) bancoAdiante_->ForgetAhead();
+    enviadasAdiante_.clear();
+    bancoAdiante_ = nullptr;
+}
+
+void TF_DetailGridBase::LePermissoes(const std::vector<db::Query*>& leituras) {
     db::Query q;
     q.Name = QStringLiteral("Q_Permissoes");
     q.SQL.Add(QStringLiteral("SELECT NVL(pkg_orvex.get_NO_INSERT(),0) NO_INSERT, NVL(pkg_orvex.get_NO_UPDATE(),0) "
                              "NO_UPDATE, NVL(pkg_orvex.get_NO_DELETE(),0) NO_DELETE from DUAL"));
-    q.Open();
+    EsqueceAdiante();
+    if (!leituras.empty()) {
+        db::Database* banco = q.GetDatabase();
+        std::vector<db::Database::Statement> juntas = InstrucoesDe(leituras, banco);
+        db::Database::Statement direitos;
+        if (!juntas.empty() && q.OpenStatement(direitos)) {
+            juntas.insert(juntas.begin(), direitos);
+            banco->SendAhead(juntas);
+            juntas.erase(juntas.begin());
+            enviadasAdiante_ = std::move(juntas);
+            bancoAdiante_ = banco;
+        }
+    }
+    try {
+        q.Open();
+    } catch (...) {
+        EsqueceAdiante();
+        throw;
+    }
     NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
     NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
     NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+}
+
+void TF_DetailGridBase::AbreLeiturasIniciais(const std::vector<db::Query*>& leituras) {
+    db::Database* banco = bancoAdiante_;
+    const bool adiante = banco && !enviadasAdiante_.empty() && banco->KeptAhead() == enviadasAdiante_.size() &&
+                         MesmasInstrucoes(InstrucoesDe(leituras, banco), enviadasAdiante_);
+    if (!adiante) {
+        EsqueceAdiante();
+        db::Query::OpenTogether(leituras);
+        return;
+    }
+    enviadasAdiante_.clear();
+    bancoAdiante_ = nullptr;
+    // What was kept and not taken (a read that failed stops the rest) is not left for others.
+    orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
+    for (db::Query* q : leituras)
+        if (q && !q->Active()) q->Open();
 }
 
 void TF_DetailGridBase::ExigeDireitos(bool inclui, bool altera) {
@@ -242,7 +306,9 @@ void TF_DetailGridBase::NovoRegistro(db::Query& MTable) {
 
 void TF_DetailGridBase::AlteraRegistro(db::Query& MTable) {
     MainTable = &MTable;
-    LePermissoes();
+    LePermissoes(LeiturasIniciais());
+    // Reads sent ahead that the show did not take (it failed, or never ran) are not kept.
+    orvex::ScopeExit esquece([this] { EsqueceAdiante(); });
     RestauraObjetos();
     SaveObjectsNow = NO_Update;
     consultando_ = false;

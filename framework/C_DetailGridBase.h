@@ -125,7 +125,21 @@ protected:
     };
     TF_DetailGridBase(QWidget* owner, const QString& name, const Variante& v);
 
-    void LePermissoes();
+    // The rights read. With `leituras` (the window's first reads, see LeiturasIniciais) their
+    // statements go out with it in one round trip and wait, sent ahead, for the show to open
+    // them (AbreLeiturasIniciais); a failure of the rights read propagates as before and drops
+    // them.
+    void LePermissoes(const std::vector<db::Query*>& leituras = {});
+    // The reads the window's show opens first, for the row AlteraRegistro is about to show:
+    // closed, their parameters set from MainTable. AlteraRegistro sends them with the rights
+    // read, in one round trip; the show then opens them with AbreLeiturasIniciais at no further
+    // cost. The show must open the same queries keyed alike, and nothing may reach the server
+    // between the entry and that opening (whatever does makes them go again). None by default.
+    virtual std::vector<db::Query*> LeiturasIniciais() { return {}; }
+    // Opens the show's first reads: what the entry sent ahead, when it still is what they read,
+    // is taken without the server; otherwise they go together (db::Query::OpenTogether). A read
+    // that failed raises here, when its query opens, as it would have alone.
+    void AbreLeiturasIniciais(const std::vector<db::Query*>& leituras);
     // Puts back what a consult-mode showing parked.
     void RestauraObjetos();
     // Before a delete: the main table is set and the rights are read. A user who may not
@@ -164,6 +178,10 @@ private:
     void DevolveDados();
 
     Variante v_;
+    // The statements of the first reads sent ahead with the rights, until the show opens them.
+    std::vector<db::Database::Statement> enviadasAdiante_;
+    db::Database* bancoAdiante_ = nullptr;
+    void EsqueceAdiante();
     QString LogOrvex;
     std::vector<TSavedObject> SavedObjects;
     int savedObjectsCount_ = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QVBoxLayout>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "C_DetailGrid5.h"
@@ -14,6 +15,7 @@
 #include "app/Language.h"
 #include "core/ScopeExit.h"
 #include "core/Exceptions.h"
+#include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
 
@@ -52,6 +54,33 @@ public:
     ui::DBEdit* edtRazao;
     ui::DBGrid* grdEmpresas;
     int mostrado = 0;
+};
+
+// A TF_DetailGrid5 window whose show reads the company's name again (as a window reads what
+// its row names), declared as its first read; `antes` runs in the show before that read opens.
+class TF_RegistroLeituras : public TF_Registro5 {
+public:
+    using TF_Registro5::TF_Registro5;
+    db::Query Q_Nome;
+    std::function<void()> antes;
+    QString nome;
+    long viagensAteLer = -1;  // the round trips from the entry until the read was open
+    long inicio = 0;
+    std::vector<db::Query*> LeiturasIniciais() override { return Prepara(); }
+    void FormShow() override {
+        TF_Registro5::FormShow();
+        const std::vector<db::Query*> l = Prepara();
+        if (antes) antes();
+        AbreLeiturasIniciais(l);
+        nome = Q_Nome.IsEmpty() ? QStringLiteral("<none>") : Q_Nome.FieldByName(QStringLiteral("RAZAO_SOCIAL")).AsString();
+        viagensAteLer = db::RoundTrips() - inicio;
+    }
+    std::vector<db::Query*> Prepara() {
+        Q_Nome.Close();
+        Q_Nome.SQL.SetText(QStringLiteral("SELECT razao_social FROM orvex_fis.empresa WHERE codigo_empresa = :codigo"));
+        Q_Nome.ParamByName(QStringLiteral("codigo")).Value = MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
+        return {&Q_Nome};
+    }
 };
 
 }  // namespace
@@ -468,6 +497,61 @@ private slots:
         QCOMPARE(Razao(80), QString("PROTEGIDA"));
         QCOMPARE(dados.Q_Empresa.RecordCount(), 1);
         QVERIFY(!dados.Q_Empresa.UpdatesPending());
+    }
+
+    // A window's first reads go with the rights read in one round trip and open in its show
+    // without another; whatever reaches the server in between makes them go again, with what
+    // the table holds then; nothing sent ahead outlives the showing, so the next opening reads
+    // the table anew; the rights still come before the window is shown.
+    void firstReadsWithRights_data() {
+        QTest::addColumn<bool>("entre");       // a statement between the entry and the read
+        QTest::addColumn<int>("semAlterar");   // the rights row's no_update
+        QTest::addColumn<long>("viagens");
+        QTest::newRow("together") << false << 0 << 1L;
+        QTest::newRow("together, consult") << false << 1 << 1L;
+        QTest::newRow("statement between") << true << 0 << 3L;
+    }
+    void firstReadsWithRights() {
+        QFETCH(bool, entre);
+        QFETCH(int, semAlterar);
+        QFETCH(long, viagens);
+        Empresa(90, "PRIMEIRA");
+        banco.Permissoes(0, semAlterar, 0);
+        DemoEmpresaDados dados;
+        dados.Q_Empresa.Open();
+        auto w = Cria<TF_RegistroLeituras>(&dados.DS_Empresa);
+        if (entre)
+            w->antes = [this] {
+                banco.Exec(QStringLiteral("UPDATE orvex_fis.empresa SET razao_social = 'MUDOU' WHERE codigo_empresa = 90"));
+                db::Database::Find(QStringLiteral("Data_Base"))->Execute("SELECT 1");
+            };
+        bool direitosAntes = false;
+        ui::Form::OnNextModal([&](ui::Form&) { w->B_Sair->Click(); });
+        w->inicio = db::RoundTrips();
+        w->AlteraRegistro(dados.Q_Empresa);
+        QCOMPARE(w->viagensAteLer, viagens);
+        QCOMPARE(w->nome, QString(entre ? "MUDOU" : "PRIMEIRA"));
+        QCOMPARE(w->NO_Update, semAlterar == 1);
+        QCOMPARE(banco.banco.KeptAhead(), size_t(0));
+
+        // The next opening reads what the table holds now.
+        w->antes = nullptr;
+        banco.Exec(QStringLiteral("UPDATE orvex_fis.empresa SET razao_social = 'DEPOIS' WHERE codigo_empresa = 90"));
+        ui::Form::OnNextModal([&](ui::Form&) { w->B_Sair->Click(); });
+        w->inicio = db::RoundTrips();
+        w->AlteraRegistro(dados.Q_Empresa);
+        QCOMPARE(w->nome, QString("DEPOIS"));
+        QCOMPARE(w->viagensAteLer, 1L);
+
+        // A show that fails before its reads leaves nothing kept for the statements after it.
+        w->antes = [] { throw orvex::Exception(QStringLiteral("falhou")); };
+        ui::Form::OnNextModal([&](ui::Form&) {
+            direitosAntes = true;
+            w->B_Sair->Click();
+        });
+        w->AlteraRegistro(dados.Q_Empresa);
+        QVERIFY(direitosAntes);
+        QCOMPARE(banco.banco.KeptAhead(), size_t(0));
     }
 
     // An exit handler's refusal keeps the focus in the control and loses no typed value; the

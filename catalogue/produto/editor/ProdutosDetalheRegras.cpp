@@ -239,8 +239,7 @@ void TF_ProdutosDetalhe::AplicaControlesMovimentacao(const mov::Controles& c) {
 }
 
 void TF_ProdutosDetalhe::exibeRegrasMovimentacao() {
-    const bool etiquetas =
-        mov::EtiquetasEmEstoque(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+    const bool etiquetas = EtiquetasEmEstoqueAoExibir();
     RegrasMovimentacao([&](mov::Regras& r) { r.Exibe(etiquetas); });
 }
 

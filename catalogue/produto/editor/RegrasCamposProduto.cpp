@@ -348,12 +348,28 @@ Recusa BuscaEndereco(db::DataSet& p) {
 
 // ---------------------------------------------------------------- "Fiscal"
 
-bool BuscaClassificacaoFiscal(db::DataSet& p) {
-    db::Query q;
+void PreparaClassificacaoFiscal(const db::DataSet& p, db::Query& q) {
+    q.Close();
     q.SQL.SetText(QString::fromUtf8(SQL_CLASSIFICACAO_FISCAL));
     const db::Field& codigo = F(p, "CODIGO_CLASSIFICACAO_FISCAL");
     q.ParamByName(QStringLiteral("CODIGO_CLASSIFICACAO")).Value = codigo.IsNull() ? QVariant() : codigo.AsString();
+}
+
+bool LeituraDaClassificacao(const db::DataSet& p, db::Query& q) {
+    if (!q.Active()) return false;
+    const db::Field& codigo = F(p, "CODIGO_CLASSIFICACAO_FISCAL");
+    const QVariant v = codigo.IsNull() ? QVariant() : QVariant(codigo.AsString());
+    return q.ParamByName(QStringLiteral("CODIGO_CLASSIFICACAO")).Value == v;
+}
+
+bool BuscaClassificacaoFiscal(db::DataSet& p) {
+    db::Query q;
+    PreparaClassificacaoFiscal(p, q);
     q.Open();
+    return AplicaClassificacaoFiscal(p, q);
+}
+
+bool AplicaClassificacaoFiscal(db::DataSet& p, db::Query& q) {
     const bool achado = !q.IsEmpty();
     Poe(p, "DESCRICAO_CLASSIFICACAO", achado ? q.FieldByName(QStringLiteral("DESCRICAO")).Value() : QVariant());
     Poe(p, "ID_CLASSIFICACAO_FISCAL", achado ? q.FieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).Value() : QVariant());

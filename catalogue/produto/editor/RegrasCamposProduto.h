@@ -70,6 +70,12 @@ Recusa BuscaEndereco(db::DataSet& p);
 // Page "Fiscal". The fiscal classification's four look-ups; true when its taxation type is 1
 // (the certificate panel is shown); otherwise DESTACA_IPI_BASE_CALCULO_ICMS becomes 0.
 bool BuscaClassificacaoFiscal(db::DataSet& p);
+// The same in two steps, for a caller that sends the read with others (the editor's show):
+// the read of the row's classification, closed; whether an open read is still the one of the
+// row's code; the four look-ups from the open read.
+void PreparaClassificacaoFiscal(const db::DataSet& p, db::Query& q);
+bool LeituraDaClassificacao(const db::DataSet& p, db::Query& q);
+bool AplicaClassificacaoFiscal(db::DataSet& p, db::Query& q);
 Recusa BuscaGrupoICMS(db::DataSet& p);
 Recusa BuscaTipoEFD(db::DataSet& p);
 Recusa BuscaGenero(db::DataSet& p);

@@ -360,10 +360,19 @@ void Regras::ControlaFormaExpedicaoPadrao() {
 
 // ---------------------------------------------------------------- checks on the database
 
-bool EtiquetasEmEstoque(double sequencialProduto) {
-    db::Query q;
+void PreparaEtiquetasEmEstoque(db::Query& q, double sequencialProduto) {
+    q.Close();
     q.SQL.SetText(QString::fromUtf8(SQL_ETIQUETAS_ESTOQUE));
     q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencialProduto;
+}
+
+bool LeituraDasEtiquetas(db::Query& q, double sequencialProduto) {
+    return q.Active() && q.ParamByName(QStringLiteral("sequencial_produto")).Value == QVariant(sequencialProduto);
+}
+
+bool EtiquetasEmEstoque(double sequencialProduto) {
+    db::Query q;
+    PreparaEtiquetasEmEstoque(q, sequencialProduto);
     q.Open();
     return !q.IsEmpty();
 }

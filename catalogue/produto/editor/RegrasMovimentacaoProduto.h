@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "db/DataSet.h"
+#include "db/Query.h"
 
 namespace produto::movimentacao {
 
@@ -95,6 +96,10 @@ private:
 
 // Whether labels of the product are in stock (neither shipped nor cancelled).
 bool EtiquetasEmEstoque(double sequencialProduto);
+// The same read for a caller that sends it with others (the editor's show): closed, keyed for
+// the product; and whether an open read is the one of that product (its answer: not IsEmpty).
+void PreparaEtiquetasEmEstoque(db::Query& q, double sequencialProduto);
+bool LeituraDasEtiquetas(db::Query& q, double sequencialProduto);
 // The refusal of the stock-counting option "Por Etiqueta" ("0") for a product that has or is
 // part of a composition; no refusal for the other option.
 std::optional<QString> RecusaApuracao(double sequencialProduto, const QString& valor);

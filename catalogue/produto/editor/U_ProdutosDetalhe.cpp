@@ -13,6 +13,8 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "catalogue/produto/editor/RegrasCamposProduto.h"
+#include "catalogue/produto/editor/RegrasMovimentacaoProduto.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/ficha/ProdutoDocumento.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
@@ -27,24 +29,10 @@
 
 namespace {
 
-const char* const SQL_TIPO_PECA = R"(SELECT NULL ID_TIPO_PECA, NULL DESCRICAO FROM DUAL
-UNION ALL SELECT 1, 'Traseiro' FROM DUAL
-UNION ALL SELECT 2, 'PA' FROM DUAL
-UNION ALL SELECT 3, 'Dianteiro' FROM DUAL
-UNION ALL SELECT 4, 'TR+PA' FROM DUAL
-UNION ALL SELECT 5, 'Corte Menor' FROM DUAL
-UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL)";
-
 const char* const SQL_TIPO_EMBALAGEM = R"(SELECT *
   FROM ORVEX_MAT.TIPO_EMBALAGEM)";
 
 const char* const SQL_TIPO_CONSERVACAO = R"(SELECT ID_TIPO_CONSERVACAO, DESCRICAO FROM ORVEX_VEN.TIPO_CONSERVACAO)";
-
-const char* const SQL_MOVIMENTACAO = R"(SELECT 'M' ID_TIPO_MOVIMENTACAO, 'Manual' DESCRICAO FROM DUAL
-UNION ALL SELECT 'A', 'Automático' FROM DUAL)";
-
-const char* const SQL_TIPO_LINHA = R"(SELECT 0 codigo, 'Automático' descricao FROM DUAL
-UNION ALL SELECT 1, 'Manual' FROM DUAL)";
 
 const char* const SQL_BLOQUEIO = R"(SELECT H.ID_HISTORICO_BLOQUEIO_MATERIAL
       ,H.DATA
@@ -74,6 +62,8 @@ const char* const SQL_CONTA_CORRENTE = R"(Select /*PRG# 1737*/ 1
  where cc.sequencial_produto = :SEQUENCIAL_PRODUTO
  LIMIT 1)";
 
+const char* const SQL_VALIDAR_EAN = "SELECT VALIDAR_EAN_PRODUTO FROM ORVEX.CONFIG_ORVEX";
+
 // Caps every edit of the product row at what its column holds (a smaller limit the editor set
 // stays): past it the save would fail naming the column. The lengths are the session's.
 void LimitaPelasColunas(QWidget& editor, db::DataSource* fonte) {
@@ -92,9 +82,31 @@ void LimitaPelasColunas(QWidget& editor, db::DataSource* fonte) {
 
 using namespace produto::montagem;
 
+struct TF_ProdutosDetalhe::LeiturasExibir {
+    db::Query tara, contaCorrente, validarEan, classificacao, etiquetas;
+};
+
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")),
       Dados(dados),
+      Q_TipoPeca(QStringLiteral("Q_TipoPeca"),
+                 {{QStringLiteral("ID_TIPO_PECA"), ListaConstante::Tipo::Inteiro},
+                  {QStringLiteral("DESCRICAO"), ListaConstante::Tipo::Texto}},
+                 {{std::nullopt, std::nullopt},
+                  {QStringLiteral("1"), QStringLiteral("Traseiro")},
+                  {QStringLiteral("2"), QStringLiteral("PA")},
+                  {QStringLiteral("3"), QStringLiteral("Dianteiro")},
+                  {QStringLiteral("4"), QStringLiteral("TR+PA")},
+                  {QStringLiteral("5"), QStringLiteral("Corte Menor")},
+                  {QStringLiteral("6"), QStringLiteral("DI+TR+PA")}}),
+      Q_movimentacao(QStringLiteral("Q_movimentacao"),
+                     {{QStringLiteral("ID_TIPO_MOVIMENTACAO"), ListaConstante::Tipo::Texto},
+                      {QStringLiteral("DESCRICAO"), ListaConstante::Tipo::Texto}},
+                     {{QStringLiteral("M"), QStringLiteral("Manual")}, {QStringLiteral("A"), QStringLiteral("Automático")}}),
+      Q_Tipolinha(QStringLiteral("Q_Tipolinha"),
+                  {{QStringLiteral("CODIGO"), ListaConstante::Tipo::Inteiro},
+                   {QStringLiteral("DESCRICAO"), ListaConstante::Tipo::Texto}},
+                  {{QStringLiteral("0"), QStringLiteral("Automático")}, {QStringLiteral("1"), QStringLiteral("Manual")}}),
       Contexto(dados.Q_Produto, dados.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
     SetCaption(QStringLiteral("Detalhes Produto"));
     SetClientSize(1000, 640);
@@ -240,12 +252,14 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
         q.Name = QLatin1String(nome);
         q.SQL.SetText(QString::fromUtf8(sql));
     };
-    prepara(Q_TipoPeca, "Q_TipoPeca", SQL_TIPO_PECA);
     prepara(Q_TipoEmbalagem, "Q_TipoEmbalagem", SQL_TIPO_EMBALAGEM);
     prepara(Q_Tipo_Conservacao, "Q_Tipo_Conservacao", SQL_TIPO_CONSERVACAO);
-    prepara(Q_movimentacao, "Q_movimentacao", SQL_MOVIMENTACAO);
-    prepara(Q_Tipolinha, "Q_Tipolinha", SQL_TIPO_LINHA);
     prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
+    leituras_ = std::make_unique<LeiturasExibir>();
+    prepara(leituras_->tara, "Q_TaraFuncionario", SQL_TARA_FUNCIONARIO);
+    prepara(leituras_->contaCorrente, "Q_ContaCorrente", SQL_CONTA_CORRENTE);
+    // The configuration's bar-code rule (as ValorConfiguracao reads it).
+    prepara(leituras_->validarEan, "Q_ValidarEan", SQL_VALIDAR_EAN);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     // The child-table pages, each filling its empty sheets.
     Historico = std::make_unique<produto::filhas::PaginaHistorico>(Contexto, tabHistoricoAlteracao);
@@ -314,27 +328,15 @@ void TF_ProdutosDetalhe::FormShow() {
     OnCommit = [this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); };
     LembraApuracao(true);
 
-    const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
-    const double material = p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
-    // The window's independent reads go together, in one round trip: the look-up lists, the
-    // block history, the child lists, the employee's tare right and the stock account.
-    std::vector<db::Query*> leituras{&Q_TipoPeca, &Q_TipoEmbalagem, &Q_Tipo_Conservacao, &Q_movimentacao, &Q_Tipolinha,
-                                     &Q_Bloqueio};
-    for (db::Query* q : leituras) q->Close();
-    Q_Bloqueio.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value = material;
-    for (db::Query* q : Contexto.ConsultasParaAbrir()) leituras.push_back(q);
-    db::Query tara;
-    tara.SQL.SetText(QString::fromUtf8(SQL_TARA_FUNCIONARIO));
-    db::Query contaCorrente;
-    contaCorrente.SQL.SetText(QString::fromUtf8(SQL_CONTA_CORRENTE));
-    contaCorrente.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
-    leituras.push_back(&tara);
-    leituras.push_back(&contaCorrente);
-    // The configuration's bar-code rule, read below (as ValorConfiguracao reads it).
-    db::Query validarEan;
-    validarEan.SQL.SetText(QStringLiteral("SELECT VALIDAR_EAN_PRODUTO FROM ORVEX.CONFIG_ORVEX"));
-    leituras.push_back(&validarEan);
-    db::Query::OpenTogether(leituras);
+    // The window's independent reads go together, in one round trip (taken from what the
+    // list's change entry sent with the rights read); the fixed lists need none.
+    const std::vector<db::Query*> leituras = PreparaLeituras();
+    for (ListaConstante* l : {&Q_TipoPeca, &Q_movimentacao, &Q_Tipolinha})
+        if (!l->Active()) l->Open();
+    AbreLeiturasIniciais(leituras);
+    db::Query& tara = leituras_->tara;
+    db::Query& contaCorrente = leituras_->contaCorrente;
+    db::Query& validarEan = leituras_->validarEan;
     Ficha->Exibe();
     if (Dados.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
@@ -393,8 +395,13 @@ void TF_ProdutosDetalhe::FormShow() {
     // Tares: only a user whose employee row allows it changes them.
     V_PERMITE_ALTERAR_TARA_PRODUTO =
         tara.IsEmpty() ? 0 : tara.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
-    // The fiscal classification's description, key, NCM code and certificate panel.
-    DBEdit16Exit(DBEdit16);
+    // The fiscal classification's description, key, NCM code and certificate panel (what the
+    // exit of its edit does, from the read that went with the others).
+    if (db::Query& c = leituras_->classificacao; produto::campos::LeituraDaClassificacao(p, c))
+        Ficha->Panel4->setVisible(produto::campos::AplicaClassificacaoFiscal(p, c));
+    else
+        DBEdit16Exit(DBEdit16);
+    leituras_->classificacao.Close();
 
     const bool taras = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
     if (!taras || CondicaoPD()) {
@@ -426,6 +433,36 @@ void TF_ProdutosDetalhe::FormShow() {
     Insumos->MontaArvore();
     Insumos->AplicaDireitos();
     ExibeRegrasCampos();
+}
+
+std::vector<db::Query*> TF_ProdutosDetalhe::PreparaLeituras() {
+    db::Query& p = *MainTable;
+    const double seq = p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    std::vector<db::Query*> leituras{&Q_TipoEmbalagem, &Q_Tipo_Conservacao, &Q_Bloqueio};
+    for (db::Query* q : leituras) q->Close();
+    Q_Bloqueio.ParamByName(QStringLiteral("CODIGO_MATERIAL")).Value =
+        p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
+    for (db::Query* q : Contexto.ConsultasParaAbrir()) leituras.push_back(q);
+    LeiturasExibir& l = *leituras_;
+    for (db::Query* q : {&l.tara, &l.contaCorrente, &l.validarEan}) {
+        q->Close();
+        leituras.push_back(q);
+    }
+    l.contaCorrente.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+    produto::campos::PreparaClassificacaoFiscal(p, l.classificacao);
+    leituras.push_back(&l.classificacao);
+    produto::movimentacao::PreparaEtiquetasEmEstoque(l.etiquetas, seq);
+    leituras.push_back(&l.etiquetas);
+    return leituras;
+}
+
+bool TF_ProdutosDetalhe::EtiquetasEmEstoqueAoExibir() {
+    const double seq = MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    db::Query& q = leituras_->etiquetas;
+    const bool lida = produto::movimentacao::LeituraDasEtiquetas(q, seq);
+    const bool etiquetas = lida ? !q.IsEmpty() : produto::movimentacao::EtiquetasEmEstoque(seq);
+    q.Close();
+    return etiquetas;
 }
 
 // ---------------------------------------------------------------- focus order and rights

@@ -22,12 +22,17 @@
 // Reads: ORVEX_VEN.V_PRODUTO (through the list), ORVEX_MAT.TIPO_EMBALAGEM,
 // ORVEX_VEN.TIPO_CONSERVACAO, ORVEX_VEN.PRODUTO_PCP with ORVEX_PCP.IDIOMA, ORVEX_VEN.PRODUTO_EAN,
 // ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL with ORVEX_GER.HISTORICO_WORKFLOW, ORVEX_RH.FUNCIONARIO,
-// ORVEX_VEN.CONTA_CORRENTE_PRODUTO, ORVEX.CONFIG_ORVEX. Writes ORVEX_VEN.PRODUTO through the
-// list's update statements.
+// ORVEX_VEN.CONTA_CORRENTE_PRODUTO, ORVEX.CONFIG_ORVEX, ORVEX_FIS.CLASSIFICACAO_FISCAL,
+// ORVEX.V_POSICAO_ETIQUETA. Writes ORVEX_VEN.PRODUTO through the list's update statements.
+//
+// The show's reads go together in one round trip, and when the list opens a product to change
+// it, with the base's rights read (LeiturasIniciais): a page adds the reads its show step needs
+// through the context (ContextoProduto::ConsultasParaAbrir), never a read of its own on the way.
 #include <QLabel>
 #include <memory>
 
 #include "C_DetailGrid2.h"
+#include "ListaConstante.h"
 #include "catalogue/produto/DireitosProduto.h"
 #include "catalogue/produto/ProdutoDados.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
@@ -179,8 +184,10 @@ public:
     ui::GridView* cxGridBloqueio;
     ui::GridBase* cxGridBloqueioDBBTV;
 
-    // List queries and child queries.
-    db::Query Q_TipoPeca, Q_TipoEmbalagem, Q_Tipo_Conservacao, Q_movimentacao, Q_Tipolinha;
+    // List queries and child queries; the piece kind, the movement kind and the line type are
+    // fixed choices, built without the server.
+    ListaConstante Q_TipoPeca, Q_movimentacao, Q_Tipolinha;
+    db::Query Q_TipoEmbalagem, Q_Tipo_Conservacao;
     db::Query Q_Bloqueio;
     db::DataSource DS_TipoPeca{&Q_TipoPeca}, DS_TipoEmbalagem{&Q_TipoEmbalagem},
         DS_Tipo_Conservacao{&Q_Tipo_Conservacao}, DS_movimentacao{&Q_movimentacao}, DS_Tipolinha{&Q_Tipolinha},
@@ -412,7 +419,22 @@ public:
     // catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h.
     std::unique_ptr<produto::filhas::PaginaFichaTecnica> Ficha;
 
+protected:
+    // The show's reads (PreparaLeituras), sent with the rights read when the list opens a
+    // product to change.
+    std::vector<db::Query*> LeiturasIniciais() override { return PreparaLeituras(); }
+
 private:
+    // The reads the show opens together: the look-up lists, the block history, the pages'
+    // child queries and reads (Contexto.ConsultasParaAbrir), the employee's tare right, the
+    // stock account, the bar-code rule, the fiscal classification and the labels in stock;
+    // closed and keyed for the current product row. The last five are held in leituras_.
+    std::vector<db::Query*> PreparaLeituras();
+    struct LeiturasExibir;
+    std::unique_ptr<LeiturasExibir> leituras_;
+    // Whether labels of the product are in stock, from the show's read when it is the current
+    // product's (taken once), otherwise read now.
+    bool EtiquetasEmEstoqueAoExibir();
     // The close question: not asked while the save button is disabled (the changes are
     // dropped); a save answered Yes is followed by the child-table check and a new revision.
     bool OfereceGravacaoAoFechar() const override;

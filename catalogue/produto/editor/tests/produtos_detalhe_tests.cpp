@@ -200,6 +200,54 @@ private slots:
         QCOMPARE(situacao, QString("P"));
     }
 
+    // What the show reads with its other reads in one round trip, and the fixed lists built
+    // without the server, reach the window as their own reads did: the piece kind, the line
+    // type and the movement kind by their names, the fiscal classification's description and
+    // certificate panel, the movement kind locked while a label is in stock. No round trip of
+    // the show carries any of them alone.
+    void leiturasDoExibir_data() {
+        QTest::addColumn<bool>("etiqueta");
+        QTest::newRow("etiqueta em estoque") << true;
+        QTest::newRow("sem etiqueta") << false;
+    }
+    void leiturasDoExibir() {
+        QFETCH(bool, etiqueta);
+        banco.Direitos(true, true);
+        banco.Exec(QStringLiteral("DELETE FROM orvex_fis.classificacao_fiscal; INSERT INTO orvex_fis.classificacao_fiscal "
+                                  "(id_classificacao_fiscal, codigo_ncm, codigo_classificacao, descricao, "
+                                  "codigo_tipo_tributacao) VALUES (1, '0201.30.00', '01', 'Carnes bovinas', 1)"));
+        banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET tipo_peca = 5, tipo_linha = 1, movimentacao_producao = 'A', "
+                                  "id_classificacao_fiscal = 1 WHERE codigo_produto = 101"));
+        if (etiqueta)
+            banco.Exec(QStringLiteral("INSERT INTO orvex_pcp.etiqueta (id_etiqueta, sequencial_produto, codigo_almoxarifado, "
+                                      "expedido, cancelado) SELECT 1, sequencial_produto, 3, 0, 0 FROM orvex_ven.produto "
+                                      "WHERE codigo_produto = 101"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList sozinhas;
+        db::ObserveRoundTrips([&](const char* sql) {
+            const QString t = QString::fromUtf8(sql);
+            if (t.contains(QLatin1String("lote_entrada")) || t.contains(QLatin1String("CLASSIFICACAO_FISCAL")) ||
+                (t.contains(QLatin1String("FROM DUAL")) && t.contains(QLatin1String("UNION ALL"))))
+                sozinhas << t.simplified().left(80);
+        });
+        orvex::ScopeExit para([] { db::ObserveRoundTrips({}); });
+        QStringList vistos;
+        bool painel = false, movimentacao = true;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            db::ObserveRoundTrips({});
+            vistos << e.cmbTipoPeca->currentText() << e.DBLookupComboBoxtipolinha->currentText()
+                   << e.DBLookupComboBoxmoviment->currentText()
+                   << e.MainTable->FieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO")).AsString()
+                   << e.MainTable->FieldByName(QStringLiteral("CODIGO_NCM")).AsString();
+            painel = e.Ficha->Panel4->isVisibleTo(e.Ficha->Panel4->parentWidget());
+            movimentacao = e.DBLookupComboBoxmoviment->isEnabled();
+        });
+        QCOMPARE(vistos, QStringList({"Corte Menor", "Manual", "Automático", "CARNES BOVINAS", "0201.30.00"}));
+        QVERIFY(painel);
+        QCOMPARE(movimentacao, !etiqueta);
+        QCOMPARE(sozinhas, QStringList());
+    }
+
     // An existing product keeps its classification type and invoice-print unit.
     void camposDeCriacao() {
         banco.Direitos(true, true);
