@@ -475,14 +475,20 @@ void RelatorioFichaTecnica::AbrePrincipal(const QVariant& sequencial) {
     Q_ProdutoPrincipal.Close();
     db::Database* banco = Q_ProdutoPrincipal.GetDatabase();
     QString empresa;
+    bool enviados = false;
     if (banco && banco->KeptAhead() == 0 && banco->ObservedCompany(empresa)) {
         Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
         Q_ProdutoPrincipal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
         auto exclui = ConsultaExcluiClausulaIn(1);
         db::Database::Statement a, b;
-        if (banco && exclui->GetDatabase() == banco && exclui->OpenStatement(a) && Q_ProdutoPrincipal.OpenStatement(b))
+        if (banco && exclui->GetDatabase() == banco && exclui->OpenStatement(a) && Q_ProdutoPrincipal.OpenStatement(b)) {
             banco->SendAhead({a, b});
+            enviados = true;
+        }
     }
+    orvex::ScopeExit esquece([banco, enviados] {
+        if (enviados) banco->ForgetAhead();
+    });
     ExcluiClausulaIn(1);
     Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
     Q_ProdutoPrincipal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
