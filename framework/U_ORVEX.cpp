@@ -334,11 +334,17 @@ QVariant EmpresaAtual() {
     return q->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
 }
 
+std::unique_ptr<db::Query> ConsultaProximaSequencia(const QString& sequencia) {
+    const QString nome = sequencia.trimmed();
+    if (!db::IsPlainIdentifier(nome)) return nullptr;
+    return NovaConsulta({QStringLiteral("SELECT nextval('") + nome + QStringLiteral("') SEQUENCIAL FROM DUAL")});
+}
+
 double ProximaSequencia(const QString& sequencia) {
     const QString nome = sequencia.trimmed();
     try {
-        if (!db::IsPlainIdentifier(nome)) throw orvex::Exception(nome);
-        auto q = NovaConsulta({QStringLiteral("SELECT nextval('") + nome + QStringLiteral("') SEQUENCIAL FROM DUAL")});
+        auto q = ConsultaProximaSequencia(nome);
+        if (!q) throw orvex::Exception(nome);
         q->Open();
         return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
     } catch (const db::DatabaseError& e) {

@@ -83,6 +83,9 @@ QString MensagemDoErro(const std::exception& e);
 // text after a wording of their own.
 QString TextoDoErroOuConexao(const std::exception& e);
 double ProximaSequencia(const QString& sequencia);
+// The statement ProximaSequencia runs, not run (to send it ahead); a name that is not a plain
+// identifier gives none.
+std::unique_ptr<db::Query> ConsultaProximaSequencia(const QString& sequencia);
 QDateTime DataHoraServidor();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
 // The statement ExisteRecursoIntegracao runs, not run (to send it ahead).

@@ -669,9 +669,9 @@ QByteArray MontaDocumento(const QString& ANomeRecurso, const QString& AOperacao,
 
 QString PostWebhook(const QString& ANomeRecurso, db::Query& AConsulta, const QString& ANaoEncontrado,
                     const std::function<QString(db::DataSet&)>& AChave, const QString& AOperacao,
-                    const QString& AJsonRetorno) {
+                    const QString& AJsonRetorno, bool recursoVerificado) {
     TConexao conexao;
-    if (!conexao.RecursoHabilitado(TConexao::NomeApi(), ANomeRecurso)) return QStringLiteral("OK");
+    if (!recursoVerificado && !conexao.RecursoHabilitado(TConexao::NomeApi(), ANomeRecurso)) return QStringLiteral("OK");
     try {
         AConsulta.Open();
         if (AConsulta.IsEmpty()) throw orvex::Exception(ANaoEncontrado);

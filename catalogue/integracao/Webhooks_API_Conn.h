@@ -131,6 +131,9 @@ QByteArray MontaDocumento(const QString& ANomeRecurso, const QString& AOperacao,
 // resource is not configured (nothing sent or logged); otherwise opens AConsulta (its
 // parameters already set; no row: ANaoEncontrado), builds the document with the key AChave
 // gives for the row, and sends it. The result is "OK" on success, else the failure's text.
+// With `recursoVerificado` the caller has just found the resource configured on the host
+// connection (the commit hooks and the copy ask ExisteRecursoIntegracao first): the same
+// look-up is not run a second time.
 QString PostWebhook(const QString& ANomeRecurso, db::Query& AConsulta, const QString& ANaoEncontrado,
                     const std::function<QString(db::DataSet&)>& AChave, const QString& AOperacao,
-                    const QString& AJsonRetorno);
+                    const QString& AJsonRetorno, bool recursoVerificado = false);

@@ -17,7 +17,8 @@ const QString Recurso = QStringLiteral("Familia");
 
 }  // namespace
 
-QString TFamilia::Post_Familia(const QString& Aid_Familia, const QString& AOperacao, const QString& AJsonRetorno) {
+QString TFamilia::Post_Familia(const QString& Aid_Familia, const QString& AOperacao, const QString& AJsonRetorno,
+                               bool recursoVerificado) {
     db::Query Q_Familia;
     Q_Familia.Name = QStringLiteral("TFamilia");
     Q_Familia.SQL.SetText(SqlFamilia);
@@ -28,7 +29,7 @@ QString TFamilia::Post_Familia(const QString& Aid_Familia, const QString& AOpera
     };
     return PostWebhook(
         Recurso, Q_Familia, QStringLiteral("Familia não foi encontrada, Verifique."),
-        [&Aid_Familia](db::DataSet&) { return Aid_Familia; }, AOperacao, AJsonRetorno);
+        [&Aid_Familia](db::DataSet&) { return Aid_Familia; }, AOperacao, AJsonRetorno, recursoVerificado);
 }
 
 void OnCommitFamiliaDetalhe(bool excluindo, QString& Tipo_Operacao, QString& EnviaWebHooks,
@@ -40,7 +41,8 @@ void OnCommitFamiliaDetalhe(bool excluindo, QString& Tipo_Operacao, QString& Env
     const QString titulo = QStringLiteral("Erro ao comunicar com o WebHooks ") + QChar(13);
     try {
         TFamilia familia;
-        const QString resultado = familia.Post_Familia(codigo_familia, Tipo_Operacao, QStringLiteral("N"));
+        const QString resultado =
+            familia.Post_Familia(codigo_familia, Tipo_Operacao, QStringLiteral("N"), /*recursoVerificado=*/true);
         if (resultado != QLatin1String("OK")) throw orvex::Exception(resultado);
         EnviaWebHooks = QStringLiteral("N");
     } catch (const orvex::Exception& e) {

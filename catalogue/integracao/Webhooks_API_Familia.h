@@ -7,8 +7,10 @@
 class TFamilia {
 public:
     // Pushes the family of the code (a text, used unchanged as the key). "OK" on success or
-    // when the resource is not configured, otherwise the failure's text.
-    QString Post_Familia(const QString& Aid_Familia, const QString& AOperacao, const QString& AJsonRetorno);
+    // when the resource is not configured, otherwise the failure's text; `recursoVerificado` as
+    // for products.
+    QString Post_Familia(const QString& Aid_Familia, const QString& AOperacao, const QString& AJsonRetorno,
+                         bool recursoVerificado = false);
 };
 
 // The body of the family editor's OnCommit hook: the editor's method of the same name calls

@@ -33,7 +33,7 @@ const QString Recurso = QStringLiteral("Produtos");
 }  // namespace
 
 QString TProdutos::Post_Produto_Novo(const QString& ASequencial_Produto, const QString& AOperacao,
-                                     const QString& AJsonRetorno) {
+                                     const QString& AJsonRetorno, bool recursoVerificado) {
     db::Query TCadastroProduto;
     TCadastroProduto.Name = QStringLiteral("TCadastroProduto");
     static const QString sql = SqlCadastroProduto();  // made once from the members' table
@@ -46,7 +46,7 @@ QString TProdutos::Post_Produto_Novo(const QString& ASequencial_Produto, const Q
             return orvex::FloatToInvariant(
                 d.FieldByName(QLatin1String(integracao::MembrosProduto[0].chave)).AsFloat());
         },
-        AOperacao, AJsonRetorno);
+        AOperacao, AJsonRetorno, recursoVerificado);
 }
 
 void OnCommitProdutosDetalhe(bool excluindo, QString& Tipo_Operacao, QString& EnviaWebHooks,
@@ -57,7 +57,8 @@ void OnCommitProdutosDetalhe(bool excluindo, QString& Tipo_Operacao, QString& En
     if (!ExisteRecursoIntegracao(TConexao::NomeApi(), Recurso)) return;
     try {
         TProdutos produtos;
-        const QString resultado = produtos.Post_Produto_Novo(sequencial_produto, Tipo_Operacao, QStringLiteral("N"));
+        const QString resultado =
+            produtos.Post_Produto_Novo(sequencial_produto, Tipo_Operacao, QStringLiteral("N"), /*recursoVerificado=*/true);
         if (resultado != QLatin1String("OK")) throw orvex::Exception(resultado);
         EnviaWebHooks = QStringLiteral("N");
     } catch (const orvex::Exception& e) {

@@ -10,9 +10,11 @@
 class TProdutos {
 public:
     // Pushes the product of the sequence (a text; not a number: 0). "OK" on success or when
-    // the resource is not configured, otherwise the failure's text.
+    // the resource is not configured, otherwise the failure's text. With `recursoVerificado`
+    // the caller has just found the resource configured (ExisteRecursoIntegracao, in the same
+    // user action): it is not looked up again.
     QString Post_Produto_Novo(const QString& ASequencial_Produto, const QString& AOperacao,
-                              const QString& AJsonRetorno);
+                              const QString& AJsonRetorno, bool recursoVerificado = false);
 };
 
 // The body of the product editor's OnCommit hook: the editor's method of the same name calls

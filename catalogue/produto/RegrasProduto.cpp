@@ -304,12 +304,14 @@ std::optional<double> AlmoxarifadoComEtiquetas(double sequencial) {
     return q.FieldByName(QStringLiteral("codigo_almoxarifado")).AsFloat();
 }
 
-void ElevaNumeroRevisao(double sequencial) {
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_ATUALIZA_REVISAO));
-    q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
-    q.ExecSQL();
+std::unique_ptr<db::Query> ConsultaElevaNumeroRevisao(double sequencial) {
+    auto q = std::make_unique<db::Query>();
+    q->SQL.SetText(QString::fromUtf8(SQL_ATUALIZA_REVISAO));
+    q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
+    return q;
 }
+
+void ElevaNumeroRevisao(double sequencial) { ConsultaElevaNumeroRevisao(sequencial)->ExecSQL(); }
 
 std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial) {
     {

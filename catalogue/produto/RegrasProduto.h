@@ -89,6 +89,8 @@ std::optional<double> AlmoxarifadoComEtiquetas(double sequencial);
 std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial);
 // Raises the technical-sheet revision inside the caller's transaction (nothing is committed).
 void ElevaNumeroRevisao(double sequencial);
+// The statement ElevaNumeroRevisao runs, not run (to send it ahead with the caller's others).
+std::unique_ptr<db::Query> ConsultaElevaNumeroRevisao(double sequencial);
 
 // The rights on the stored columns: a new product needs the research-and-development right;
 // a user with neither right changes nothing; otherwise a column changes unless the user wrote

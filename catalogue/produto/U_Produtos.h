@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "C_EntryGrid2.h"
 #include "catalogue/produto/ProdutoDados.h"
@@ -28,6 +31,7 @@
 #include "ui/Widgets.h"
 
 class TF_ProdutosDetalhe;
+class RelatorioFichaTecnica;
 
 class TF_Produtos : public TF_EntryGrid2 {
 public:
@@ -117,9 +121,15 @@ public:
     // The sector that approves a change of the material: "A" (both), "P", "F" or what else the
     // database says; "A" when it says nothing.
     virtual QString setorAlteracao(double codigoMaterial);
-    // Stores the product's technical-sheet PDF for the sector ("P" or "F") as an attachment of
-    // the history row.
-    void anexaFichaTecnicaPDF(double sequencialProduto, double idHistorico, const QString& setor);
+    // The product's technical-sheet PDF for the sector ("P" research and development, "F"
+    // fiscal), read into memory; none when GeraFichaTecnicaPDF gives no file. Made by `relatorio`
+    // when given (its first reads may have been sent ahead), else by a report of its own.
+    std::optional<QByteArray> fichaTecnicaPDF(RelatorioFichaTecnica* relatorio, double sequencialProduto,
+                                              const QString& setor);
+    // Stores the PDFs (sector, bytes) as attachments of the history row, with the keys drawn for
+    // them in that order, all in one round trip.
+    void anexaFichaTecnicaPDF(double idHistorico, const std::vector<std::pair<QString, QByteArray>>& arquivos,
+                              const std::vector<double>& ids);
     // Makes the technical sheet's PDF of a product in a layout and returns its path; when
     // empty, the technical-sheet report (RelatorioFichaTecnica::gerarPDF) makes it.
     std::function<QString(const QVariant& sequencialProduto, TLayoutType layout)> GeraFichaTecnicaPDF;

@@ -1,6 +1,9 @@
 // The product list's block and unblock: TF_Produtos::b_bloquearClick and the operations it
 // runs (the unblock-request check, the approval sector, the technical-sheet attachments).
 #include <QFile>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -62,6 +65,8 @@ const char* const SQL_TRAVA_MATERIAL = R"(SELECT CODIGO_MATERIAL
  WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL
    FOR UPDATE)";
 
+TLayoutType Layout(const QString& setor) { return setor == u"P" ? ltPD : ltFiscal; }
+
 }  // namespace
 
 void TF_Produtos::b_bloquearClick() {
@@ -97,7 +102,35 @@ void TF_Produtos::b_bloquearClick() {
         situacao = QStringLiteral("P");
         setor = setorAlteracao(double(material));
     }
-    const double idHistorico = ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL"));
+    // The sheet's PDF for each sector concerned: research and development, then fiscal.
+    QStringList setores;
+    if (setor == u"A" || setor == u"P") setores << QStringLiteral("P");
+    if (setor == u"A" || setor == u"F") setores << QStringLiteral("F");
+
+    // The history row's key and the attachments' keys are drawn together.
+    std::vector<double> idsAnexos;
+    double idHistorico = 0;
+    {
+        const QString historico = QStringLiteral("ORVEX_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL");
+        const QString anexos = QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS");
+        db::Database* banco = Q_Bloquear.GetDatabase();
+        std::vector<db::Database::Statement> sequencias;
+        for (int i = 0; i <= int(setores.size()); ++i) {
+            auto q = ConsultaProximaSequencia(i == 0 ? historico : anexos);
+            db::Database::Statement st;
+            if (!q || !banco || q->GetDatabase() != banco || !q->OpenStatement(st)) {
+                sequencias.clear();
+                break;
+            }
+            sequencias.push_back(std::move(st));
+        }
+        if (banco && sequencias.size() > 1) banco->SendAhead(sequencias);
+        orvex::ScopeExit esquece([banco] {
+            if (banco) banco->ForgetAhead();
+        });
+        idHistorico = ProximaSequencia(historico);
+        for (qsizetype i = 0; i < setores.size(); ++i) idsAnexos.push_back(ProximaSequencia(anexos));
+    }
     Q_Bloquear.SQL.SetText(QString::fromUtf8(SQL_BLOQUEAR));
     Q_Bloquear.ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
     Q_Bloquear.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(double(material));
@@ -123,12 +156,27 @@ void TF_Produtos::b_bloquearClick() {
             trava.Open();
             validaSolicitacaoDesbloqueio(material);
         }
+        // The history row, the revision and the first PDF's first reads (which see both) go
+        // out together, in this order.
+        std::unique_ptr<RelatorioFichaTecnica> relatorio;
+        if (!GeraFichaTecnicaPDF && !setores.isEmpty()) relatorio = std::make_unique<RelatorioFichaTecnica>();
+        auto revisao = produto::ConsultaElevaNumeroRevisao(sequencial);
+        std::vector<db::Database::Statement> juntos(2);
+        if (Q_Bloquear.OpenStatement(juntos[0]) && revisao->GetDatabase() == &base && revisao->OpenStatement(juntos[1])) {
+            if (relatorio) relatorio->PrimeiraViagem(QVariant(sequencial), Layout(setores.first()), juntos);
+            base.SendAhead(juntos);
+        }
+        orvex::ScopeExit esquece([&base] { base.ForgetAhead(); });
         Q_Bloquear.ExecSQL();
         if (Q_Bloquear.RowsAffected() == 0)
             throw orvex::Exception(QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"));
-        produto::ElevaNumeroRevisao(sequencial);
-        if (setor == u"A" || setor == u"P") anexaFichaTecnicaPDF(sequencial, idHistorico, QStringLiteral("P"));
-        if (setor == u"A" || setor == u"F") anexaFichaTecnicaPDF(sequencial, idHistorico, QStringLiteral("F"));
+        revisao->ExecSQL();
+        // Both PDFs first, then their attachments together.
+        std::vector<std::pair<QString, QByteArray>> arquivos;
+        for (const QString& s : setores)
+            if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, s))
+                arquivos.emplace_back(s, *pdf);
+        anexaFichaTecnicaPDF(idHistorico, arquivos, idsAnexos);
         confirmando = true;
         transacao.Commit();
         gravado = true;
@@ -199,28 +247,48 @@ QString TF_Produtos::setorAlteracao(double codigoMaterial) {
     return q.FieldByName(QStringLiteral("SETOR")).AsString();
 }
 
-void TF_Produtos::anexaFichaTecnicaPDF(double sequencialProduto, double idHistorico, const QString& setor) {
-    const TLayoutType layout = setor == u"P" ? ltPD : ltFiscal;
+std::optional<QByteArray> TF_Produtos::fichaTecnicaPDF(RelatorioFichaTecnica* relatorio, double sequencialProduto,
+                                                       const QString& setor) {
+    const TLayoutType layout = Layout(setor);
     QString arquivo;
     if (GeraFichaTecnicaPDF) {
         arquivo = GeraFichaTecnicaPDF(QVariant(sequencialProduto), layout);
     } else {
-        RelatorioFichaTecnica relatorio;
-        arquivo = relatorio.gerarPDF(QVariant(sequencialProduto), layout);
+        std::unique_ptr<RelatorioFichaTecnica> proprio;
+        if (!relatorio) relatorio = (proprio = std::make_unique<RelatorioFichaTecnica>()).get();
+        arquivo = relatorio->gerarPDF(QVariant(sequencialProduto), layout);
     }
-    if (arquivo.isEmpty()) return;
+    if (arquivo.isEmpty()) return std::nullopt;
     QFile pdf(arquivo);
     const bool aberto = pdf.open(QIODevice::ReadOnly);
     const QByteArray bytes = aberto ? pdf.readAll() : QByteArray();
     if (!aberto || pdf.error() != QFileDevice::NoError)
         throw orvex::Exception(QStringLiteral("Não foi possível ler o arquivo da ficha técnica (") + arquivo +
                                QStringLiteral("): ") + pdf.errorString());
-    db::Query q;
-    q.SQL.SetText(QString::fromUtf8(SQL_ANEXO));
-    q.ParamByName(QStringLiteral("ID_HIST_BLOQUEIO_MAT_ANEXOS"))
-        .SetAsFloat(ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS")));
-    q.ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
-    q.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(setor);
-    q.ParamByName(QStringLiteral("ARQUIVO")).SetAsBytes(bytes);
-    q.ExecSQL();
+    return bytes;
+}
+
+void TF_Produtos::anexaFichaTecnicaPDF(double idHistorico, const std::vector<std::pair<QString, QByteArray>>& arquivos,
+                                       const std::vector<double>& ids) {
+    // One query per attachment, the keys drawn for them in the same order; sent together.
+    std::vector<std::unique_ptr<db::Query>> anexos;
+    std::vector<db::Database::Statement> juntos;
+    db::Database* banco = Q_Bloquear.GetDatabase();
+    for (size_t i = 0; i < arquivos.size(); ++i) {
+        auto q = std::make_unique<db::Query>();
+        q->SQL.SetText(QString::fromUtf8(SQL_ANEXO));
+        q->ParamByName(QStringLiteral("ID_HIST_BLOQUEIO_MAT_ANEXOS"))
+            .SetAsFloat(i < ids.size() ? ids[i] : ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS")));
+        q->ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
+        q->ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(arquivos[i].first);
+        q->ParamByName(QStringLiteral("ARQUIVO")).SetAsBytes(arquivos[i].second);
+        db::Database::Statement st;
+        if (banco && q->GetDatabase() == banco && q->OpenStatement(st)) juntos.push_back(std::move(st));
+        anexos.push_back(std::move(q));
+    }
+    if (banco && juntos.size() > 1 && juntos.size() == anexos.size()) banco->SendAhead(juntos);
+    orvex::ScopeExit esquece([banco] {
+        if (banco) banco->ForgetAhead();
+    });
+    for (auto& q : anexos) q->ExecSQL();
 }

@@ -216,7 +216,7 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
             try {
                 TProdutos produtos;
                 resultado = produtos.Post_Produto_Novo(QString::number(qint64(nova.sqProduto)), QStringLiteral("I"),
-                                                       QStringLiteral("N"));
+                                                       QStringLiteral("N"), /*recursoVerificado=*/true);
             } catch (const std::exception& e) {
                 resultado = QString::fromUtf8(e.what());
             }

@@ -471,21 +471,25 @@ QString RelatorioFichaTecnica::Letra(TLayoutType layout) {
 // Key 1 of the IN-clause rows may hold what an earlier operation left there (sheet ids): the
 // report prints the product it is given, so the key is cleared first.
 // The delete and the product's read go in one round trip, in this order, when the company is
-// known without asking (otherwise the delete's own round trip tells it).
+// known without asking (otherwise the delete's own round trip tells it), unless they were sent
+// ahead already (gerarPDF, PrimeiraViagem).
 void RelatorioFichaTecnica::AbrePrincipal(const QVariant& sequencial) {
     Q_ProdutoPrincipal.Close();
     db::Database* banco = Q_ProdutoPrincipal.GetDatabase();
     QString empresa;
-    if (banco && banco->ObservedCompany(empresa)) {
+    bool enviados = false;
+    if (banco && banco->KeptAhead() == 0 && banco->ObservedCompany(empresa)) {
         Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
         Q_ProdutoPrincipal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
         auto exclui = ConsultaExcluiClausulaIn(1);
         db::Database::Statement a, b;
-        if (banco && exclui->GetDatabase() == banco && exclui->OpenStatement(a) && Q_ProdutoPrincipal.OpenStatement(b))
+        if (banco && exclui->GetDatabase() == banco && exclui->OpenStatement(a) && Q_ProdutoPrincipal.OpenStatement(b)) {
             banco->SendAhead({a, b});
+            enviados = true;
+        }
     }
-    orvex::ScopeExit esquece([banco] {
-        if (banco) banco->ForgetAhead();
+    orvex::ScopeExit esquece([banco, enviados] {
+        if (enviados) banco->ForgetAhead();
     });
     ExcluiClausulaIn(1);
     Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
@@ -499,23 +503,20 @@ void RelatorioFichaTecnica::AbreFiscal(const QVariant& sequencial) {
     Q_ProdutoFiscal.Open();
 }
 
-void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
+std::vector<db::Query*> RelatorioFichaTecnica::SecoesDoLayout(const QString& letra, const QVariant& seq,
+                                                              const QVariant& empresa, bool& materiais) {
     for (db::Query* q : {&Q_DescricaoIdiomas, &Q_PadraoMicrobiologico, &Q_PadraoQualidade, &Q_InformacaoNutricional,
                          &Q_ImagensProduto, &Q_ImagensEmbalagemPrimaria, &Q_ImagensEmbalagemSecundaria, &Q_EmbalagemPrimaria,
                          &Q_EmbalagemSecundaria, &Q_Revisao, &Q_Produto})
         q->Close();
-    const QVariant seq = Q_ProdutoPrincipal.Active() && !Q_ProdutoPrincipal.IsEmpty()
-                             ? Q_ProdutoPrincipal.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value()
-                             : QVariant();
-    Q_Produto.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
+    Q_Produto.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = empresa;
     Q_Produto.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+    std::vector<db::Query*> secoes{&Q_Produto};
+    materiais = false;
 
     const bool c = letra == QLatin1String("C"), e = letra == QLatin1String("E"), f = letra == QLatin1String("F"),
                p = letra == QLatin1String("P");
-    if (!(c || e || f || p)) {
-        Q_Produto.Open();
-        return;
-    }
+    if (!(c || e || f || p)) return secoes;
     report::Report& r = *relatorio_;
     auto sub = [&r](const char* nome) -> report::SubReport& {
         for (int i = 0; i < r.SubReportCount(); ++i)
@@ -530,14 +531,11 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
     sub("Regiao").Visible = !e;
     sub("Idiomas").Visible = e;
     sub("Nutricional").Visible = !e;
-    const bool materiais = f || p;
+    materiais = f || p;
     subDe(sub("EmbalagemPrimaria"), "MateriaisPrimaria").Visible = materiais;
     subDe(sub("EmbalagemSecundaria"), "MateriaisSecundaria").Visible = materiais;
     sub("Revisoes").Visible = p;
 
-    // The product and the sections that need only its key in one round trip, in this order; the
-    // packaging materials, which need the product's sheet, in a second one.
-    std::vector<db::Query*> secoes{&Q_Produto};
     auto abre = [&seq, &secoes](db::Query& q) {
         q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
         secoes.push_back(&q);
@@ -552,6 +550,26 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
     abre(Q_ImagensEmbalagemPrimaria);
     abre(Q_ImagensEmbalagemSecundaria);
     if (p) abre(Q_Revisao);
+    return secoes;
+}
+
+void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
+    const QVariant seq = Q_ProdutoPrincipal.Active() && !Q_ProdutoPrincipal.IsEmpty()
+                             ? Q_ProdutoPrincipal.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value()
+                             : QVariant();
+    // The product and the sections that need only its key in one round trip, in this order; the
+    // packaging materials, which need the product's sheet, in a second one.
+    bool materiais = false;
+    const std::vector<db::Query*> secoes = SecoesDoLayout(letra, seq, EmpresaAtual(), materiais);
+    db::Database* banco = Q_Produto.GetDatabase();
+    if (banco && banco->KeptAhead() > 0) {
+        // Sent ahead with the product's read (PrimeiraViagem): each takes its own outcome, in order.
+        for (db::Query* q : secoes) q->Open();
+        if (!materiais) return;
+    } else if (secoes.size() == 1) {
+        Q_Produto.Open();
+        return;
+    }
     // The last of these round trips carries, for gerarPDF, the company's logo that the report
     // reads as it starts printing (kept ahead until then; gerarPDF forgets it afterwards).
     auto abreJuntos = [this](const std::vector<db::Query*>& juntos, bool ultimo) {
@@ -566,13 +584,57 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
         banco->SendAhead(st);
         for (db::Query* q : juntos) q->Open();
     };
-    abreJuntos(secoes, !materiais);
+    if (!Q_Produto.Active()) abreJuntos(secoes, !materiais);
     if (materiais) {
         const QVariant ficha = Q_Produto.IsEmpty() ? QVariant() : Q_Produto.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value();
         for (db::Query* q : {&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria})
             q->ParamByName(QStringLiteral("ID_FICHA_TECNICA")).Value = ficha;
         abreJuntos({&Q_EmbalagemPrimaria, &Q_EmbalagemSecundaria}, true);
     }
+}
+
+bool RelatorioFichaTecnica::PrimeiraViagem(const QVariant& sequencial, TLayoutType layout,
+                                           std::vector<db::Database::Statement>& out) {
+    db::Database* banco = Q_ProdutoPrincipal.GetDatabase();
+    if (!banco) return false;
+    std::vector<db::Database::Statement> st;
+    auto junta = [&](db::Query& q) {
+        db::Database::Statement s;
+        if (q.GetDatabase() != banco || !q.OpenStatement(s)) return false;
+        st.push_back(std::move(s));
+        return true;
+    };
+    auto logo = ConsultaLogotipoEmpresa();
+    if (layout == ltFiscal) {
+        // The product, the logo its report reads as it starts printing and the pending changes
+        // its section reads for the product's key.
+        Q_ProdutoFiscal.Close();
+        Q_ProdutoFiscalLog.Close();
+        Q_ProdutoFiscal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
+        Q_ProdutoFiscalLog.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
+        if (!junta(Q_ProdutoFiscal) || !junta(*logo) || !junta(Q_ProdutoFiscalLog)) return false;
+    } else {
+        // The company the product's read is bound with: the one the session holds now, or else the
+        // one it held when last seen; when that is no longer so, the read's own steps tell it and
+        // gerarPDF reads the product again with the company they saw.
+        QString vista;
+        if (!banco->ObservedCompany(vista) && !banco->LastSeenCompany(vista)) return false;
+        bool numero = false;
+        const double v = vista.isEmpty() ? 0 : vista.toDouble(&numero);
+        if (!vista.isEmpty() && !numero) return false;
+        const QVariant empresa = int(qRound64(v));
+        auto exclui = ConsultaExcluiClausulaIn(1);
+        Q_ProdutoPrincipal.Close();
+        Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = empresa;
+        Q_ProdutoPrincipal.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
+        if (!junta(*exclui) || !junta(Q_ProdutoPrincipal)) return false;
+        bool materiais = false;
+        for (db::Query* q : SecoesDoLayout(Letra(layout), Seq(sequencial), empresa, materiais))
+            if (!junta(*q)) return false;
+        if (!materiais && !junta(*logo)) return false;
+    }
+    out.insert(out.end(), st.begin(), st.end());
+    return true;
 }
 
 // ---------------------------------------------------------------- the main report
@@ -1014,6 +1076,16 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
     // The layout is in force for this run only.
     const QString anterior = tipoRelatorio;
     orvex::ScopeExit volta([this, anterior] { tipoRelatorio = anterior; });
+    // What was read ahead and not taken (the logo, a product not found) goes no further.
+    db::Database* banco = Q_ProdutoPrincipal.GetDatabase();
+    orvex::ScopeExit esqueceAdiante([banco] {
+        if (banco) banco->ForgetAhead();
+    });
+    // The reads of the first round trip together, unless a caller sent them ahead with its own.
+    if (banco && banco->KeptAhead() == 0) {
+        std::vector<db::Database::Statement> primeira;
+        if (PrimeiraViagem(pSequencialProduto, layout, primeira) && primeira.size() > 1) banco->SendAhead(primeira);
+    }
     if (layout == ltFiscal) {
         AbreFiscal(pSequencialProduto);
         if (Q_ProdutoFiscal.IsEmpty())
@@ -1029,9 +1101,6 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
         PreparaLayout(letra);
         r = relatorio_.get();
     }
-    orvex::ScopeExit esqueceLogo([this] {
-        if (db::Database* banco = Q_ProdutoPrincipal.GetDatabase()) banco->ForgetAhead();
-    });
     // The sections stay as prepared here while the report prints: the product's group does not
     // read them again (another product's group, should the list hold one, prepares its own).
     secoesPreparadas_ = layout != ltFiscal;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "catalogue/relatorio/LayoutFichaTecnica.h"
 #include "db/Query.h"
@@ -68,6 +69,15 @@ public:
     // Shows the sections of the layout letter and opens their queries for the product of the
     // current Q_ProdutoPrincipal row; any other letter only reopens Q_Produto.
     void PreparaLayout(const QString& letra);
+    // Appends to `out` the statements of the first round trip of gerarPDF for the product and
+    // layout, with their values, in the order it runs them: for the main report the IN-clause
+    // key's delete, the product, its record again and the sections that need only its key (and
+    // the company's logo when no round trip follows), for the fiscal report the product, the
+    // logo and the pending changes. gerarPDF sends them together itself; a caller with
+    // statements of its own to run first sends them ahead with those (Database::SendAhead),
+    // runs its own, and then gerarPDF takes these from there. False (nothing appended) when
+    // they cannot go ahead (the main report: no company seen on the session yet).
+    bool PrimeiraViagem(const QVariant& sequencial, TLayoutType layout, std::vector<db::Database::Statement>& out);
     // The folder the PDFs are written to (with its trailing separator); empty when it cannot
     // be made.
     static QString PastaTemporaria();
@@ -79,6 +89,11 @@ private:
     void CriaRelatorioFiscal();
     void AbrePrincipal(const QVariant& sequencial);
     void AbreFiscal(const QVariant& sequencial);
+    // Closes the sections, shows those of the layout letter and sets their values; returns the
+    // queries PreparaLayout opens together first (Q_Produto, then those that need only the
+    // product's key), `materiais` whether the packaging materials follow.
+    std::vector<db::Query*> SecoesDoLayout(const QString& letra, const QVariant& seq, const QVariant& empresa,
+                                           bool& materiais);
 
     std::unique_ptr<report::Report> relatorio_;
     std::unique_ptr<report::Report> fiscal_;

@@ -73,8 +73,8 @@ public:
         Pesquisa(QString());
         Editor(m);
         m.push_back(Mede(QStringLiteral("product copy"), 8, 5, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 16, 8, [&] { Bloqueia(); }));
-        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 4, 2, [&] { Pdf(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 8, 8, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
         return m;
     }
 

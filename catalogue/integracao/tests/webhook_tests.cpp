@@ -668,6 +668,41 @@ private slots:
         QCOMPARE(servidor->Pedidos().size(), 0);
     }
 
+    // A push looks its resource up once (the commit hook's check), for products and families:
+    // the push itself does not ask again.
+    void recursoConsultadoUmaVez_data() {
+        QTest::addColumn<bool>("familia");
+        QTest::newRow("produto") << false;
+        QTest::newRow("família") << true;
+    }
+    void recursoConsultadoUmaVez() {
+        QFETCH(bool, familia);
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        int consultas = 0;
+        db::ObserveRoundTrips([&consultas](const char* sql) {
+            consultas += QString::fromUtf8(sql).simplified().startsWith(
+                QLatin1String("select 1 from orvex_mat.integracao_api ia , orvex_mat.integracao_recurso ir"));
+        });
+        orvex::ScopeExit semObservador([] { db::ObserveRoundTrips({}); });
+        QString erro;
+        QString tipo = QStringLiteral("U"), envia = QStringLiteral("S");
+        try {
+            if (familia) {
+                banco.Exec(QStringLiteral("INSERT INTO orvex_mat.familia (codigo_familia, nome) VALUES (77, 'BOVINOS')"));
+                OnCommitFamiliaDetalhe(false, tipo, envia, QStringLiteral("77"));
+            } else {
+                OnCommitProdutosDetalhe(false, tipo, envia, QStringLiteral("10"));
+            }
+        } catch (const orvex::Exception& e) {
+            erro = e.Message();
+        }
+        QCOMPARE(erro, QString());
+        QCOMPARE(envia, QString("N"));
+        QCOMPARE(servidor->Pedidos().size(), 1);
+        QCOMPARE(consultas, 1);
+    }
+
     // The family push: a new family is sent and committed; a failed change of its name
     // rolls back, with a line break after the failure's heading.
     void familia() {

@@ -12,6 +12,7 @@
 #include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ private slots:
     // - pendente: what waits for approval ("F" a fiscal change, "P" a sheet revision, "A" both);
     // - setor: the sector the list takes instead of the database's ("" the database's);
     // - resposta: "ok" (a reason of the right kind, OK) or "cancela"; falha: "" none, "arquivo"
-    //   (the fiscal PDF's file cannot be read, after the other attachment was written) or "pdf"
-    //   (the report fails);
+    //   (the fiscal PDF's file cannot be read, after the other PDF was made), "pdf" (the report
+    //   fails), "pdf fiscal" (the second PDF fails after the first was made) or "recusa" (the
+    //   database refuses the fiscal attachment, sent together with the other one);
     // - then what another session sees: the history row written (tipo | situacao | setor), the
     //   attachments' sectors, the product's revision and state; the message shown ("" none; a
     //   text ending in "..." is a beginning); whether the reason dialog opened.
@@ -121,6 +123,10 @@ private slots:
                                                    << reprovada << false;
         QTest::newRow("anexo ilegível") << false << "" << "" << "" << "ok" << "arquivo" << "" << nada << nada << "D" << ler
                                         << true;
+        QTest::newRow("segundo pdf falha") << false << "" << "" << "" << "ok" << "pdf fiscal" << "" << nada << nada << "D"
+                                           << "Falha ao gerar a ficha técnica." << true;
+        QTest::newRow("anexo recusado") << false << "" << "" << "" << "ok" << "recusa" << "" << nada << nada << "D"
+                                        << "Anexo fiscal recusado..." << true;
         QTest::newRow("wf relatório falha") << true << "B/A" << "A" << "" << "ok" << "pdf" << "" << nada << nada << "B"
                                             << "Falha ao gerar a ficha técnica." << true;
     }
@@ -165,7 +171,24 @@ private slots:
             w->GeraFichaTecnicaPDF = [](const QVariant&, TLayoutType) -> QString {
                 throw orvex::Exception(QStringLiteral("Falha ao gerar a ficha técnica."));
             };
+        } else if (falha == u"pdf fiscal") {
+            w->GeraFichaTecnicaPDF = [this](const QVariant&, TLayoutType layout) {
+                if (layout == ltFiscal) throw orvex::Exception(QStringLiteral("Falha ao gerar a ficha técnica."));
+                QFile f(pasta.filePath(QStringLiteral("pd.pdf")));
+                f.open(QIODevice::WriteOnly);
+                f.write("%PDF-1.4 ficha");
+                return f.fileName();
+            };
         }
+        if (falha == u"recusa")
+            banco.Admin(QStringLiteral(
+                "CREATE FUNCTION orvex_mat.recusa_anexo_teste() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$BEGIN IF NEW.setor_aprovacao = 'F' THEN RAISE EXCEPTION 'Anexo fiscal recusado'; END IF; RETURN NEW; END$$; "
+                "CREATE TRIGGER recusa_anexo_teste BEFORE INSERT ON orvex_mat.hist_bloqueio_material_anexos "
+                "FOR EACH ROW EXECUTE FUNCTION orvex_mat.recusa_anexo_teste()"));
+        orvex::ScopeExit semRecusa([&] {
+            if (falha == u"recusa") banco.Admin(QStringLiteral("DROP FUNCTION orvex_mat.recusa_anexo_teste() CASCADE"));
+        });
         w->Show();
         QApplication::processEvents();
         const QString situacaoAntes = antes.isEmpty() ? QStringLiteral("A") : antes.right(1);  // of the newest row
@@ -212,6 +235,10 @@ private slots:
         QCOMPARE(banco.Committed(QStringLiteral("SELECT string_agg(setor_aprovacao, ',' ORDER BY setor_aprovacao) "
                                                 "FROM orvex_mat.hist_bloqueio_material_anexos")),
                  anexos);
+        // The keys were drawn in the sectors' order: research and development, then fiscal.
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT string_agg(setor_aprovacao, ',' ORDER BY id_hist_bloqueio_mat_anexos) "
+                                                "FROM orvex_mat.hist_bloqueio_material_anexos")),
+                 anexos == u"F,P" ? QStringLiteral("P,F") : anexos);
         // Each attachment is the PDF of its history row.
         QCOMPARE(banco.Committed(QStringLiteral(
                      "SELECT count(*) FROM orvex_mat.hist_bloqueio_material_anexos a "

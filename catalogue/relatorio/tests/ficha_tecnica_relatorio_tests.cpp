@@ -479,6 +479,30 @@ private slots:
         QCOMPARE(linhasChaveUm(), 0);
     }
 
+    // The host changes the session's company between two PDFs: the second one prints the GTIN
+    // codes of the company the session holds now, not those of the company the module last saw
+    // (which its first round trip goes out with). When the company is the one last seen, the
+    // commercial layout (no packaging materials) costs one round trip.
+    void empresaTrocadaEntrePdfs() {
+        const double cortes =
+            banco.Committed("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 104").toDouble();
+        const QString gtinEmpresa1 = QStringLiteral("7891234561040"), gtinEmpresa2 = QStringLiteral("17891234561047");
+        RelatorioFichaTecnica r;
+        auto pdf = [&] {
+            db::Database::ForgetObserved();  // a new user action
+            const long antes = db::RoundTrips();
+            const QString texto = Texto(r.gerarPDF(cortes, ltComercial));
+            return std::pair{texto, db::RoundTrips() - antes};
+        };
+        const auto primeiro = pdf();
+        QVERIFY(primeiro.first.contains(gtinEmpresa1) && !primeiro.first.contains(gtinEmpresa2));
+        QCOMPARE(pdf().second, 1L);
+        banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '2', false)"));
+        const auto outra = pdf();
+        banco.Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
+        QVERIFY2(outra.first.contains(gtinEmpresa2) && !outra.first.contains(gtinEmpresa1), qPrintable(outra.first));
+    }
+
     // A PDF that cannot be written, or a product that does not exist, fails the call.
     void falhas() {
         RelatorioFichaTecnica r;

@@ -189,6 +189,12 @@ bool Database::ObservedCompany(QString& company) {
     company = empresaVista_;
     return true;
 }
+bool Database::LastSeenCompany(QString& company) const {
+    if (empresaEpoca_ == 0) return false;
+    company = empresaVista_;
+    return true;
+}
+
 void ObserveRoundTrips(std::function<void(const char*)> observer) { g_observador = std::move(observer); }
 
 BoundValue BindValue(const QVariant& v) {

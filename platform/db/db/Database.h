@@ -210,6 +210,11 @@ public:
     // when nothing was seen since the host last had the control (ForgetObserved), or since a
     // rollback: read it then.
     bool ObservedCompany(QString& company);
+    // The company as the module's statements last saw it on this connection, however long ago
+    // (false: none seen since it was adopted or opened, or since a rollback). A guess only: a
+    // statement sent ahead with it as a value is taken only when the same value comes from
+    // ObservedCompany after the pipeline (which its own steps saw), else it runs again.
+    bool LastSeenCompany(QString& company) const;
     // The host has the control (an entry point was called): what was seen of the session may
     // have changed.
     static void ForgetObserved();
