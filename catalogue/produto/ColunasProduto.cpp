@@ -25,6 +25,9 @@ constexpr const char* kZeroIncubacao =
 // (SITUACAO, USUARIO_APROVACAO); the update keeps the stored type while the record holds none (a
 // product saved as new and saved again before the list is read again has no type in its row
 // yet). The copy takes the new product's keys, code and bar code from its parameters.
+//
+// A new column of the record: {"NAME", Gravada}, or Copiada when the copy carries it over; a
+// pushed field also takes its place in the push's document (.envio, after the last) and its key.
 // clang-format off
 constexpr Coluna kColunas[] = {
     {.campo = "SEQUENCIAL_PRODUTO", .em = Copiada, .copia = ":SEQUENCIAL_PRODUTO_NOVO"},
