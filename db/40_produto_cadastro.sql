@@ -517,7 +517,8 @@ CREATE INDEX produto_descricao_trigramas ON orvex_ven.produto USING gin (descric
 -- ---------------------------------------------------------------- the view
 
 -- The product with the descriptions of its codes, in the columns and order the product record
--- reads them, and the block state and approval of its material's latest block-history row:
+-- reads them (the record's column table, catalogue/produto/ColunasProduto.cpp, which
+-- catalogo_produto_tests holds this view to), and the block state and approval of its material's latest block-history row:
 -- ATIVO is D (unblocked) without history, or when the latest row is an approved unblock;
 -- otherwise B (blocked: a block, or an unblock that waits for approval or was refused).
 -- The codes the product list searches with LIKE are text here (codigo_produto, codigo_familia,

@@ -8,11 +8,12 @@
 // them in the product record (Q_Produto) flags the save for the push (the record's before-post,
 // produto::AtualizaFlagsEnvio); a change of the code or of anything else pushes nothing.
 //
-// A pushed field's column must be in the record's select (as its field), in the record's insert
-// and update (from the field's parameter) and in the copy's insert (carried over from the
-// origin): the product record's tests hold those statements to this list.
+// The pushed fields are rows of the product's column table (catalogue/produto/ColunasProduto.cpp:
+// each with its key and its place here), which also puts them in the record's select, insert,
+// update and the copy's insert; the members without a field stand below, at their places.
 #include <QString>
 #include <QStringList>
+#include <span>
 
 namespace integracao {
 
@@ -23,15 +24,18 @@ struct MembroDocumento {
     const char* campo = nullptr;   // a pushed field: the record's field holding the column; else null
 };
 
-inline constexpr MembroDocumento MembrosProduto[] = {
-    {.chave = "codigo_produto", .coluna = "codigo_produto"},
-    {.chave = "nome", .coluna = "descricao", .campo = "DESCRICAO_PRODUTO"},
-    {.chave = "tipo", .valor = "'P'"},
-    {.chave = "codigo_unidade_medida", .coluna = "codigo_unidade_medida", .campo = "CODIGO_UNIDADE_MEDIDA"},
-    {.chave = "codigo_almoxarifado", .coluna = "codigo_almoxarifado", .campo = "CODIGO_ALMOXARIFADO"},
-    {.chave = "codigo_familia", .coluna = "codigo_familia", .campo = "CODIGO_FAMILIA"},
-    {.chave = "codigo_grupo", .coluna = "codigo_grupo", .campo = "CODIGO_GRUPO"},
+// The members that are no pushed field, each at its place in the document (1 first).
+struct MembroFixo {
+    int lugar;
+    MembroDocumento membro;
 };
+inline constexpr MembroFixo MembrosFixosProduto[] = {
+    {1, {.chave = "codigo_produto", .coluna = "codigo_produto"}},
+    {3, {.chave = "tipo", .valor = "'P'"}},
+};
+
+// Every member, in the document's order (made from the two lists at compile time).
+extern const std::span<const MembroDocumento> MembrosProduto;
 
 // The record's fields of the pushed fields, in the document's order.
 inline QStringList CamposEnviadosProduto() {

@@ -3,6 +3,9 @@
 // loopback address. Each case checks what the server received, whether the save committed,
 // and the log rows written on the push's own connection.
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +23,8 @@
 #include "catalogue/integracao/Webhooks_API_Conn.h"
 #include "catalogue/integracao/Webhooks_API_Familia.h"
 #include "catalogue/integracao/Webhooks_API_Produtos.h"
+#include "catalogue/produto/ProdutoDados.h"
+#include "catalogue/produto/RegrasProduto.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/Query.h"
@@ -32,51 +37,18 @@ const QString SenhaRole = QStringLiteral("R0LE9PASSWORD7ABCDEFGHIJKLMN");  // 29
 const QString SenhaBanco = QStringLiteral("SenhaDoBanco-456");
 const QByteArray Credencial = ("integracao:" + SenhaApi.toUtf8()).toBase64();
 
-// What a product list owns: the product query with its update statements.
-class ProdutoDados {
+// The product record the list owns and the editor posts through, opened on every product.
+class ProdutoDados : public TProdutoDados {
 public:
     ProdutoDados() {
-        Q_Produto.Name = QStringLiteral("Q_Produto");
-        Q_Produto.SQL.Assign({
-            QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.CODIGO_MATERIAL, P.DESCRICAO DESCRICAO_PRODUTO,"),
-            QStringLiteral("       P.CODIGO_UNIDADE_MEDIDA, P.CODIGO_ALMOXARIFADO, P.CODIGO_FAMILIA, P.CODIGO_GRUPO, P.CODIGO_BARRA"),
-            QStringLiteral("  FROM ORVEX_VEN.PRODUTO P ORDER BY P.SEQUENCIAL_PRODUTO"),
-        });
-        Q_Produto.CachedUpdates = true;
-        Q_Produto.UpdateObj = &Upd_Produto;
-        Upd_Produto.InsertSQL.Assign({
-            QStringLiteral("INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO,"),
-            QStringLiteral("  CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, CODIGO_FAMILIA, CODIGO_GRUPO, CODIGO_BARRA)"),
-            QStringLiteral("VALUES (:SEQUENCIAL_PRODUTO, :CODIGO_PRODUTO, :CODIGO_MATERIAL, :DESCRICAO_PRODUTO,"),
-            QStringLiteral("  :CODIGO_UNIDADE_MEDIDA, :CODIGO_ALMOXARIFADO, :CODIGO_FAMILIA, :CODIGO_GRUPO, :CODIGO_BARRA)"),
-        });
-        Upd_Produto.ModifySQL.Assign({
-            QStringLiteral("UPDATE ORVEX_VEN.PRODUTO SET DESCRICAO = :DESCRICAO_PRODUTO, CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,"),
-            QStringLiteral("  CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO, CODIGO_FAMILIA = :CODIGO_FAMILIA,"),
-            QStringLiteral("  CODIGO_GRUPO = :CODIGO_GRUPO, CODIGO_BARRA = :CODIGO_BARRA"),
-            QStringLiteral(" WHERE SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO"),
-        });
-        Upd_Produto.DeleteSQL.Assign(
-            {QStringLiteral("DELETE FROM ORVEX_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO")});
+        Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value = QStringLiteral("T");
+        Q_Produto.ParamByName(QStringLiteral("UTILIZA_WORKFLOW")).Value = 0;
+        Q_Produto.ParamByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).Value = QStringLiteral("A");
     }
-    db::Query Q_Produto;
-    db::UpdateSQL Upd_Produto;
 };
 
-// Whether any of the fields differs from the value read from the database (null for a new row).
-bool Mudou(db::DataSet& ds, const QStringList& campos, bool inserindo) {
-    for (const QString& c : campos) {
-        const db::Field& f = ds.FieldByName(c);
-        const QVariant antes = inserindo ? QVariant() : f.OldValue();
-        const QVariant agora = f.Value();
-        const bool nuloAntes = !antes.isValid() || antes.isNull(), nuloAgora = !agora.isValid() || agora.isNull();
-        if (nuloAntes != nuloAgora || (!nuloAgora && antes.toString() != agora.toString())) return true;
-    }
-    return false;
-}
-
-// A product editor reduced to what the push needs: the push flags set before the post when
-// a pushed field changed, and the commit hook.
+// A product editor reduced to what the push needs: the record's rules before the post, as the
+// list runs them for its editor (both rights, the editor's push flags), and the commit hook.
 class TF_ProdutoTeste : public TF_DetailGrid2 {
 public:
     explicit TF_ProdutoTeste(ProdutoDados& dados) : TF_DetailGrid2(nullptr, QStringLiteral("F_ProdutosDetalhe")), d_(dados) {
@@ -94,17 +66,32 @@ public:
         };
     }
     void Q_ProdutoBeforePost(db::DataSet& ds) {
-        const bool inserindo =
-            ds.State() == db::DataSetState::Insert || ds.RowUpdateStatus() == db::UpdateStatus::Inserted;
-        if (Mudou(ds, integracao::CamposEnviadosProduto(), inserindo)) {
-            Tipo_Operacao = inserindo ? QStringLiteral("I") : QStringLiteral("U");
-            EnviaWebHooks = QStringLiteral("S");
-        }
+        produto::Contexto c;
+        c.pd = c.fiscal = true;
+        c.usuario = UsuarioBanco();
+        c.camposGravados = produto::CamposGravados(d_.Upd_Produto);
+        c.tipoOperacao = &Tipo_Operacao;
+        c.enviaWebHooks = &EnviaWebHooks;
+        c.recusa = [](const Recusa& r) { throw orvex::Exception(QStringLiteral("recusado: ") + r.mensagem); };
+        c.avisa = c.recusa;
+        produto::AntesDeGravar(ds, c);
     }
 
 private:
     ProdutoDados& d_;
 };
+
+// Whether any of the fields differs from the value read from the database (null for a new row).
+bool Mudou(db::DataSet& ds, const QStringList& campos, bool inserindo) {
+    for (const QString& c : campos) {
+        const db::Field& f = ds.FieldByName(c);
+        const QVariant antes = inserindo ? QVariant() : f.OldValue();
+        const QVariant agora = f.Value();
+        const bool nuloAntes = !antes.isValid() || antes.isNull(), nuloAgora = !agora.isValid() || agora.isNull();
+        if (nuloAntes != nuloAgora || (!nuloAgora && antes.toString() != agora.toString())) return true;
+    }
+    return false;
+}
 
 class FamiliaDados {
 public:
@@ -242,8 +229,8 @@ private slots:
         banco.Exec(QStringLiteral("DELETE FROM orvex_mat.familia"));
         banco.Exec(QStringLiteral(
             "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
-            "codigo_unidade_medida, codigo_almoxarifado, codigo_familia, codigo_grupo, codigo_barra) "
-            "VALUES (10, 1001, 1001, 'PRODUTO ORIGINAL', 'KG', 1, 10, 7.5, '789000000001')"));
+            "codigo_unidade_medida, codigo_almoxarifado, codigo_familia, codigo_grupo, codigo_barra, dias_validade) "
+            "VALUES (10, 1001, 1001, 'PRODUTO ORIGINAL', 'KG', 1, 10, 7.5, '789000000001', 30)"));
         servidor->Limpa();
     }
     void cleanup() {
@@ -269,6 +256,7 @@ private slots:
         q.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetAsString(QStringLiteral("AÇÚCAR \"CRISTAL\"\\1kg"));
         q.FieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).SetAsString(QStringLiteral("UN"));
         q.FieldByName(QStringLiteral("CODIGO_FAMILIA")).SetValue(3);
+        q.FieldByName(QStringLiteral("DIAS_VALIDADE")).SetValue(30);
 
         QCOMPARE(Grava(*w), QString());
         QCOMPARE(w->Tipo_Operacao, QString("I"));
@@ -306,6 +294,44 @@ private slots:
         QCOMPARE(UltimaMensagem(), QString("Integração OK"));
         QVERIFY(banco.Committed(QStringLiteral("SELECT ponteiro_integracao FROM orvex_mat.integracao_recurso "
                                                "WHERE id_integracao_recurso = 1")) != QLatin1String("<null>"));
+    }
+
+    // Each pushed field of the document, changed alone in the record and saved: the record's rules
+    // flag the push, the record's update stores it, and the document sent carries the new value
+    // under the member's key. A field the flags' rule missed would save without a push.
+    void cadaCampoEnviado_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("chave");
+        for (const integracao::MembroDocumento& m : integracao::MembrosProduto)
+            if (m.campo) QTest::newRow(m.chave) << QString::fromLatin1(m.campo) << QString::fromLatin1(m.chave);
+    }
+    void cadaCampoEnviado() {
+        QFETCH(QString, campo);
+        QFETCH(QString, chave);
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
+        ProdutoDados dados;
+        dados.Q_Produto.Open();
+        auto w = Abre<TF_ProdutoTeste>(dados);
+        w->InstalaGancho();
+        w->MainTable = &dados.Q_Produto;
+        w->Altera();
+        // A number (a code read as text included) goes up by 2, a text becomes "Z".
+        db::Field& f = dados.Q_Produto.FieldByName(campo);
+        bool numero = false;
+        const double antes = f.AsString().toDouble(&numero);
+        const bool texto = !numero;
+        const QVariant novo = texto ? QVariant(QStringLiteral("Z")) : QVariant(antes + 2);
+        if (f.DataType() == db::FieldType::String) f.SetAsString(texto ? novo.toString() : QString::number(antes + 2));
+        else f.SetValue(novo);
+        QCOMPARE(Grava(*w), QString());
+        const auto pedidos = servidor->Pedidos();
+        QCOMPARE(pedidos.size(), 1);
+        const QJsonObject dadosEnviados =
+            QJsonDocument::fromJson(pedidos[0].corpo).object().value(QStringLiteral("dados")).toArray().at(0).toObject();
+        QVERIFY2(dadosEnviados.contains(chave), pedidos[0].corpo.constData());
+        if (texto) QCOMPARE(dadosEnviados.value(chave).toString(), novo.toString());
+        else QCOMPARE(dadosEnviados.value(chave).toDouble(), novo.toDouble());
     }
 
     // A change of a pushed field of a saved product, answered in each way the endpoint may

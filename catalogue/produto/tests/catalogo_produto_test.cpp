@@ -1,12 +1,14 @@
-// The product record on the database: orvex_ven.v_produto's columns, the product list's query
-// with its parameters and search columns, the record's update statements with cached updates,
-// the labels view, the technical-sheet revision, the approval state of the latest block-history
-// row, and the plan of the list's first page.
+// The product record on the database: orvex_ven.v_produto's columns held to the record's column
+// table (ColunasProduto.cpp), the product list's query with its parameters and search columns,
+// the record's update statements with cached updates, the labels view, the technical-sheet
+// revision, the approval state of the latest block-history row, and the plan of the list's first
+// page.
 #include <QStringList>
 
 #include <map>
 #include <set>
 
+#include "catalogue/produto/ColunasProduto.h"
 #include "catalogue/produto/ProdutoDados.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -17,59 +19,13 @@ using orvex::testdb::Connection;
 
 namespace {
 
-// The product record's columns, in the order the record reads them.
-const char* const kColunasProduto[] = {
-    "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "SEQUENCIAL_LINHA", "CLASSIFICACAO_FISCAL",
-    "CODIGO_UNIDADE_MEDIDA", "ALIQUOTA_ICMS", "ALIQUOTA_IPI", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME",
-    "DATA_CRIACAO", "USUARIO_CRIACAO", "DATA_ALTERACAO", "USUARIO_ALTERACAO", "MARCA", "DESCRICAO",
-    "DESCRICAO_PRODUTO", "SEQUENCIAL_GRUPO_ICMS", "TRIBUTA_IPI", "DESCRICAO_FATURAMENTO",
-    "CODIGO_SITUACAO_TRIBUTARIA", "TIPO", "DESCRICAO_EXPORTACAO", "SIF", "QUANTIDADE_CAIXA", "SITUACAO",
-    "USUARIO_APROVACAO", "DIAS_VALIDADE", "DIAS_INCUBACAO", "CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL",
-    "PRECO_VENDA", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA", "ALTERADO", "CODIGO_UNIDADE_PESO", "FORMA_EXPEDICAO",
-    "CUSTO_PRECO_VENDA", "ID_TAMANHO", "EMBALAGEM", "VOLUME", "ROMANEIO_COMPOSICAO", "SUBSTITUICAO_PIS_COFINS",
-    "METODO_CONVERSAO_UNIDADE", "ID_EMBALAGEM", "ID_CLASSIFICACAO_FISCAL", "SUBSTITUICAO_RETENCAO",
-    "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "DESCONTA_DIFERENCA_ICMS", "EMBALAGEM_INDIVIDUAL",
-    "EMBALAGEM_COLETIVA", "REGISTRO_ROTULO", "DESCRICAO_MINISTERIO", "ALTERADO2", "QUANTIDADE_EMBALAGEM",
-    "CONVERTE_CAIXA", "DESCRICAO_CERTIFICADO", "NBM", "TIPO_FRETE", "CREDITO_PRESUMIDO", "COMESTIVEL",
-    "OBSERVACAO", "TIPO_CLASSIFICACAO", "QUANTIDADE_CAIXA_PALLET", "DESCRICAO_ETIQUETA", "SEXO",
-    "UTILIZA_PAGAMENTO_ICMS", "ID_TIPO_CONSERVACAO", "PERMITE_CARREGAR_PRODUCAO_DIA", "REGISTRO_MINISTERIO",
-    "ID_TIPO_EMBALAGEM_PRIMARIA", "CODIGO_TIPO_EMBALAGEM", "RENDIMENTO_PADRAO", "RENDIMENTO_REPROCESSO",
-    "ID_GRUPO", "TARA_PRODUCAO", "PRINCIPAL", "QUANTIDADE_MINIMA_PECAS", "QUANTIDADE_MAXIMA_PECAS", "NATUREZA",
-    "DESTACA_IPI_BASE_CALCULO_ICMS", "CODIGO_INAC", "TEMPO_INCUBACAO", "PERMITE_PESO_PADRAO", "HAM",
-    "EMITIR_ETIQUETA", "UNIDADE_MEDIDA_INDEA", "CODIGO_EMBALAGEM_INDEA", "ID_FICHA_TECNICA",
-    "ID_INSPECAO_FEDERAL", "PERMITE_PEDIDO_SEM_LEITOR", "TIPO_UNIDADE_EXPEDICAO", "TARA_CARRETILHA",
-    "TARA_GANCHEIRA", "RENDIMENTO_COMPOSTO", "FATOR_RASTREABILIDADE_DESOSSA", "MOVIMENTACAO_PRODUCAO",
-    "APURACAO_QUANTIDADE_EXPEDIDA", "UTILIZA_GANCHEIRA", "VALIDA_PRODUCAO_PESO_PADRAO",
-    "VARIACAO_PESO_PADRAO_MINIMO", "VARIACAO_PESO_PADRAO_MAXIMO", "DESCRICAO_ALMOXARIFADO",
-    "DESCRICAO_MATERIAL", "CODIGO_LINHA", "DESCRICAO_LINHA", "CODIGO_GRUPO_ICMS", "DESCRICAO_GRUPO_ICMS",
-    "DESCRICAO_SITUACAO_TRIBUTARIA", "DESCRICAO_TAMANHO", "CODIGO_TAMANHO", "SIGLA_TAMANHO",
-    "DESCRICAO_EMBALAGEM", "PESO_EMBALAGEM", "DESCRICAO_PESO_EMBALAGEM", "DESCRICAO_CLASSIFICACAO",
-    "CODIGO_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "DESCRICAO_TIPO_EMBALAGEM", "CODIGO_GRUPO_RENDIMENTO",
-    "DESCRICAO_GRUPO_RENDIMENTO", "CODIGO_FAMILIA_RENDIMENTO", "DESCRICAO_FAMILIA_RENDIMENTO",
-    "DESCRICAO_INDEA", "DESCRICAO_FICHA_TECNICA", "CODIGO_FICHA_TECNICA", "CAMINHO_DOCUMENTO",
-    "PERCENTUAL_LIMITE_PESO", "TIPO_PESO_PADRAO", "CPE", "LIMITE_PESO_MINIMO", "LIMITE_PESO_MAXIMO",
-    "PERTENCE_VARIAS_FAMILIAS", "FORMA_EXPEDICAO_PADRAO", "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
-    "MULTIPLAS_ETQ_EXPEDICAO", "MULTIPLAS_ETQ_EXPEDICAO_IMP", "IMPRIMIR_ETIQUETA_PRODUCAO",
-    "EPDV_QUANTIDADE_SECUNDARIA", "ID_LAYOUT_ETQ_INTERNA", "FORMA_MOVIMENTACAO", "TIPO_PECA",
-    "DESCRICAO_TIPO_PECA", "INF_PESO_BRUTO_FECHA_ROMANEIO", "ENDERECAR_AUTOMATICAMENTE", "ID_CAMARA",
-    "ID_ENDERECO_ALMOXARIFADO", "TARA_VARA", "VALIDAR_LIMITE_PESO", "TIPO_LIMITE_PESO", "PESO_EXPED_MINIMO",
-    "PESO_EXPED_MAXIMO", "UTILIZA_RECIPIENTE_INDUSTRIAL", "INGREDIENTES", "EXIGE_ETIQUETA_INTERNA",
-    "CODIGO_FAMILIA", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "CODIGO_PRODUTO_ANP", "DESCRICAO_PRODUTO_ANP",
-    "ANP_PERCENTUAL_MIXGN", "ID_TIPO_ITEM_EFD", "ID_GENERO_ITEM", "ID_CLASSIFICACAO_ITEM_NFE",
-    "TIPO_EMBALAGEM_PRIMARIA", "TEMPERATURA_CONSERVACAO", "FORMATO_PADRAO_DATA", "INF_ADICIONAIS_FICHA",
-    "CARACTERISTICA_PRODUTO", "DESCRITIVO_EMBALAGEM_PRIMARIA", "OBS_ADIC_EMBALAGEM_PRIMARIA",
-    "DESCRITIVO_EMB_SECUNDARIA", "OBS_ADIC_EMB_SECUNDARIA", "CODIGO_GRUPO", "NUMERO_RECOPI", "PAPEL_IMUNE",
-    "CODIGO_TIPO_EFD", "CODIGO_GENERO", "CODIGO_CLASSIFICACAO", "CODIGO_EX_IPI", "CODIGO_LST",
-    "ALIQUOTA_ICMS_INTERNO", "DESCRICAO_IDENTIFICACAO", "FAMILIA", "GRUPO", "DESCRICAO_MARCA", "ATIVO",
-    "DESC_TIPO_EFD", "DESC_GENERO", "DESC_CLASSIFICACAO", "NUMERO_REVISAO", "DATA_REVISAO",
-    "ID_IDIOMA_ETIQUETA", "ID_LAYOUT_TEST_PADRAO", "ID_LAYOUT_TEST_SECUNDARIO", "ID_LAYOUT_ETQ_INTERNA_SEC",
-    "ID_LAYOUT_ETQ_PALLET", "TIPO_LINHA", "ID_HISTORICO_BLOQUEIO_MATERIAL", "ID_CATEGORIA_SIF",
-    "PESO_PECA_MINIMO", "PESO_PECA_MAXIMO", "FORMA_COMPRA", "UTILIZA_ATUALIZACAO_ETQ_RECP",
-    "SITUACAO_APROVACAO_HISTORICO", "USUARIO_APROVACAO_HISTORICO", "DATA_APROVACAO_HISTORICO",
-    "POSSUI_SOLICITACAO_WORKFLOW", "TARA_BALANCIM", "UTILIZA_PRE_PESAGEM", "ID_GRUPO_PICKING",
-    "CALCULA_VALIDADE_SOBRE", "UTILIZA_ETQ_PESO_PREFIXO2", "FORMA_RECEBIMENTO", "REGRA_SAIDA",
-    "IMPRIMIR_ETIQUETA_PRODUTO", "PALETIZACAO_OBRIGATORIA", "ID_PRODUTO_EAN", "CODIGO_ANVISA",
-};
+// The record's columns, in the order the record reads them (the column table's select).
+QStringList ColunasProduto() {
+    QStringList colunas;
+    for (const produto::colunas::Coluna& c : produto::colunas::Todas())
+        if (c.em & produto::colunas::Leitura) colunas << QString::fromLatin1(c.campo);
+    return colunas;
+}
 
 // The search columns of the product list, written unqualified into its query.
 const char* const kColunasPesquisa[] = {
@@ -170,9 +126,12 @@ TEST_F(CatalogoProduto, ViewGivesTheRecordColumnsInOrderThenTheSearchColumns) {
     const orvex::testdb::Result r = db().connection().exec(
         "select column_name from information_schema.columns where table_schema = 'orvex_ven' "
         "and table_name = 'v_produto' order by ordinal_position");
-    ASSERT_GE(r.rows(), 220);
-    for (int i = 0; i < 220; ++i)
-        EXPECT_EQ(*r.value(i, 0), QString::fromLatin1(kColunasProduto[i]).toLower().toStdString()) << "position " << i + 1;
+    const QStringList registro = ColunasProduto();
+    const int n = int(registro.size());
+    ASSERT_GE(r.rows(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(*r.value(i, 0), registro[i].toLower().toStdString())
+            << "v_produto's column " << i + 1 << " is not the column table's " << registro[i].toStdString();
     std::set<std::string> colunas;
     for (int i = 0; i < r.rows(); ++i) colunas.insert(*r.value(i, 0));
     for (const char* c : kColunasPesquisa)
@@ -187,11 +146,10 @@ TEST_F(CatalogoProduto, ViewGivesTheRecordColumnsInOrderThenTheSearchColumns) {
         "DESCRICAO_TESTEIRA_PALLET", "DESCRICAO_IDIOMA", "DESCRICAO_SOLICITACAO_WORKFLOW",
         "DESCRICAO_SITUACAO_APROVACAO", "DESCRICAO_CATEGORIA_SIF", "DESCRICAO_CODIGO_MATERIAL",
         "DESCRICAO_GRUPO_PICKING", "DESCRICAO_PADRAO"};
-    ASSERT_EQ(dados->Q_Produto.FieldCount(), 220 + derivadas.size());
-    for (int i = 0; i < 220; ++i)
-        EXPECT_EQ(dados->Q_Produto.FieldAt(i).FieldName(), QString::fromLatin1(kColunasProduto[i])) << i + 1;
+    ASSERT_EQ(dados->Q_Produto.FieldCount(), n + derivadas.size());
+    for (int i = 0; i < n; ++i) EXPECT_EQ(dados->Q_Produto.FieldAt(i).FieldName(), registro[i]) << i + 1;
     for (int i = 0; i < derivadas.size(); ++i)
-        EXPECT_EQ(dados->Q_Produto.FieldAt(220 + i).FieldName(), derivadas[i]) << 221 + i;
+        EXPECT_EQ(dados->Q_Produto.FieldAt(n + i).FieldName(), derivadas[i]) << n + 1 + i;
     EXPECT_EQ(dados->Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).DataType(), db::FieldType::Float);
     EXPECT_TRUE(dados->Q_Produto.SQL.Lines().endsWith(QStringLiteral(" ") + kOrdem));
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The product record's columns, each stated once with the statements it belongs to: the
+// record's select (the fields of Q_Produto, read from ORVEX_VEN.V_PRODUTO in the view's own
+// order), the record's insert and update (Upd_Produto), the copy's insert (produto::CopiaProduto)
+// and the webhook push's document (integracao::MembrosProduto). The column lists of those
+// statements are made from this table; the table itself is in ColunasProduto.cpp.
+//
+// A new column of the product: its ALTER TABLE and its line in v_produto (db/40), its right
+// (orvex_ven.coluna_direito_produto, db/46) and its grants (db/90), its row here, its control
+// on the editor's page. The suites hold the view to this table, each control of the editor to
+// the insert and update, each pushed field to the push, each right to its container and the
+// grants to the statements sent.
+#include <QString>
+#include <span>
+
+namespace produto::colunas {
+
+// The statements a column belongs to.
+enum Em : unsigned {
+    Leitura = 1,    // the record's select: a field of the record, a column of the view
+    Insercao = 2,   // the record's insert
+    Alteracao = 4,  // the record's update
+    Copia = 8,      // the copy's insert, carried over from the origin
+};
+
+struct Coluna {
+    const char* campo;              // the record's field (the view's column); for a column the
+                                    // copy alone carries, the column of ORVEX_VEN.PRODUTO
+    unsigned em;                    // the statements (Em) it belongs to
+    const char* coluna = nullptr;   // the column of ORVEX_VEN.PRODUTO the field is stored in,
+                                    // when its name is another
+    const char* leitura = nullptr;  // the select's expression when not V.<campo>
+    const char* insercao = nullptr; // what the insert writes when not :<campo>
+    const char* alteracao = nullptr;// what the update writes when not :<campo>
+    const char* copia = nullptr;    // what the copy writes when not the origin's column
+    int envio = 0;                  // a pushed field: its place in the push's document (1 first)
+    const char* chave = nullptr;    // a pushed field: its key in the document
+};
+
+// Every column, in the view's order (the columns the copy alone carries after them).
+std::span<const Coluna> Todas();
+
+// The column of ORVEX_VEN.PRODUTO a row is stored in (coluna, else campo).
+constexpr const char* ColunaGravada(const Coluna& c) { return c.coluna ? c.coluna : c.campo; }
+
+// The statements' parts made from the table, in its order, as lists wrapped for reading (each
+// line after the first starts with `recuo` spaces): the select's list ("V.A, TO_NUMBER(V.B) B,
+// ..."), the column list of the insert (Insercao) or of the copy (Copia) and their values, the
+// update's assignments (one a line: "A = :A,").
+QString ListaLeitura(int recuo);
+QString ColunasDe(Em instrucao, int recuo);
+QString ValoresDe(Em instrucao, int recuo);
+QString Atribuicoes(int recuo);
+
+}  // namespace produto::colunas
