@@ -29,6 +29,11 @@
 
 namespace {
 
+// The editor's child pages the suite drives.
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaComposicao>(); }
+produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>(); }
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaIdiomas>(); }
+
 // Whether a control lets the user change its value.
 bool EmEdicaoDs(const db::DataSet& ds) {
     return ds.State() == db::DataSetState::Edit || ds.State() == db::DataSetState::Insert;
@@ -113,14 +118,14 @@ private slots:
             aberto = true;
             for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
                                                               e.edtCamara, e.DBLookupComboBoxtipolinha,
-                                                              e.Idiomas->pnlBotaoIdiomas->findChild<QWidget*>()})
+                                                              IdiomasDe(e).pnlBotaoIdiomas->findChild<QWidget*>()})
                 if (Editavel(c) != pdEditavel) errados << c->objectName();
             for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
                                                               e.tabFaturamento->findChild<ui::DBEdit*>(),
                                                               e.tabCombustivel->findChild<ui::DBEdit*>()})
                 if (Editavel(c) != fiscalEditavel) errados << c->objectName();
-            if (e.Idiomas->cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
-            if (!e.Ficha->btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
+            if (IdiomasDe(e).cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
+            if (!FichaDe(e).btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
             if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
         });
         QVERIFY(aberto);
@@ -173,7 +178,7 @@ private slots:
             vistos << e.edtNumeroRecopi->text();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
-                 {e.Ficha->btnAbrirFotoProduto, e.Ficha->btnAbrirFotoEmbalagemPrimaria, e.Ficha->btnAbrirFotoEmbalagemSecundaria})
+                 {FichaDe(e).btnAbrirFotoProduto, FichaDe(e).btnAbrirFotoEmbalagemPrimaria, FichaDe(e).btnAbrirFotoEmbalagemSecundaria})
                 if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
                     errados << b->objectName();
         });
@@ -628,7 +633,7 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.TabSheet19);
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
                 auto* memo = e.findChild<ui::DBMemo*>(QStringLiteral("mmoIngredientes"));
                 memo->setFocus();
                 QTest::keyClicks(memo, QStringLiteral("SAL"));
@@ -650,13 +655,13 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
-                e.Ficha->AbreListaDaPagina();
-                ui::GridBase* v = e.Ficha->grdPadraoMicrobiologico->View();
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
+                FichaDe(e).AbreListaDaPagina();
+                ui::GridBase* v = FichaDe(e).grdPadraoMicrobiologico->View();
                 if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
                 // What typing into the description cell hands the grid.
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
-                if (EmEdicaoDs(e.Ficha->Padrao.Q_PadraoProduto)) app::Guard([&] { e.Ficha->Padrao.Q_PadraoProduto.Post(); });
+                if (EmEdicaoDs(FichaDe(e).Padrao.Q_PadraoProduto)) app::Guard([&] { FichaDe(e).Padrao.Q_PadraoProduto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("similares"))) {
             sql = QStringLiteral("SELECT count(*) || '/' || max(p.codigo_produto) FROM orvex_ven.grupo_produto g "
@@ -664,10 +669,10 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabComercial);
-                e.pgProdutosComercial->SetActivePage(e.tabSimilares);
-                ui::GridBase* v = e.Composicao->grdSimilares->View();
+                e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
+                ui::GridBase* v = ComposicaoDe(e).grdSimilares->View();
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
-                if (EmEdicaoDs(e.Composicao->GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { e.Composicao->GrupoProduto.Q_Grupo_Produto.Post(); });
+                if (EmEdicaoDs(ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("foto"))) {
             sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");
@@ -675,15 +680,15 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-                e.Ficha->AbreListaDaPagina();
-                ui::GridBase* v = e.Ficha->cxGridDBTableViewFotos;
-                if (botao) QTest::mouseClick(e.Ficha->btnAlterarFotoProduto, Qt::LeftButton);
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+                FichaDe(e).AbreListaDaPagina();
+                ui::GridBase* v = FichaDe(e).cxGridDBTableViewFotos;
+                if (botao) QTest::mouseClick(FichaDe(e).btnAlterarFotoProduto, Qt::LeftButton);
                 const QRect celula = v->visualRect(v->model()->index(0, 1));
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // selects the cell
                 if (!botao) QTest::keyClick(v, Qt::Key_F2);
                 if (botao) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // its button
-                if (EmEdicaoDs(e.Ficha->Imagem.Q_ImagemFichaTecnica)) app::Guard([&] { e.Ficha->Imagem.Q_ImagemFichaTecnica.Post(); });
+                if (EmEdicaoDs(FichaDe(e).Imagem.Q_ImagemFichaTecnica)) app::Guard([&] { FichaDe(e).Imagem.Q_ImagemFichaTecnica.Post(); });
             };
         }
         antes = le(sql);
@@ -1304,12 +1309,12 @@ private slots:
         bool idiomas = false, nutricional = false, rotulo = true;
         QString dito;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            idiomas = e.Idiomas->cxGridDBTableViewIdiomas->ShowsReadOnly();
-            nutricional = e.Ficha->cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
+            idiomas = IdiomasDe(e).cxGridDBTableViewIdiomas->ShowsReadOnly();
+            nutricional = FichaDe(e).cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
             e.pgFichaTecnica->SetActivePage(e.TabGeral);
-            e.pgMovimentacao->SetActivePage(e.tbsRotulo);
-            ui::GridBase* v = e.Ficha->cxgRegistroRotulo->View();
+            e.pgMovimentacao->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo")));
+            ui::GridBase* v = FichaDe(e).cxgRegistroRotulo->View();
             QApplication::processEvents();
             script.Clear();
             const QRect r = v->visualRect(v->model()->index(0, 0));
@@ -1317,7 +1322,7 @@ private slots:
             QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
             QApplication::processEvents();
             dito = Mostradas(script);
-            rotulo = e.Ficha->Rotulo.Q_RegistroRotulo.State() == db::DataSetState::Browse;
+            rotulo = FichaDe(e).Rotulo.Q_RegistroRotulo.State() == db::DataSetState::Browse;
         });
         QVERIFY(idiomas);
         QVERIFY(nutricional);
