@@ -1217,6 +1217,63 @@ private slots:
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
     }
 
+    // Every child page, walked from the editor's list of pages: each data control and list on a
+    // page's tabs stands in a written focus order (the page's or a field page's), and each list it
+    // shows is opened by the editor's show (registered, and open once the editor is shown) or
+    // declared as one the page opens itself. A page that forgets a RegistraConsulta or leaves a
+    // control out of its OrdemDoFoco fails here, naming the page's tab and the control.
+    void paginasFilhas() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList errados;
+        int controles = 0, listas = 0;
+        size_t paginas = 0;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            paginas = e.Paginas().size();
+            auto primeiraParada = [](QWidget* w) -> QWidget* {
+                const QList<QWidget*> paradas = produto::montagem::ParadasDoFoco(w);
+                return paradas.isEmpty() ? nullptr : ui::ControlOf(paradas.first());
+            };
+            QSet<QWidget*> escritos;
+            for (const produto::filhas::ContextoProduto::OrdemDaPagina& o : e.Contexto.OrdensDoFoco())
+                for (QWidget* c : o.controles)
+                    for (QWidget* w : produto::montagem::ParadasDoFoco(c)) escritos.insert(ui::ControlOf(w));
+            QSet<const db::DataSet*> registradas, daPagina;
+            for (const produto::filhas::ConsultaFilha& c : e.Contexto.Consultas()) registradas.insert(c.consulta);
+            for (const db::Query* q : e.Contexto.ConsultasDaPagina()) daPagina.insert(q);
+            for (const auto& pagina : e.Paginas()) {
+                if (pagina->Abas().empty()) errados << QStringLiteral("a page without tabs");
+                for (ui::TabSheet* aba : pagina->Abas())
+                    for (QWidget* w : aba->findChildren<QWidget*>()) {
+                        auto* grade = dynamic_cast<ui::GridView*>(w);
+                        auto* dado = dynamic_cast<ui::DataControl*>(w);
+                        if (!grade && !dado) continue;
+                        bool dentroDeGrade = false;
+                        for (QWidget* x = w->parentWidget(); x && x != aba; x = x->parentWidget())
+                            dentroDeGrade |= dynamic_cast<ui::GridView*>(x) != nullptr;
+                        if (dentroDeGrade) continue;
+                        const QString nome = aba->objectName() + QLatin1Char('/') + w->objectName();
+                        if (QWidget* parada = primeiraParada(grade ? grade->View() : w)) {
+                            ++controles;
+                            if (!escritos.contains(parada)) errados << nome + QStringLiteral(": not in a focus order");
+                        }
+                        db::DataSource* fonte = grade ? grade->View()->DataSource() : dado->DataSource();
+                        const db::DataSet* ds = fonte ? fonte->GetDataSet() : nullptr;
+                        if (!ds || fonte == &e.Contexto.FonteProduto()) continue;
+                        ++listas;
+                        if (registradas.contains(ds)) {
+                            if (!ds->Active()) errados << nome + QStringLiteral(": registered, not opened by the show");
+                        } else if (!daPagina.contains(ds)) {
+                            errados << nome + QStringLiteral(": its list is neither registered nor the page's own");
+                        }
+                    }
+            }
+        });
+        QVERIFY(paginas >= 6);
+        QVERIFY2(controles > 25 && listas > 15, qPrintable(QStringLiteral("%1 %2").arg(controles).arg(listas)));
+        QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
+    }
+
     // The product's child tables stated once: every child table a page lists is in the table the
     // copy reads, either copied or named as left out (and each left out one is a page's); each
     // list's query reads the table it names, each copy statement writes its table.
