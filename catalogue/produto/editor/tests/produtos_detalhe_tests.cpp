@@ -1071,7 +1071,8 @@ private slots:
     // Each page's controls follow the right of the page's containers: the table names the pages
     // and panels with the right their controls follow (the nearest one listed decides), and every
     // control of the product row and every button on the pages is checked against the rights
-    // rule. A page that does not register its container leaves its controls to either right.
+    // rule. A page that does not register its container leaves its controls to either right; a
+    // child page the table does not name must have its controls in a container it registered.
     void direitosPorPagina() {
         banco.Direitos(true, true);
         Janela<TF_Produtos> lista(ListaProdutos());
@@ -1106,7 +1107,14 @@ private slots:
                 const QWidget* pagina = w;
                 while (pagina && pagina != &e && !esperado.contains(pagina->objectName())) pagina = pagina->parentWidget();
                 if (!pagina || pagina == &e) {
-                    errados << w->objectName() + QStringLiteral(": fora da tabela");
+                    // A child page the table does not name: its controls follow a container the page
+                    // registered (a page whose controls are open to either right is named above).
+                    bool deUmaPagina = false;
+                    for (const auto& p : e.Paginas())
+                        for (ui::TabSheet* aba : p->Abas()) deUmaPagina |= aba->isAncestorOf(w);
+                    if (!deUmaPagina) errados << w->objectName() + QStringLiteral(": fora da tabela");
+                    else if (e.Direitos.DireitoDe(w) == livre) errados << w->objectName() + QStringLiteral(": fora dos containers");
+                    else ++vistos;
                     continue;
                 }
                 ++vistos;
