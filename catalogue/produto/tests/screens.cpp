@@ -20,7 +20,9 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaIdiomas>(); }
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
 
 }  // namespace
 

@@ -17,7 +17,9 @@
 namespace {
 
 // The editor's child pages the suite drives.
-TFichaTecnicaInsumos& InsumosDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<TFichaTecnicaInsumos>(); }
+TFichaTecnicaInsumos& InsumosDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<TFichaTecnicaInsumos>();
+}
 
 // Chooses item i of a data-aware radio group as the user does.
 void Escolhe(ui::DBRadioGroup* g, int i) {

@@ -30,9 +30,15 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaComposicao>(); }
-produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>(); }
-produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaIdiomas>(); }
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaComposicao>();
+}
+produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>();
+}
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
 
 // Whether a control lets the user change its value.
 bool EmEdicaoDs(const db::DataSet& ds) {

@@ -20,7 +20,9 @@
 namespace {
 
 // The editor's child pages the suite drives.
-TFichaTecnicaInsumos& InsumosDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<TFichaTecnicaInsumos>(); }
+TFichaTecnicaInsumos& InsumosDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<TFichaTecnicaInsumos>();
+}
 
 // The product row as the editor holds it, with the sheet's code, description and document.
 class Produtos {

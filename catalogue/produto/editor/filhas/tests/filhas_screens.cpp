@@ -19,8 +19,12 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaComposicao>(); }
-produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaHistorico>(); }
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaComposicao>();
+}
+produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaHistorico>();
+}
 
 }  // namespace
 

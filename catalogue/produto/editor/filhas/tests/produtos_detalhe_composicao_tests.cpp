@@ -18,7 +18,9 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaComposicao>(); }
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaComposicao>();
+}
 
 struct Linha {
     int componente;

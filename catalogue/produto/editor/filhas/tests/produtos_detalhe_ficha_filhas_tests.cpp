@@ -23,7 +23,9 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>(); }
+produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>();
+}
 
 // A small picture, as a PNG file holds it.
 QByteArray Png() {

@@ -18,8 +18,12 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaHistorico>(); }
-produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaIdiomas>(); }
+produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaHistorico>();
+}
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
 
 }  // namespace
 

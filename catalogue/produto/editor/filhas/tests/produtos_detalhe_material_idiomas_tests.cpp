@@ -20,8 +20,12 @@
 namespace {
 
 // The editor's child pages the suite drives.
-produto::filhas::PaginaEstoque& EstoqueDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaEstoque>(); }
-produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) { return e.PaginaFilha<produto::filhas::PaginaIdiomas>(); }
+produto::filhas::PaginaEstoque& EstoqueDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaEstoque>();
+}
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
 
 }  // namespace
 
