@@ -4,7 +4,7 @@
 // them in the order of Todas, in its one transaction), or why the copy leaves it out.
 //
 // The editor's pages name the table of each child list they register with their context
-// (produto::filhas::ContextoProduto::RegistraConsulta, DeclaraTabela), so that a new child table
+// (produto::filhas::ContextoProduto::RegistraConsulta, DeclaraConsulta), so that a new child table
 // is added here, where the copy is decided, before a page can show it.
 #include <vector>
 

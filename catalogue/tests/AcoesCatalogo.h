@@ -141,7 +141,7 @@ private:
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;
             rastro.reset();
-            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 4, 3,
+            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 1, 3,
                         double(t.nsecsElapsed()) / 1e9, {}, comandos};
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
@@ -178,7 +178,7 @@ private:
         QTest::mouseClick(lista_->B_Altera, Qt::LeftButton);
         rastro.reset();
         if (!aberto) {
-            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 4, 3, 0, QStringLiteral("did not open"), {}});
+            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 1, 3, 0, QStringLiteral("did not open"), {}});
             return;
         }
         Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 8, 5, double(t.nsecsElapsed()) / 1e9,

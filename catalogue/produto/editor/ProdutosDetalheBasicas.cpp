@@ -8,6 +8,7 @@
 using namespace produto::montagem;
 
 void TF_ProdutosDetalhe::MontaInformacoesBasicas() {
+    auto& estoque = PaginaFilha<produto::filhas::PaginaEstoque>();
     db::DataSource* f = &Contexto.FonteProduto();
     QWidget* c = Panel3;
     edtEmbalagem = Edita(c, "edtEmbalagem", f, "EMBALAGEM");
@@ -71,7 +72,7 @@ void TF_ProdutosDetalhe::MontaInformacoesBasicas() {
     // Down from the packaging to the classification type, the stock lists, then up to the family.
     OrdemDoFoco(TabInformacoesBasica,
                 {edtEmbalagem, edtNatureza, edtObservacao, dbPesoBrt, dbPesoLiq, dbEspecie, DBEdit6, DBRGTipoClassificacao,
-                 pgEstoque, Estoque->ListaEnderecamento.grade,
-                 Estoque->ListaConversao.grade, Estoque->ListaFornecimento.grade, edtFamilia, edtGrupoProduto, edtIdentificacao, edtMarca, edtLinha,
+                 pgEstoque, estoque.ListaEnderecamento.grade,
+                 estoque.ListaConversao.grade, estoque.ListaFornecimento.grade, edtFamilia, edtGrupoProduto, edtIdentificacao, edtMarca, edtLinha,
                  edtUnidadeVenda, DBEdit3, edtAlmoxarifado, edtGrupoSeparacao});
 }

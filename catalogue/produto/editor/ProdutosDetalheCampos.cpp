@@ -282,7 +282,7 @@ void TF_ProdutosDetalhe::DBEdit37Exit(QObject* s) {
 
 void TF_ProdutosDetalhe::DBEdit16Exit(QObject*) {
     const bool certificado = campos::BuscaClassificacaoFiscal(*MainTable);
-    Ficha->Panel4->setVisible(certificado);
+    PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(certificado);
 }
 
 void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) { MostraRecusa(this, campos::BuscaGrupoICMS(*MainTable), dbGrpICMS, s); }

@@ -12,6 +12,9 @@
 using namespace produto::montagem;
 
 void TF_ProdutosDetalhe::MontaComercial() {
+    auto& ficha = PaginaFilha<produto::filhas::PaginaFichaTecnica>();
+    auto& composicao = PaginaFilha<produto::filhas::PaginaComposicao>();
+    auto& idiomas = PaginaFilha<produto::filhas::PaginaIdiomas>();
     db::DataSource* f = &Contexto.FonteProduto();
     const produto::Direito pd = produto::Direito::PesquisaDesenvolvimento;
 
@@ -34,8 +37,8 @@ void TF_ProdutosDetalhe::MontaComercial() {
     pnlMinMax = new ui::Panel(c, QStringLiteral("pnlMinMax"));
     dbePesoMinimoExped = Edita(pnlMinMax, "dbePesoMinimoExped", f, "PESO_EXPED_MINIMO");
     dbePesoMaximoExped = Edita(pnlMinMax, "dbePesoMaximoExped", f, "PESO_EXPED_MAXIMO");
-    Linha(c, "Label54", nullptr, Ficha->chkMultiplasEtiquetas);
-    Linha(c, "Label55", nullptr, Ficha->chkMultiplasEtiquetasImrprime);
+    Linha(c, "Label54", nullptr, ficha.chkMultiplasEtiquetas);
+    Linha(c, "Label55", nullptr, ficha.chkMultiplasEtiquetasImrprime);
     Linha(c, "Label54", nullptr, cxDBRadioGroupFormaPadrao);
     Linha(c, "Label55", nullptr, DBCheckBox10);
     Linha(c, "Label56", nullptr, DBCheckBox1);
@@ -48,18 +51,18 @@ void TF_ProdutosDetalhe::MontaComercial() {
     Direitos.Guarda(tabExpedicao, pd);
 
     // ---- "Composição", upper panel (the page object's Panel2): the converted quantity.
-    AdrockDBRadioGroup3 = Radio(Composicao->Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", f, "CONVERTE_CAIXA",
+    AdrockDBRadioGroup3 = Radio(composicao.Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", f, "CONVERTE_CAIXA",
                                 {{"Cotas", "C"}, {"Vendas", "V"}, {"Ambos", "A"}});
     AdrockDBRadioGroup3->SetColumns(3);
-    Linha(Composicao->Panel2, "Label52", nullptr, AdrockDBRadioGroup3);
+    Linha(composicao.Panel2, "Label52", nullptr, AdrockDBRadioGroup3);
 
     // The upper panel, then each page: "Expedição" down its rows; "Composição" its two lists,
     // then the converted quantity above them; "GTIN" and "Similares" their lists.
     OrdemDoFoco(TabComercial,
-                {exportacao, secundaria, pgProdutosComercial, Ficha->chkMultiplasEtiquetas,
-                 Ficha->chkMultiplasEtiquetasImrprime, cxDBRadioGroupFormaPadrao, DBCheckBox10, DBCheckBox1,
-                 chkValidarFaixaPeso, rdgTipoLimitePeso, dbePesoMinimoExped, dbePesoMaximoExped, Composicao->grdComposicao,
-                 Composicao->grdComposicaoRastreabilidade,
-                 AdrockDBRadioGroup3, Idiomas->DBEdit2, Idiomas->ListaGtin.grade,
-                 Composicao->grdSimilares, Composicao->grdSimilaresPallet});
+                {exportacao, secundaria, pgProdutosComercial, ficha.chkMultiplasEtiquetas,
+                 ficha.chkMultiplasEtiquetasImrprime, cxDBRadioGroupFormaPadrao, DBCheckBox10, DBCheckBox1,
+                 chkValidarFaixaPeso, rdgTipoLimitePeso, dbePesoMinimoExped, dbePesoMaximoExped, composicao.grdComposicao,
+                 composicao.grdComposicaoRastreabilidade,
+                 AdrockDBRadioGroup3, idiomas.DBEdit2, idiomas.ListaGtin.grade,
+                 composicao.grdSimilares, composicao.grdSimilaresPallet});
 }

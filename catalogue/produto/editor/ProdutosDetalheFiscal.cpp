@@ -12,6 +12,7 @@
 using namespace produto::montagem;
 
 void TF_ProdutosDetalhe::MontaFiscal() {
+    auto& ficha = PaginaFilha<produto::filhas::PaginaFichaTecnica>();
     db::DataSource* f = &Contexto.FonteProduto();
     const produto::Direito fiscal = produto::Direito::Fiscal;
 
@@ -113,8 +114,8 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     // piece type, the ANP code, the certificate), the classification and ICMS group, each page's
     // remaining fields, then the rest of the upper panel.
     OrdemDoFoco(tabFiscal,
-                {DBCheckBox3, DBCheckBox4, DBEdit10, DBEdit11, PageControl1, faturamento, cmbTipoPeca, anp, Ficha->mmoDescricaoCertificado,
-                 Ficha->cxGridCertificado,
+                {DBCheckBox3, DBCheckBox4, DBEdit10, DBEdit11, PageControl1, faturamento, cmbTipoPeca, anp, ficha.mmoDescricaoCertificado,
+                 ficha.cxGridCertificado,
                  DBEdit16, dbGrpICMS, edtEFDTipo, edtEFDGenero, edtEFDClassificacao, edtNBM, edtCreditoPresumido,
                  chkPagamentoIcms, edtCodigoEx, edtCodigoServico, edtAliquotaIcms, edtDescricaoAnp, edtPercentualGas,
                  DBCheckBox5, DBCheckBox2, chkPapelImune, edtNumeroRecopi});

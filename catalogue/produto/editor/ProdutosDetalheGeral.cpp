@@ -16,6 +16,7 @@
 using namespace produto::montagem;
 
 void TF_ProdutosDetalhe::MontaGeral() {
+    auto& ficha = PaginaFilha<produto::filhas::PaginaFichaTecnica>();
     db::DataSource* f = &Contexto.FonteProduto();
     const produto::Direito pd = produto::Direito::PesquisaDesenvolvimento;
 
@@ -119,11 +120,11 @@ void TF_ProdutosDetalhe::MontaGeral() {
 
     // ---- "Etiquetas": the labels' language (Ficha's), the five label layouts.
     c = tabEtiquetas;
-    Linha(c, "Label45", "Idioma", Ficha->edtIdioma, 70);
-    AoLado(Ficha->edtIdioma, Ficha->btnIdioma);
+    Linha(c, "Label45", "Idioma", ficha.edtIdioma, 70);
+    AoLado(ficha.edtIdioma, ficha.btnIdioma);
     {
         QGridLayout* g = GradeDe(c);
-        g->addWidget(Ficha->txtIdioma, g->rowCount() - 1, 2);
+        g->addWidget(ficha.txtIdioma, g->rowCount() - 1, 2);
     }
     struct Layout {
         ui::DBEdit** edit;
@@ -228,7 +229,7 @@ void TF_ProdutosDetalhe::MontaGeral() {
     OrdemDoFoco(TabGeral,
                 {DBLookupComboBox1, cxDBSpinEdit1, DBLookupComboBoxmoviment, DBLookupComboBoxtipolinha, pgMovimentacao,
                  DBEdit12, DBEdit13, DBEdit38, dbTaraGancheira, dbCkGancheira, edtTaraVara, edtBalancim,
-                 chkUtilizaRecipienteIndustrial, cmbTipoEmbalagem, Ficha->DBEdit4, Ficha->cxgRegistroRotulo, Ficha->edtIdioma, DBEdit25, edtCategoriaSIF,
+                 chkUtilizaRecipienteIndustrial, cmbTipoEmbalagem, ficha.DBEdit4, ficha.cxgRegistroRotulo, ficha.edtIdioma, DBEdit25, edtCategoriaSIF,
                  edtSexo, DBEdit7, EdtID_LAYOUT_ETQ_INTERNA, edtTesteiraPadrao, edtTesteiraSecundaria, edtInternaSecundaria,
                  edtEtiquetaPallet, edtCamara, edtEnderecoAlmoxarifado, DBEdit37, grbMovimentacaoProduto, DBCheckBox13,
                  rgFormaRecebimento, cbPaletizacaoObrigatoria, cbImprimirEtiquetaProduto, cbCompletarDadosEtqAposRecepcao,

@@ -93,6 +93,7 @@ bool Marcado(db::DataSet& ds, const char* campo) {
 // ---------------------------------------------------------------- controls
 
 void TF_ProdutosDetalhe::LigaRegrasCampos() {
+    TFichaTecnicaInsumos* insumos = &PaginaFilha<TFichaTecnicaInsumos>();
     // "Ficha Técnica" › "Geral", upper panel: the movement kind and form; the classification type.
     // The list closes before the chosen kind reaches the row: the rule runs once it has.
     DBLookupComboBoxmoviment->OnChange = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
@@ -140,7 +141,7 @@ void TF_ProdutosDetalhe::LigaRegrasCampos() {
     dbCkRendComposto->OnClick = [this](QObject* s) { dbCkRendCompostoClick(s); };
 
     // "Insumos": the document, beside the sheet code.
-    Panel16 = new ui::Panel(tabInsumos, QStringLiteral("Panel16"));
+    Panel16 = new ui::Panel(insumos->Abas().at(0), QStringLiteral("Panel16"));
     auto* doc = new QHBoxLayout(Panel16);
     doc->setContentsMargins(0, 0, 0, 0);
     lblCaminhoDocumento = new QLabel(QStringLiteral("Documento"), Panel16);
@@ -162,14 +163,14 @@ void TF_ProdutosDetalhe::LigaRegrasCampos() {
     btnAdicDocumento->OnClick = [this](QObject*) { btnAdicDocumentoClick(); };
     btnExcDocumento->OnClick = [this](QObject*) { btnExcDocumentoClick(); };
     QBoxLayout* topo = nullptr;
-    if (auto* raiz = Insumos->edtFichaTecnica->parentWidget()->layout(); raiz && raiz->count() > 0)
+    if (auto* raiz = insumos->edtFichaTecnica->parentWidget()->layout(); raiz && raiz->count() > 0)
         topo = qobject_cast<QBoxLayout*>(raiz->itemAt(0)->layout());
     if (topo) topo->addWidget(Panel16);
-    else tabInsumos->layout()->addWidget(Panel16);
+    else insumos->Abas().at(0)->layout()->addWidget(Panel16);
     Documento = std::make_unique<TProdutoDocumento>(
-        Contexto.Produto(), [this] { return Insumos->edtFichaTecnica->text(); },
-        [this] {
-            if (ui::CanFocus(Insumos->edtFichaTecnica)) Insumos->edtFichaTecnica->setFocus(Qt::OtherFocusReason);
+        Contexto.Produto(), [insumos] { return insumos->edtFichaTecnica->text(); },
+        [insumos] {
+            if (ui::CanFocus(insumos->edtFichaTecnica)) insumos->edtFichaTecnica->setFocus(Qt::OtherFocusReason);
         });
     Documento->EscolheArquivo = [this] { return QFileDialog::getOpenFileName(this); };
     Documento->MostraNome = [this](const QString& nome) { lblNomeDocumento->setText(nome); };

@@ -18,7 +18,6 @@
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/ficha/ProdutoDocumento.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
-#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
@@ -160,9 +159,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     Panel3 = Painel(TabInformacoesBasica, "Panel3");
     pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
     TabInformacoesBasica->layout()->addWidget(pgEstoque);
-    tabEstoque = Pagina(pgEstoque, "tabEstoque", "Estoque");
-    tabConversaoUnidades = Pagina(pgEstoque, "tabConversaoUnidades", "Conversão Unidades");
-    tabCompra = Pagina(pgEstoque, "tabCompra", "Compra");
 
     // ---- Ficha Técnica
     TabFichaTecnica = Pagina(PageControl2, "TabFichaTecnica", "Ficha Técnica");
@@ -180,20 +176,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
     tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
     tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
-    tbsRotulo = Pagina(pgMovimentacao, "tbsRotulo", "Registro Rótulo");
     TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
-
-    tabInsumos = Pagina(pgFichaTecnica, "tabInsumos", "Insumos");
-    Vertical(tabInsumos);
-    Insumos = new TFichaTecnicaInsumos(Contexto, tabInsumos);
-    Direitos.Guarda(tabInsumos, produto::Direito::PesquisaDesenvolvimento);
-    TabIdiomas = Pagina(pgFichaTecnica, "TabIdiomas", "Idiomas");
-    tabPadraoMicrobiologico = Pagina(pgFichaTecnica, "tabPadraoMicrobiologico", "Padrão Microbiológico");
-    tabCaracteristicasQualidade = Pagina(pgFichaTecnica, "tabCaracteristicasQualidade", "Características Qualidade");
-    TabSheet19 = Pagina(pgFichaTecnica, "TabSheet19", "Tabela Nutricional");
-    tabCaracteristicasProduto = Pagina(pgFichaTecnica, "tabCaracteristicasProduto", "Características Produto");
-    tabFichaEmbalagemPrimaria = Pagina(pgFichaTecnica, "tabFichaEmbalagemPrimaria", "Embalagem Primária");
-    tabFichaEmbalagemSecundaria = Pagina(pgFichaTecnica, "tabFichaEmbalagemSecundaria", "Embalagem Secundária");
 
     // ---- Comercial
     TabComercial = Pagina(PageControl2, "TabComercial", "Comercial");
@@ -202,9 +185,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
     TabComercial->layout()->addWidget(pgProdutosComercial);
     tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
-    tabComposicao = Pagina(pgProdutosComercial, "tabComposicao", "Composição");
-    tabGtin = Pagina(pgProdutosComercial, "tabGtin", "GTIN");
-    tabSimilares = Pagina(pgProdutosComercial, "tabSimilares", "Similares");
 
     // ---- Fiscal
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
@@ -214,12 +194,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     tabFiscal->layout()->addWidget(PageControl1);
     tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
     tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
-    tabCertificado = Pagina(PageControl1, "tabCertificado", "Certificado e Guia de Trânsito");
     tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
 
-    // ---- Histories
-    tabHistoricoAlteracao = Pagina(PageControl2, "tabHistoricoAlteracao", "Histórico Alteração");
-
+    // ---- Histories (the change history is a child page's)
     tabHistoricoBloqueio = Pagina(PageControl2, "tabHistoricoBloqueio", "Histórico Bloqueio");
     Vertical(tabHistoricoBloqueio);
     cxGridBloqueio = Grade(tabHistoricoBloqueio, "cxGridBloqueio", "cxGridBloqueioDBBTV");
@@ -261,20 +238,11 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     // The configuration's bar-code rule (as ValorConfiguracao reads it).
     prepara(leituras_->validarEan, "Q_ValidarEan", SQL_VALIDAR_EAN);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
-    // The child-table pages, each filling its empty sheets.
-    Historico = std::make_unique<produto::filhas::PaginaHistorico>(Contexto, tabHistoricoAlteracao);
-    Composicao = std::make_unique<produto::filhas::PaginaComposicao>(Contexto, tabComposicao, tabSimilares, PopupMenu2);
+    // The child pages, each making its tabs among the editor's.
     Contexto.DefineGanchoCommit([this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); });
-    Estoque = std::make_unique<produto::filhas::PaginaEstoque>(Contexto, pgEstoque, tabEstoque, tabConversaoUnidades,
-                                                               tabCompra);
-    Idiomas = std::make_unique<produto::filhas::PaginaIdiomas>(Contexto, TabIdiomas, tabGtin);
-    Ficha = std::make_unique<produto::filhas::PaginaFichaTecnica>(
-        Contexto, produto::filhas::AbasFichaTecnica{tabCertificado, TabSheet19, tbsRotulo, tabEtiquetas, tabExpedicao,
-                                                    pgFichaTecnica, tabPadraoMicrobiologico,
-                                                    tabCaracteristicasQualidade, tabCaracteristicasProduto,
-                                                    tabFichaEmbalagemPrimaria, tabFichaEmbalagemSecundaria});
+    for (produto::filhas::CriaPagina cria : produto::filhas::Paginas()) paginas_.push_back(cria(Contexto));
     // A label registration renews the product's technical-sheet revision.
-    Ficha->RenovaRevisao = [this] {
+    PaginaFilha<produto::filhas::PaginaFichaTecnica>().RenovaRevisao = [this] {
         Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
     };
 
@@ -303,6 +271,8 @@ TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
 
 void TF_ProdutosDetalhe::FormCreate() { TF_DetailGrid2::FormCreate(); }
 
+void TF_ProdutosDetalhe::SemPagina() { throw orvex::Exception(QStringLiteral("the product editor has no such page")); }
+
 void TF_ProdutosDetalhe::FormDestroy() {}
 
 void TF_ProdutosDetalhe::GravaProduto(bool validarFilhas) {
@@ -324,7 +294,6 @@ void TF_ProdutosDetalhe::FormShow() {
     v_codigo_produto_old = p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat();
     FirstTabField = DBEdit1;
     TF_DetailGrid2::FormShow();
-    Historico->IniciaPeriodo(DataHoraServidor().date());
     OnCommit = [this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); };
     LembraApuracao(true);
 
@@ -337,7 +306,7 @@ void TF_ProdutosDetalhe::FormShow() {
     db::Query& tara = leituras_->tara;
     db::Query& contaCorrente = leituras_->contaCorrente;
     db::Query& validarEan = leituras_->validarEan;
-    Ficha->Exibe();
+    for (const auto& pagina : paginas_) pagina->Exibe();
     if (Dados.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();
@@ -353,7 +322,6 @@ void TF_ProdutosDetalhe::FormShow() {
         cxGridBloqueioDBBTV->SetBandVisible(1, false);
     }
     carregaSituacaoAprovacao();
-    Estoque->Q_EnderecamentoAfterScroll(Estoque->Enderecamento.Q_Enderecamento);  // the stock row's company over the page's rights
     DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
 
     // A product's classification type and invoice-print unit are chosen when it is created.
@@ -372,7 +340,7 @@ void TF_ProdutosDetalhe::FormShow() {
         b_unid_peso->setEnabled(false);
     }
     PageControl2->SetActivePage(TabInformacoesBasica);
-    pgEstoque->SetActivePage(tabEstoque);
+    pgEstoque->SetActivePage(pgEstoque->Pages(0));
 
     // The dimmed look of the fields that a box of more than one unit takes from its parts.
     if (CondicaoPD()) {
@@ -398,7 +366,7 @@ void TF_ProdutosDetalhe::FormShow() {
     // The fiscal classification's description, key, NCM code and certificate panel (what the
     // exit of its edit does, from the read that went with the others).
     if (db::Query& c = leituras_->classificacao; produto::campos::LeituraDaClassificacao(p, c))
-        Ficha->Panel4->setVisible(produto::campos::AplicaClassificacaoFiscal(p, c));
+        PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(produto::campos::AplicaClassificacaoFiscal(p, c));
     else
         DBEdit16Exit(DBEdit16);
     leituras_->classificacao.Close();
@@ -412,12 +380,13 @@ void TF_ProdutosDetalhe::FormShow() {
     }
 
     // The barcode is generated when the configuration asks for it.
+    ui::DBEdit* codigoBarra = PaginaFilha<produto::filhas::PaginaIdiomas>().DBEdit2;
     if (!validarEan.IsEmpty() && validarEan.FieldByName(QStringLiteral("VALIDAR_EAN_PRODUTO")).AsFloat() == 1) {
-        Idiomas->DBEdit2->setEnabled(false);
-        ui::SetColor(Idiomas->DBEdit2, ui::colors::Menu);
+        codigoBarra->setEnabled(false);
+        ui::SetColor(codigoBarra, ui::colors::Menu);
     } else if (CondicaoPD()) {
-        Idiomas->DBEdit2->setEnabled(true);
-        ui::SetColor(Idiomas->DBEdit2, ui::colors::Window);
+        codigoBarra->setEnabled(true);
+        ui::SetColor(codigoBarra, ui::colors::Window);
     }
 
     // A product with a stock account keeps its stock measure.
@@ -426,12 +395,10 @@ void TF_ProdutosDetalhe::FormShow() {
     lblNomeDocumento->setText(documento.trimmed().isEmpty()
                                   ? QStringLiteral("Nenhum")
                                   : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
-    if (CondicaoPD()) Composicao->controlaComposicaoSimilares();
     OrganizaToolBar(ToolBar1);
     for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         pc->SetActivePageIndex(0);
-    Insumos->MontaArvore();
-    Insumos->AplicaDireitos();
+    for (const auto& pagina : paginas_) pagina->Abre();
     ExibeRegrasCampos();
 }
 
@@ -496,10 +463,8 @@ void TF_ProdutosDetalhe::HabilitaContainer(QWidget* container, bool editavel) {
 void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (const produto::DireitosProduto::Container& c : Direitos.Containers())
         HabilitaContainer(c.container, Direitos.Permite(c.direito));
-    const bool pd = Direitos.Permite(produto::Direito::PesquisaDesenvolvimento);
-    Idiomas->cxGridDBTableViewIdiomas->SetReadOnly(!pd);
     Contexto.AjustaGradesPelosBotoes();  // editable only on a row their buttons opened
-    Ficha->AplicaDireitos();
+    for (const auto& pagina : paginas_) pagina->AplicaDireitos();
 }
 
 void TF_ProdutosDetalhe::AplicaForaDosContainers() {
@@ -520,9 +485,9 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
     Direitos.EsqueceEscritas();
     if (Direitos.AguardandoAprovacao()) {
         for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
-        Idiomas->cxGridDBTableViewIdiomas->SetReadOnly(true);
         Contexto.AjustaGradesPelosBotoes();
-        Ficha->AplicaDireitos();  // nothing the research right guards while the product awaits approval
+        // nothing the research right guards while the product awaits approval
+        for (const auto& pagina : paginas_) pagina->AplicaDireitos();
     } else {
         aplicaPermissoes();
     }
@@ -575,7 +540,8 @@ void TF_ProdutosDetalhe::AlteraProduto(db::Query& produto) {
 }
 
 produto::TabelasFilhasProduto TF_ProdutosDetalhe::TabelasFilhas() const {
-    return {&Idiomas->Descricao.Q_Descricao, TabIdiomas, &Idiomas->Ean13.Q_EAN13, tabGtin};
+    auto& idiomas = PaginaFilha<produto::filhas::PaginaIdiomas>();
+    return {&idiomas.Descricao.Q_Descricao, idiomas.Abas().at(0), &idiomas.Ean13.Q_EAN13, idiomas.Abas().at(1)};
 }
 
 produto::EdicaoProduto TF_ProdutosDetalhe::EdicaoAtual() {

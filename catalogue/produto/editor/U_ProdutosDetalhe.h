@@ -35,23 +35,16 @@
 #include "ListaConstante.h"
 #include "catalogue/produto/DireitosProduto.h"
 #include "catalogue/produto/ProdutoDados.h"
-#include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/PaginaProduto.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
 #include "ui/Widgets.h"
 
-class TFichaTecnicaInsumos;
 class TProdutoDocumento;
 namespace produto::movimentacao {
 struct Controles;
-}
-namespace produto::filhas {
-class PaginaEstoque;
-class PaginaIdiomas;
-class PaginaFichaTecnica;
-class PaginaComposicao;
-class PaginaHistorico;
 }
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
@@ -92,27 +85,13 @@ public:
     ui::TabSheet* TabFichaTecnica;
     ui::TabSheet* TabComercial;
     ui::TabSheet* tabFiscal;
-    ui::TabSheet* tabHistoricoAlteracao;
     ui::TabSheet* tabHistoricoBloqueio;
 
-    ui::PageControl* pgEstoque;
-    ui::TabSheet* tabEstoque;
-    ui::TabSheet* tabConversaoUnidades;
-    ui::TabSheet* tabCompra;
+    ui::PageControl* pgEstoque;  // its pages are a child page's
     ui::Panel* Panel3;  // the fields of "Informações Básicas" above the stock pages
 
     ui::PageControl* pgFichaTecnica;
     ui::TabSheet* TabGeral;
-    ui::TabSheet* tabInsumos;
-    // The "Insumos" tab: the tree of the product's technical sheet and its item commands.
-    TFichaTecnicaInsumos* Insumos = nullptr;
-    ui::TabSheet* TabIdiomas;
-    ui::TabSheet* tabPadraoMicrobiologico;
-    ui::TabSheet* tabCaracteristicasQualidade;
-    ui::TabSheet* TabSheet19;
-    ui::TabSheet* tabCaracteristicasProduto;
-    ui::TabSheet* tabFichaEmbalagemPrimaria;
-    ui::TabSheet* tabFichaEmbalagemSecundaria;
 
     ui::Panel* Panel15;
     ui::PageControl* pgMovimentacao;
@@ -122,19 +101,14 @@ public:
     ui::TabSheet* tabEtiquetas;
     ui::TabSheet* tabEstocagem;
     ui::TabSheet* tabRend;
-    ui::TabSheet* tbsRotulo;
     ui::TabSheet* TabMovimentacao;
 
     ui::PageControl* pgProdutosComercial;
     ui::TabSheet* tabExpedicao;
-    ui::TabSheet* tabComposicao;
-    ui::TabSheet* tabGtin;
-    ui::TabSheet* tabSimilares;
 
     ui::PageControl* PageControl1;
     ui::TabSheet* tabFaturamento;
     ui::TabSheet* tabEFD;
-    ui::TabSheet* tabCertificado;
     ui::TabSheet* tabCombustivel;
 
     // Containers of the rights (besides the pages above and those the page objects make).
@@ -199,6 +173,17 @@ public:
     // rights rule, save-first, the child queries the show opens, the grid lists, the record
     // windows (freed with it).
     produto::filhas::ContextoProduto Contexto;
+
+    // ---- The child pages (catalogue/produto/editor/filhas/PaginaProduto.h), made in the order
+    // of produto::filhas::Paginas(), each with its own tabs; the editor's show runs their hooks.
+    const std::vector<std::unique_ptr<produto::filhas::PaginaProduto>>& Paginas() const { return paginas_; }
+    // The page of type P, for the units that lay out or drive one (they include its header).
+    template <class P>
+    P& PaginaFilha() const {
+        for (const auto& p : paginas_)
+            if (auto* x = dynamic_cast<P*>(p.get())) return *x;
+        SemPagina();
+    }
 
     // Operations.
     void carregaSituacaoAprovacao();
@@ -401,30 +386,14 @@ public:
     virtual void B_ImprimirFichaTecnicaClick();
     void Q_BloqueioAfterOpen(db::DataSet& ds);
 
-    // ---- Child-table pages (catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h): the
-    // product links of "Comercial" ("Composição", "Similares") and the change history
-    // (tabHistoricoAlteracao): catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h.
-    std::unique_ptr<produto::filhas::PaginaComposicao> Composicao;
-    std::unique_ptr<produto::filhas::PaginaHistorico> Historico;
-    // ---- The material's stock records, unit conversions and supplier codes (the pages of
-    // pgEstoque); the product's descriptions per language (TabIdiomas) and GTIN codes (tabGtin):
-    // catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h.
-    std::unique_ptr<produto::filhas::PaginaEstoque> Estoque;
-    std::unique_ptr<produto::filhas::PaginaIdiomas> Idiomas;
-    // ---- Certificate composition, nutrition table, label registrations, the label language
-    // and the multiple-label option, quality patterns and photos (the tabs tabCertificado,
-    // TabSheet19, tbsRotulo, tabPadraoMicrobiologico, tabCaracteristicasQualidade and the three
-    // photo pages; the label language of tabEtiquetas and the multiple-label option of tabExpedicao, laid out
-    // by the field pages MontaGeral and MontaComercial):
-    // catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h.
-    std::unique_ptr<produto::filhas::PaginaFichaTecnica> Ficha;
-
 protected:
     // The show's reads (PreparaLeituras), sent with the rights read when the list opens a
     // product to change.
     std::vector<db::Query*> LeiturasIniciais() override { return PreparaLeituras(); }
 
 private:
+    std::vector<std::unique_ptr<produto::filhas::PaginaProduto>> paginas_;
+    [[noreturn]] static void SemPagina();
     // The reads the show opens together: the look-up lists, the block history, the pages'
     // child queries and reads (Contexto.ConsultasParaAbrir), the employee's tare right, the
     // stock account, the bar-code rule, the fiscal classification and the labels in stock;

@@ -90,6 +90,7 @@ private slots:
     }
     void cleanupTestCase() {
         banco.Fim();
+        if (!sessao) return;
         banco.banco.SetHandle(banco.Sessao());
         sessao.reset();
     }

@@ -17,6 +17,15 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
 #include "orvex_testdb/paths.h"
 
+namespace {
+
+// The editor's child pages the suite drives.
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
+
+}  // namespace
+
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -54,7 +63,7 @@ int main(int argc, char** argv) {
         e.pgFichaTecnica->SetActivePage(e.TabGeral);
         e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_movimentacao.png"));
-        e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+        e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_insumos_documento.png"));
         // The lists of the material and of the product, one picture per page; the description
         // window on the Russian row (stored as hexadecimal, shown as typed).
@@ -63,22 +72,22 @@ int main(int argc, char** argv) {
             ui::PageControl* controle;
             ui::TabSheet* sub;
             const char* nome;
-        } filhas[] = {{e.TabInformacoesBasica, e.pgEstoque, e.tabEstoque, "estoque_almoxarifados"},
-                      {e.TabInformacoesBasica, e.pgEstoque, e.tabConversaoUnidades, "estoque_conversao_unidades"},
-                      {e.TabInformacoesBasica, e.pgEstoque, e.tabCompra, "estoque_compra_fornecedores"},
-                      {e.TabFichaTecnica, e.pgFichaTecnica, e.TabIdiomas, "ficha_tecnica_idiomas"},
-                      {e.TabComercial, e.pgProdutosComercial, e.tabGtin, "comercial_gtin"}};
+        } filhas[] = {{e.TabInformacoesBasica, e.pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabEstoque")), "estoque_almoxarifados"},
+                      {e.TabInformacoesBasica, e.pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabConversaoUnidades")), "estoque_conversao_unidades"},
+                      {e.TabInformacoesBasica, e.pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabCompra")), "estoque_compra_fornecedores"},
+                      {e.TabFichaTecnica, e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("TabIdiomas")), "ficha_tecnica_idiomas"},
+                      {e.TabComercial, e.pgProdutosComercial, e.findChild<ui::TabSheet*>(QStringLiteral("tabGtin")), "comercial_gtin"}};
         for (const auto& f : filhas) {
             e.PageControl2->SetActivePage(f.pagina);
             f.controle->SetActivePage(f.sub);
             ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_%1.png").arg(QLatin1String(f.nome)));
         }
-        if (e.Idiomas->Descricao.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4)) {
+        if (IdiomasDe(e).Descricao.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4)) {
             ui::Form::OnNextModal([&](ui::Form& d) {
                 ok &= SalvaJanela(d, pasta + QStringLiteral("/product_description_window.png"));
                 static_cast<TF_ProdutosDetalheDescricao&>(d).B_Sair->Click();
             });
-            e.Idiomas->B_ModificaDescricaoClick();
+            IdiomasDe(e).B_ModificaDescricaoClick();
         }
         // The technical-sheet lists with their demo rows: certificate, nutrition, label
         // registrations, microbiological standard, quality characteristics, product photos.
@@ -87,15 +96,15 @@ int main(int argc, char** argv) {
             std::vector<std::pair<ui::PageControl*, QWidget*>> paginas;
             const char* arquivo;
         };
-        for (const Sub& s : {Sub{e.tabFiscal, {{e.PageControl1, e.tabCertificado}}, "certificate_composition"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.TabSheet19}}, "nutrition_table"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.TabGeral}, {e.pgMovimentacao, e.tbsRotulo}},
+        for (const Sub& s : {Sub{e.tabFiscal, {{e.PageControl1, e.findChild<ui::TabSheet*>(QStringLiteral("tabCertificado"))}}, "certificate_composition"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19"))}}, "nutrition_table"},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.TabGeral}, {e.pgMovimentacao, e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo"))}},
                                  "label_registrations"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.tabPadraoMicrobiologico}},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico"))}},
                                  "microbiological_standard"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.tabCaracteristicasQualidade}},
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasQualidade"))}},
                                  "quality_characteristics"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.tabCaracteristicasProduto}}, "product_photos"}}) {
+                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto"))}}, "product_photos"}}) {
             e.PageControl2->SetActivePage(s.topo);
             for (const auto& [pc, pagina] : s.paginas) pc->SetActivePage(pagina);
             QApplication::processEvents();
@@ -163,9 +172,9 @@ int main(int argc, char** argv) {
         auto& e = static_cast<TF_ProdutosDetalhe&>(f);
         e.resize(1000, 640);
         e.PageControl2->SetActivePage(e.TabFichaTecnica);
-        e.pgFichaTecnica->SetActivePage(e.TabIdiomas);
+        e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabIdiomas")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_read_only_idiomas.png"));
-        e.pgFichaTecnica->SetActivePage(e.TabSheet19);
+        e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_read_only_nutrition.png"));
         e.B_Sair->Click();
     });

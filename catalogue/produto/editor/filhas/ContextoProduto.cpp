@@ -25,7 +25,16 @@ void ContextoProduto::GravaProdutoPrimeiro(bool validarFilhas) {
 
 void ContextoProduto::RegistraConsulta(db::Query& consulta, Chave chave, const tabelas::TabelaFilha& tabela) {
     consultas_.push_back({&consulta, chave, &tabela});
-    DeclaraTabela(tabela);
+    tabelas_.push_back(&tabela);
+}
+
+void ContextoProduto::DeclaraConsulta(db::Query& consulta, const tabelas::TabelaFilha& tabela) {
+    daPagina_.push_back(&consulta);
+    tabelas_.push_back(&tabela);
+}
+
+void ContextoProduto::RegistraLeitura(db::Query& consulta, std::function<void(db::Query&)> chaveia) {
+    leituras_.push_back({&consulta, std::move(chaveia)});
 }
 
 void ContextoProduto::AbreConsultas() { db::Query::OpenTogether(ConsultasParaAbrir()); }
@@ -35,6 +44,11 @@ std::vector<db::Query*> ContextoProduto::ConsultasParaAbrir() {
     for (const ConsultaFilha& c : consultas_) {
         Chaveia(*c.consulta, c.chave);
         q.push_back(c.consulta);
+    }
+    for (const Leitura& l : leituras_) {
+        l.consulta->Close();
+        l.chaveia(*l.consulta);
+        q.push_back(l.consulta);
     }
     return q;
 }

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "catalogue/produto/DireitosProduto.h"
-#include "catalogue/produto/TabelasFilhas.h"
 #include "db/Query.h"
 #include "ui/Form.h"
 #include "ui/Grid.h"
+
+namespace produto::tabelas {
+struct TabelaFilha;
+}
 
 namespace produto::filhas {
 
@@ -91,13 +94,20 @@ public:
     // table it lists (declared with it).
     void RegistraConsulta(db::Query& consulta, Chave chave, const tabelas::TabelaFilha& tabela);
     const std::vector<ConsultaFilha>& Consultas() const { return consultas_; }
-    // A child table a page lists in a query of its own opening (chosen page, copy).
-    void DeclaraTabela(const tabelas::TabelaFilha& tabela) { tabelas_.push_back(&tabela); }
+    // A list a page opens itself (its page chosen, a search button), with the child table it
+    // lists (none for a list of another table).
+    void DeclaraConsulta(db::Query& consulta, const tabelas::TabelaFilha& tabela);
+    void DeclaraConsulta(db::Query& consulta) { daPagina_.push_back(&consulta); }
+    const std::vector<db::Query*>& ConsultasDaPagina() const { return daPagina_; }
     // The child tables the pages list, in declaration order.
     const std::vector<const tabelas::TabelaFilha*>& Tabelas() const { return tabelas_; }
+    // A read of a page that is no child list (a check the page's show makes), opened by the
+    // editor's show with the lists after the registered ones; `chaveia` sets its parameters from
+    // the product row, the query closed.
+    void RegistraLeitura(db::Query& consulta, std::function<void(db::Query&)> chaveia);
     void AbreConsultas();
-    // The child lists closed, with the product's key set, to be opened by the caller (together
-    // with its own reads: db::Query::OpenTogether).
+    // The child lists and the pages' reads closed, with the product's key set, to be opened by
+    // the caller (together with its own reads: db::Query::OpenTogether).
     std::vector<db::Query*> ConsultasParaAbrir();
     // Closes and opens a child query with its key from the product row.
     void Reabre(db::Query& consulta, Chave chave = Chave::Produto);
@@ -126,7 +136,13 @@ private:
     std::vector<OrdemDaPagina> ordens_;
     GanchoCommit gancho_;
     std::vector<ConsultaFilha> consultas_;
+    std::vector<db::Query*> daPagina_;
     std::vector<const tabelas::TabelaFilha*> tabelas_;
+    struct Leitura {
+        db::Query* consulta;
+        std::function<void(db::Query&)> chaveia;
+    };
+    std::vector<Leitura> leituras_;
     std::vector<GradePelosBotoes> grades_;
     std::vector<QPointer<ui::Form>> janelas_;
 };

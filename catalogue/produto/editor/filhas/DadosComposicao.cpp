@@ -5,6 +5,7 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "core/Exceptions.h"

@@ -4,6 +4,7 @@
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
+#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "catalogue/produto/editor/filhas/RegrasFichaFilhas.h"
@@ -263,7 +264,7 @@ DadosPadraoProduto::DadosPadraoProduto(ContextoProduto& contexto) : Contexto(con
                     SQL_PADRAO_PRODUTO_ALTERA, SQL_PADRAO_PRODUTO_EXCLUI);
     Q_PadraoProduto.AfterInsert = [this](db::DataSet& ds) { Q_PadraoProdutoAfterInsert(ds); };
     Q_PadraoProduto.AfterPost = [this](db::DataSet& ds) { Q_PadraoProdutoAfterPost(ds); };
-    Contexto.DeclaraTabela(tabelas::PadraoProduto);
+    Contexto.DeclaraConsulta(Q_PadraoProduto, tabelas::PadraoProduto);
 }
 
 void DadosPadraoProduto::Abre(const QString& tipo) { AbrePorTipo(Q_PadraoProduto, Sequencial(Contexto), "TIPO_PADRAO", tipo); }
@@ -290,7 +291,7 @@ DadosImagemFichaTecnica::DadosImagemFichaTecnica(ContextoProduto& contexto) : Co
     Q_ImagemFichaTecnica.AfterInsert = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterInsert(ds); };
     Q_ImagemFichaTecnica.BeforePost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaBeforePost(ds); };
     Q_ImagemFichaTecnica.AfterPost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterPost(ds); };
-    Contexto.DeclaraTabela(tabelas::ImagensFichaTecnica);
+    Contexto.DeclaraConsulta(Q_ImagemFichaTecnica, tabelas::ImagensFichaTecnica);
 }
 
 void DadosImagemFichaTecnica::Abre(const QString& tipo) {

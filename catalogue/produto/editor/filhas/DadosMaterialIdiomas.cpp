@@ -4,6 +4,7 @@
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
+#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "core/Exceptions.h"

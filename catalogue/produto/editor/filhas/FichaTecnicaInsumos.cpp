@@ -11,8 +11,10 @@
 #include "app/Application.h"
 #include "catalogue/ficha/FichaTecnicaDados.h"
 #include "catalogue/ficha/U_FichaTecnicaDetalhe.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "core/Exceptions.h"
 #include "db/Transaction.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -97,6 +99,33 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(produto::filhas::ContextoProduto& con
     raiz->addLayout(botoes);
     // The tree, then the sheet's code above it.
     Contexto.OrdemDoFoco(pagina, {TreeList1, edtFichaTecnica});
+    if (auto* aba = dynamic_cast<ui::TabSheet*>(parent())) DefineAbas({aba});
+    // The sheet's items travel with the editor's show.
+    Contexto.RegistraLeitura(Itens.Q_Item, [this](db::Query& q) {
+        q.ParamByName(QStringLiteral("id_ficha_tecnica")).Value = IdFichaDoProduto();
+    });
+}
+
+namespace produto::filhas {
+
+// "Ficha Técnica" > "Insumos" after "Geral", a container of the research right.
+std::unique_ptr<PaginaProduto> CriaPaginaInsumos(ContextoProduto& c) {
+    ui::TabSheet* aba = NovaAba(c, "pgFichaTecnica", "tabInsumos", "Insumos", "TabGeral");
+    montagem::Vertical(aba);
+    c.Guarda(aba, Direito::PesquisaDesenvolvimento);
+    return std::make_unique<TFichaTecnicaInsumos>(c, aba);
+}
+
+}  // namespace produto::filhas
+
+QVariant TFichaTecnicaInsumos::IdFichaDoProduto() const {
+    const QVariant id = Produto().FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value();
+    return id.isValid() && !id.isNull() ? id : QVariant(0);
+}
+
+void TFichaTecnicaInsumos::Abre() {
+    MontaArvore(true);
+    AplicaDireitos();
 }
 
 TFichaTecnicaInsumos::~TFichaTecnicaInsumos() = default;
@@ -120,9 +149,9 @@ void TFichaTecnicaInsumos::TreeList1Change() {
     btnExcluiFichaTecnica->setEnabled(pd_ && propria);
 }
 
-void TFichaTecnicaInsumos::MontaArvore() {
+void TFichaTecnicaInsumos::MontaArvore(bool lidos) {
     const QVariant id = Produto().FieldByName(QStringLiteral("ID_FICHA_TECNICA")).Value();
-    Itens.Abre(id.isValid() && !id.isNull() ? id : QVariant(0));
+    if (!lidos || !Itens.Q_Item.Active()) Itens.Abre(IdFichaDoProduto());
     Arvore.IdFichaTecnica = id.toDouble();
     TreeList1->Clear();
     Arvore.CurrentNode = nullptr;

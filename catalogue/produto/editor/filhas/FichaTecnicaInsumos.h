@@ -15,17 +15,21 @@
 // without sheet gets a new one on "Inclui Item" (after the question): the sheet is inserted and
 // the product saved in one transaction, so a product save that fails leaves no sheet behind and
 // the product's fields as they were.
+//
+// A PaginaProduto of the editor (its maker CriaPaginaInsumos makes "Insumos" after "Geral"); the
+// tree's read travels with the editor's show.
 #include <QObject>
 #include <functional>
 
 #include "catalogue/ficha/FichaTecnicaArvore.h"
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/PaginaProduto.h"
 #include "db/Query.h"
 #include "ui/DBControls.h"
 #include "ui/TreeList.h"
 #include "ui/Widgets.h"
 
-class TFichaTecnicaInsumos : public QObject {
+class TFichaTecnicaInsumos : public QObject, public produto::filhas::PaginaProduto {
 public:
     // `pagina` receives the controls; the context's window owns the hidden windows of a command.
     TFichaTecnicaInsumos(produto::filhas::ContextoProduto& contexto, QWidget* pagina);
@@ -34,8 +38,10 @@ public:
     produto::filhas::ContextoProduto& Contexto;
     // Whether the user may change the product's sheet, as the context's rights say now (the
     // editor's show); until then the tab is open.
-    void AplicaDireitos();
+    void AplicaDireitos() override;
     bool PD() const { return pd_; }
+    // The editor's show: the tree from the items read with the show's reads, then the rights.
+    void Abre() override;
 
     QLabel* lblListaInsumos;
     ui::DBEdit* edtFichaTecnica;
@@ -56,12 +62,14 @@ public:
     void btnExcluiFichaTecnicaClick();
     void RecarregaArvoreFichaTecnica();
     void CriaFichaTecnicaProduto();
-    // Builds the tree of the product's sheet (the editor calls it when it is shown).
-    void MontaArvore();
+    // Builds the tree of the product's sheet, its items read again unless `lidos` (the editor's
+    // show read them for the product).
+    void MontaArvore(bool lidos = false);
     void TreeList1Change();
 
 private:
     db::DataSet& Produto() const;
+    QVariant IdFichaDoProduto() const;  // the product's sheet, 0 without one
     void SalvaProduto();
     template <class F>
     void ComEditorOculto(F&& f);

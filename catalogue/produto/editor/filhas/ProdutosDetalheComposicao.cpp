@@ -74,11 +74,28 @@ namespace regras = produto::composicao;
 PaginaComposicao::PaginaComposicao(ContextoProduto& contexto, ui::TabSheet* tabComposicao, ui::TabSheet* tabSimilares,
                                    ui::PopupMenu* PopupMenu2)
     : Contexto(contexto), Composicao(contexto), GrupoProduto(contexto), SimilarPallet(contexto), Rastreabilidade(contexto) {
+    DefineAbas({tabComposicao, tabSimilares});
     F_ProdutosDetalheComposicaoProduto = Contexto.CriaJanela<TF_ProdutosDetalheComposicaoProduto>(Contexto, Composicao);
     Composicao.AposGravar = [this] { controlaComposicaoSimilares(); };
     GrupoProduto.AposGravar = [this] { controlaComposicaoSimilares(); };
     MontaComposicao(tabComposicao, PopupMenu2);
     MontaSimilares(tabSimilares);
+    // The show's two checks travel with the editor's reads.
+    regras::PreparaTemSimilares(temSimilares_);
+    regras::PreparaTemComposicao(temComposicao_);
+    for (db::Query* q : {&temSimilares_, &temComposicao_})
+        Contexto.RegistraLeitura(*q, [this](db::Query& c) {
+            c.ParamByName(QStringLiteral("sequencial_produto")).Value = SequencialProduto();
+        });
+}
+
+// "Comercial" > "Composição" after "Expedição", "Similares" last; the record base's PopupMenu2
+// serves the traceability grid.
+std::unique_ptr<PaginaProduto> CriaPaginaComposicao(ContextoProduto& c) {
+    ui::TabSheet* composicao = NovaAba(c, "pgProdutosComercial", "tabComposicao", "Composição", "tabExpedicao");
+    ui::TabSheet* similares = NovaAba(c, "pgProdutosComercial", "tabSimilares", "Similares");
+    return std::make_unique<PaginaComposicao>(c, composicao, similares,
+                                              c.Janela()->findChild<ui::PopupMenu*>(QStringLiteral("PopupMenu2")));
 }
 
 double PaginaComposicao::SequencialProduto() const {
@@ -191,8 +208,23 @@ void PaginaComposicao::controlaComposicaoSimilares() {
     if (!Contexto.Direitos().PesquisaDesenvolvimento()) return;
     const double seq = SequencialProduto();
     const bool temGrupo = regras::TemSimilares(Contexto.Banco(), seq);
-    for (ui::SpeedButton* b : {b_add_composicao, b_modifica_composicao, b_exclui_composicao}) b->setEnabled(!temGrupo);
     const bool temComposicao = regras::TemComposicao(Contexto.Banco(), seq);
+    HabilitaComposicaoSimilares(temGrupo, temComposicao);
+}
+
+void PaginaComposicao::Abre() {
+    if (!Contexto.Direitos().Permite(Direito::PesquisaDesenvolvimento)) return;
+    if (!temSimilares_.Active() || !temComposicao_.Active()) {
+        controlaComposicaoSimilares();
+        return;
+    }
+    HabilitaComposicaoSimilares(!temSimilares_.IsEmpty(), !temComposicao_.IsEmpty());
+    temSimilares_.Close();
+    temComposicao_.Close();
+}
+
+void PaginaComposicao::HabilitaComposicaoSimilares(bool temGrupo, bool temComposicao) {
+    for (ui::SpeedButton* b : {b_add_composicao, b_modifica_composicao, b_exclui_composicao}) b->setEnabled(!temGrupo);
     for (ui::SpeedButton* b : {b_add_grupo, b_exclui_grupo}) b->setEnabled(!temComposicao);
 }
 
@@ -337,6 +369,7 @@ QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, 
 // "Histórico Alteração": the period (the two dates, the search button beside the final one),
 // then the grid.
 PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) : Contexto(contexto) {
+    DefineAbas({aba});
     auto data = [aba](const char* nome) {
         auto* d = new QDateEdit(aba);
         d->setObjectName(QLatin1String(nome));
@@ -383,7 +416,16 @@ PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) :
     v.SetDataSource(&DS_Historico);
     Q_Historico.Name = QStringLiteral("Q_Historico");
     Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
+    Contexto.DeclaraConsulta(Q_Historico);  // opened by b_executa
 }
+
+// "Histórico Alteração" after "Fiscal".
+std::unique_ptr<PaginaProduto> CriaPaginaHistorico(ContextoProduto& c) {
+    return std::make_unique<PaginaHistorico>(
+        c, NovaAba(c, "PageControl2", "tabHistoricoAlteracao", "Histórico Alteração", "tabFiscal"));
+}
+
+void PaginaHistorico::Exibe() { IniciaPeriodo(DataHoraServidor().date()); }
 
 void PaginaHistorico::IniciaPeriodo(const QDate& hoje) {
     dedtDataInicial->setDate(hoje.addDays(-30));

@@ -19,8 +19,9 @@
 // PaginaHistorico builds "Histórico Alteração": the period, the search button and the grid of
 // the product's field changes (ORVEX.PARAMETRO_LOG), newest first.
 //
-// Each page is made once by the editor with the context and the empty tab sheets it fills; it
-// owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosComposicao.h)
+// Each page is a PaginaProduto: its maker (CriaPaginaComposicao, CriaPaginaHistorico) makes its
+// tabs on the editor's page controls, then the page over them; a suite may hand a page empty tab
+// sheets of its own. It owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosComposicao.h)
 // and builds the whole of each of its tabs, in row order. The button panels (and the panel of
 // the product's fields) are containers of the product's rights, each registered with the
 // context (Guarda) where the page makes it.
@@ -31,6 +32,7 @@
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "catalogue/produto/editor/filhas/DadosComposicao.h"
+#include "catalogue/produto/editor/filhas/PaginaProduto.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "ui/Grid.h"
 #include "ui/Menus.h"
@@ -40,7 +42,7 @@ class TF_ProdutosDetalheComposicaoProduto;
 
 namespace produto::filhas {
 
-class PaginaComposicao {
+class PaginaComposicao : public PaginaProduto {
 public:
     // `PopupMenu2`: the record base's own menu (its items Adiciona1, Modifica1, Exclui1), which
     // serves the traceability grid.
@@ -73,6 +75,8 @@ public:
     // For a user with the research right: the composition buttons off while the product has
     // similar products, the similar-product buttons off while it has composition rows.
     void controlaComposicaoSimilares();
+    // The editor's show: the same, from the two checks read with the show's reads.
+    void Abre() override;
 
     void b_add_composicao_Click();
     void b_modifica_composicao_Click();
@@ -93,6 +97,9 @@ private:
     void MontaComposicao(ui::TabSheet* aba, ui::PopupMenu* PopupMenu2);
     void MontaSimilares(ui::TabSheet* aba);
     double SequencialProduto() const;
+    void HabilitaComposicaoSimilares(bool temSimilares, bool temComposicao);
+    // The checks of controlaComposicaoSimilares, read with the editor's show.
+    db::Query temSimilares_, temComposicao_;
 };
 
 // The change-history search: the message that refuses the period, or empty. `vazio*` when the
@@ -104,7 +111,7 @@ inline const QString& MascaraVazia() {
     return m;
 }
 
-class PaginaHistorico {
+class PaginaHistorico : public PaginaProduto {
 public:
     PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* tabHistoricoAlteracao);
     PaginaHistorico(const PaginaHistorico&) = delete;
@@ -120,6 +127,8 @@ public:
 
     // The period the editor's show presets: the 30 days up to `hoje`.
     void IniciaPeriodo(const QDate& hoje);
+    // The editor's show: the period up to the server's today.
+    void Exibe() override;
     // Both dates given, the initial one not after the final one (else the message and a
     // silent abort, the grid as it was): the product's changes in the period.
     void b_executaClick();

@@ -86,6 +86,9 @@ std::function<QString(QWidget*, const QString&)>& PaginaFichaTecnica::EscolheArq
 PaginaFichaTecnica::PaginaFichaTecnica(ContextoProduto& contexto, const AbasFichaTecnica& abas)
     : Contexto(contexto), Certificado(contexto), Nutricional(contexto), Rotulo(contexto), Padrao(contexto),
       Imagem(contexto), abas_(abas) {
+    DefineAbas({abas.tabCertificado, abas.TabSheet19, abas.tbsRotulo, abas.tabPadraoMicrobiologico,
+                abas.tabCaracteristicasQualidade, abas.tabCaracteristicasProduto, abas.tabFichaEmbalagemPrimaria,
+                abas.tabFichaEmbalagemSecundaria});
     Padrao.TipoPadrao = [this] { return TipoPadrao(); };
     Imagem.TipoImagem = [this] { return TipoImagemDaPagina(); };
     MontaCertificado(abas.tabCertificado);
@@ -101,6 +104,27 @@ PaginaFichaTecnica::PaginaFichaTecnica(ContextoProduto& contexto, const AbasFich
         if (antes) antes(s);
         AbreListaDaPagina();
     };
+}
+
+// The sheet's pages last in "Ficha Técnica", "Registro Rótulo" after "Rendimento" in "Geral",
+// "Certificado e Guia de Trânsito" after "EFD" in "Fiscal"; "Etiquetas" and "Expedição" are the
+// editor's.
+std::unique_ptr<PaginaProduto> CriaPaginaFichaTecnica(ContextoProduto& c) {
+    AbasFichaTecnica a{};
+    a.pgFichaTecnica = c.Janela()->findChild<ui::PageControl*>(QStringLiteral("pgFichaTecnica"));
+    a.tabPadraoMicrobiologico = NovaAba(c, "pgFichaTecnica", "tabPadraoMicrobiologico", "Padrão Microbiológico");
+    a.tabCaracteristicasQualidade =
+        NovaAba(c, "pgFichaTecnica", "tabCaracteristicasQualidade", "Características Qualidade");
+    a.TabSheet19 = NovaAba(c, "pgFichaTecnica", "TabSheet19", "Tabela Nutricional");
+    a.tabCaracteristicasProduto = NovaAba(c, "pgFichaTecnica", "tabCaracteristicasProduto", "Características Produto");
+    a.tabFichaEmbalagemPrimaria = NovaAba(c, "pgFichaTecnica", "tabFichaEmbalagemPrimaria", "Embalagem Primária");
+    a.tabFichaEmbalagemSecundaria =
+        NovaAba(c, "pgFichaTecnica", "tabFichaEmbalagemSecundaria", "Embalagem Secundária");
+    a.tbsRotulo = NovaAba(c, "pgMovimentacao", "tbsRotulo", "Registro Rótulo", "tabRend");
+    a.tabCertificado = NovaAba(c, "PageControl1", "tabCertificado", "Certificado e Guia de Trânsito", "tabEFD");
+    a.tabEtiquetas = c.Janela()->findChild<ui::TabSheet*>(QStringLiteral("tabEtiquetas"));
+    a.tabExpedicao = c.Janela()->findChild<ui::TabSheet*>(QStringLiteral("tabExpedicao"));
+    return std::make_unique<PaginaFichaTecnica>(c, a);
 }
 
 void PaginaFichaTecnica::AplicaDireitos() {

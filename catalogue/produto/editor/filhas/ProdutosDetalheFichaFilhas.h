@@ -27,14 +27,16 @@
 // under a name made from its row id, so that photos of the same file name never replace each
 // other.
 //
-// The editor owns the page and makes it over its ContextoProduto and the empty tab sheets; the
-// data are the classes of catalogue/produto/editor/filhas/DadosFichaFilhas.h, which the page owns.
+// A PaginaProduto: its maker (CriaPaginaFichaTecnica) makes its tabs on the editor's page
+// controls and hands it the editor's shared ones, then the page over them; the data are the
+// classes of catalogue/produto/editor/filhas/DadosFichaFilhas.h, which the page owns.
 #include <QGroupBox>
 #include <functional>
 #include <vector>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "catalogue/produto/editor/filhas/DadosFichaFilhas.h"
+#include "catalogue/produto/editor/filhas/PaginaProduto.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -62,7 +64,7 @@ struct AbasFichaTecnica {
     ui::TabSheet* tabFichaEmbalagemSecundaria;
 };
 
-class PaginaFichaTecnica {
+class PaginaFichaTecnica : public PaginaProduto {
 public:
     PaginaFichaTecnica(ContextoProduto& contexto, const AbasFichaTecnica& abas);
     PaginaFichaTecnica(const PaginaFichaTecnica&) = delete;
@@ -79,9 +81,9 @@ public:
 
     // What the research-and-development right allows now of the nutrition grid, the label
     // registrations and the product's registration field; the open-photo buttons stay enabled.
-    void AplicaDireitos();
+    void AplicaDireitos() override;
     // The editor's show: the second multiple-label option only with the first.
-    void Exibe();
+    void Exibe() override;
 
     // ---- certificate composition
     ui::Panel* Panel4;  // the product's certificate description (shown for a classification with certificate)

@@ -3,9 +3,12 @@
 // GTIN, warehouses ...): what they all share. The frame knows the pages through the
 // ContextoProduto only, never the editor.
 //
-// How a page adds its child list (a page object of its own, e.g. PaginaComposicao in
-// ProdutosDetalheComposicao.h, which the editor makes once with the context and the empty tab
-// sheets it fills):
+// How a page adds its child list (a page object of its own, a PaginaProduto, e.g.
+// PaginaComposicao in ProdutosDetalheComposicao.h):
+//  0. Give the page a maker in its own unit (std::unique_ptr<PaginaProduto> CriaPagina...(
+//     ContextoProduto&): its tabs with NovaAba, then the page over them) and list the maker in
+//     PaginaProduto.cpp; the editor makes it in that order and runs its hooks (Exibe,
+//     AplicaDireitos, Abre). The editor's header names no page.
 //  1. Add the list's table to the product's child tables (catalogue/produto/TabelasFilhas.h)
 //     with how the copy of a product takes it: its copy statement, or why it is not copied.
 //     Give the table a data class (query, UpdateSQL, DataSource, its SQL and dataset
@@ -13,7 +16,10 @@
 //     PreparaConsulta and register it with the context's RegistraConsulta, naming its table:
 //     the editor's show opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO)
 //     or for its material (Chave::Material, CODIGO_MATERIAL); a query the page opens itself
-//     names its table with DeclaraTabela. New keys: ProximaSequencia in AfterInsert.
+//     is declared with DeclaraConsulta (with its table), and a read of the page's own show
+//     that is no list travels with the editor's reads through RegistraLeitura. New keys:
+//     ProximaSequencia in AfterInsert. (produtos_detalhe_tests' paginasFilhas fails for a list
+//     left out, or a control left out of every focus order.)
 //  2. Build the whole tab in row order: the button panel (PainelBotoes), registered with its
 //     right where it is made (the context's Guarda), then the list, described as a
 //     ListaFilha and built with MontaLista: the grid and its columns, each button with its

@@ -26,6 +26,7 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
       tabEstoque_(tabEstoque),
       tabConversaoUnidades_(tabConversaoUnidades),
       tabCompra_(tabCompra) {
+    DefineAbas({tabEstoque, tabConversaoUnidades, tabCompra});
     Enderecamento.Q_Enderecamento.AfterScroll = [this](db::DataSet& ds) { Q_EnderecamentoAfterScroll(ds); };
     F_ProdutosDetalheEnderecamento = Contexto.CriaJanela<TF_ProdutosDetalheEnderecamento>(Contexto, Enderecamento);
     F_ProdutosDetalheConversaoUnidade =
@@ -37,6 +38,17 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
     // Bringing a page of the stock pages forward reads its list again.
     pgEstoque->OnChange = [this](QObject*) { pgEstoqueChange(); };
 }
+
+// The three pages of the editor's "Estoque" (pgEstoque, laid out by "Informações Básicas").
+std::unique_ptr<PaginaProduto> CriaPaginaEstoque(ContextoProduto& c) {
+    auto* pg = c.Janela()->findChild<ui::PageControl*>(QStringLiteral("pgEstoque"));
+    ui::TabSheet* estoque = NovaAba(c, "pgEstoque", "tabEstoque", "Estoque");
+    ui::TabSheet* conversao = NovaAba(c, "pgEstoque", "tabConversaoUnidades", "Conversão Unidades");
+    ui::TabSheet* compra = NovaAba(c, "pgEstoque", "tabCompra", "Compra");
+    return std::make_unique<PaginaEstoque>(c, pg, estoque, conversao, compra);
+}
+
+void PaginaEstoque::Abre() { Q_EnderecamentoAfterScroll(Enderecamento.Q_Enderecamento); }
 
 // "Estoque" > "Almoxarifados".
 void PaginaEstoque::MontaEstoque(ui::TabSheet* aba) {
@@ -147,10 +159,22 @@ void PaginaEstoque::btnExcluirMaterialFornecedorClick() {
 
 PaginaIdiomas::PaginaIdiomas(ContextoProduto& contexto, ui::TabSheet* TabIdiomas, ui::TabSheet* tabGtin)
     : Contexto(contexto), Descricao(contexto), Ean13(contexto) {
+    DefineAbas({TabIdiomas, tabGtin});
     F_ProdutosDetalheDescricao = Contexto.CriaJanela<TF_ProdutosDetalheDescricao>(Contexto, Descricao);
     F_ProdutosDetalheGuiaEan13 = Contexto.CriaJanela<TF_ProdutosDetalheGuiaEan13>(Contexto, Ean13);
     MontaIdiomas(TabIdiomas);
     MontaGtin(tabGtin);
+}
+
+// "Idiomas" after "Insumos" in "Ficha Técnica", "GTIN" after "Composição" in "Comercial".
+std::unique_ptr<PaginaProduto> CriaPaginaIdiomas(ContextoProduto& c) {
+    ui::TabSheet* idiomas = NovaAba(c, "pgFichaTecnica", "TabIdiomas", "Idiomas", "tabInsumos");
+    ui::TabSheet* gtin = NovaAba(c, "pgProdutosComercial", "tabGtin", "GTIN", "tabComposicao");
+    return std::make_unique<PaginaIdiomas>(c, idiomas, gtin);
+}
+
+void PaginaIdiomas::AplicaDireitos() {
+    cxGridDBTableViewIdiomas->SetReadOnly(!Contexto.Direitos().Permite(Direito::PesquisaDesenvolvimento));
 }
 
 

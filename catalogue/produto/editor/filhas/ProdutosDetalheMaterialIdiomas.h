@@ -9,7 +9,9 @@
 // per company): rows of the product, saved after the product without the check that asks for
 // at least one of each.
 //
-// Each page is made once by the editor with the context and the empty tab sheets it fills; it
+// Each page is a PaginaProduto: its maker (CriaPaginaEstoque, CriaPaginaIdiomas) makes its tabs
+// on the editor's page controls, then the page over them; a suite may hand a page empty tab
+// sheets of its own. It
 // owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosMaterialIdiomas.h),
 // builds the whole of each of its tabs (button panel, grid, menus) and makes the record window
 // of each list. The button panels (and the main bar code's panel) are containers of the
@@ -18,6 +20,7 @@
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
+#include "catalogue/produto/editor/filhas/PaginaProduto.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "ui/DBControls.h"
 #include "ui/Grid.h"
@@ -32,7 +35,7 @@ class TF_ProdutosDetalheGuiaEan13;
 
 namespace produto::filhas {
 
-class PaginaEstoque {
+class PaginaEstoque : public PaginaProduto {
 public:
     // `pgEstoque` holds the three sheets; the page takes over its change event.
     PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoque, ui::TabSheet* tabEstoque,
@@ -57,6 +60,8 @@ public:
     // Rows of warehouses in companies the login may not work in are read only: change and
     // delete go off on them (the stock list's scroll event; the editor's show runs it too).
     void Q_EnderecamentoAfterScroll(db::DataSet& ds);
+    // The editor's show: the stock row's company over the page's rights.
+    void Abre() override;
 
     void btnAdicionaAlmoxarifadoClick();
     void btnModificaAlmoxarifadoClick();
@@ -79,7 +84,7 @@ private:
     ui::TabSheet* tabCompra_;
 };
 
-class PaginaIdiomas {
+class PaginaIdiomas : public PaginaProduto {
 public:
     PaginaIdiomas(ContextoProduto& contexto, ui::TabSheet* TabIdiomas, ui::TabSheet* tabGtin);
     PaginaIdiomas(const PaginaIdiomas&) = delete;
@@ -103,6 +108,9 @@ public:
     void B_AdicionaDescricao_Click();
     void B_ModificaDescricaoClick();
     void B_ExcluiDescricaoClick();
+    // The languages' grid: typed into only with the research right.
+    void AplicaDireitos() override;
+
     void btnAddGtinClick();
     void btnAlteraGtinClick();
     void btnExcluiGtinClick();

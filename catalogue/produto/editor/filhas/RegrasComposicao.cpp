@@ -152,6 +152,9 @@ bool TemComposicao(db::Database& banco, double sequencialProduto) {
 
 bool TemSimilares(db::Database& banco, double sequencialProduto) { return TemLinhas(banco, SQL_TEM_GRUPO, sequencialProduto); }
 
+void PreparaTemComposicao(db::Query& q) { q.SQL.SetText(QString::fromUtf8(SQL_TEM_COMPOSICAO)); }
+void PreparaTemSimilares(db::Query& q) { q.SQL.SetText(QString::fromUtf8(SQL_TEM_GRUPO)); }
+
 bool existePedidoExpedido(db::Database& banco, double sequencialProduto, double codigoEmpresa) {
     db::Query q(&banco);
     q.SQL.SetText(QString::fromUtf8(SQL_PEDIDO_EXPEDIDO));

@@ -14,6 +14,7 @@
 
 #include "db/DataSet.h"
 #include "db/Database.h"
+#include "db/Query.h"
 
 namespace produto::composicao {
 
@@ -45,6 +46,10 @@ bool ProdutoProibido(db::Database& banco, double produto, double filho);
 // Whether the product has composition rows / similar products (the two exclude each other).
 bool TemComposicao(db::Database& banco, double sequencialProduto);
 bool TemSimilares(db::Database& banco, double sequencialProduto);
+// The queries of the two (parameter sequencial_produto, a row when the answer is yes), for a
+// caller that opens them with reads of its own.
+void PreparaTemComposicao(db::Query& q);
+void PreparaTemSimilares(db::Query& q);
 
 // Whether the product has shipped order items in the company: its composition rows in that
 // company's warehouses are kept then. MensagemPedidoExpedido is the warning the delete shows.

@@ -16,6 +16,11 @@
 
 namespace {
 
+// The editor's child pages the suite drives.
+TFichaTecnicaInsumos& InsumosDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<TFichaTecnicaInsumos>();
+}
+
 // Chooses item i of a data-aware radio group as the user does.
 void Escolhe(ui::DBRadioGroup* g, int i) {
     const auto botoes = g->findChildren<QRadioButton*>();
@@ -332,7 +337,7 @@ private slots:
         QString nome, nomeDepois, guardado;
         Abre([&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
             e.Documento->EscolheArquivo = [&] { return caminho; };
             e.Documento->AbreArquivo = [&](const QString& a) {
                 abertos << a;
@@ -399,7 +404,7 @@ private slots:
         int escolhas = 0;
         Abre([&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.tabInsumos);
+            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
             e.Documento->EscolheArquivo = [&] {
                 ++escolhas;
                 return arquivo.fileName();
@@ -466,8 +471,8 @@ private slots:
         QString nome, caminho = QStringLiteral("x");
         Abre([&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.tabInsumos);
-            e.Insumos->edtFichaTecnica->setText(QStringLiteral("999"));
+            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
+            InsumosDe(e).edtFichaTecnica->setText(QStringLiteral("999"));
             e.Documento->EscolheArquivo = [&] { return arquivo.fileName(); };
             Clica(e.btnAdicDocumento);
             nome = e.lblNomeDocumento->text();

@@ -29,6 +29,17 @@
 
 namespace {
 
+// The editor's child pages the suite drives.
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaComposicao>();
+}
+produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>();
+}
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
+
 // Whether a control lets the user change its value.
 bool EmEdicaoDs(const db::DataSet& ds) {
     return ds.State() == db::DataSetState::Edit || ds.State() == db::DataSetState::Insert;
@@ -113,14 +124,14 @@ private slots:
             aberto = true;
             for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
                                                               e.edtCamara, e.DBLookupComboBoxtipolinha,
-                                                              e.Idiomas->pnlBotaoIdiomas->findChild<QWidget*>()})
+                                                              IdiomasDe(e).pnlBotaoIdiomas->findChild<QWidget*>()})
                 if (Editavel(c) != pdEditavel) errados << c->objectName();
             for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
                                                               e.tabFaturamento->findChild<ui::DBEdit*>(),
                                                               e.tabCombustivel->findChild<ui::DBEdit*>()})
                 if (Editavel(c) != fiscalEditavel) errados << c->objectName();
-            if (e.Idiomas->cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
-            if (!e.Ficha->btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
+            if (IdiomasDe(e).cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
+            if (!FichaDe(e).btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
             if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
         });
         QVERIFY(aberto);
@@ -173,7 +184,7 @@ private slots:
             vistos << e.edtNumeroRecopi->text();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
-                 {e.Ficha->btnAbrirFotoProduto, e.Ficha->btnAbrirFotoEmbalagemPrimaria, e.Ficha->btnAbrirFotoEmbalagemSecundaria})
+                 {FichaDe(e).btnAbrirFotoProduto, FichaDe(e).btnAbrirFotoEmbalagemPrimaria, FichaDe(e).btnAbrirFotoEmbalagemSecundaria})
                 if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
                     errados << b->objectName();
         });
@@ -239,7 +250,7 @@ private slots:
                    << e.DBLookupComboBoxmoviment->currentText()
                    << e.MainTable->FieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO")).AsString()
                    << e.MainTable->FieldByName(QStringLiteral("CODIGO_NCM")).AsString();
-            painel = e.Ficha->Panel4->isVisibleTo(e.Ficha->Panel4->parentWidget());
+            painel = FichaDe(e).Panel4->isVisibleTo(FichaDe(e).Panel4->parentWidget());
             movimentacao = e.DBLookupComboBoxmoviment->isEnabled();
         });
         QCOMPARE(vistos, QStringList({"Corte Menor", "Manual", "Automático", "CARNES BOVINAS", "0201.30.00"}));
@@ -676,7 +687,7 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.TabSheet19);
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
                 auto* memo = e.findChild<ui::DBMemo*>(QStringLiteral("mmoIngredientes"));
                 memo->setFocus();
                 QTest::keyClicks(memo, QStringLiteral("SAL"));
@@ -698,13 +709,13 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
-                e.Ficha->AbreListaDaPagina();
-                ui::GridBase* v = e.Ficha->grdPadraoMicrobiologico->View();
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
+                FichaDe(e).AbreListaDaPagina();
+                ui::GridBase* v = FichaDe(e).grdPadraoMicrobiologico->View();
                 if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
                 // What typing into the description cell hands the grid.
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("LISTERIA"));
-                if (EmEdicaoDs(e.Ficha->Padrao.Q_PadraoProduto)) app::Guard([&] { e.Ficha->Padrao.Q_PadraoProduto.Post(); });
+                if (EmEdicaoDs(FichaDe(e).Padrao.Q_PadraoProduto)) app::Guard([&] { FichaDe(e).Padrao.Q_PadraoProduto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("similares"))) {
             sql = QStringLiteral("SELECT count(*) || '/' || max(p.codigo_produto) FROM orvex_ven.grupo_produto g "
@@ -712,10 +723,10 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabComercial);
-                e.pgProdutosComercial->SetActivePage(e.tabSimilares);
-                ui::GridBase* v = e.Composicao->grdSimilares->View();
+                e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
+                ui::GridBase* v = ComposicaoDe(e).grdSimilares->View();
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
-                if (EmEdicaoDs(e.Composicao->GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { e.Composicao->GrupoProduto.Q_Grupo_Produto.Post(); });
+                if (EmEdicaoDs(ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Post(); });
             };
         } else if (rota.startsWith(QStringLiteral("foto"))) {
             sql = QStringLiteral("SELECT nome_arquivo FROM orvex_pcp.imagens_ficha_tecnica");
@@ -723,15 +734,15 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-                e.Ficha->AbreListaDaPagina();
-                ui::GridBase* v = e.Ficha->cxGridDBTableViewFotos;
-                if (botao) QTest::mouseClick(e.Ficha->btnAlterarFotoProduto, Qt::LeftButton);
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+                FichaDe(e).AbreListaDaPagina();
+                ui::GridBase* v = FichaDe(e).cxGridDBTableViewFotos;
+                if (botao) QTest::mouseClick(FichaDe(e).btnAlterarFotoProduto, Qt::LeftButton);
                 const QRect celula = v->visualRect(v->model()->index(0, 1));
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // selects the cell
                 if (!botao) QTest::keyClick(v, Qt::Key_F2);
                 if (botao) QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, celula.center());  // its button
-                if (EmEdicaoDs(e.Ficha->Imagem.Q_ImagemFichaTecnica)) app::Guard([&] { e.Ficha->Imagem.Q_ImagemFichaTecnica.Post(); });
+                if (EmEdicaoDs(FichaDe(e).Imagem.Q_ImagemFichaTecnica)) app::Guard([&] { FichaDe(e).Imagem.Q_ImagemFichaTecnica.Post(); });
             };
         }
         antes = le(sql);
@@ -1114,7 +1125,8 @@ private slots:
     // Each page's controls follow the right of the page's containers: the table names the pages
     // and panels with the right their controls follow (the nearest one listed decides), and every
     // control of the product row and every button on the pages is checked against the rights
-    // rule. A page that does not register its container leaves its controls to either right.
+    // rule. A page that does not register its container leaves its controls to either right; a
+    // child page the table does not name must have its controls in a container it registered.
     void direitosPorPagina() {
         banco.Direitos(true, true);
         Janela<TF_Produtos> lista(ListaProdutos());
@@ -1149,7 +1161,14 @@ private slots:
                 const QWidget* pagina = w;
                 while (pagina && pagina != &e && !esperado.contains(pagina->objectName())) pagina = pagina->parentWidget();
                 if (!pagina || pagina == &e) {
-                    errados << w->objectName() + QStringLiteral(": fora da tabela");
+                    // A child page the table does not name: its controls follow a container the page
+                    // registered (a page whose controls are open to either right is named above).
+                    bool deUmaPagina = false;
+                    for (const auto& p : e.Paginas())
+                        for (ui::TabSheet* aba : p->Abas()) deUmaPagina |= aba->isAncestorOf(w);
+                    if (!deUmaPagina) errados << w->objectName() + QStringLiteral(": fora da tabela");
+                    else if (e.Direitos.DireitoDe(w) == livre) errados << w->objectName() + QStringLiteral(": fora dos containers");
+                    else ++vistos;
                     continue;
                 }
                 ++vistos;
@@ -1260,6 +1279,63 @@ private slots:
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
     }
 
+    // Every child page, walked from the editor's list of pages: each data control and list on a
+    // page's tabs stands in a written focus order (the page's or a field page's), and each list it
+    // shows is opened by the editor's show (registered, and open once the editor is shown) or
+    // declared as one the page opens itself. A page that forgets a RegistraConsulta or leaves a
+    // control out of its OrdemDoFoco fails here, naming the page's tab and the control.
+    void paginasFilhas() {
+        banco.Direitos(true, true);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList errados;
+        int controles = 0, listas = 0;
+        size_t paginas = 0;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            paginas = e.Paginas().size();
+            auto primeiraParada = [](QWidget* w) -> QWidget* {
+                const QList<QWidget*> paradas = produto::montagem::ParadasDoFoco(w);
+                return paradas.isEmpty() ? nullptr : ui::ControlOf(paradas.first());
+            };
+            QSet<QWidget*> escritos;
+            for (const produto::filhas::ContextoProduto::OrdemDaPagina& o : e.Contexto.OrdensDoFoco())
+                for (QWidget* c : o.controles)
+                    for (QWidget* w : produto::montagem::ParadasDoFoco(c)) escritos.insert(ui::ControlOf(w));
+            QSet<const db::DataSet*> registradas, daPagina;
+            for (const produto::filhas::ConsultaFilha& c : e.Contexto.Consultas()) registradas.insert(c.consulta);
+            for (const db::Query* q : e.Contexto.ConsultasDaPagina()) daPagina.insert(q);
+            for (const auto& pagina : e.Paginas()) {
+                if (pagina->Abas().empty()) errados << QStringLiteral("a page without tabs");
+                for (ui::TabSheet* aba : pagina->Abas())
+                    for (QWidget* w : aba->findChildren<QWidget*>()) {
+                        auto* grade = dynamic_cast<ui::GridView*>(w);
+                        auto* dado = dynamic_cast<ui::DataControl*>(w);
+                        if (!grade && !dado) continue;
+                        bool dentroDeGrade = false;
+                        for (QWidget* x = w->parentWidget(); x && x != aba; x = x->parentWidget())
+                            dentroDeGrade |= dynamic_cast<ui::GridView*>(x) != nullptr;
+                        if (dentroDeGrade) continue;
+                        const QString nome = aba->objectName() + QLatin1Char('/') + w->objectName();
+                        if (QWidget* parada = primeiraParada(grade ? grade->View() : w)) {
+                            ++controles;
+                            if (!escritos.contains(parada)) errados << nome + QStringLiteral(": not in a focus order");
+                        }
+                        db::DataSource* fonte = grade ? grade->View()->DataSource() : dado->DataSource();
+                        const db::DataSet* ds = fonte ? fonte->GetDataSet() : nullptr;
+                        if (!ds || fonte == &e.Contexto.FonteProduto()) continue;
+                        ++listas;
+                        if (registradas.contains(ds)) {
+                            if (!ds->Active()) errados << nome + QStringLiteral(": registered, not opened by the show");
+                        } else if (!daPagina.contains(ds)) {
+                            errados << nome + QStringLiteral(": its list is neither registered nor the page's own");
+                        }
+                    }
+            }
+        });
+        QVERIFY(paginas >= 6);
+        QVERIFY2(controles > 25 && listas > 15, qPrintable(QStringLiteral("%1 %2").arg(controles).arg(listas)));
+        QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
+    }
+
     // The product's child tables stated once: every child table a page lists is in the table the
     // copy reads, either copied or named as left out (and each left out one is a page's); each
     // list's query reads the table it names, each copy statement writes its table.
@@ -1352,12 +1428,12 @@ private slots:
         bool idiomas = false, nutricional = false, rotulo = true;
         QString dito;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            idiomas = e.Idiomas->cxGridDBTableViewIdiomas->ShowsReadOnly();
-            nutricional = e.Ficha->cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
+            idiomas = IdiomasDe(e).cxGridDBTableViewIdiomas->ShowsReadOnly();
+            nutricional = FichaDe(e).cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
             e.pgFichaTecnica->SetActivePage(e.TabGeral);
-            e.pgMovimentacao->SetActivePage(e.tbsRotulo);
-            ui::GridBase* v = e.Ficha->cxgRegistroRotulo->View();
+            e.pgMovimentacao->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo")));
+            ui::GridBase* v = FichaDe(e).cxgRegistroRotulo->View();
             QApplication::processEvents();
             script.Clear();
             const QRect r = v->visualRect(v->model()->index(0, 0));
@@ -1365,7 +1441,7 @@ private slots:
             QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
             QApplication::processEvents();
             dito = Mostradas(script);
-            rotulo = e.Ficha->Rotulo.Q_RegistroRotulo.State() == db::DataSetState::Browse;
+            rotulo = FichaDe(e).Rotulo.Q_RegistroRotulo.State() == db::DataSetState::Browse;
         });
         QVERIFY(idiomas);
         QVERIFY(nutricional);

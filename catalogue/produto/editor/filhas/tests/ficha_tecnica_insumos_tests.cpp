@@ -19,6 +19,11 @@
 
 namespace {
 
+// The editor's child pages the suite drives.
+TFichaTecnicaInsumos& InsumosDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<TFichaTecnicaInsumos>();
+}
+
 // The product row as the editor holds it, with the sheet's code, description and document.
 class Produtos {
 public:
@@ -151,7 +156,7 @@ private slots:
         QStringList estados;
         ui::Form::OnNextModal([&](ui::Form& f) {
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            ui::TreeList& t = *e.Insumos->TreeList1;
+            ui::TreeList& t = *InsumosDe(e).TreeList1;
             FocaControle(&t);
             t.expandAll();
             QApplication::processEvents();
@@ -161,8 +166,8 @@ private slots:
                 QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, t.visualItemRect(t.Item(i)).center());
                 estados << QStringLiteral("%1:%2%3%4")
                                .arg(TArvoreFichaTecnica::Opcao(t.Item(i))->descricao)
-                               .arg(e.Insumos->btnAlteraFichaTecnica->isEnabled())
-                               .arg(e.Insumos->btnExcluiFichaTecnica->isEnabled())
+                               .arg(InsumosDe(e).btnAlteraFichaTecnica->isEnabled())
+                               .arg(InsumosDe(e).btnExcluiFichaTecnica->isEnabled())
                                .arg(t.Selected() == t.Item(i) ? QString() : QStringLiteral("(not selected)"));
             }
             script.Answer(app::mrNo);
@@ -250,14 +255,14 @@ private slots:
         bool pd = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            pd = e.Insumos->btnAddFichaTecnica->isEnabled();
+            pd = InsumosDe(e).btnAddFichaTecnica->isEnabled();
             // A product that its record rules let save.
             lista->ValidarTabelasFilhasProduto = false;
             db::Query& q = *e.MainTable;
             PreencheObrigatorios(q);
             e.OnCommit = [](bool) { throw orvex::Exception(QStringLiteral("Integração recusou o produto.")); };
             script.Answer(app::mrOk);
-            Clica(e.Insumos->btnAddFichaTecnica);
+            Clica(InsumosDe(e).btnAddFichaTecnica);
             primeira = script.LastText() + " " + banco.Committed("SELECT (SELECT count(*) FROM orvex_pcp.ficha_tecnica WHERE codigo_ficha_tecnica = 7001) "
                                        "|| ' ' || coalesce((SELECT id_ficha_tecnica::text FROM orvex_ven.produto), '-')");
             e.OnCommit = [](bool) {};
@@ -271,8 +276,8 @@ private slots:
                 q.FieldByName("CONSUMO_REAL").SetValue(0.4);
                 Clica(i.B_Grava);
             });
-            Clica(e.Insumos->btnAddFichaTecnica);
-            depois = Arvore(*e.Insumos->TreeList1);
+            Clica(InsumosDe(e).btnAddFichaTecnica);
+            depois = Arvore(*InsumosDe(e).TreeList1);
             script.Answer(app::mrNo);
             e.Close();
         });

@@ -16,6 +16,18 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "orvex_testdb/paths.h"
 
+namespace {
+
+// The editor's child pages the suite drives.
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaComposicao>();
+}
+produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaHistorico>();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString pasta = PastaDasTelas(argc, argv, "orvex_filhas_screens");
@@ -46,19 +58,19 @@ int main(int argc, char** argv) {
         script.answers.clear();
     };
     abre(203, [&](TF_ProdutosDetalhe& e) {
-        e.pgProdutosComercial->SetActivePage(e.tabComposicao);
+        e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabComposicao")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_composition.png"));
         ui::Form::OnNextModal([&](ui::Form& w) {
             ok &= SalvaJanela(w, pasta + QStringLiteral("/product_composition_record.png"));
             w.Close();
         });
-        app::Guard([&] { e.Composicao->F_ProdutosDetalheComposicaoProduto->AlteraRegistro(e.Composicao->Composicao.Q_Composicao); });
+        app::Guard([&] { ComposicaoDe(e).F_ProdutosDetalheComposicaoProduto->AlteraRegistro(ComposicaoDe(e).Composicao.Q_Composicao); });
     });
     abre(201, [&](TF_ProdutosDetalhe& e) {
-        e.pgProdutosComercial->SetActivePage(e.tabSimilares);
+        e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_similar.png"));
-        e.PageControl2->SetActivePage(e.tabHistoricoAlteracao);
-        app::Guard([&] { e.Historico->b_executa->Click(); });
+        e.PageControl2->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabHistoricoAlteracao")));
+        app::Guard([&] { HistoricoDe(e).b_executa->Click(); });
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_change_history.png"));
     });
     lista->Free();

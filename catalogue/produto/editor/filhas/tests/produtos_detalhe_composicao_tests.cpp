@@ -17,6 +17,11 @@
 
 namespace {
 
+// The editor's child pages the suite drives.
+produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaComposicao>();
+}
+
 struct Linha {
     int componente;
     int almoxarifado;
@@ -89,7 +94,7 @@ class ProdutosDetalheComposicaoTest : public QObject {
                ui::SpeedButton* botao, QString* foco = nullptr) {
         ui::Form::OnNextModal([&](ui::Form& f) {
             auto& w = static_cast<TF_ProdutosDetalheComposicaoProduto&>(f);
-            app::Guard([&] { preenche(w, e.Composicao->Composicao.Q_Composicao); });
+            app::Guard([&] { preenche(w, ComposicaoDe(e).Composicao.Q_Composicao); });
             Clica(w.B_Grava);
             if (foco) *foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             if (w.isVisible()) {
@@ -177,7 +182,7 @@ private slots:
         banco.Exec(QStringLiteral("UPDATE orvex_ven.produto SET romaneio_composicao = %1").arg(romaneio));
         QString foco;
         Abre([&](TF_ProdutosDetalhe& e) {
-            Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {componente, almoxarifado, peso}); }, e.Composicao->b_add_composicao,
+            Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {componente, almoxarifado, peso}); }, ComposicaoDe(e).b_add_composicao,
                   &foco);
         });
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
@@ -204,7 +209,7 @@ private slots:
                     w.b_material->Click();
                     Preenche(w, c, {202, 1, 10});
                 },
-                e.Composicao->b_add_composicao);
+                ComposicaoDe(e).b_add_composicao);
         });
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
                  QString("O produto não pode fazer parte da sua própria composição!"));
@@ -240,14 +245,14 @@ private slots:
         Composicao(201, 1, pesoAntes);
         Composicao(202, 1, 40);
         Abre([&](TF_ProdutosDetalhe& e) {
-            QVERIFY(e.Composicao->Composicao.Q_Composicao.Locate(QStringLiteral("CODIGO_PRODUTO"), 201));
+            QVERIFY(ComposicaoDe(e).Composicao.Q_Composicao.Locate(QStringLiteral("CODIGO_PRODUTO"), 201));
             Grava(
                 e,
                 [&](auto&, db::Query& c) {
                     c.FieldByName(QStringLiteral("PERCENTUAL_PESO")).SetValue(pesoNovo);
                     c.FieldByName(QStringLiteral("QUANTIDADE")).SetValue(quantidade);
                 },
-                e.Composicao->b_modifica_composicao);
+                ComposicaoDe(e).b_modifica_composicao);
         });
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
         QCOMPARE(Composicoes(), depois);
@@ -291,9 +296,9 @@ private slots:
         int marca = -1;
         Abre([&](TF_ProdutosDetalhe& e) {
             e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("PENDENTE"));
-            QVERIFY(e.Composicao->Composicao.Q_Composicao.Locate(QStringLiteral("CODIGO_PRODUTO"), 201));
+            QVERIFY(ComposicaoDe(e).Composicao.Q_Composicao.Locate(QStringLiteral("CODIGO_PRODUTO"), 201));
             script.Answer(app::mrYes);
-            Clica(e.Composicao->b_exclui_composicao);
+            Clica(ComposicaoDe(e).b_exclui_composicao);
             marca = e.MainTable->FieldByName(QStringLiteral("ROMANEIO_COMPOSICAO")).AsInteger();
         });
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text, mensagem);
@@ -308,7 +313,7 @@ private slots:
         Abre([&](TF_ProdutosDetalhe& e) {
             db::Query& p = *e.MainTable;
             p.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("PENDENTE"));
-            Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {202, 1, 30}); }, e.Composicao->b_add_composicao);
+            Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {202, 1, 30}); }, ComposicaoDe(e).b_add_composicao);
             QCOMPARE(p.State(), db::DataSetState::Edit);
         });
         QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
@@ -326,13 +331,13 @@ private slots:
                        .arg(seq101));
         bool addComposicao = true, abriu = false;
         Abre([&](TF_ProdutosDetalhe& e) {
-            addComposicao = e.Composicao->b_add_composicao->isEnabled();
+            addComposicao = ComposicaoDe(e).b_add_composicao->isEnabled();
             ui::Form::OnNextModal([&](ui::Form& f) {
                 abriu = true;
                 f.Close();
             });
-            Clica(e.Composicao->b_add_composicao);
-            e.Composicao->PopupMenu4->Find(QStringLiteral("Adiciona4"))->Click();
+            Clica(ComposicaoDe(e).b_add_composicao);
+            ComposicaoDe(e).PopupMenu4->Find(QStringLiteral("Adiciona4"))->Click();
             ui::Form::ClearModalHooks();
         });
         QVERIFY(!addComposicao);
@@ -344,13 +349,13 @@ private slots:
         bool addGrupo = true;
         bool gradeEditavel = true;
         Abre([&](TF_ProdutosDetalhe& e) {
-            addGrupo = e.Composicao->b_add_grupo->isEnabled();
+            addGrupo = ComposicaoDe(e).b_add_grupo->isEnabled();
             // The button state aside: the add itself refuses.
-            app::Guard([&] { e.Composicao->b_add_grupo_Click(); });
-            e.Composicao->GrupoProduto.Q_Grupo_Produto.Append();
-            e.Composicao->GrupoProduto.Q_Grupo_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("203"));
-            app::Guard([&] { e.Composicao->GrupoProduto.Q_Grupo_Produto.Post(); });
-            gradeEditavel = !e.Composicao->grdSimilares->View()->ReadOnly();
+            app::Guard([&] { ComposicaoDe(e).b_add_grupo_Click(); });
+            ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Append();
+            ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("203"));
+            app::Guard([&] { ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Post(); });
+            gradeEditavel = !ComposicaoDe(e).grdSimilares->View()->ReadOnly();
         });
         QVERIFY(!addGrupo);
         QCOMPARE(Mostradas(script).section(QStringLiteral(" | "), 0, 1), QString("Atenção! Não é possivel cadastrar Produtos Similares para este produto pois o mesmo "
@@ -368,15 +373,15 @@ private slots:
                        .arg(seq101));
         QStringList oferecidos;
         Abre([&](TF_ProdutosDetalhe& e) {
-            Clica(e.Composicao->b_add_grupo);
+            Clica(ComposicaoDe(e).b_add_grupo);
             ui::Form::OnNextModal([&](ui::Form&) { Escolhe(oferecidos, 0, 201); });
-            app::Guard([&] { e.Composicao->cxGridDBColumn5PropertiesButtonClick(); });
-            Clica(e.Composicao->b_add_grupo);
-            e.Composicao->GrupoProduto.Q_Grupo_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("202"));
-            app::Guard([&] { e.Composicao->GrupoProduto.Q_Grupo_Produto.Post(); });
-            QVERIFY(e.Composicao->GrupoProduto.Q_Grupo_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 203));
+            app::Guard([&] { ComposicaoDe(e).cxGridDBColumn5PropertiesButtonClick(); });
+            Clica(ComposicaoDe(e).b_add_grupo);
+            ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("202"));
+            app::Guard([&] { ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Post(); });
+            QVERIFY(ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 203));
             script.Answer(app::mrYes);
-            Clica(e.Composicao->b_exclui_grupo);
+            Clica(ComposicaoDe(e).b_exclui_grupo);
         });
         oferecidos.sort();
         QCOMPARE(oferecidos, (QStringList{"201", "202"}));
@@ -402,7 +407,7 @@ private slots:
         QString estado, codigo, depoisDoEsc;
         bool pendente = true;
         Abre([&](TF_ProdutosDetalhe& e) {
-            db::Query& g = e.Composicao->GrupoProduto.Q_Grupo_Produto;
+            db::Query& g = ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto;
             QVERIFY(g.Locate(QStringLiteral("CODIGO_PRODUTO"), 203));
             g.Edit();
             g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("202"));
@@ -411,7 +416,7 @@ private slots:
             g.Cancel();
             QCOMPARE(g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), QStringLiteral("203"));
 
-            Clica(e.Composicao->b_add_grupo);
+            Clica(ComposicaoDe(e).b_add_grupo);
             g.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetAsString(QStringLiteral("201"));
             app::Guard([&] { g.Post(); });
             estado = g.State() == db::DataSetState::Insert ? QStringLiteral("insert") : QStringLiteral("other");
@@ -444,16 +449,16 @@ private slots:
                 ui::Form::OnNextModal([&oferecidos, coluna, codigo](ui::Form&) { Escolhe(oferecidos, coluna, codigo); });
             };
             escolhe(rastreaveis, 0, 202);
-            Clica(e.Composicao->btnAddComposicaoRast);
+            Clica(ComposicaoDe(e).btnAddComposicaoRast);
             escolhe(pallets, 1, 203);
-            Clica(e.Composicao->btnAddSimilaresPallet);
+            Clica(ComposicaoDe(e).btnAddSimilaresPallet);
             escolhe(pallets, 1, 201);
-            Clica(e.Composicao->btnAddSimilaresPallet);
-            QCOMPARE(e.Composicao->Rastreabilidade.Q_ComposicaoRastreabilidade.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), QString("202"));
-            QCOMPARE(e.Composicao->SimilarPallet.Q_Similar_Pallet.RecordCount(), 2);
-            QVERIFY(e.Composicao->SimilarPallet.Q_Similar_Pallet.Locate(QStringLiteral("CODIGO_PRODUTO_FILHO"), 203));
+            Clica(ComposicaoDe(e).btnAddSimilaresPallet);
+            QCOMPARE(ComposicaoDe(e).Rastreabilidade.Q_ComposicaoRastreabilidade.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString(), QString("202"));
+            QCOMPARE(ComposicaoDe(e).SimilarPallet.Q_Similar_Pallet.RecordCount(), 2);
+            QVERIFY(ComposicaoDe(e).SimilarPallet.Q_Similar_Pallet.Locate(QStringLiteral("CODIGO_PRODUTO_FILHO"), 203));
             script.Answer(app::mrYes);
-            Clica(e.Composicao->btnExcluiSimilaresPallet);
+            Clica(ComposicaoDe(e).btnExcluiSimilaresPallet);
         });
         rastreaveis.sort();
         QCOMPARE(rastreaveis, (QStringList{"201", "202", "203"}));
@@ -498,7 +503,7 @@ private slots:
         int antes = -1, depois = -1;
         QStringList textos;
         Abre([&](TF_ProdutosDetalhe& e) {
-            auto& c = *e.Composicao;
+            auto& c = ComposicaoDe(e);
             db::Query& q = lista == "similar"           ? c.GrupoProduto.Q_Grupo_Produto
                            : lista == "rastreabilidade" ? c.Rastreabilidade.Q_ComposicaoRastreabilidade
                                                         : c.SimilarPallet.Q_Similar_Pallet;
@@ -540,10 +545,10 @@ private slots:
         int depoisDaComposicao = -1;
         Abre([&](TF_ProdutosDetalhe& e) {
             Digita(e.DBEdit8, "COMPOSTO NOVO");
-            Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {202, 1, 30}); }, e.Composicao->b_add_composicao);
+            Grava(e, [&](auto& w, db::Query& c) { Preenche(w, c, {202, 1, 30}); }, ComposicaoDe(e).b_add_composicao);
             depoisDaComposicao = servidor.Pedidos().size();
             script.Answer(app::mrYes);
-            Clica(e.Composicao->btnExcluiComposicaoRast);
+            Clica(ComposicaoDe(e).btnExcluiComposicaoRast);
         });
         banco.Administra(QStringLiteral("DELETE FROM orvex_mat.integracao_recurso; DELETE FROM orvex_mat.integracao_api"));
         QVERIFY2(script.shown.size() == 1 && script.shown.front().text == "Deseja excluir registro?", qPrintable(Mostradas(script)));

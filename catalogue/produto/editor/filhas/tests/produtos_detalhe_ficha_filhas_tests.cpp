@@ -22,6 +22,11 @@
 
 namespace {
 
+// The editor's child pages the suite drives.
+produto::filhas::PaginaFichaTecnica& FichaDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaFichaTecnica>();
+}
+
 // A small picture, as a PNG file holds it.
 QByteArray Png() {
     QImage imagem(16, 16, QImage::Format_RGB32);
@@ -125,7 +130,7 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         bool abertaNaRecusa = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            e.Ficha->Certificado.Q_Composicao_Certificado.First();
+            FichaDe(e).Certificado.Q_Composicao_Certificado.First();
             ui::Form::OnNextModal([&](ui::Form& w) {
                 auto& f = static_cast<TF_ProdutosDetalheFilha&>(w);
                 db::DataSet& q = *f.Fonte.GetDataSet();
@@ -135,7 +140,7 @@ private slots:
                 abertaNaRecusa = f.isVisible() && EmEdicao(q);
                 FechaSemGravar(f, script);
             });
-            Clica(altera ? e.Ficha->btnAlteraCertificado : e.Ficha->btnAddCertificado);
+            Clica(altera ? FichaDe(e).btnAlteraCertificado : FichaDe(e).btnAddCertificado);
         });
         QCOMPARE(Committed("SELECT string_agg(descricao || ' ' || trim_scale(percentual)::text, ',' "
                            "ORDER BY id_composicao_certificado) FROM orvex_ven.composicao_certificado "
@@ -180,7 +185,7 @@ private slots:
                 Clica(f.B_Grava);
                 FechaSemGravar(f, script);
             });
-            Clica(e.Ficha->btnAddCertificado);
+            Clica(FichaDe(e).btnAddCertificado);
         });
         if (conclui.joinable()) conclui.join();
         QVERIFY(!script.shown.empty());
@@ -198,15 +203,15 @@ private slots:
                 ui::Form::OnNextModal([&](ui::Form& w) {
                     GravaJanela(w, script, [n](db::DataSet& q) { q.FieldByName("DESCRICAO").SetValue(QString(n)); });
                 });
-                Clica(e.Ficha->b_adiciona_tabela);
+                Clica(FichaDe(e).b_adiciona_tabela);
             }
-            QVERIFY(e.Ficha->Nutricional.Q_Tabela_Nutricional.Locate(QStringLiteral("CODIGO"), 2));
+            QVERIFY(FichaDe(e).Nutricional.Q_Tabela_Nutricional.Locate(QStringLiteral("CODIGO"), 2));
             script.Answer(app::mrYes);
-            Clica(e.Ficha->b_Exclui_tabela);
+            Clica(FichaDe(e).b_Exclui_tabela);
             ui::Form::OnNextModal([&](ui::Form& w) {
                 GravaJanela(w, script, [](db::DataSet& q) { q.FieldByName("DESCRICAO").SetValue(QString("SODIO")); });
             });
-            Clica(e.Ficha->b_adiciona_tabela);
+            Clica(FichaDe(e).b_adiciona_tabela);
         });
         QCOMPARE(Committed("SELECT string_agg(codigo || ' ' || descricao, ', ' ORDER BY codigo) "
                            "FROM orvex_ven.tabela_nutricional WHERE sequencial_produto = %1"),
@@ -254,7 +259,7 @@ private slots:
                 Clica(r.B_Grava);
                 FechaSemGravar(r, script);
             });
-            Clica(altera ? e.Ficha->sbtnAlteraRotulo : e.Ficha->pbtNovoRotulo);
+            Clica(altera ? FichaDe(e).sbtnAlteraRotulo : FichaDe(e).pbtNovoRotulo);
         });
         // The editor's own close question (its product row was touched) is not the window's.
         QString vista;
@@ -292,7 +297,7 @@ private slots:
                 script.Answer(app::mrNo);
                 r.B_Sair->Click();
             });
-            Clica(e.Ficha->pbtNovoRotulo);
+            Clica(FichaDe(e).pbtNovoRotulo);
         });
         QCOMPARE(oferecidas, QStringList{"2"});
     }
@@ -324,7 +329,7 @@ private slots:
         QStringList oferecidos, lista;
         Janela<TF_Produtos> produtos(ListaProdutos());
         Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
-            e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
+            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
             ui::Form::OnNextModal([&](ui::Form&) {
                 db::Query& q = *F_PesquisaGlobal2->Query;
                 for (q.First(); !q.Eof(); q.Next()) oferecidos << q.FieldAt(0).AsString();
@@ -332,8 +337,8 @@ private slots:
                 QTest::mouseClick(F_PesquisaGlobal2->B_OK, Qt::LeftButton);
             });
             script.Answer(resposta);
-            Clica(e.Ficha->btnCopiaMicrobiologico);
-            db::Query& p = e.Ficha->Padrao.Q_PadraoProduto;
+            Clica(FichaDe(e).btnCopiaMicrobiologico);
+            db::Query& p = FichaDe(e).Padrao.Q_PadraoProduto;
             for (p.First(); !p.Eof(); p.Next()) lista << p.FieldByName(QStringLiteral("DESCRICAO")).AsString();
         });
         QCOMPARE(oferecidos, QStringList{"102"});
@@ -363,9 +368,9 @@ private slots:
                     F_PesquisaGlobal2->Query->First();
                     QTest::mouseClick(F_PesquisaGlobal2->B_OK, Qt::LeftButton);
                 });
-                Clica(e.Ficha->b_copiar);
+                Clica(FichaDe(e).b_copiar);
             }
-            linhas = e.Ficha->Nutricional.Q_Tabela_Nutricional.RecordCount();
+            linhas = FichaDe(e).Nutricional.Q_Tabela_Nutricional.RecordCount();
         });
         QVERIFY2(script.shown.empty() || script.shown.front().text == "Dados alterados. Deseja gravar o registro?",
                  qPrintable(Mostradas(script)));
@@ -397,7 +402,7 @@ private slots:
             db::Query& p = *e.MainTable;
             p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).SetValue(QStringLiteral("ANTES"));
             p.FieldByName(QStringLiteral("ID_IDIOMA_ETIQUETA")).SetValue(codigo);
-            app::Guard([&] { e.Ficha->edtIdiomaExit(e.Ficha->edtIdioma); });
+            app::Guard([&] { FichaDe(e).edtIdiomaExit(FichaDe(e).edtIdioma); });
             vista = p.FieldByName(QStringLiteral("DESCRICAO_IDIOMA")).AsString();
         });
         QCOMPARE(script.shown.empty() ? QString() : script.shown.front().text,
@@ -460,11 +465,11 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-            Clica(e.Ficha->btnAdicionarFotoProduto);
-            db::Query& q = e.Ficha->Imagem.Q_ImagemFichaTecnica;
+            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+            Clica(FichaDe(e).btnAdicionarFotoProduto);
+            db::Query& q = FichaDe(e).Imagem.Q_ImagemFichaTecnica;
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(descricao);
-            app::Guard([&] { e.Ficha->cxGridDBColumn23PropertiesButtonClick(); });
+            app::Guard([&] { FichaDe(e).cxGridDBColumn23PropertiesButtonClick(); });
             if (depois == u"apaga") QVERIFY(f.remove());
             if (depois == u"trunca") QVERIFY(f.resize(bytes.size() - 20));
             app::Guard([&] { q.Post(); });
@@ -507,13 +512,13 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            db::Query& q = foto ? e.Ficha->Imagem.Q_ImagemFichaTecnica : e.Ficha->Padrao.Q_PadraoProduto;
+            db::Query& q = foto ? FichaDe(e).Imagem.Q_ImagemFichaTecnica : FichaDe(e).Padrao.Q_PadraoProduto;
             if (foto) {
-                e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-                Clica(e.Ficha->btnAdicionarFotoProduto);
-                app::Guard([&] { e.Ficha->cxGridDBColumn23PropertiesButtonClick(); });
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+                Clica(FichaDe(e).btnAdicionarFotoProduto);
+                app::Guard([&] { FichaDe(e).cxGridDBColumn23PropertiesButtonClick(); });
             } else {
-                e.pgFichaTecnica->SetActivePage(e.tabPadraoMicrobiologico);
+                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
                 q.Append();
                 q.FieldByName(QStringLiteral("REFERENCIA")).SetValue(QStringLiteral("AUSENCIA"));
             }
@@ -562,14 +567,14 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList esperados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            e.pgFichaTecnica->SetActivePage(e.tabCaracteristicasProduto);
-            db::Query& q = e.Ficha->Imagem.Q_ImagemFichaTecnica;
-            Clica(e.Ficha->btnAlterarFotoProduto);
+            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+            db::Query& q = FichaDe(e).Imagem.Q_ImagemFichaTecnica;
+            Clica(FichaDe(e).btnAlterarFotoProduto);
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("NOVA"));
             app::Guard([&] { q.Post(); });
             for (q.First(); !q.Eof(); q.Next()) {
                 esperados << QStringLiteral("imagem_%1.png").arg(q.FieldByName("ID_IMAGENS_FICHA_TECNICA").AsLargeInt());
-                Clica(e.Ficha->btnAbrirFotoProduto);
+                Clica(FichaDe(e).btnAbrirFotoProduto);
             }
         });
         TF_Print_Form5::SetAbridorArquivo(nullptr);

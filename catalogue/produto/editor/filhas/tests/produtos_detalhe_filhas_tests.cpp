@@ -15,6 +15,18 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "ui/Menus.h"
 
+namespace {
+
+// The editor's child pages the suite drives.
+produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaHistorico>();
+}
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
+
+}  // namespace
+
 using namespace produto::filhas;
 
 namespace {
@@ -89,7 +101,7 @@ private slots:
             new QVBoxLayout(pagina);
             auto* painel = new ui::Panel(pagina, QStringLiteral("pnlTeste"));
             pagina->layout()->addWidget(painel);
-            ListaFilha d{painel, "grdTeste", "grdTesteView", &e.Idiomas->Ean13.DS_EAN13};
+            ListaFilha d{painel, "grdTeste", "grdTesteView", &IdiomasDe(e).Ean13.DS_EAN13};
             d.colunas = {{"CODIGO_EAN", "Código"}};
             d.operacoes = {{"btnAddTeste", "", GravaProduto::Nao, [&] { ++adiciona; }},
                            {"btnAlteraTeste", "", GravaProduto::Nao, [&] { ++modifica; }}};
@@ -380,19 +392,19 @@ private slots:
         QStringList vistos;
         QDate presetInicial, presetFinal;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            presetInicial = e.Historico->dedtDataInicial->date();
-            presetFinal = e.Historico->dedtDataFinal->date();
+            presetInicial = HistoricoDe(e).dedtDataInicial->date();
+            presetFinal = HistoricoDe(e).dedtDataFinal->date();
             // What the grid showed before a refused search: one row of an earlier search.
             if (!mensagem.isEmpty()) {
-                e.Historico->Q_Historico.Close();
-                e.Historico->Q_Historico.SQL.SetText(QStringLiteral("SELECT 'ANTES'::text NOME_CAMPO"));
-                e.Historico->Q_Historico.Open();
+                HistoricoDe(e).Q_Historico.Close();
+                HistoricoDe(e).Q_Historico.SQL.SetText(QStringLiteral("SELECT 'ANTES'::text NOME_CAMPO"));
+                HistoricoDe(e).Q_Historico.Open();
             }
             const QDate hoje = presetFinal;
-            for (auto [d, dias] : {std::pair{e.Historico->dedtDataInicial, inicial}, std::pair{e.Historico->dedtDataFinal, final}})
+            for (auto [d, dias] : {std::pair{HistoricoDe(e).dedtDataInicial, inicial}, std::pair{HistoricoDe(e).dedtDataFinal, final}})
                 d->setDate(dias < 0 ? d->minimumDate() : hoje.addDays(-dias));
-            Clica(e.Historico->b_executa);
-            db::Query& h = e.Historico->Q_Historico;
+            Clica(HistoricoDe(e).b_executa);
+            db::Query& h = HistoricoDe(e).Q_Historico;
             for (h.First(); !h.Eof(); h.Next()) vistos << h.FieldByName(QStringLiteral("NOME_CAMPO")).AsString();
         });
         QCOMPARE(presetFinal, DataHoraServidor().date());

@@ -17,6 +17,18 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheFornecimento.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheGuiaEan13.h"
 
+namespace {
+
+// The editor's child pages the suite drives.
+produto::filhas::PaginaEstoque& EstoqueDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaEstoque>();
+}
+produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
+}
+
+}  // namespace
+
 namespace regras = produto::filhas::regras;
 
 class ProdutosDetalheMaterialIdiomasTest : public QObject {
@@ -181,12 +193,12 @@ private slots:
                                   "codigo_unidade_medida) VALUES (1, 101, 'KG'), (3, 101, 'KG')"));
         QStringList vistos;
         Editor([&](TF_ProdutosDetalhe& e) {
-            db::Query& q = e.Estoque->Enderecamento.Q_Enderecamento;
+            db::Query& q = EstoqueDe(e).Enderecamento.Q_Enderecamento;
             for (q.First(); !q.Eof(); q.Next())
                 vistos << QStringLiteral("%1:%2%3")
                               .arg(q.FieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).AsString())
-                              .arg(e.Estoque->ListaEnderecamento.botoes[1]->isEnabled())
-                              .arg(e.Estoque->ListaEnderecamento.botoes[2]->isEnabled());
+                              .arg(EstoqueDe(e).ListaEnderecamento.botoes[1]->isEnabled())
+                              .arg(EstoqueDe(e).ListaEnderecamento.botoes[2]->isEnabled());
         });
         vistos.sort();
         QCOMPARE(vistos, (QStringList{"1:11", "3:00"}));
@@ -200,9 +212,9 @@ private slots:
         QString visto;
         Editor([&](TF_ProdutosDetalhe& e) {
             visto = QStringLiteral("%1%2%3")
-                        .arg(e.Estoque->ListaEnderecamento.botoes[0]->isEnabled())
-                        .arg(e.Estoque->ListaEnderecamento.botoes[1]->isEnabled())
-                        .arg(e.Estoque->ListaEnderecamento.botoes[2]->isEnabled());
+                        .arg(EstoqueDe(e).ListaEnderecamento.botoes[0]->isEnabled())
+                        .arg(EstoqueDe(e).ListaEnderecamento.botoes[1]->isEnabled())
+                        .arg(EstoqueDe(e).ListaEnderecamento.botoes[2]->isEnabled());
         });
         QCOMPARE(visto, QStringLiteral("100"));
     }
@@ -230,7 +242,7 @@ private slots:
         QFETCH(QString, gravado);
         QString classe;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.Estoque->ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheEnderecamento>(e, EstoqueDe(e).ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
                 classe = ds.FieldByName(QStringLiteral("XYZ")).AsString() + ds.FieldByName(QStringLiteral("DESCRICAO_IDENTIFICACAO")).AsString();
                 QVERIFY(j.DBEdit1->isEnabled());
                 Valor(ds, "CODIGO_ALMOXARIFADO", almoxarifado);
@@ -264,7 +276,7 @@ private slots:
         QFETCH(QString, campos);
         QString vistos, mostrada;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.Estoque->ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheEnderecamento>(e, EstoqueDe(e).ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "CODIGO_ALMOXARIFADO", 1);
                 Valor(ds, "ENDERECAMENTO", texto);
                 app::Guard([&] { j.DBEdit2Exit(j.DBEdit2); });
@@ -279,7 +291,7 @@ private slots:
     void pesquisaEnderecoPedeAlmoxarifado() {
         bool pesquisou = false;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.Estoque->ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet&) {
+            NaJanela<TF_ProdutosDetalheEnderecamento>(e, EstoqueDe(e).ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet&) {
                 ui::Form::OnNextModal([&](ui::Form& p) {
                     pesquisou = true;
                     p.Close();
@@ -315,7 +327,7 @@ private slots:
         QFETCH(QString, insere);
         int antes = -1, semTrocar = -1, depois = -1;
         Editor([&](TF_ProdutosDetalhe& e) {
-            db::Query* q[] = {&e.Estoque->Enderecamento.Q_Enderecamento, &e.Estoque->ConversaoUnidade.Q_Conversao_Unidade, &e.Estoque->Fornecimento.Q_Fornecimento};
+            db::Query* q[] = {&EstoqueDe(e).Enderecamento.Q_Enderecamento, &EstoqueDe(e).ConversaoUnidade.Q_Conversao_Unidade, &EstoqueDe(e).Fornecimento.Q_Fornecimento};
             e.PageControl2->SetActivePage(e.TabInformacoesBasica);
             QTabBar* abas = e.pgEstoque->tabBar();
             // Another page first, so that the page of the row is brought forward by the click.
@@ -354,7 +366,7 @@ private slots:
                 visto = edit->text();
             };
             if (janela == u"enderecamento")
-                NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.Estoque->ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
+                NaJanela<TF_ProdutosDetalheEnderecamento>(e, EstoqueDe(e).ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
                     Valor(ds, "CODIGO_ALMOXARIFADO", 1);
                     digita(j.DBEdit2);
                     j.DBEdit2->ExitCheck();
@@ -362,10 +374,10 @@ private slots:
                     chave = ds.FieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).AsString();
                 });
             else if (janela == u"fornecedor")
-                NaJanela<TF_ProdutosDetalheFornecimento>(e, e.Estoque->ListaFornecimento.botoes[0],
+                NaJanela<TF_ProdutosDetalheFornecimento>(e, EstoqueDe(e).ListaFornecimento.botoes[0],
                                                          [&](auto& j, db::DataSet&) { digita(j.DBEdit2); });
             else
-                NaJanela<TF_ProdutosDetalheGuiaEan13>(e, e.Idiomas->ListaGtin.botoes[0],
+                NaJanela<TF_ProdutosDetalheGuiaEan13>(e, IdiomasDe(e).ListaGtin.botoes[0],
                                                       [&](auto& j, db::DataSet&) { digita(j.DBEdit2); });
         });
         QCOMPARE(visto, QStringLiteral("Rua Nova"));
@@ -379,13 +391,13 @@ private slots:
     void estoqueReabertoAposGravar() {
         QString nome;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheEnderecamento>(e, e.Estoque->ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheEnderecamento>(e, EstoqueDe(e).ListaEnderecamento.botoes[0], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "CODIGO_ALMOXARIFADO", 2);
                 Valor(ds, "CODIGO_UNIDADE_MEDIDA", QStringLiteral("KG"));
                 Clica(j.B_Grava);
             });
-            nome = e.Estoque->Enderecamento.Q_Enderecamento.FieldByName(QStringLiteral("NOME")).AsString() + u'/' +
-                   e.Estoque->Enderecamento.Q_Enderecamento.FieldByName(QStringLiteral("PERMISSAO")).AsString();
+            nome = EstoqueDe(e).Enderecamento.Q_Enderecamento.FieldByName(QStringLiteral("NOME")).AsString() + u'/' +
+                   EstoqueDe(e).Enderecamento.Q_Enderecamento.FieldByName(QStringLiteral("PERMISSAO")).AsString();
         });
         QCOMPARE(nome, QStringLiteral("CONGELADOS/1"));
     }
@@ -416,7 +428,7 @@ private slots:
         QFETCH(QString, gravado);
         banco.Exec(QStringLiteral("INSERT INTO orvex_mat.conversao_unidade VALUES (101, 'CX', 12, 1)"));
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, e.Estoque->ListaConversao.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, EstoqueDe(e).ListaConversao.botoes[0], [&](auto& j, db::DataSet& ds) {
                 QCOMPARE(ds.FieldByName(QStringLiteral("UNIDADE_DEFAULT")).AsString(), QStringLiteral("0"));
                 Valor(ds, "UNIDADE_MEDIDA_CONVERSAO", unidade);
                 Valor(ds, "FATOR_CONVERSAO", fator);
@@ -437,7 +449,7 @@ private slots:
         banco.Exec(QStringLiteral("INSERT INTO orvex_mat.conversao_unidade VALUES (101, 'KG', 1, 1)"));
         bool travado = false;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, e.Estoque->ListaConversao.botoes[1], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, EstoqueDe(e).ListaConversao.botoes[1], [&](auto& j, db::DataSet& ds) {
                 travado = !j.DBEdit1->isEnabled() && !j.DBEdit11->isEnabled() && !j.b_unidade->isEnabled();
                 Valor(ds, "FATOR_CONVERSAO", 1);
                 Valor(ds, "UNIDADE_DEFAULT", 1);
@@ -458,7 +470,7 @@ private slots:
         QString lido;
         bool aberta = false;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, e.Estoque->ListaConversao.botoes[1], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheConversaoUnidade>(e, EstoqueDe(e).ListaConversao.botoes[1], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "UNIDADE_DEFAULT", 0);
                 banco.Committed(QStringLiteral("UPDATE orvex_mat.conversao_unidade SET fator_conversao = 20 RETURNING 1"));
                 script.Answer(app::mrYes);
@@ -499,7 +511,7 @@ private slots:
                                   "codigo_fornecedor, codigo_material, codigo_material_fornecedor) "
                                   "VALUES (nextval('orvex_mat.sq_material_fornecedor'), 4711, 101, 'F-9')"));
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheFornecimento>(e, e.Estoque->ListaFornecimento.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheFornecimento>(e, EstoqueDe(e).ListaFornecimento.botoes[0], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "CODIGO_FORNECEDOR", 4711);
                 if (!codigo.isEmpty()) Valor(ds, "CODIGO_MATERIAL_FORNECEDOR", codigo);
                 Clica(j.B_Grava);
@@ -535,14 +547,14 @@ private slots:
         QFETCH(QString, naLista);
         QString lista, devolta, ministerio;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "ID_IDIOMA", idioma);
                 j.TntEdit1->setText(texto);
                 j.TntEdit2->setText(texto.left(1));
                 Clica(j.B_Grava);
             });
-            lista = e.Idiomas->Descricao.Q_Descricao.FieldByName(QStringLiteral("DESCRICAO")).AsString();
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
+            lista = IdiomasDe(e).Descricao.Q_Descricao.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
                 devolta = j.TntEdit1->text();
                 ministerio = j.TntEdit2->text();
             });
@@ -563,7 +575,7 @@ private slots:
         QString russo;
         Editor([&](TF_ProdutosDetalhe& e) {
             auto novo = [&](int idioma, const QString& texto, bool peloBotao) {
-                NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
+                NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
                     Valor(ds, "ID_IDIOMA", idioma);
                     j.TntEdit1->setText(texto);
                     j.TntEdit2->setText(texto);
@@ -579,8 +591,8 @@ private slots:
             novo(4, QStringLiteral("ГОВЯДИНА"), false);
             novo(5, QStringLiteral("牛肉"), true);
             novo(1, QStringLiteral("PICANHA"), false);
-            QVERIFY(e.Idiomas->Descricao.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4));
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[1],
+            QVERIFY(IdiomasDe(e).Descricao.Q_Descricao.Locate(QStringLiteral("ID_IDIOMA"), 4));
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[1],
                                                   [&](auto& j, db::DataSet&) { russo = j.TntEdit1->text(); });
         });
         QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT id_idioma || ' ' || descricao || ' ' || descricao_ministerio "
@@ -610,7 +622,7 @@ private slots:
                        .arg(guardado));
         QString lido;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
                 if (!outra.isEmpty()) {
                     orvex::testdb::Connection sessao = banco.OutraSessao();
                     sessao.exec(QStringLiteral("UPDATE orvex_ven.produto_pcp SET descricao = '%1', descricao_ministerio = '%1'")
@@ -671,7 +683,7 @@ private slots:
         if (idioma != 1)
             banco.Exec(QStringLiteral("UPDATE orvex_ven.produto_pcp SET descricao = '%1', descricao_ministerio = '%1'").arg(inicial));
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[1], [&](auto& j, db::DataSet&) {
                 if (!digitado.isEmpty() && digitado.front().unicode() < 128) {
                     j.TntEdit1->setFocus();
                     j.TntEdit1->selectAll();
@@ -695,7 +707,7 @@ private slots:
     void descricaoEmMaiusculas() {
         QString visto;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[0], [&](auto& j, db::DataSet&) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[0], [&](auto& j, db::DataSet&) {
                 j.TntEdit1->setFocus();
                 QTest::keyClicks(j.TntEdit1, QStringLiteral("picanha"));
                 visto = j.TntEdit1->text();
@@ -709,7 +721,7 @@ private slots:
     void descricaoFalhaNaoDeixaMarca() {
         bool aberta = false;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheDescricao>(e, e.Idiomas->ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheDescricao>(e, IdiomasDe(e).ListaIdiomas.botoes[0], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "ID_IDIOMA", 5);
                 j.TntEdit1->setText(QString(1001, QChar(0x725B)));
                 Clica(j.B_Grava);
@@ -744,7 +756,7 @@ private slots:
         QFETCH(QString, gravado);
         QString preset, padraoInicial;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, e.Idiomas->ListaGtin.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, IdiomasDe(e).ListaGtin.botoes[0], [&](auto& j, db::DataSet& ds) {
                 preset = ds.FieldByName(QStringLiteral("CODIGO_EAN")).AsString();
                 padraoInicial = ds.FieldByName(QStringLiteral("PADRAO")).AsString();
                 Valor(ds, "CODIGO_EMPRESA", 1);
@@ -789,10 +801,10 @@ private slots:
             if (exclui) {
                 outro();
                 script.Answer(app::mrYes);
-                Clica(e.Idiomas->ListaGtin.botoes[2]);
+                Clica(IdiomasDe(e).ListaGtin.botoes[2]);
                 return;
             }
-            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, e.Idiomas->ListaGtin.botoes[1], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, IdiomasDe(e).ListaGtin.botoes[1], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "CODIGO_EAN", QStringLiteral("999"));
                 outro();
                 script.Answer(app::mrNo);
@@ -818,7 +830,7 @@ private slots:
                        .arg(seq));
         QString preset = QStringLiteral("?"), digitado;
         Editor([&](TF_ProdutosDetalhe& e) {
-            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, e.Idiomas->ListaGtin.botoes[0], [&](auto& j, db::DataSet& ds) {
+            NaJanela<TF_ProdutosDetalheGuiaEan13>(e, IdiomasDe(e).ListaGtin.botoes[0], [&](auto& j, db::DataSet& ds) {
                 Valor(ds, "CODIGO_EMPRESA", 1);
                 j.DBEdit1->setText(QStringLiteral("1"));
                 preset.clear();
