@@ -195,18 +195,32 @@ long Viagens(const std::function<void()>& f) {
     return db::RoundTrips() - antes;
 }
 
-class TransactionRoundTrips : public TransactionSuite {};
-
-// BEGIN, a nested guard's SAVEPOINT and RELEASE travel with the statements they wrap; the
-// commit is a round trip of its own; a transaction in which nothing ran costs none. What is
-// committed and undone is as before.
-TEST_F(TransactionRoundTrips, TransactionStepsTravelWithTheirStatements) {
+class TransactionRoundTrips : public TransactionSuite {
+protected:
+    // A piece of work on an empty t_tr: the round trips it costs and what it leaves committed.
     struct Caso {
         const char* nome;
         std::function<void()> trabalho;
         long viagens;
         std::string gravados;
     };
+    template <size_t N>
+    void Confere(const Caso (&casos)[N]) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            database->ExecSQL(QStringLiteral("delete from t_tr"));
+            EXPECT_EQ(Viagens(c.trabalho), c.viagens);
+            EXPECT_FALSE(database->InTransaction());
+            EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
+            EXPECT_EQ(Gravados(), c.gravados);
+        }
+    }
+};
+
+// BEGIN, a nested guard's SAVEPOINT and RELEASE travel with the statements they wrap; the
+// commit is a round trip of its own; a transaction in which nothing ran costs none. What is
+// committed and undone is as before.
+TEST_F(TransactionRoundTrips, TransactionStepsTravelWithTheirStatements) {
     const Caso casos[] = {
         {"begin, two statements, commit",
          [&] {
@@ -253,14 +267,7 @@ TEST_F(TransactionRoundTrips, TransactionStepsTravelWithTheirStatements) {
          0, ""},
         {"nothing ran, rolled back", [&] { db::TransactionGuard t(*database); }, 0, ""},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        database->ExecSQL(QStringLiteral("delete from t_tr"));
-        EXPECT_EQ(Viagens(c.trabalho), c.viagens);
-        EXPECT_FALSE(database->InTransaction());
-        EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
-        EXPECT_EQ(Gravados(), c.gravados);
-    }
+    Confere(casos);
 }
 
 // A guard that nests in the host's own transaction, which the host then ends by itself: the
@@ -319,12 +326,6 @@ db::Database::Statement InsereT(int id) { return {"insert into t_tr (id) values 
 // A commit that travels with the statements before it: one round trip for the last work and
 // the COMMIT, whoever opened the transaction; a nesting guard leaves the commit to the opener.
 TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
-    struct Caso {
-        const char* nome;
-        std::function<void()> trabalho;
-        long viagens;
-        std::string gravados;
-    };
     const Caso casos[] = {
         {"begin, a statement and the commit",
          [&] {
@@ -365,14 +366,7 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
         {"no transaction: the statements as one", [&] { database->ExecuteAndCommit({InsereT(1), InsereT(2)}); }, 1,
          "1,2"},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        database->ExecSQL(QStringLiteral("delete from t_tr"));
-        EXPECT_EQ(Viagens(c.trabalho), c.viagens);
-        EXPECT_FALSE(database->InTransaction());
-        EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
-        EXPECT_EQ(Gravados(), c.gravados);
-    }
+    Confere(casos);
 }
 
 // A statement that fails before the commit: nothing is committed, the error is the one the
