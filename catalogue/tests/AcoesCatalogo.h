@@ -146,7 +146,7 @@ private:
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            m.push_back(Mede(QStringLiteral("save one changed field"), 4, 3, [&] {
+            m.push_back(Mede(QStringLiteral("save one changed field"), 3, 3, [&] {
                 e.MainTable->Edit();
                 e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
                 app::Guard([&] { e.B_Grava->Click(); });
@@ -181,7 +181,7 @@ private:
             m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 7, 3, 0, QStringLiteral("did not open"), {}});
             return;
         }
-        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 8, 5, double(t.nsecsElapsed()) / 1e9,
+        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 5, 5, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
         sim.outra = Outra() - outraAntes;
         if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");
