@@ -636,7 +636,7 @@ ResultPtr Database::Outcome::Take() const {
 }
 
 std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& statements, bool savepoint,
-                                                  bool together) {
+                                                  bool together, bool commit) {
     PGconn* c = conn_;
     const QByteArray caminho = SearchPath.toUtf8();
     const QByteArray espera = QByteArray::number(LockWaitMs());
@@ -653,7 +653,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     for (const Statement& st : statements) arrays.emplace_back(st.params);
     if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
     // Each result read back: whose it is (-1: a deferred step) and what it is.
-    enum Papel { Adiado, Ponto, Guarda, Passo, Principal, Volta, Depois, Sincronia };
+    enum Papel { Adiado, Ponto, Guarda, Passo, Principal, Volta, Depois, Fim, Sincronia };
     struct Leitura {
         int statement;
         Papel papel;
@@ -679,6 +679,8 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
         leituras.push_back({i, Principal});
         simples(comCaminho ? kVoltaCaminho : kVolta, i, Volta);
         if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt", i, Depois);
+        // After the last statement, before the sync: a failure before it leaves it unrun.
+        if (commit && i + 1 == int(statements.size())) simples("COMMIT", -1, Fim);
         // Outside a transaction each statement is a transaction of its own, as when sent alone.
         if ((!savepoint && !together) || i + 1 == int(statements.size())) {
             sent = sent && PQpipelineSync(c) == 1;
@@ -741,6 +743,9 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     for (const Leitura& l : leituras)
         if (l.papel == Adiado && !ok(l.res))
             throw DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(primeiro));
+    const PGresult* fim = nullptr;  // the COMMIT's answer, when one went
+    for (const Leitura& l : leituras)
+        if (l.papel == Fim) fim = l.res;
     std::vector<Outcome> saida(statements.size());
     bool desfazer = false;  // a statement failed after its savepoint: undo it alone
     for (Leitura& l : leituras) {
@@ -764,11 +769,25 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
                 DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(sql)));
         if (savepoint && l.papel != Ponto) desfazer = true;
     }
-    // Undo the failed statement alone; the transaction goes on.
+    // Undo the failed statement alone; the transaction goes on (its COMMIT did not run).
     if (desfazer) {
         empresaEpoca_ = 0;
         PGresult* undo = EsperaExec(c, "ROLLBACK TO SAVEPOINT orvex_stmt; RELEASE SAVEPOINT orvex_stmt");
         if (undo) PQclear(undo);
+        return saida;
+    }
+    if (commit && !ok(fim)) {
+        for (const Outcome& o : saida)
+            if (o.error) return saida;  // the statement's error tells why nothing was committed
+        if (abortado(fim)) {
+            // A step around a statement failed: the transaction is left failed, uncommitted.
+            for (const Leitura& l : leituras)
+                if (l.res && !ok(l.res) && !abortado(l.res))
+                    throw DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(primeiro));
+        }
+        // The server refused the commit (a deferred check, a serialization failure): the
+        // transaction is over.
+        throw DatabaseError(ErrorTextOf(c, fim), FailureState(c, fim), QStringLiteral("COMMIT"), ConstraintOf(fim));
     }
     return saida;
 }
@@ -819,6 +838,33 @@ std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statemen
     for (Outcome& o : Pipeline(resto, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together))
         saida.push_back(std::move(o));
     return saida;
+}
+
+std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& statements) {
+    EnsureConnected();
+    for (const Statement& s : statements) Registra(s.sql);
+    ahead_.clear();
+    std::vector<ResultPtr> resultados;
+    auto toma = [&resultados](const std::vector<Outcome>& saida) {
+        for (const Outcome& o : saida) resultados.push_back(o.Take());  // the first failure raises
+    };
+    if (statements.empty()) {
+        if (InTransaction()) Commit();
+        return resultados;
+    }
+    const PGTransactionStatusType st = PQtransactionStatus(conn_);
+    if (!beginDeferred_ && st == PQTRANS_IDLE) {
+        // No transaction: the statements run as one, committed together by the pipeline's end.
+        toma(Pipeline(statements, false, true));
+        return resultados;
+    }
+    if (st == PQTRANS_INERROR) {
+        // A failed transaction takes nothing but its rollback: the first statement says so.
+        toma(ExecuteBatch(statements));
+        return resultados;
+    }
+    toma(Pipeline(statements, StatementSavepoints, true, true));
+    return resultados;
 }
 
 std::vector<Database::Outcome> Database::SendAhead(const std::vector<Statement>& statements, bool together) {

@@ -140,6 +140,16 @@ public:
     // ahead early, with others, are not read twice when the code that opens them sends them
     // together once more (Query::OpenTogether). With `together` only a batch kept whole is.
     std::vector<Outcome> ExecuteBatch(const std::vector<Statement>& statements, bool together = false);
+    // Runs the statements (one, or a batch) and then commits the open transaction, all in one
+    // pipeline: one round trip where Execute and Commit take two. Each statement runs as
+    // Execute runs it, in order; the COMMIT goes only when every one succeeded. A statement that
+    // fails undoes only itself, the ones after it and the COMMIT are not run, and its error is
+    // raised as Execute raises it: the transaction stays open, uncommitted, for the caller to
+    // roll back (a TransactionGuard's destructor does). A COMMIT the server refuses raises its
+    // error, and the transaction is over. Without a transaction open the statements run as one
+    // (a failure undoes those before it). Returns the statements' results in order. See
+    // TransactionGuard::CommitWith for the scoped form.
+    std::vector<ResultPtr> ExecuteAndCommit(const std::vector<Statement>& statements);
     // Sends statements ahead: their outcomes are kept, in order, and the next Execute calls of
     // the same texts with the same values take them instead of going to the server. A call that
     // does not match the first one kept drops what is kept (ForgetAhead drops it too). This is
@@ -226,7 +236,8 @@ private:
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
-    std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false);
+    std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false,
+                                  bool commit = false);
     void ExecSimple(const char* sql);
     void EnsureConnected();
     // The steps that wait for the next statement (BEGIN, SAVEPOINT, RELEASE), and whether the

@@ -561,11 +561,16 @@ void Query::DoClose() {
 }
 
 void Query::ExecSQL() {
-    if (!parsedValid_) SqlChanged();
     Database* d = GetDatabase();
-    TakeMasterValues();
-    ResultPtr res = d->Execute(parsed_.text, Bind(parsed_));
+    const Database::Statement st = ExecStatement();
+    ResultPtr res = d->Execute(st.sql, st.params);
     rowsAffected_ = atoi(PQcmdTuples(res.get()));
+}
+
+Database::Statement Query::ExecStatement() {
+    if (!parsedValid_) SqlChanged();
+    TakeMasterValues();
+    return Database::Statement{parsed_.text, Bind(parsed_)};
 }
 
 // ---------------------------------------------------------------- UpdateSQL

@@ -90,6 +90,9 @@ public:
 
     // Runs a statement that returns no rows.
     void ExecSQL();
+    // The statement ExecSQL would send (text with $n, values), to send with others
+    // (Database::ExecuteBatch, TransactionGuard::CommitWith).
+    Database::Statement ExecStatement();
     int RowsAffected() const { return rowsAffected_; }
 
     // Read the rows in portions as they are needed (0: all at once), so that the first page

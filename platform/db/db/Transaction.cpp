@@ -55,6 +55,20 @@ void TransactionGuard::Commit() {
     done_ = true;
 }
 
+std::vector<ResultPtr> TransactionGuard::CommitWith(const std::vector<Database::Statement>& statements) {
+    if (done_) throw DatabaseError(QStringLiteral("A transação já foi concluída."), QStringLiteral("25000"));
+    std::vector<ResultPtr> resultados;
+    if (!savepoint_.isEmpty()) {
+        // Nested: the commit is the opener's.
+        for (const Database::Outcome& o : db_.ExecuteBatch(statements)) resultados.push_back(o.Take());
+        Commit();
+        return resultados;
+    }
+    resultados = db_.ExecuteAndCommit(statements);  // a refused commit ends the transaction all the same
+    done_ = true;
+    return resultados;
+}
+
 int LockWaitLimit::DefaultMs = 10000;
 
 LockWaitLimit::LockWaitLimit(Database& db, int ms) : db_(db), before_(db.lockWaitMs_) { db_.lockWaitMs_ = ms; }

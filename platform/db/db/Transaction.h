@@ -23,10 +23,11 @@
 // server having undone the transaction in any case. Commit() raises what the commit raises;
 // a transaction the server refused to commit is over, and the destructor leaves it alone.
 #include <QByteArray>
+#include <vector>
+
+#include "db/Database.h"
 
 namespace db {
-
-class Database;
 
 class TransactionGuard {
 public:
@@ -39,6 +40,12 @@ public:
 
     // Makes the guard's work stay (see above). Once only; a second call raises.
     void Commit();
+    // Runs the statements as the guard's last work and then commits as Commit() does, the
+    // COMMIT in the same round trip as the statements (Database::ExecuteAndCommit); a nesting
+    // guard runs them in one batch and leaves its release, as ever, to the next statement.
+    // A statement that fails raises its error with nothing committed and the guard not done:
+    // its destructor undoes the work, as after any failing statement. Returns their results.
+    std::vector<ResultPtr> CommitWith(const std::vector<Database::Statement>& statements);
     // Whether the guard found a transaction already open.
     bool Joined() const { return joined_; }
 

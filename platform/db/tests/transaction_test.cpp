@@ -314,6 +314,132 @@ TEST_F(TransactionRoundTrips, BatchRunsInOrderAndStopsAtAFailureInsideATransacti
     EXPECT_EQ(Gravados(), "1,2,3,5,6,7");
 }
 
+db::Database::Statement InsereT(int id) { return {"insert into t_tr (id) values ($1)", {db::BindValue(id)}}; }
+
+// A commit that travels with the statements before it: one round trip for the last work and
+// the COMMIT, whoever opened the transaction; a nesting guard leaves the commit to the opener.
+TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> trabalho;
+        long viagens;
+        std::string gravados;
+    };
+    const Caso casos[] = {
+        {"begin, a statement and the commit",
+         [&] {
+             db::TransactionGuard t(*database);
+             t.CommitWith({InsereT(1)});
+             EXPECT_THROW(t.Commit(), db::DatabaseError);
+         },
+         1, "1"},
+        {"earlier work, then a batch and the commit",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             const std::vector<db::ResultPtr> r = t.CommitWith({InsereT(2), {"select 6 * 7", {}}, InsereT(3)});
+             ASSERT_EQ(r.size(), 3u);
+             EXPECT_EQ(std::string(PQgetvalue(r[1].get(), 0, 0)), "42");
+         },
+         2, "1,2,3"},
+        {"the host's transaction taken over",
+         [&] {
+             database->StartTransaction();
+             Insere(1);
+             db::TransactionGuard t(*database, Mode::TakeOver);
+             t.CommitWith({InsereT(2)});
+         },
+         2, "1,2"},
+        {"a nesting guard: the opener commits",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             {
+                 db::TransactionGuard dentro(*database);
+                 dentro.CommitWith({InsereT(2)});
+                 EXPECT_EQ(Gravados(), "");
+             }
+             t.Commit();
+         },
+         3, "1,2"},
+        {"no transaction: the statements as one", [&] { database->ExecuteAndCommit({InsereT(1), InsereT(2)}); }, 1,
+         "1,2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        EXPECT_EQ(Viagens(c.trabalho), c.viagens);
+        EXPECT_FALSE(database->InTransaction());
+        EXPECT_EQ(PQtransactionStatus(conn()), PQTRANS_IDLE);
+        EXPECT_EQ(Gravados(), c.gravados);
+    }
+}
+
+// A statement that fails before the commit: nothing is committed, the error is the one the
+// statement raises when sent alone, and the guard undoes the transaction's work (the
+// caller's too, when it was taken over). A COMMIT the server refuses ends the transaction.
+TEST_F(TransactionRoundTrips, AFailureBeforeOrAtTheCommitCommitsNothing) {
+    db::DatabaseError sozinho(QString{});
+    try {
+        db::TransactionGuard t(*database);
+        Insere(1);
+        Insere(1);
+    } catch (const db::DatabaseError& e) {
+        sozinho = e;
+    }
+    ASSERT_TRUE(sozinho.IsUniqueViolation());
+    struct Caso {
+        const char* nome;
+        std::function<void()> trabalho;
+    };
+    const Caso casos[] = {
+        {"own transaction, the failure in the middle of the batch",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             t.CommitWith({InsereT(2), InsereT(1), InsereT(3)});
+         }},
+        {"the host's transaction taken over",
+         [&] {
+             database->StartTransaction();
+             Insere(1);
+             db::TransactionGuard t(*database, Mode::TakeOver);
+             t.CommitWith({InsereT(1)});
+         }},
+        {"no transaction", [&] { database->ExecuteAndCommit({InsereT(1), InsereT(2), InsereT(1)}); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        try {
+            c.trabalho();
+            ADD_FAILURE() << "duplicate accepted";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.SqlState(), sozinho.SqlState());
+            EXPECT_EQ(e.Message(), sozinho.Message());
+            EXPECT_EQ(e.Statement(), sozinho.Statement());
+            EXPECT_EQ(e.Constraint(), sozinho.Constraint());
+        }
+        EXPECT_FALSE(database->InTransaction());
+        EXPECT_EQ(Gravados(), "");
+        Insere(9);  // the session goes on
+        EXPECT_EQ(Gravados(), "9");
+    }
+
+    // A check deferred to the commit: the statements ran, the COMMIT is refused.
+    database->ExecSQL(QStringLiteral("create table if not exists t_tr_adiada (id int unique deferrable initially deferred)"));
+    try {
+        db::TransactionGuard t(*database);
+        t.CommitWith({{"insert into t_tr_adiada values (1)", {}}, {"insert into t_tr_adiada values (1)", {}}});
+        ADD_FAILURE() << "commit accepted";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_TRUE(e.IsUniqueViolation()) << e.what();
+        EXPECT_EQ(e.Statement(), QStringLiteral("COMMIT"));
+    }
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(outra->scalar("select count(*) from t_tr_adiada"), "0");
+}
+
 // Queries opened together: their reads in one round trip, each with its own rows; a query in
 // portions, and a statement other than the ones sent ahead, go as they would alone.
 TEST_F(TransactionRoundTrips, QueriesOpenedTogether) {
