@@ -156,13 +156,13 @@ void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos) {
     {
         const QString codigo = QStringLiteral("CODIGO_PRODUTO");
         std::vector<db::Database::Statement> leituras = passos.leiturasConferencia;
-        for (db::Database::Statement& st :
-             std::vector<db::Database::Statement>{
-                 Leitura(banco, Q_Layout, codigo, QString::number(qint64(c.codigoOrigem))),
-                 Leitura(banco, Q_Origem, codigo, c.codigoOrigem), Leitura(banco, Q_TravaCodigo, codigo, c.codProduto),
-                 Leitura(banco, Q_ExisteCodigo, codigo, c.codProduto),
-                 Leitura(banco, Q_ExisteBarra, QStringLiteral("CODIGO_BARRA"), QString::number(qint64(c.sqProduto)))})
-            leituras.push_back(std::move(st));
+        const std::vector<db::Database::Statement> proprias{
+            Leitura(banco, Q_Layout, codigo, QString::number(qint64(c.codigoOrigem))),
+            Leitura(banco, Q_Origem, codigo, c.codigoOrigem),
+            Leitura(banco, Q_TravaCodigo, codigo, c.codProduto),
+            Leitura(banco, Q_ExisteCodigo, codigo, c.codProduto),
+            Leitura(banco, Q_ExisteBarra, QStringLiteral("CODIGO_BARRA"), QString::number(qint64(c.sqProduto)))};
+        leituras.insert(leituras.end(), proprias.begin(), proprias.end());
         if (c.novoCodigo != c.codMaterial)
             leituras.push_back(Leitura(banco, Q_ExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), c.novoCodigo));
         leituras.insert(leituras.end(), passos.leiturasEnvio.begin(), passos.leiturasEnvio.end());

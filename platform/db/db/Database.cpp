@@ -792,12 +792,6 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     return saida;
 }
 
-namespace {
-bool MesmoComando(const Database::Statement& a, const QByteArray& sql, const std::vector<BoundValue>& params) {
-    return a.sql == sql && a.params == params;
-}
-}  // namespace
-
 std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements, bool together) {
     EnsureConnected();
     for (const Statement& s : statements) Registra(s.sql);
@@ -883,7 +877,7 @@ bool Database::TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& p
     if (ahead_.empty()) return false;
     Ahead a = std::move(ahead_.front());
     ahead_.pop_front();
-    if (!MesmoComando(a.statement, sql, params)) {
+    if (a.statement.sql != sql || a.statement.params != params) {
         ahead_.clear();
         return false;
     }
