@@ -89,27 +89,31 @@ QString CodigoBarraNovo(db::Database& banco, double sqProduto) {
     return codigo;
 }
 
-void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia,
-                  const std::vector<db::Database::Statement>& leiturasDepois) {
+void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos) {
     db::TransactionGuard transacao(banco);
 
-    // The look-ups below, in their order, sent ahead together: the layout, the origin, the code's
-    // lock and then (holding it) whether the code is taken, the first bar code tried and the
-    // material code. Each step then takes its result as it comes; one that fails stops the rest,
-    // which then read for themselves (Database::SendAhead).
+    // The look-ups below, in their order, sent ahead together: the caller's checks, the layout, the
+    // origin, the code's lock and then (holding it) whether the code is taken, the first bar code
+    // tried, the material code and the push's reads. Each step then takes its result as it comes;
+    // one that fails stops the rest, which then read for themselves (Database::SendAhead).
     {
         const QString codigo = QStringLiteral("CODIGO_PRODUTO");
-        std::vector<db::Database::Statement> leituras{
+        std::vector<db::Database::Statement> leituras = passos.leiturasConferencia;
+        const std::vector<db::Database::Statement> proprias{
             Leitura(banco, Q_Layout, codigo, QString::number(qint64(c.codigoOrigem))),
             Leitura(banco, Q_Origem, codigo, c.codigoOrigem),
             Leitura(banco, Q_TravaCodigo, codigo, c.codProduto),
             Leitura(banco, Q_ExisteCodigo, codigo, c.codProduto),
             Leitura(banco, Q_ExisteBarra, QStringLiteral("CODIGO_BARRA"), QString::number(qint64(c.sqProduto)))};
+        leituras.insert(leituras.end(), proprias.begin(), proprias.end());
         if (c.novoCodigo != c.codMaterial)
             leituras.push_back(Leitura(banco, Q_ExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), c.novoCodigo));
+        leituras.insert(leituras.end(), passos.leiturasEnvio.begin(), passos.leiturasEnvio.end());
+        banco.ForgetAhead();
         banco.SendAhead(leituras);
     }
     orvex::ScopeExit esquece([&banco] { banco.ForgetAhead(); });
+    if (passos.confere) passos.confere();
 
     db::Query layout(&banco);
     layout.SQL.SetText(QString::fromUtf8(Q_Layout));
@@ -143,30 +147,29 @@ void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const 
             throw ERecusaCopia(QStringLiteral("Já existe um Material com este Código Informado ") +
                                QString::number(qint64(c.codMaterial)) + QStringLiteral(" informe outro Código"));
     }
+    const bool haEnvio = passos.envia && (!passos.haEnvio || passos.haEnvio());
+    banco.ForgetAhead();
 
     // The product row, then the child rows, table by table in the order of the product's table of
     // child tables: sent together, run in this order, the first failure ending the copy (the
-    // statements after it are not run).
+    // statements after it are not run, nothing is committed).
     std::vector<db::Database::Statement> comandos{Comando(banco, Q_InsereProduto(), c, sqOrigem, matOrigem)};
     for (const tabelas::TabelaFilha* t : tabelas::Todas())
         if (t->copia) comandos.push_back(Comando(banco, t->copia, c, sqOrigem, matOrigem));
-    // The reads of the push go out after them in the same round trip, kept for it: each insert
-    // takes its own outcome in order, the first failure raised as it comes.
-    std::vector<db::Database::Statement> juntos = comandos;
-    if (envia) juntos.insert(juntos.end(), leiturasDepois.begin(), leiturasDepois.end());
-    banco.ForgetAhead();
-    banco.SendAhead(juntos);
     try {
-        banco.Execute(comandos.front().sql, comandos.front().params);
+        if (!haEnvio) {
+            // Nothing to push: the commit goes with the rows.
+            transacao.CommitWith(comandos);
+            return;
+        }
+        for (const db::Database::Outcome& o : banco.ExecuteBatch(comandos)) o.Take();
     } catch (const db::DatabaseError& e) {
         // Only the product code's own key means the code is taken; any other key names itself.
         if (e.IsUniqueViolation() && e.Constraint() == QLatin1String("produto_codigo_produto_uk"))
             throw orvex::Exception(QStringLiteral("Código digitado já existe."));
         throw;
     }
-    for (size_t i = 1; i < comandos.size(); ++i) banco.Execute(comandos[i].sql, comandos[i].params);
-
-    if (envia) envia(c);
+    passos.envia(c);
     transacao.Commit();
 }
 

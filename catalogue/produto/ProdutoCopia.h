@@ -47,10 +47,23 @@ QString CodigoBarraNovo(db::Database& banco, double sqProduto);
 // sequence, codes and bar code in their place.
 QString SqlInsereProduto();
 
-// Runs the copy; `envia` (may be empty) pushes the new product before the commit and raises
-// when the push fails. `leiturasDepois`: reads `envia` makes first, sent with the inserts (after
-// them, in the same round trip) and kept for it (Database::SendAhead).
-void CopiaProduto(db::Database& banco, Copia& c, const std::function<void(const Copia&)>& envia,
-                  const std::vector<db::Database::Statement>& leiturasDepois = {});
+// The caller's steps inside the copy's transaction, each part optional.
+struct PassosCopia {
+    // Checks of the caller's own, run first: their reads go out ahead of the copy's look-ups, in
+    // the same round trip (kept for them, Database::SendAhead), and `confere` opens them and
+    // raises to stop the copy before anything is written.
+    std::vector<db::Database::Statement> leiturasConferencia;
+    std::function<void()> confere;
+    // The push of the new product: `haEnvio` tells, before the rows are written, whether there is
+    // one (its reads, `leiturasEnvio`, go out with the look-ups); `envia` then pushes it before the
+    // commit and raises when the push fails. Without a push the commit goes with the rows, in
+    // their round trip (TransactionGuard::CommitWith).
+    std::vector<db::Database::Statement> leiturasEnvio;
+    std::function<bool()> haEnvio;
+    std::function<void(const Copia&)> envia;
+};
+
+// Runs the copy with the caller's steps.
+void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos = {});
 
 }  // namespace produto

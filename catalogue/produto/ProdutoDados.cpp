@@ -184,13 +184,37 @@ bool TProdutoDados::validaCodigoProduto(double codigo, double sequencial, double
     return true;
 }
 
-void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela) {
-    if (!ValidarTabelasFilhasProduto || !filhas.idiomas || !filhas.gtin) return;
-    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+bool TProdutoDados::filhasJaConferidas(const produto::TabelasFilhasProduto& filhas) const {
+    if (!ValidarTabelasFilhasProduto || !filhas.idiomas || !filhas.gtin) return true;
     // Checked and passed for this product within the same user action (a save, then the close
     // question's steps after it): the lists are as they were, nothing is read again.
+    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    return filhasConferidas_ && filhasConferidas_->first == seq &&
+           filhasConferidas_->second == db::Database::ObservationEpoch();
+}
+
+std::vector<db::Database::Statement> TProdutoDados::leiturasTabelasFilhas(
+    const produto::TabelasFilhasProduto& filhas) const {
+    std::vector<db::Database::Statement> saida;
+    if (filhasJaConferidas(filhas)) return saida;
+    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
+    for (db::Query* q : {filhas.idiomas, filhas.gtin}) {
+        // The list as the check will open it: its text and values, the product's sequence.
+        db::Query copia(q->GetDatabase());
+        copia.SQL.SetText(q->SQL.Text());
+        copia.GetParams().AssignValues(q->GetParams());
+        copia.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
+        db::Database::Statement st;
+        if (q->FetchSize > 0 || q->ReadOnlyStatements || !copia.OpenStatement(st)) return {};
+        saida.push_back(std::move(st));
+    }
+    return saida;
+}
+
+void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela) {
+    if (filhasJaConferidas(filhas)) return;
+    const double seq = Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
     const unsigned long epoca = db::Database::ObservationEpoch();
-    if (filhasConferidas_ && filhasConferidas_->first == seq && filhasConferidas_->second == epoca) return;
     filhasConferidas_.reset();
     for (db::Query* q : {filhas.idiomas, filhas.gtin}) {
         q->Close();

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "catalogue/produto/RegrasProduto.h"
 #include "db/Query.h"
 
 class QWidget;
@@ -90,6 +91,9 @@ public:
     bool ValidarTabelasFilhasProduto = true;
     // The product whose language and GTIN lists passed the check, and in which user action.
     std::optional<std::pair<double, unsigned long>> filhasConferidas_;
+    // The before-post look-ups of the last post that passed them (for another post of the row in
+    // the same user action: see produto::LeiturasConferidas).
+    produto::LeiturasConferidas leiturasConferidas_;
     // The warehouse of the product's active stock labels, as the last check found it.
     double cod_almoxarifado = 0;
 
@@ -101,6 +105,11 @@ public:
     // opens both lists for the product again; a list whose page is shown and that has no row is
     // refused (warning box, its page focused when `janela` is visible, silent abort).
     void validaTabelasFilhasProduto(const produto::TabelasFilhasProduto& filhas, QWidget* janela);
+    // The reads that check would send for the current row now (none when it would read nothing),
+    // for the before-post to send them with its own look-ups; the lists are left as they are.
+    std::vector<db::Database::Statement> leiturasTabelasFilhas(const produto::TabelasFilhasProduto& filhas) const;
+    // Whether the child-table check would read nothing now (off, no lists, or passed in this action).
+    bool filhasJaConferidas(const produto::TabelasFilhasProduto& filhas) const;
     // Whether the product has active stock labels (their warehouse in cod_almoxarifado).
     bool validarEstoqueProduto();
     // The approval state of the material ("A" without the workflow or without history).

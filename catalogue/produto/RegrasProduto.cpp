@@ -314,17 +314,21 @@ std::unique_ptr<db::Query> ConsultaElevaNumeroRevisao(double sequencial) {
 void ElevaNumeroRevisao(double sequencial) { ConsultaElevaNumeroRevisao(sequencial)->ExecSQL(); }
 
 std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial) {
-    {
-        db::Query q;
-        q.SQL.SetText(QString::fromUtf8(SQL_ATUALIZA_REVISAO));
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
-        q.ExecSQL();
-        db::Database* banco = q.GetDatabase();
-        if (banco->InTransaction()) banco->Commit();
-    }
-    db::Query q;
+    db::Query eleva, q;
+    eleva.SQL.SetText(QString::fromUtf8(SQL_ATUALIZA_REVISAO));
+    eleva.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
     q.SQL.SetText(QString::fromUtf8(SQL_REVISAO));
     q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
+    db::Database* banco = eleva.GetDatabase();
+    // Outside a transaction the call commits by itself as it runs: the read of the new revision
+    // goes with it in the same round trip, after it, and reads what it committed.
+    std::vector<db::Database::Statement> juntos(2);
+    if (!banco->InTransaction() && q.GetDatabase() == banco && eleva.OpenStatement(juntos[0]) &&
+        q.OpenStatement(juntos[1]))
+        banco->SendAhead(juntos);
+    orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
+    eleva.ExecSQL();
+    if (banco->InTransaction()) banco->Commit();
     q.Open();
     if (q.IsEmpty()) return std::nullopt;
     return std::make_pair(q.FieldByName(QStringLiteral("NUMERO_REVISAO")).Value(),
@@ -454,11 +458,14 @@ void VerificaEtiquetas(db::DataSet& ds, Contexto& c) {
     }
 }
 
-// The look-ups the checks below will make, as far as the row tells them beforehand, sent ahead
-// in one round trip; each check then opens its own query as before and takes its kept result
-// (a check that goes another way than foreseen reads for itself, see Database::SendAhead).
-// Reads only: none depends on another's effect.
-db::Database* EnviaLeiturasAntesDeGravar(db::DataSet& ds, const Contexto& c) {
+// The look-ups the checks below will make, as far as the row tells them beforehand, and the
+// child-table check's reads, sent ahead in one round trip; each check then opens its own query as
+// before and takes its kept result (a check that goes another way than foreseen reads for itself,
+// see Database::SendAhead). Reads only: none depends on another's effect. The look-ups that a post
+// of the same row passed within the same action are taken again from c.conferidas, not read.
+// Gives the database and the look-ups as sent (empty: nothing kept of them).
+db::Database* EnviaLeiturasAntesDeGravar(db::DataSet& ds, const Contexto& c,
+                                         std::vector<db::Database::Statement>& consultas) {
     std::vector<std::unique_ptr<db::Query>> q;
     const double codigo = F(ds, "CODIGO_PRODUTO").AsFloat(), sequencial = F(ds, "SEQUENCIAL_PRODUTO").AsFloat();
     q.push_back(ConsultaMaterialCodigo(codigo, sequencial));
@@ -474,19 +481,44 @@ db::Database* EnviaLeiturasAntesDeGravar(db::DataSet& ds, const Contexto& c) {
     // session's statement savepoints (or outside a transaction).
     if (c.pd && !c.alterandoEstoque && banco && (banco->StatementSavepoints || !banco->InTransaction()))
         q.push_back(ConsultaSituacao(ds));
-    std::vector<db::Database::Statement> comandos;
     for (auto& consulta : q) {
         db::Database::Statement st;
-        if (consulta->GetDatabase() != banco || !consulta->OpenStatement(st)) return banco;
-        comandos.push_back(std::move(st));
+        if (consulta->GetDatabase() != banco || !consulta->OpenStatement(st)) {
+            consultas.clear();
+            return banco;
+        }
+        consultas.push_back(std::move(st));
     }
-    if (banco) banco->SendAhead(comandos);
+    if (!banco) return banco;
+    std::vector<db::Database::Statement> filhas;
+    if (c.leiturasFilhas) filhas = c.leiturasFilhas();
+    banco->ForgetAhead();
+    LeiturasConferidas* conferidas = c.conferidas;
+    if (conferidas && conferidas->banco == banco && conferidas->epoca == db::Database::ObservationEpoch() &&
+        conferidas->comandos == consultas) {
+        const std::vector<db::Database::Outcome> saidasFilhas =
+            filhas.empty() ? std::vector<db::Database::Outcome>() : banco->ExecuteBatch(filhas);
+        banco->KeepAhead(consultas, conferidas->saidas);
+        banco->KeepAhead(filhas, saidasFilhas);
+        consultas.clear();  // kept already
+        return banco;
+    }
+    if (conferidas) *conferidas = LeiturasConferidas{};
+    std::vector<db::Database::Statement> juntos = consultas;
+    juntos.insert(juntos.end(), filhas.begin(), filhas.end());
+    const std::vector<db::Database::Outcome> saidas = banco->SendAhead(juntos);
+    if (conferidas) {
+        conferidas->saidas.assign(saidas.begin(), saidas.begin() + long(consultas.size()));
+        for (const db::Database::Outcome& o : conferidas->saidas)
+            if (!o.ran || o.error) consultas.clear();
+    }
     return banco;
 }
 
 void AntesDeGravar(db::DataSet& ds, Contexto& c) {
     if (const auto r = VerificaDireitos(ds, c)) c.recusa(*r);
-    db::Database* banco = EnviaLeiturasAntesDeGravar(ds, c);
+    std::vector<db::Database::Statement> consultas;
+    db::Database* banco = EnviaLeiturasAntesDeGravar(ds, c, consultas);
     orvex::ScopeExit esquece([banco] {
         if (banco) banco->ForgetAhead();
     });
@@ -515,6 +547,12 @@ void AntesDeGravar(db::DataSet& ds, Contexto& c) {
     if (Inserindo(ds) && Diferente(F(ds, "CODIGO_PRODUTO").Value(), ValorAntigo(ds, QStringLiteral("CODIGO_PRODUTO"))))
         F(ds, "CODIGO_MATERIAL").SetValue(F(ds, "CODIGO_PRODUTO").Value());
     VerificaEtiquetas(ds, c);
+    // Every check passed: the look-ups' answers hold for another post of the row in this action.
+    if (c.conferidas && banco && !consultas.empty()) {
+        c.conferidas->banco = banco;
+        c.conferidas->epoca = db::Database::ObservationEpoch();
+        c.conferidas->comandos = std::move(consultas);
+    }
 }
 
 }  // namespace produto

@@ -27,6 +27,19 @@ class QWidget;
 
 namespace produto {
 
+// The before-post look-ups of the last post that passed them, as sent and answered, and in which
+// user action (db::Database::ObservationEpoch). A second post of the row within the same action
+// whose look-ups are the very same texts and values (the close question's revision after its
+// save, which changes none of the columns they read) takes these answers again instead of
+// reading: the data are as the first post found them a moment before, as the language and GTIN
+// check already holds within an action.
+struct LeiturasConferidas {
+    db::Database* banco = nullptr;
+    unsigned long epoca = 0;
+    std::vector<db::Database::Statement> comandos;
+    std::vector<db::Database::Outcome> saidas;
+};
+
 struct Contexto {
     bool pd = false;        // research-and-development right on products
     bool fiscal = false;    // fiscal right on products
@@ -55,6 +68,11 @@ struct Contexto {
     std::function<void(const QStringList&)> camposObrigatorios;
     // The child-table check (ends with the silent abort when a required table is empty).
     std::function<void()> tabelasFilhas;
+    // The reads the child-table check will make (none when it will not read): they go out with
+    // the look-ups sent before the checks, and the check takes their answers.
+    std::function<std::vector<db::Database::Statement>()> leiturasFilhas;
+    // Where the look-ups of a post that passed are kept for the same action (none: not kept).
+    LeiturasConferidas* conferidas = nullptr;
 
     // recusa and avisa through the message dialogs, focusing the control of that name inside
     // the window (when there is one).

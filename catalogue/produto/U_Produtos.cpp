@@ -527,6 +527,8 @@ void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
         VerificaCamposObrigatorios(ds, campos, janela);
     };
     c.tabelasFilhas = [this, &edicao] { Dados.validaTabelasFilhasProduto(edicao.filhas, edicao.janela); };
+    c.leiturasFilhas = [this, &edicao] { return Dados.leiturasTabelasFilhas(edicao.filhas); };
+    c.conferidas = &Dados.leiturasConferidas_;
     produto::AntesDeGravar(ds, c);
 }
 

@@ -121,15 +121,25 @@ void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
     if (lida) return;
     Q_DescricaoMaterial.Close();
     Q_DescricaoMaterial.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
+    const bool sorteia = edt_NovoCodigo->Value() <= 0 || geraNumero;
+    {
+        // A code is drawn after the origin's read: the two values go out with it, in its round trip
+        // (an origin not found loses them, as any drawn value left unused).
+        db::Query sq, cod;
+        sq.SQL.SetText(Sequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO")));
+        cod.SQL.SetText(Sequencia(QStringLiteral("ORVEX_MAT.SQ_CODIGO_MATERIAL")));
+        if (sorteia && edt_CodigoOrigem->Value() > 0) EnviaJuntas({&Q_DescricaoMaterial, &sq, &cod});
+    }
     Q_DescricaoMaterial.Open();
     txt_DescricaoOrigem->setText(Q_DescricaoMaterial.IsEmpty()
                                      ? QString()
                                      : Q_DescricaoMaterial.FieldByName(QStringLiteral("DESCRICAO")).AsString());
     if (Q_DescricaoMaterial.IsEmpty() && edt_CodigoOrigem->Value() > 0) {
+        Banco().ForgetAhead();
         app::MessageBox(QStringLiteral("Produto não cadastrado."), CaptionInformacao, app::MB_ICONINFORMATION);
         orvex::Abort();
     }
-    if (edt_NovoCodigo->Value() <= 0 || geraNumero) {
+    if (sorteia) {
         SorteiaCodigo();
         edt_NovoCodigo->SetValue(vCOD_Produto);
         geraNumero = false;
@@ -181,48 +191,59 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         vCOD_Produto = edt_NovoCodigo->Value();
         geraNumero = false;
     }
-    {
-        // Both look-ups in one round trip.
-        auto existe = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value());
-        auto conta = Consulta(SqlContaOrigem, QStringLiteral("CODIGO_PRODUTO"), edt_CodigoOrigem->Value());
-        EnviaJuntas({existe.get(), conta.get()});
-        orvex::ScopeExit esquece([&existe] { existe->GetDatabase()->ForgetAhead(); });
-        existe->Open();
-        if (!existe->IsEmpty()) throw orvex::Exception(QStringLiteral("Código digitado já existe."));
-        conta->Open();
-        if (conta->FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) {
-            app::MessageBox(QStringLiteral("O código de origem informado não é ") + QStringLiteral("Produto") +
-                                QStringLiteral(" válido."),
-                            CaptionInformacao, app::MB_ICONINFORMATION);
-            orvex::Abort();
-        }
-    }
-
     produto::Copia c;
     c.codigoOrigem = edt_CodigoOrigem->Value();
     c.novoCodigo = edt_NovoCodigo->Value();
     c.sqProduto = vSQ_Produto;
     c.codProduto = vCOD_Produto;
     c.codMaterial = vCOD_Material;
-    // The push's first read goes out with the copy's inserts.
-    std::vector<db::Database::Statement> leituras(1);
-    if (auto recurso = ConsultaExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos"));
-        !recurso->OpenStatement(leituras[0]) || recurso->GetDatabase() != &Banco())
-        leituras.clear();
-    try {
-        produto::CopiaProduto(Banco(), c, [](const produto::Copia& nova) {
-            if (!ExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos"))) return;
-            QString resultado;
-            try {
-                TProdutos produtos;
-                resultado = produtos.Post_Produto_Novo(QString::number(qint64(nova.sqProduto)), QStringLiteral("I"),
-                                                       QStringLiteral("N"), /*recursoVerificado=*/true);
-            } catch (const std::exception& e) {
-                resultado = QString::fromUtf8(e.what());
+    produto::PassosCopia passos;
+    // The dialog's two checks go out with the copy's look-ups, in their round trip, and refuse as
+    // the dialog always did (their messages are not the copy's failure box).
+    auto existe = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value());
+    auto conta = Consulta(SqlContaOrigem, QStringLiteral("CODIGO_PRODUTO"), edt_CodigoOrigem->Value());
+    passos.leiturasConferencia.resize(2);
+    if (!existe->OpenStatement(passos.leiturasConferencia[0]) || !conta->OpenStatement(passos.leiturasConferencia[1]) ||
+        existe->GetDatabase() != &Banco() || conta->GetDatabase() != &Banco())
+        passos.leiturasConferencia.clear();
+    bool recusou = false;  // the dialog's own refusal goes on as it always did
+    passos.confere = [&] {
+        try {
+            existe->Open();
+            if (!existe->IsEmpty()) throw orvex::Exception(QStringLiteral("Código digitado já existe."));
+            conta->Open();
+            if (conta->FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) {
+                app::MessageBox(QStringLiteral("O código de origem informado não é ") + QStringLiteral("Produto") +
+                                    QStringLiteral(" válido."),
+                                CaptionInformacao, app::MB_ICONINFORMATION);
+                orvex::Abort();
             }
-            if (resultado != QLatin1String("OK"))
-                throw orvex::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resultado);
-        }, leituras);
+        } catch (...) {
+            recusou = true;
+            throw;
+        }
+    };
+    // Whether there is a push is read with the look-ups: without one the commit goes with the rows.
+    passos.leiturasEnvio.resize(1);
+    if (auto recurso = ConsultaExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos"));
+        !recurso->OpenStatement(passos.leiturasEnvio[0]) || recurso->GetDatabase() != &Banco())
+        passos.leiturasEnvio.clear();
+    passos.haEnvio = [] { return ExisteRecursoIntegracao(TConexao::NomeApi(), QStringLiteral("Produtos")); };
+    passos.envia = [](const produto::Copia& nova) {
+        QString resultado;
+        try {
+            TProdutos produtos;
+            // haEnvio has just checked the resource on this session.
+            resultado = produtos.Post_Produto_Novo(QString::number(qint64(nova.sqProduto)), QStringLiteral("I"),
+                                                   QStringLiteral("N"), /*recursoVerificado=*/true);
+        } catch (const std::exception& e) {
+            resultado = QString::fromUtf8(e.what());
+        }
+        if (resultado != QLatin1String("OK"))
+            throw orvex::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resultado);
+    };
+    try {
+        produto::CopiaProduto(Banco(), c, passos);
     } catch (const produto::ERecusaCopia& e) {
         app::MessageDlg(e.Message(), app::MsgType::Error, app::mbOK);
         if (edt_CodigoOrigem->isEnabled() && edt_CodigoOrigem->isVisible()) edt_CodigoOrigem->setFocus();
@@ -230,6 +251,7 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
                         QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
         return;
     } catch (const std::exception& e) {
+        if (recusou) throw;
         app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + TextoDoErroOuConexao(e),
                         QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
         return;

@@ -72,7 +72,7 @@ public:
         m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 8, 5, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 5, 5, [&] { Copia(); }));
         m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 8, 8, [&] { Bloqueia(); }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
         return m;
@@ -146,7 +146,7 @@ private:
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            m.push_back(Mede(QStringLiteral("save one changed field"), 4, 3, [&] {
+            m.push_back(Mede(QStringLiteral("save one changed field"), 3, 3, [&] {
                 e.MainTable->Edit();
                 e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
                 app::Guard([&] { e.B_Grava->Click(); });
@@ -181,7 +181,7 @@ private:
             m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 1, 3, 0, QStringLiteral("did not open"), {}});
             return;
         }
-        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 8, 5, double(t.nsecsElapsed()) / 1e9,
+        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 5, 5, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
         sim.outra = Outra() - outraAntes;
         if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");

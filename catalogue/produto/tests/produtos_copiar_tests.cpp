@@ -324,6 +324,28 @@ private slots:
         QCOMPARE(ProdutosNovos(), 1);  // only the row that held the sequence
     }
 
+    // Without a push the commit goes with the rows: a child row the server refuses there, after
+    // the product's row went in, leaves nothing of the copy committed, and the box tells the
+    // server's message.
+    void filhaRecusadaComOCommit() {
+        banco.Exec(QString::fromUtf8(Filhas));
+        auto d = Dialogo();
+        const qint64 material = qint64(d->vCOD_Material);
+        banco.Exec(QStringLiteral("INSERT INTO orvex_mat.material VALUES (%1, 'SOBRA', 'KG'); "
+                                  "INSERT INTO orvex_mat.estoque (codigo_almoxarifado, codigo_material, ativo, codigo_unidade_medida, "
+                                  "xyz) VALUES (1, %1, 1, 'KG', 'X')")
+                       .arg(material));
+        banco.script.Answer(app::mrNo);
+        QCOMPARE(Ok(*d), QString());
+        const QString caixa = banco.script.LastText();
+        QVERIFY2(caixa.startsWith(QStringLiteral("Problemas ao Copiar Produto\r")) &&
+                     caixa.contains(QLatin1String("estoque_pk")),
+                 qPrintable(caixa));
+        QCOMPARE(ProdutosNovos(), 0);
+        QCOMPARE(FilhasNovas(), 1);  // the planted stock row only
+        QVERIFY(!banco.banco.InTransaction());
+    }
+
     // The push before the commit: an answer "OK" commits the copy; an endpoint that does not
     // answer leaves nothing and the box tells the push error.
     void envio_data() {

@@ -805,13 +805,29 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
 std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements, bool together) {
     EnsureConnected();
     for (const Statement& s : statements) Registra(s.sql);
+    // The first statements may have gone ahead already (SendAhead): their kept outcomes are taken
+    // and only the rest is sent. A kept statement that failed is sent again, so that what follows
+    // a failure inside a transaction is never run on its own; a batch that runs as one takes kept
+    // outcomes only for the whole of it.
+    size_t tomados = 0;
+    while (tomados < statements.size() && tomados < ahead_.size() && ahead_[tomados].outcome.ran &&
+           !ahead_[tomados].outcome.error &&
+           ahead_[tomados].statement == statements[tomados])
+        ++tomados;
+    if (together && tomados < statements.size()) tomados = 0;
+    std::vector<Outcome> saida;
+    saida.reserve(statements.size());
+    for (size_t i = 0; i < tomados; ++i) {
+        saida.push_back(std::move(ahead_.front().outcome));
+        ahead_.pop_front();
+    }
+    if (tomados == statements.size()) return saida;  // what is kept after them stays
     ahead_.clear();
-    if (statements.empty()) return {};
+    const std::vector<Statement> resto(statements.begin() + long(tomados), statements.end());
     const PGTransactionStatusType st = PQtransactionStatus(conn_);
     if (st == PQTRANS_INERROR) {
         // A failed transaction takes nothing but its rollback: each statement says so.
-        std::vector<Outcome> saida;
-        for (const Statement& s : statements) {
+        for (const Statement& s : resto) {
             Outcome o;
             o.ran = true;
             try {
@@ -823,7 +839,9 @@ std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statemen
         }
         return saida;
     }
-    return Pipeline(statements, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together);
+    for (Outcome& o : Pipeline(resto, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together))
+        saida.push_back(std::move(o));
+    return saida;
 }
 
 std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& statements) {
@@ -853,9 +871,16 @@ std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& 
     return resultados;
 }
 
-void Database::SendAhead(const std::vector<Statement>& statements, bool together) {
+std::vector<Database::Outcome> Database::SendAhead(const std::vector<Statement>& statements, bool together) {
     std::vector<Outcome> saida = ExecuteBatch(statements, together);
-    for (size_t i = 0; i < statements.size(); ++i) ahead_.push_back(Ahead{statements[i], std::move(saida[i])});
+    // Kept in order, before what stays kept of an earlier send (the statements ran before it).
+    for (size_t i = statements.size(); i-- > 0;) ahead_.push_front(Ahead{statements[i], saida[i]});
+    return saida;
+}
+
+void Database::KeepAhead(const std::vector<Statement>& statements, const std::vector<Outcome>& outcomes) {
+    for (size_t i = 0; i < statements.size() && i < outcomes.size(); ++i)
+        ahead_.push_back(Ahead{statements[i], outcomes[i]});
 }
 
 namespace {
@@ -878,14 +903,7 @@ bool Database::TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& p
     if (ahead_.empty()) return false;
     Ahead a = std::move(ahead_.front());
     ahead_.pop_front();
-    auto igual = [&] {
-        if (a.statement.sql != sql || a.statement.params.size() != params.size()) return false;
-        for (size_t i = 0; i < params.size(); ++i)
-            if (a.statement.params[i].kind != params[i].kind || a.statement.params[i].data != params[i].data)
-                return false;
-        return true;
-    };
-    if (!igual()) {
+    if (a.statement.sql != sql || a.statement.params != params) {
         ahead_.clear();
         return false;
     }

@@ -67,6 +67,7 @@ using ResultPtr = std::shared_ptr<PGresult>;
 struct BoundValue {
     enum Kind { Null, Text, Bytes } kind = Null;
     QByteArray data;
+    bool operator==(const BoundValue&) const = default;
 };
 // Text form of a value for the server: empty text and null become NULL, numbers never
 // depend on the locale, dates are written year-month-day.
@@ -115,6 +116,7 @@ public:
     struct Statement {
         QByteArray sql;
         std::vector<BoundValue> params;
+        bool operator==(const Statement&) const = default;  // the same text with the same values
     };
     // What a statement of a batch gave: its result, or the error it raised (rethrown by Take).
     struct Outcome {
@@ -131,6 +133,12 @@ public:
     // there only what does not depend on an earlier statement's success (reads).
     // With `together`, statements outside a transaction run as one (a single implicit
     // transaction): a failure undoes the ones before it and the rest are not run.
+    //
+    // The first statements of a batch that were sent ahead already (SendAhead, KeepAhead) are
+    // not sent again: their kept outcomes are given (a kept failure excepted, which is sent
+    // again with the rest) and only the statements after them go to the server. So reads sent
+    // ahead early, with others, are not read twice when the code that opens them sends them
+    // together once more (Query::OpenTogether). With `together` only a batch kept whole is.
     std::vector<Outcome> ExecuteBatch(const std::vector<Statement>& statements, bool together = false);
     // Runs the statements (one, or a batch) and then commits the open transaction, all in one
     // pipeline: one round trip where Execute and Commit take two. Each statement runs as
@@ -146,8 +154,12 @@ public:
     // the same texts with the same values take them instead of going to the server. A call that
     // does not match the first one kept drops what is kept (ForgetAhead drops it too). This is
     // how code written one statement at a time (a window's queries opened one after another)
-    // sends them together: see Query::OpenTogether.
-    void SendAhead(const std::vector<Statement>& statements, bool together = false);
+    // sends them together: see Query::OpenTogether. Gives the outcomes too.
+    std::vector<Outcome> SendAhead(const std::vector<Statement>& statements, bool together = false);
+    // Keeps outcomes got earlier (from SendAhead or ExecuteBatch) for the next Execute calls of
+    // the same statements, after what is kept already, sending nothing: for a caller that knows
+    // their answers cannot have changed since (the same look-ups within one user action).
+    void KeepAhead(const std::vector<Statement>& statements, const std::vector<Outcome>& outcomes);
     void ForgetAhead() { ahead_.clear(); }
     size_t KeptAhead() const { return ahead_.size(); }
     // Whether the outcomes kept begin with these statements (the same texts and values, in this

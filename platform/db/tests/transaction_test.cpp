@@ -458,4 +458,46 @@ TEST_F(TransactionRoundTrips, QueriesOpenedTogether) {
     EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 3);
 }
 
+// Reads that went ahead with others are not sent again when the code opens them together: the
+// kept answers are taken and only what was not kept goes. A kept failure inside a transaction is
+// sent again with what follows it, so that a statement after a failure never runs on its own.
+TEST_F(TransactionRoundTrips, BatchTakesWhatWasSentAhead) {
+    Insere(1);
+    db::Query a(database.get()), b(database.get());
+    a.SQL.Assign({QStringLiteral("select count(*) n from t_tr")});
+    b.SQL.Assign({QStringLiteral("select 'b' letra")});
+    db::Database::Statement sa, sb;
+    ASSERT_TRUE(a.OpenStatement(sa));
+    ASSERT_TRUE(b.OpenStatement(sb));
+    const db::Database::Statement antes{"select 0", {}};
+    database->SendAhead({antes, sa, sb});
+    database->Execute(antes.sql);  // taken first, as the code that sent them runs
+    EXPECT_EQ(Viagens([&] { db::Query::OpenTogether({&a, &b}); }), 0);
+    EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+    EXPECT_EQ(b.FieldByName(QStringLiteral("letra")).AsString(), QStringLiteral("b"));
+    a.Close();
+    b.Close();
+    // Only the first kept: the second goes, alone, in one round trip.
+    database->SendAhead({sa});
+    Insere(2);  // another statement first: what was kept goes
+    database->SendAhead({sa});
+    EXPECT_EQ(Viagens([&] { db::Query::OpenTogether({&a, &b}); }), 1);
+    EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 2);
+    EXPECT_EQ(b.FieldByName(QStringLiteral("letra")).AsString(), QStringLiteral("b"));
+    EXPECT_EQ(database->KeptAhead(), 0u);
+
+    const db::Database::Statement repetido{"insert into t_tr (id) values ($1)", {db::BindValue(1)}};
+    const db::Database::Statement depois{"insert into t_tr (id) values ($1)", {db::BindValue(9)}};
+    {
+        db::TransactionGuard t(*database);
+        database->SendAhead({repetido, depois});
+        const std::vector<db::Database::Outcome> r = database->ExecuteBatch({repetido, depois});
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_TRUE(r[0].error);
+        EXPECT_FALSE(r[1].ran);
+        t.Commit();
+    }
+    EXPECT_EQ(Gravados(), "1,2");
+}
+
 }  // namespace
