@@ -29,6 +29,17 @@
 
 namespace {
 
+// Puts the product row in edit with what its save demands besides the weight, set by the
+// program (the weight is left as it is).
+void PreencheExigidas(db::Query& q) {
+    q.Edit();
+    for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_LIQUIDO",
+                          "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
+        q.FieldByName(QLatin1String(c)).SetValue(1);
+    q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
+    q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+}
+
 // The editor's child pages the suite drives.
 produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
     return e.PaginaFilha<produto::filhas::PaginaComposicao>();
@@ -399,12 +410,7 @@ private slots:
         lista->ValidarTabelasFilhasProduto = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             db::Query& q = *e.MainTable;
-            q.Edit();
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheExigidas(q);
             script.Clear();
             Digita(e.dbPesoBrt, digitado);
             app::Guard([&] { e.Grava(); });  // the save the button runs, without the child-list checks
@@ -447,13 +453,7 @@ private slots:
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             db::Query& q = *e.MainTable;
             rotulo = q.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).Label();
-            // What the save demands besides, set by the program (the weight is left alone).
-            q.Edit();
-            for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
-                                  "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO"})
-                q.FieldByName(QLatin1String(c)).SetValue(1);
-            q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
-            q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
+            PreencheExigidas(q);
             script.Clear();
             e.DBEdit8->setFocus(Qt::OtherFocusReason);
             e.DBEdit8->selectAll();
