@@ -114,6 +114,39 @@ private slots:
             for (const QString& p : contagem.planos) qInfo("    %s", qPrintable(p));
         QVERIFY2(acima.isEmpty(), qPrintable(acima.join(QStringLiteral("\n"))));
     }
+
+    // The list's search planned for the text searched: a text in a few products is found through
+    // the description's index, one in nearly every product walks the code's order to its first
+    // portion; either way a portion's worth of rows, not the catalogue.
+    void pesquisaPorValor_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("poucos");
+        QTest::newRow("poucos produtos") << QStringLiteral("LINGUI") << true;
+        QTest::newRow("quase todos") << QStringLiteral("PRODUTO GERADO") << false;
+    }
+    void pesquisaPorValor() {
+        QFETCH(QString, texto);
+        QFETCH(bool, poucos);
+        Ex_F_Produtos(nullptr, false);
+        auto* lista = dynamic_cast<TF_Produtos*>(::F_Produtos.data());
+        QVERIFY(lista);
+        struct Libera {
+            TF_Produtos* l;
+            ~Libera() { l->Free(); }
+        } libera{lista};
+        QApplication::processEvents();
+        lista->ComboBox1->setCurrentText(QStringLiteral("Produto"));
+        lista->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+        lista->Word_Search->setText(texto);
+        const long antes = contagem.linhas;
+        QTest::mouseClick(lista->btnLocalizar, Qt::LeftButton);
+        const long lidas = contagem.linhas - antes;
+        qInfo("%s: %ld product rows read", qPrintable(texto), lidas);
+        QVERIFY(lista->Q_Produto.Active());
+        QCOMPARE(lista->Q_Produto.IsEmpty(), false);
+        QCOMPARE(lista->Q_Produto.AllFetched(), poucos);
+        QVERIFY2(lidas <= kTeto, qPrintable(QStringLiteral("%1 rows > %2").arg(lidas).arg(kTeto)));
+    }
 };
 
 QTEST_MAIN(LinhasLidasTest)
