@@ -101,24 +101,35 @@ END
 $$;
 
 -- The owner of the routines that run as their owner (SECURITY DEFINER) and of the session-private
--- base tables: no superuser, holding only what those routines need (granted where each object is
--- made), so that nothing a routine could be made to run reaches further than that. It reads the
--- start time of other sessions (pg_read_all_stats: the session key and the clean-up of ended
--- sessions) and the server's socket folder (pg_read_all_settings), and is the login of the
--- accounting inconsistencies' connection to the database itself (12_inconsistencia.sql), which
--- the site lets in over the server's own socket; it carries no password and owns no data of the
--- catalogue. Every such routine runs with search_path = pg_catalog, pg_temp (the caller's
--- temporary schema last, where nothing it names is looked for first) and names each type,
--- function and table with its schema; operators are taken from pg_catalog, the first schema,
--- since pg_temp is never searched for operators or functions.
+-- base tables: no superuser and no login (nobody connects as it; it is only ever the owner a
+-- routine runs as), holding only what those routines need (granted where each object is made), so
+-- that nothing a routine could be made to run reaches further than that. It reads the start time
+-- of other sessions (pg_read_all_stats: the session key and the clean-up of ended sessions) and
+-- owns no data of the catalogue. The one connection its routines open (the accounting
+-- inconsistencies', 12_inconsistencia.sql) goes through dblink's password-checked functions, as
+-- a login of its own that may only note inconsistencies. Every such routine runs with
+-- search_path = pg_catalog, pg_temp (the caller's temporary schema last, where nothing it names
+-- is looked for first) and names each type, function and table with its schema; operators are
+-- taken from pg_catalog, the first schema, since pg_temp is never searched for operators or
+-- functions.
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'orvex_rotinas') THEN
-    CREATE ROLE orvex_rotinas LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
+    CREATE ROLE orvex_rotinas NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
   END IF;
 END
 $$;
-GRANT pg_read_all_stats, pg_read_all_settings TO orvex_rotinas;
+-- A cluster whose databases were loaded before keeps the role: it loses its login (and its
+-- password, should a site have given it one) and the settings it no longer reads.
+ALTER ROLE orvex_rotinas NOLOGIN PASSWORD NULL;
+GRANT pg_read_all_stats TO orvex_rotinas;
+DO $$
+BEGIN
+  IF pg_catalog.pg_has_role('orvex_rotinas', 'pg_read_all_settings', 'MEMBER') THEN
+    REVOKE pg_read_all_settings FROM orvex_rotinas;
+  END IF;
+END
+$$;
 
 -- The administrator role: the only one that writes the rights, integration and configuration
 -- tables (orvex.tabela_administrativa below); the application role reads them. A site makes a
@@ -226,6 +237,11 @@ BEGIN
   EXECUTE pg_catalog.format('ALTER DATABASE %I SET orafce.nls_date_format = %L', v_banco,
                             'DD/MM/YYYY HH24:MI:SS');
   EXECUTE pg_catalog.format('ALTER DATABASE %I SET jit = off', v_banco);
+  -- The accounting inconsistencies' connection to the database itself names the database
+  -- (12_inconsistencia.sql): a clone's is its own, not its template's.
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_foreign_server s WHERE s.srvname = 'orvex_inconsistencia') THEN
+    EXECUTE pg_catalog.format('ALTER SERVER orvex_inconsistencia OPTIONS (SET dbname %L)', v_banco);
+  END IF;
   -- The module makes no temporary object; a login that could would be able to put types and
   -- tables of its own first on the search path of whatever it calls.
   EXECUTE pg_catalog.format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', v_banco);

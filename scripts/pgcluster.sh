@@ -8,9 +8,10 @@
 #   scripts/pgcluster.sh env      export lines for the shell: eval "$(scripts/pgcluster.sh env)"
 #
 # The cluster lives in ${ORVEX_PGDIR:-/tmp/orvex-pg-<uid>}: data/ (the cluster), run/ (the Unix
-# socket; no TCP port is opened) and postgres.log. Local connections are trusted, so the folder is
-# private (mode 0700) to the user that runs the server. Run as root, the server runs as the
-# postgres user, which then owns the folder; run as anyone else, it runs as that user.
+# socket; no TCP port is opened) and postgres.log. Local connections are trusted (but those of the
+# accounting inconsistencies' logins, which give their password), so the folder is private (mode
+# 0700) to the user that runs the server. Run as root, the server runs as the postgres user, which
+# then owns the folder; run as anyone else, it runs as that user.
 # The superuser is "orvex". The cluster is a throw-away one: fsync is off.
 set -euo pipefail
 
@@ -87,8 +88,23 @@ log_min_error_statement = panic
 EOF
 }
 
+# The logins of the accounting inconsistencies' connection of a database to itself
+# (db/12_inconsistencia.sql) authenticate with their password, as a non-superuser's dblink
+# connection has to: the server asks them for it before the trust line. A cluster made before
+# gets the line at its next start (or at once, reloaded, when it runs).
+HBA_SENHA='local   all             +orvex_inconsistencia                   scram-sha-256'
+ensure_hba() {
+  local hba=$DATA/pg_hba.conf
+  as_owner grep -qxF -- "$HBA_SENHA" "$hba" && return 1
+  as_owner sed -i "0,/^local/s||$HBA_SENHA\\n&|" "$hba"
+  return 0
+}
+
 start_cluster() {
   init_cluster
+  if ensure_hba && is_running; then
+    as_owner "$PGBIN/pg_ctl" -D "$DATA" reload >/dev/null
+  fi
   if ! is_running; then
     as_owner "$PGBIN/pg_ctl" -D "$DATA" -l "$LOG" -w -t 60 -o "-k $SOCK" start >/dev/null \
       || { tail -n 20 "$LOG" >&2 || true; die "the server did not start (log: $LOG)"; }

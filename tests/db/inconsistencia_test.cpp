@@ -1,5 +1,7 @@
 // Accounting inconsistencies: noted by the accounting, kept across the rollback of the refused
 // operation, recorded, listed and cleared per session.
+#include <libpq-fe.h>
+
 #include "orvex_testdb/gtest.h"
 
 using orvex::testdb::Connection;
@@ -75,6 +77,43 @@ TEST_F(Inconsistencia, TheApplicationRoleCanNoteRecordAndClear) {
               "Histórico padrão inexistente");
     clear(a);
     EXPECT_EQ(a.exec(listing()).rows(), 0);
+}
+
+// The connection that keeps the noted rows authenticates as a login that may only note them: the
+// server asks it for its password, which only the routines' owner reads (the user mapping), and
+// it holds one right in the whole database.
+TEST_F(Inconsistencia, TheNotingLoginNeedsItsPasswordAndMayOnlyInsertNotedRows) {
+    Connection& s = db().superuser();
+    const std::string login = s.scalar(
+        "SELECT m.umoptions[1] FROM pg_catalog.pg_user_mappings m "
+        " WHERE m.srvname = 'orvex_inconsistencia' AND m.usename = 'orvex_rotinas'").value_or("");
+    ASSERT_EQ(login.rfind("user=orvex_inconsistencia_", 0), 0u) << login;
+    const std::string nome = login.substr(5);
+    EXPECT_EQ(s.scalar("SELECT r.rolcanlogin::text || ' ' || pg_catalog.left(r.rolpassword, 13) "
+                       "  FROM pg_catalog.pg_authid r WHERE r.rolname = $1",
+                       {nome}),
+              "true SCRAM-SHA-256");
+
+    Connection sem(PQconnectdb((db().conninfo() + " user=" + nome + " password=''").c_str()));
+    EXPECT_NE(PQstatus(sem.get()), CONNECTION_OK);
+    EXPECT_NE(std::string(PQerrorMessage(sem.get())).find("password"), std::string::npos) << PQerrorMessage(sem.get());
+
+    // The mapping's options (the password among them) are the owner's to read, not the login's.
+    Connection a = db().connect();
+    EXPECT_EQ(a.scalar("SELECT pg_catalog.count(*) FROM pg_catalog.pg_user_mappings WHERE umoptions IS NOT NULL"), "0");
+    a.exec("SET ROLE orvex_user");
+    EXPECT_EQ(a.scalar("SELECT pg_catalog.count(*) FROM pg_catalog.pg_user_mappings WHERE umoptions IS NOT NULL"), "0");
+
+    const auto direitos = s.exec(
+        "SELECT table_schema || '.' || table_name || ' ' || privilege_type FROM information_schema.table_privileges "
+        " WHERE grantee = $1 "
+        "UNION ALL SELECT DISTINCT table_schema || '.' || table_name || ' ' || privilege_type || ' (columns)' "
+        "  FROM information_schema.column_privileges WHERE grantee = $1 "
+        "UNION ALL SELECT routine_schema || '.' || routine_name FROM information_schema.routine_privileges "
+        " WHERE grantee = $1 ORDER BY 1",
+        {nome});
+    ASSERT_EQ(direitos.rows(), 1);
+    EXPECT_EQ(direitos.value(0, 0), "orvex_sessao.inconsistencia_pendente INSERT (columns)");
 }
 
 }  // namespace

@@ -64,9 +64,6 @@ protected:
               "CALL pkg_inconsistencia_contabil.grava_inconsistencia()"}},
             {"pkg_inconsistencia_contabil.zera_inconsistencia()",
              {"CALL pkg_inconsistencia_contabil.zera_inconsistencia()"}},
-            // Reached only through registra_inconsistencia (the login may not call it).
-            {"pkg_inconsistencia_contabil.conexao_autonoma()",
-             {"CALL pkg_inconsistencia_contabil.registra_inconsistencia(1, LOCALTIMESTAMP(0), 'c', 'e', 'd', 'x')"}},
         };
         return c;
     }
@@ -183,6 +180,26 @@ TEST_F(RotinasDefinidoras, TheCallersTemporaryObjectsRunNothingAsTheOwner) {
             if (Superusuario()) db().superuser().exec("ALTER ROLE \"" + db().login() + "\" NOSUPERUSER");
         }
     }
+}
+
+// The owner is only ever the role a routine runs as: nobody connects as it, and it holds none of
+// dblink's functions that open a connection without a password (with the server's usual
+// "local all postgres peer" line, those would open one as the superuser).
+TEST_F(RotinasDefinidoras, NobodyConnectsAsTheOwnerNorDoesItConnectWithoutAPassword) {
+    Connection c(PQconnectdb((db().conninfo() + " user=orvex_rotinas").c_str()));
+    EXPECT_NE(PQstatus(c.get()), CONNECTION_OK);
+    EXPECT_NE(std::string(PQerrorMessage(c.get())).find("not permitted to log in"), std::string::npos)
+        << PQerrorMessage(c.get());
+    Connection& s = db().superuser();
+    EXPECT_EQ(s.scalar("SELECT rolcanlogin::text || (rolpassword IS NULL)::text FROM pg_catalog.pg_authid "
+                       "WHERE rolname = 'orvex_rotinas'"),
+              "falsetrue");
+    const auto u = s.exec(
+        "SELECT p.oid::regprocedure::text FROM pg_catalog.pg_proc p "
+        "  JOIN pg_catalog.pg_depend d ON d.classid = 'pg_catalog.pg_proc'::regclass AND d.objid = p.oid "
+        "  JOIN pg_catalog.pg_extension e ON e.oid = d.refobjid AND e.extname = 'dblink' "
+        " WHERE p.proname LIKE '%\\_u' AND pg_catalog.has_function_privilege('orvex_rotinas', p.oid, 'EXECUTE')");
+    for (int i = 0; i < u.rows(); ++i) ADD_FAILURE() << "the owner may run " << *u.value(i, 0);
 }
 
 // Without the grant of the suite, a login makes no temporary object at all, nor anything in the
