@@ -55,12 +55,13 @@ CREATE TABLE orvex_mat.integracao_log (
     REFERENCES orvex_mat.integracao_recurso (id_integracao_recurso) ON DELETE CASCADE
 );
 CREATE INDEX integracao_log_recurso ON orvex_mat.integracao_log (id_integracao_recurso, identificador, chave);
--- The raw answer of an endpoint (json_retorno) may hold whatever the endpoint echoed: only the
--- administrator role reads it. The application role writes it and reads every other column (the
--- push finds the earlier rows of a resource by them).
+-- What an endpoint answered (json_retorno) and the message of the exchange (mensagem_retorno, the
+-- answer itself when there was no failure of its own) may hold whatever the endpoint echoed: only
+-- the administrator role reads them. The application role writes them and reads every other
+-- column (the push finds the earlier rows of a resource by them).
 REVOKE SELECT ON orvex_mat.integracao_log FROM orvex_user;
 GRANT SELECT (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, chave, situacao, json_envio,
-              mensagem_retorno, resolve_integracao, id_resolve_integracao)
+              resolve_integracao, id_resolve_integracao)
   ON orvex_mat.integracao_log TO orvex_user;
 GRANT USAGE ON SCHEMA orvex_mat TO orvex_admin;
 GRANT SELECT ON orvex_mat.integracao_log TO orvex_admin;

@@ -127,16 +127,51 @@ Vista Desfaz(const Vista& v) {
     return r;
 }
 
-bool Palavra(const QString& t, qsizetype i) { return i >= 0 && i < t.size() && t[i].isLetterOrNumber(); }
+// A form the secret may travel in, and whether its letters may come in either case (hexadecimal).
+struct Forma {
+    QString texto;
+    Qt::CaseSensitivity caixa = Qt::CaseSensitive;
+};
 
-// The spans of the original where a form stands on its own (no letter or digit continues it).
-void Procura(const Vista& v, const QString& forma, std::vector<std::pair<qsizetype, qsizetype>>& trechos) {
-    if (forma.isEmpty()) return;
-    for (qsizetype de = 0; (de = v.texto.indexOf(forma, de)) >= 0; ++de) {
-        const qsizetype fim = de + forma.size();
-        if (Palavra(v.texto, de - 1) || Palavra(v.texto, fim)) continue;
+// The spans of the original where a form stands, wherever it stands: inside a word too (a
+// password that a letter follows is still the password).
+void Procura(const Vista& v, const Forma& forma, std::vector<std::pair<qsizetype, qsizetype>>& trechos) {
+    if (forma.texto.isEmpty()) return;
+    for (qsizetype de = 0; (de = v.texto.indexOf(forma.texto, de, forma.caixa)) >= 0; ++de) {
+        const qsizetype fim = de + forma.texto.size();
         trechos.emplace_back(v.origem[size_t(de)].first, v.origem[size_t(fim - 1)].second);
     }
+}
+
+// Base64 of the bytes in both alphabets (standard and URL-safe), with its padding and without.
+void FormasBase64(const QByteArray& bytes, std::vector<Forma>& formas) {
+    for (const auto opcao : {QByteArray::Base64Encoding, QByteArray::Base64UrlEncoding}) {
+        const QString b = QString::fromLatin1(bytes.toBase64(opcao));
+        formas.push_back({b});
+        formas.push_back({QString(b).remove(QLatin1Char('='))});
+    }
+}
+
+// The forms of the secret: as it is; its UTF-8 bytes in hexadecimal; base64 of it and of
+// "usuario:senha" (the Basic Authorization value); and, so that base64 of any longer text that
+// holds the password shows none of it, base64 of its whole groups of three bytes at each of the
+// three places the password may start a group (the characters that depend on the password's
+// bytes alone; the one or two bytes it shares a group with at each end stay unknown). The
+// escapes of the text (JSON, percent, HTML) are undone around these, layer after layer.
+std::vector<Forma> Formas(const QString& usuario, const QString& senha) {
+    std::vector<Forma> formas{{senha}};
+    const QByteArray bytes = senha.toUtf8();
+    formas.push_back({QString::fromLatin1(bytes.toHex()), Qt::CaseInsensitive});
+    FormasBase64(bytes, formas);
+    FormasBase64((usuario + QLatin1Char(':') + senha).toUtf8(), formas);
+    for (qsizetype desde = 0; desde < 3; ++desde) {
+        const qsizetype grupos = (bytes.size() - desde) / 3;
+        if (grupos > 0) FormasBase64(bytes.mid(desde, grupos * 3), formas);
+    }
+    std::sort(formas.begin(), formas.end(), [](const Forma& a, const Forma& b) { return a.texto < b.texto; });
+    formas.erase(std::unique(formas.begin(), formas.end(), [](const Forma& a, const Forma& b) { return a.texto == b.texto; }),
+                 formas.end());
+    return formas;
 }
 
 // Layers of escapes undone at most: an answer's JSON text that carries an address's
@@ -168,9 +203,7 @@ QString OcultaSenhaDeEnderecos(const QString& texto) {
 QString OcultaCredencial(const QString& texto, const QString& usuario, const QString& senha) {
     const QString t = OcultaSenhaDeEnderecos(texto);
     if (senha.isEmpty()) return t;
-    const QString basico = QString::fromLatin1((usuario + QLatin1Char(':') + senha).toUtf8().toBase64());
-    QStringList formas{senha, basico, QString(basico).remove(QLatin1Char('='))};
-    formas.removeDuplicates();
+    const std::vector<Forma> formas = Formas(usuario, senha);
 
     // The text as written, then with one layer of escapes undone after another, each form
     // looked for in each reading.
@@ -179,7 +212,7 @@ QString OcultaCredencial(const QString& texto, const QString& usuario, const QSt
     for (qsizetype i = 0; i < t.size(); ++i) v.origem.emplace_back(i, i + 1);
     std::vector<std::pair<qsizetype, qsizetype>> trechos;
     for (int camada = 0;; ++camada) {
-        for (const QString& f : formas) Procura(v, f, trechos);
+        for (const Forma& f : formas) Procura(v, f, trechos);
         if (camada == MaxCamadas) break;
         Vista seguinte = Desfaz(v);
         if (seguinte.texto == v.texto) break;

@@ -2,16 +2,18 @@
 // Masks of credentials in texts that the module keeps or shows (log rows, messages): a password
 // becomes "****" wherever it travels, and nowhere else.
 //
-// OcultaCredencial masks the password, and the Basic Authorization value (base64 of
-// "usuario:senha", with or without its padding), wherever the text holds them: as they are, and
-// as read once the text's escapes are undone, layer after layer (JSON: "\/", "\u0026", "\u00e7";
-// percent escapes in small or capital letters, UTF-8 included; HTML character references,
-// named or numeric), so an endpoint that echoes them in any of these forms, or one inside
-// another, shows none; the characters of the original that a found form was written with
-// become one "****". The password part of any address's user part ("scheme://user:password@host")
-// is masked too. An occurrence counts only when it stands on its own: a match that a letter or
-// digit continues on either side is part of a longer word ("Conexão" holds the password "x", and
-// keeps it), so a short password neither mangles a message nor shows where it stands.
+// OcultaCredencial masks the password by its value, wherever the text holds it, in every form it
+// travels in: as it is; its UTF-8 bytes in hexadecimal (either case); base64 of it and of
+// "usuario:senha" (the Basic Authorization value), standard or URL-safe, with or without padding,
+// and the part of base64 of any longer text that only the password's bytes make; each of them as
+// written and as read once the text's escapes are undone, layer after layer (JSON: "\/",
+// "\u0026", "\u00e7"; percent escapes in small or capital letters, UTF-8 included; HTML
+// character references, named or numeric), so an endpoint that echoes it in any of these forms,
+// or one inside another, shows none; the characters of the original that a found form was written
+// with become one "****". A form counts wherever it stands, a letter or digit beside it included
+// (a password that the echo runs on into a word is still the password; a one-letter password
+// masks that letter everywhere). The password part of any address's user part
+// ("scheme://user:password@host") is masked too.
 #include <QString>
 
 QString OcultaCredencial(const QString& texto, const QString& usuario, const QString& senha);

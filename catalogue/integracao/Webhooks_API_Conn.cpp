@@ -610,7 +610,7 @@ void TConexao::GravaLogIntegracao(const QString& AServico, const QString& AMetod
     q.ParamByName(QStringLiteral("identificador")).SetAsString(identificador);
     q.ParamByName(QStringLiteral("chave")).SetAsString(AChave);
     q.ParamByName(QStringLiteral("situacao")).SetAsString(s.situacao);
-    q.ParamByName(QStringLiteral("json_envio")).SetAsString(AJsonEnvio);
+    q.ParamByName(QStringLiteral("json_envio")).SetAsString(Oculta(AJsonEnvio));
     // An answer is kept to its limit (RequestJson), a message to a few lines.
     q.ParamByName(QStringLiteral("json_retorno")).SetAsString(Corta(Oculta(AJsonRetorno), LimiteResposta + 100));
     q.ParamByName(QStringLiteral("mensagem_retorno"))
@@ -683,6 +683,6 @@ QString PostWebhook(const QString& ANomeRecurso, db::Query& AConsulta, const QSt
         return conexao.RequestJson(TConexao::NomeApi(), QStringLiteral("I"), servico, chave, documento, status,
                                    AOperacao, AJsonRetorno);
     } catch (const std::exception& e) {
-        return TextoDe(e);
+        return conexao.Oculta(TextoDe(e));
     }
 }

@@ -17,7 +17,8 @@
 // The answer: its first 64 KB are kept (the rest is counted and dropped), masked and cut there
 // with a note of its size; an answer past the limit is a failure (it cannot be read). A message
 // shows 1,000 characters of an answer or a failure at most, a log row's message 4,000; the log's
-// raw answer (integracao_log.json_retorno) is the administrator's to read.
+// answer and message (integracao_log.json_retorno, mensagem_retorno) are the administrator's to
+// read.
 //
 // Secrets: the API password and the Authorization header go to the HTTP client only; the
 // role password is not sent at all (PostgreSQL roles carry none). No log row, message or
@@ -106,10 +107,12 @@ public:
 
     db::Database& Conexao() { return conexao_; }
 
-private:
-    // The text with the API's credentials masked, in every form they travel (an endpoint that
-    // echoes them; OcultaCredencial).
+    // The text with the API's password masked, by its value, in every form it travels (an
+    // endpoint that echoes it; OcultaCredencial), once the request has read it; every text the
+    // push stores or shows goes through it.
     QString Oculta(const QString& texto) const;
+
+private:
     // The same, cut to what a message shows.
     QString Mostrado(const QString& texto) const;
 

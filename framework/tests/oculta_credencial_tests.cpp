@@ -1,6 +1,6 @@
-// The credential masks, as a table of texts: each form the password travels in is masked, and
-// nothing else is (a short password inside a word, the user name, an address without a
-// password).
+// The credential masks, as a table of texts: each form the password travels in is masked,
+// wherever it stands (inside a word too), and nothing else is (the user name, other escapes, an
+// address without a password).
 #include <QTest>
 
 #include "OcultaCredencial.h"
@@ -43,14 +43,28 @@ private slots:
             << e << "{\"auth\":\"Basic YXBpOmEmYj5jL2Q\\/eD8\\u003d\"}" << "{\"auth\":\"Basic ****\"}";
         QTest::newRow("Basic value percent-encoded") << e << "auth=Basic%20YXBpOmEmYj5jL2Q%2feD8%3d" << "auth=Basic%20****";
         QTest::newRow("Basic value as HTML") << e << "Basic YXBpOmEmYj5jL2Q&#x2F;eD8&#61;" << "Basic ****";
-        // Nowhere else.
-        QTest::newRow("short password inside a word") << "x" << "Conexão recusada" << "Conexão recusada";
+        // By value, not by form: base64 of the password alone and of any text that holds it
+        // (the characters only its bytes make), hexadecimal, and the password run on into a word.
+        const QString g = QStringLiteral("Segredo-123");
+        QTest::newRow("base64 of the password") << g << "eco U2VncmVkby0xMjM= fim" << "eco **** fim";
+        QTest::newRow("base64 of the password, JSON-escaped")
+            << g << "{\"eco\":\"U2VncmVkby0xMjM\u003d\"}" << "{\"eco\":\"****\"}";
+        QTest::newRow("base64 URL-safe") << "~~~>>>" << "t=fn5-Pj4-&u=fn5+Pj4+" << "t=****&u=****";
+        QTest::newRow("base64 of a longer text holding it")
+            << g << "token dG9rZW49U2VncmVkby0xMjM7Zmlt" << "token dG9rZW49****7Zmlt";
+        QTest::newRow("base64, the password off a group's start") << g << "eHlTZWdyZWRvLTEyM3o=" << "eHlT****M3o=";
+        QTest::newRow("hexadecimal, small letters") << s << "hash=53652f677222c3a7c3a36f." << "hash=****.";
+        QTest::newRow("hexadecimal, capital letters") << s << "53652F677222C3A7C3A36F" << "****";
+        QTest::newRow("followed by a letter") << g << "senha Segredo-123abc recusada" << "senha ****abc recusada";
+        QTest::newRow("inside a word") << g << "xSegredo-123y" << "x****y";
+        QTest::newRow("short password inside a word") << "x" << "Conexão recusada" << "Cone****ão recusada";
         QTest::newRow("short password standing alone") << "x" << "senha x recusada" << "senha **** recusada";
-        QTest::newRow("password inside a longer token") << "abc" << "abcdef abc" << "abcdef ****";
+        QTest::newRow("password inside a longer token") << "abc" << "abcdef abc" << "****def ****";
+        // Nowhere else.
         QTest::newRow("the user name stays") << s << "usuário api recusado" << "usuário api recusado";
         QTest::newRow("no password") << "" << "senha  recusada" << "senha  recusada";
         QTest::newRow("escapes of other texts stay") << e << "a\u0026b%2fc &amp; %zz \\q &#0;" << "a\u0026b%2fc &amp; %zz \\q &#0;";
-        QTest::newRow("an escaped form inside a word") << "x" << "Cone\u0078\u00e3o 100%78" << "Cone\u0078\u00e3o 100%78";
+        QTest::newRow("an escaped form inside a word") << "x" << "Cone\\u0078\\u00e3o 100%78" << "Cone****\\u00e3o 100****";
     }
     void formasDaSenha() {
         QFETCH(QString, senha);

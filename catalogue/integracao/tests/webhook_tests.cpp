@@ -836,26 +836,102 @@ private slots:
         vistos << erro << log;
     }
 
-    // The log's raw answer is the administrator's: the push's own login writes it and reads the
-    // other columns, never the answer.
+    // The log's answer and message are the administrator's: the push's own login writes them and
+    // reads the other columns, never those two.
     void respostaDoLogSoDoAdministrador() {
         Configura(servidor->Url() + QStringLiteral("/api"));
         servidor->Responde({200, R"({"status":"OK","message":"Recebido"})"});
         ProdutoDados dados;
         auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
         QCOMPARE(Grava(*w), QString());
-        QCOMPARE(banco.Committed(QStringLiteral("SELECT situacao || ' ' || mensagem_retorno FROM orvex_mat.integracao_log")),
-                 QString(R"(Integração Concluida {"status":"OK","message":"Recebido"})"));
-        QString estado;
-        try {
-            banco.banco.ExecSQL(QStringLiteral("SELECT json_retorno FROM orvex_mat.integracao_log"));
-        } catch (const db::DatabaseError& e) {
-            estado = e.SqlState();
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT situacao FROM orvex_mat.integracao_log")),
+                 QString("Integração Concluida"));
+        QCOMPARE(banco.Superusuario(QStringLiteral("SELECT mensagem_retorno FROM orvex_mat.integracao_log")),
+                 QString(R"({"status":"OK","message":"Recebido"})"));
+        for (const char* coluna : {"json_retorno", "mensagem_retorno"}) {
+            QString estado;
+            try {
+                banco.banco.ExecSQL(QStringLiteral("SELECT %1 FROM orvex_mat.integracao_log").arg(coluna));
+            } catch (const db::DatabaseError& e) {
+                estado = e.SqlState();
+            }
+            QCOMPARE(estado, QString("42501"));
+            QCOMPARE(banco.Superusuario(QStringLiteral("SELECT pg_catalog.has_column_privilege('orvex_admin', "
+                                                       "'orvex_mat.integracao_log', '%1', 'SELECT')")
+                                            .arg(coluna)),
+                     QString("t"));
         }
-        QCOMPARE(estado, QString("42501"));
-        QCOMPARE(banco.Superusuario(QStringLiteral("SELECT pg_catalog.has_column_privilege('orvex_admin', "
-                                                   "'orvex_mat.integracao_log', 'json_retorno', 'SELECT')")),
-                 QString("t"));
+    }
+
+    // An endpoint that echoes the password in a form the mask has to find by the password's value:
+    // the editor's message and every log text hold none of its forms, and a login without product
+    // rights (as the demo's "consulta") reads neither the answer nor the message, and finds no form
+    // in what it may read.
+    void ecoDaSenhaLidoSemDireito_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("corpo");
+        QTest::addColumn<QString>("mensagem");  // empty: the save commits
+        const QByteArray base64 = SenhaApi.toUtf8().toBase64();
+        const QString erro = QStringLiteral("Erro ao comunicar com o WebHooks ");
+        QTest::newRow("base64 in a 200 answer")
+            << 200 << QByteArray("{\"status\":\"OK\",\"message\":\"Recebido\",\"eco\":\"" + base64 + "\"}") << QString();
+        QTest::newRow("base64 in a failure's message")
+            << 200 << QByteArray("{\"status\":\"ERRO\",\"message\":\"senha " + base64 + " recusada\"}")
+            << erro + QStringLiteral("senha **** recusada");
+        QTest::newRow("followed by a letter")
+            << 200 << QByteArray("{\"status\":\"ERRO\",\"message\":\"senha Segredo/da\\\"API-çãoabc recusada\"}")
+            << erro + QStringLiteral("senha ****abc recusada");
+        QTest::newRow("hexadecimal in a 500 answer") << 500 << QByteArray("{\"erro\":\"" + SenhaApi.toUtf8().toHex() + "\"}")
+                                                     << erro + QStringLiteral(R"({"erro":"****"})");
+    }
+    void ecoDaSenhaLidoSemDireito() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, corpo);
+        QFETCH(QString, mensagem);
+        Configura(servidor->Url() + QStringLiteral("/api"));
+        servidor->Responde({status, corpo});
+        ProdutoDados dados;
+        auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
+        const QString mostrada = Grava(*w);
+        QCOMPARE(mostrada, mensagem);
+
+        const QByteArray b64 = SenhaApi.toUtf8().toBase64();
+        const QStringList formas{SenhaApi, QString::fromLatin1(b64), QString::fromLatin1(b64).remove('='),
+                                 QString::fromLatin1(Credencial), QString::fromLatin1(SenhaApi.toUtf8().toHex())};
+        const QStringList log = Log();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].contains(QLatin1String("****")), qPrintable(log[0]));
+        for (const QString& texto : QStringList{mostrada} + log)
+            for (const QString& f : formas) QVERIFY2(!texto.contains(f, Qt::CaseInsensitive), qPrintable(texto));
+
+        const std::string login = "orvex_t_consulta";
+        if (banco.Superusuario(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname = '%1'")
+                                   .arg(QString::fromStdString(login))) != QLatin1String("1")) {
+            try {
+                banco.Admin(QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE orvex_user").arg(QString::fromStdString(login)));
+            } catch (const std::exception&) {
+                // made meanwhile by another suite
+            }
+        }
+        orvex::testdb::Connection consulta(PQconnectdb((banco.Conninfo() + " user=" + login).c_str()));
+        QCOMPARE(PQstatus(consulta.get()), CONNECTION_OK);
+        QCOMPARE(consulta.scalar("SELECT count(*) FROM orvex_ven.permissao_produto WHERE usuario = session_user"),
+                 std::optional<std::string>("0"));
+        for (const char* coluna : {"json_retorno", "mensagem_retorno"}) {
+            std::string e;
+            try {
+                e = consulta.error_of(std::string("SELECT ") + coluna + " FROM orvex_mat.integracao_log");
+            } catch (const orvex::testdb::Error&) {
+                e = std::string(coluna) + " was read";
+            }
+            QVERIFY2(e.find("permission denied") != std::string::npos, e.c_str());
+        }
+        const QStringList lidas = TestBanco::Linhas(consulta.exec(
+            "SELECT id_integracao_log, timestamp_log, identificador, chave, situacao, json_envio, resolve_integracao, "
+            "id_resolve_integracao FROM orvex_mat.integracao_log"));
+        QCOMPARE(lidas.size(), 1);
+        for (const QString& f : formas) QVERIFY2(!lidas[0].contains(f, Qt::CaseInsensitive), qPrintable(lidas[0]));
+        vistos << mostrada << log << lidas;
     }
 
     // Whatever the runs above logged or said, none of it holds the API password, the
