@@ -17,7 +17,7 @@
 -- password; the server has to ask that login for it (pg_hba.conf: scram-sha-256 for
 -- +orvex_inconsistencia where the server's address leads, the server's own socket unless a site
 -- points it elsewhere with ALTER SERVER orvex_inconsistencia OPTIONS (SET host ...)): dblink
--- opens no connection for anyone but a superuser that a password did not open.
+-- keeps a connection of a login that is no superuser only when the server asked it for a password.
 
 CALL orvex_sessao.cria_tabela_da_sessao('orvex_fis', 'inconsistencia_contabilizacao',
   'codigo_empresa numeric, data timestamp(0), chave varchar(100), especie varchar(30), '
@@ -87,6 +87,7 @@ BEGIN
 
   -- What the login may do: insert a noted row, of any session (the row carries the noting
   -- session's key), and nothing else.
+  EXECUTE pg_catalog.format('GRANT CONNECT ON DATABASE %I TO %I', pg_catalog.current_database(), v_login);
   EXECUTE pg_catalog.format('GRANT USAGE ON SCHEMA orvex_sessao TO %I', v_login);
   EXECUTE pg_catalog.format(
     'GRANT INSERT (sessao_pid, sessao_inicio, codigo_empresa, data, chave, especie, documento, descricao_erro) '
