@@ -342,6 +342,17 @@ void TF_PesquisaBase::Word_SearchChange() {
 }
 
 void TF_PesquisaBase::LocalizaEFocaGrade() {
-    BotaoPesquisaClick();
-    if (isVisible() && ui::CanFocus(DBGrid1)) DBGrid1->setFocus(Qt::OtherFocusReason);
+    auto focaGrade = [this] {
+        if (isVisible() && ui::CanFocus(DBGrid1)) DBGrid1->setFocus(Qt::OtherFocusReason);
+    };
+    // A search that ends quietly has shown its rows (TF_PesquisaGlobal5 stays open on the
+    // first of several): the grid takes the focus all the same. A failing search leaves it in
+    // the text, to be corrected.
+    try {
+        BotaoPesquisaClick();
+    } catch (const orvex::EAbort&) {
+        focaGrade();
+        throw;
+    }
+    focaGrade();
 }

@@ -254,6 +254,23 @@ void LimiteDeItensExcedido() {
     Abort();
 }
 
+void ColocaLinhasObservacao(TRDprint& impressora, int linha, int coluna, const QStringList& linhas) {
+    const int ultima = impressora.TrabalhoAberto() ? impressora.TrabalhoAberto()->Linhas : impressora.TamanhoQteLinhas;
+    int fora = 0;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (linha + i <= ultima)
+            impressora.Imp(linha + i, coluna, linhas[i]);
+        else if (!TiraBrancosEControles(linhas[i]).isEmpty())
+            ++fora;
+    }
+    if (fora == 1)
+        app::MessageDlg(QStringLiteral("1 linha das observações não coube no formulário e não foi impressa."),
+                        app::MsgType::Information, app::mbOK);
+    else if (fora > 1)
+        app::MessageDlg(QStringLiteral("%1 linhas das observações não couberam no formulário e não foram impressas.").arg(fora),
+                        app::MsgType::Information, app::mbOK);
+}
+
 void AbreTrabalho(TRDprint& impressora) {
     if (TRDprint::AlgumTrabalhoAberto()) {
         app::MessageDlg(QStringLiteral("Já existe um trabalho de impressão aberto. A nota não foi impressa nem marcada "

@@ -76,6 +76,10 @@ QStringList Fatias(const QString& texto, int largura, int quantidade);
 void SetupUmaVezPorTag(TRDprint& impressora);
 // "A nota possui mais itens que o permitido!" (information, OK), then the silent abort.
 [[noreturn]] void LimiteDeItensExcedido();
+// The observation lines, one a row from `linha` at `coluna`, whole, down to the form's last
+// row: what is below it would be on the next form. When lines with text do not fit, the user
+// is told once how many were not printed (information, OK); the print goes on.
+void ColocaLinhasObservacao(TRDprint& impressora, int linha, int coluna, const QStringList& linhas);
 // Opens the layout's job. A job already open, on this component or another (one at a time
 // in the process), would take this print's pages into a job of someone else's or leave the
 // layout without one: the print is refused ("Já existe um trabalho de impressão aberto...",

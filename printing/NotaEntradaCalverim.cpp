@@ -201,9 +201,10 @@ void ImprimeNota(TRDprint& rd, db::Query& cab, double sequencial) {
     const bool temServicos = !servicos->Eof();
     const int linhasMercadorias = TPaginasCalverim(rd, cab, *mercadorias, *servicos).Imprime();
 
-    // The observations, line by line, below the last goods line of the last page.
-    const QStringList observacoes = LinhasDoTexto(cab.FieldByName(QStringLiteral("OBSERVACOES")).AsString());
-    for (int i = 0; i < observacoes.size(); ++i) rd.Imp(kLinhaMercadorias + linhasMercadorias + i, 2, observacoes[i]);
+    // The observations, line by line, below the last goods line of the last page, down to
+    // the form's last row.
+    ColocaLinhasObservacao(rd, kLinhaMercadorias + linhasMercadorias, 2,
+                           LinhasDoTexto(cab.FieldByName(QStringLiteral("OBSERVACOES")).AsString()));
 
     if (temServicos) {
         const double nota = cab.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).AsFloat();

@@ -140,9 +140,10 @@ void ImprimeCliente(std::size_t qual, QObject* owner, TRDprint* impressora, doub
             int linha = l.primeiraLinha, quantos = 0;
             for (; !itens->Eof(); itens->Next(), ++linha, ++quantos) ColocaTabela(rd, *itens, kItemCliente, qual, linha);
             if (quantos > l.limite) LimiteDeItensExcedido();
-            // Every line of the observations, whole, from the row after the last item.
-            const QStringList observacoes = LinhasDoTexto(cab.FieldByName(QStringLiteral("observacoes_corpo")).AsString());
-            for (int i = 0; i < observacoes.size(); ++i) rd.Imp(linha + i, l.colObservacoes, observacoes[i]);
+            // Every line of the observations, whole, from the row after the last item to the
+            // form's last row.
+            ColocaLinhasObservacao(rd, linha, l.colObservacoes,
+                                   LinhasDoTexto(cab.FieldByName(QStringLiteral("observacoes_corpo")).AsString()));
             ColocaTabela(rd, cab, kTotaisCliente, qual);
             cab.Next();
             rd.NovaPagina();

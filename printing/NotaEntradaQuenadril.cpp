@@ -99,7 +99,9 @@ void Item(TRDprint& rd, const db::Query& itens, int linha) {
 void UltimaPagina(TRDprint& rd, const db::Query& cab, int paginas) {
     StringList observacoes;
     observacoes.SetText(Txt(cab, "observacoes_corpo"));
-    for (int k = 0; k < observacoes.Count(); ++k) rd.Imp(27 + paginas + k, 20, observacoes[k]);
+    QStringList linhas;
+    for (int k = 0; k < observacoes.Count(); ++k) linhas << observacoes[k];
+    ColocaLinhasObservacao(rd, 27 + paginas, 20, linhas);
     ImprimeValores(rd, cab, kTotaisETransportadora);
 }
 

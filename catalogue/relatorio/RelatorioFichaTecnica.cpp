@@ -20,8 +20,9 @@ namespace {
 // ---------------------------------------------------------------- statements
 
 // The product record of the sheet; Q_ProdutoPrincipal and Q_Produto differ only in which
-// products they select (the condition below the marker). The numbers in its texts are written
-// as the module writes them ("1.234,500 kg", "6 à 8 pças"), never in the server's text form.
+// products they select (the condition below the marker). The numbers in its texts read as the
+// number joined to a text reads on the sheet: the decimal comma, no trailing zeros, no
+// thousands' separator ("0,95 kg à 1,125 kg", "20,5 kg", "6 à 8 pças").
 const char* const kSqlProduto = R"SQL(SELECT TMP.*
   FROM (SELECT P.CODIGO_PRODUTO,
                P.SEQUENCIAL_PRODUTO,
@@ -29,18 +30,16 @@ const char* const kSqlProduto = R"SQL(SELECT TMP.*
                P.REGISTRO_ROTULO,
                P.DESCRICAO,
                P.DESCRICAO_MINISTERIO,
-               CONCAT(TRANSLATE(TO_CHAR(P.QUANTIDADE_MINIMA_PECAS, CASE WHEN P.QUANTIDADE_MINIMA_PECAS = TRUNC(P.QUANTIDADE_MINIMA_PECAS) THEN 'FM999,999,999,990' ELSE 'FM999,999,999,990.000' END), ',.', '.,'), ' à ',
-                      TRANSLATE(TO_CHAR(P.QUANTIDADE_MAXIMA_PECAS, CASE WHEN P.QUANTIDADE_MAXIMA_PECAS = TRUNC(P.QUANTIDADE_MAXIMA_PECAS) THEN 'FM999,999,999,990' ELSE 'FM999,999,999,990.000' END), ',.', '.,'), ' pças') QTDE_PECAS_CAIXA,
+               CONCAT(REPLACE(TRIM_SCALE(P.QUANTIDADE_MINIMA_PECAS)::TEXT, '.', ','), ' à ', REPLACE(TRIM_SCALE(P.QUANTIDADE_MAXIMA_PECAS)::TEXT, '.', ','), ' pças') QTDE_PECAS_CAIXA,
                P.QUANTIDADE_MINIMA_PECAS,
                P.QUANTIDADE_MAXIMA_PECAS,
-               CONCAT(TRANSLATE(TO_CHAR(P.PESO_PECA_MINIMO, 'FM999,999,999,990.000'), ',.', '.,'), ' kg à ',
-                      TRANSLATE(TO_CHAR(P.PESO_PECA_MAXIMO, 'FM999,999,999,990.000'), ',.', '.,'), ' kg') CLASSIFICACAO_PESO_PECA,
+               CONCAT(REPLACE(TRIM_SCALE(P.PESO_PECA_MINIMO)::TEXT, '.', ','), ' kg à ', REPLACE(TRIM_SCALE(P.PESO_PECA_MAXIMO)::TEXT, '.', ','), ' kg') CLASSIFICACAO_PESO_PECA,
                P.LIMITE_PESO_MINIMO,
                P.LIMITE_PESO_MAXIMO,
                P.DIAS_VALIDADE,
                P.ID_FICHA_TECNICA,
                P.PESO_BRUTO,
-               CONCAT(TRANSLATE(TO_CHAR(P.PESO_BRUTO, 'FM999,999,999,990.000'), ',.', '.,'), ' kg') PESO_MEDIO_CAIXA,
+               CONCAT(REPLACE(TRIM_SCALE(P.PESO_BRUTO)::TEXT, '.', ','), ' kg') PESO_MEDIO_CAIXA,
                'N/A' CONTRA_MARCA_CLIENTE,
                'N/A' INFORMACOES_ADICIONAIS,
                P.TIPO_EMBALAGEM_PRIMARIA,

@@ -5,10 +5,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "C_Print_Form5.h"
 #include "MemDataSet.h"
@@ -473,6 +477,51 @@ private slots:
         QVERIFY(!F_Preview->isVisible());
         F_Preview->Free();
         F_Preview = nullptr;
+    }
+
+    // "Imprime" in the preview opens the print dialog, which on a machine without a printer
+    // offers a PDF file; the file holds the pages the preview shows.
+    void imprimeDoPreviewOfereceUmPdf() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a printer");
+        Listagem l(120);
+        const QString pdf = Caminho("preview.pdf");
+        int paginas = 0;
+        QString impressoras;
+        bool dialogo = false;
+        ui::Form::OnNextModal([&](ui::Form& w) {
+            auto* p = dynamic_cast<TF_Preview*>(&w);
+            QVERIFY(p);
+            paginas = p->ppViewer1->PageCount();
+            // The print dialog, once it is up: the PDF file chosen, its name typed, Print.
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!d) return;
+                dialogo = true;
+                auto* lista = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* arquivo = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (!lista || !arquivo) return d->reject();
+                for (int i = 0; i < lista->count(); ++i) impressoras += lista->itemText(i) + QLatin1Char('|');
+                lista->setCurrentIndex(lista->count() - 1);
+                arquivo->setText(pdf);
+                d->accept();
+            });
+            QTest::mouseClick(p->B_Imprime, Qt::LeftButton);
+            w.Close();
+        });
+        F_Preview = ui::Form::Create<TF_Preview>();
+        F_Preview->Execute(&l.rel);
+        F_Preview->Free();
+        F_Preview = nullptr;
+        QVERIFY2(dialogo, qPrintable(dialogos.LastText()));
+        QVERIFY2(impressoras.contains(QStringLiteral("PDF")), qPrintable(impressoras));
+        QVERIFY(dialogos.shown.empty());
+        QVERIFY(erros.isEmpty());
+        QVERIFY(paginas >= 3);
+        const QString texto = PdfTexto(pdf);
+        QCOMPARE(texto.count(QLatin1Char('\f')), paginas);
+        QVERIFY2(texto.contains("Listagem de Itens"), qPrintable(texto));
+        QVERIFY(QRegularExpression("000001 +Item 1 ação +100,25 +11/01/2024").match(texto).hasMatch());
+        QVERIFY(texto.contains("Item 120 ação"));
     }
 };
 

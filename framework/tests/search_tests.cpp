@@ -268,6 +268,52 @@ private slots:
         QCOMPARE(escolhido.toInt(), 12);
     }
 
+    // Enter in the search text runs the search and puts the focus on the grid, in each of the
+    // three dialogs, also when the search finds several rows (TF_PesquisaGlobal5 then stays
+    // open on the first of them); Enter in the grid then picks the row under the cursor.
+    void enterGoesToTheGridInEveryDialog_data() {
+        QTest::addColumn<int>("dialogo");
+        QTest::newRow("TF_PesquisaGlobal") << 1;
+        QTest::newRow("TF_PesquisaGlobal2") << 2;
+        QTest::newRow("TF_PesquisaGlobal5") << 5;
+    }
+    void enterGoesToTheGridInEveryDialog() {
+        QFETCH(int, dialogo);
+        TF_PesquisaBase* d = dialogo == 1 ? static_cast<TF_PesquisaBase*>(F_PesquisaGlobal)
+                             : dialogo == 2 ? static_cast<TF_PesquisaBase*>(F_PesquisaGlobal2)
+                                            : static_cast<TF_PesquisaBase*>(F_PesquisaGlobal5);
+        QWidget* foco = nullptr;
+        QWidget* focoAntes = nullptr;
+        QStringList achados;
+        ui::Form::OnNextModal([&](ui::Form&) {
+            if (auto* p = dynamic_cast<TF_PesquisaPorCampo*>(d)) {
+                p->ComboBox1->setCurrentIndex(p->ComboBox1->findText("Nome"));
+                p->ComboBox2->setCurrentIndex(p->ComboBox2->findText("Contendo"));
+            }
+            focoAntes = QApplication::focusWidget();
+            Digita(d->Word_Search, "d'");
+            QTest::keyClick(d->Word_Search, Qt::Key_Return);
+            foco = QApplication::focusWidget();
+            achados = Valores(*d->Query, "NOME");
+            if (d->isVisible()) QTest::keyClick(d->DBGrid1, Qt::Key_Return);
+        });
+        QVariant escolhido;
+        if (dialogo == 1) {
+            F_PesquisaGlobal->Query->SQL.Assign({kSql + " where upper(nome) like :WordSearch order by codigo"});
+            F_PesquisaGlobal->ResultField = 1;
+            F_PesquisaGlobal->WordSearch = true;
+            escolhido = F_PesquisaGlobal->Open();
+        } else if (dialogo == 2) {
+            escolhido = F_PesquisaGlobal2->Open(kSql + " order by codigo", 1, 2, 1, pgWordSearch);
+        } else {
+            escolhido = F_PesquisaGlobal5->Open(kSql, 1, 2, 1, pgWordSearch, "Código");
+        }
+        QCOMPARE(focoAntes, static_cast<QWidget*>(d->Word_Search));
+        QCOMPARE(achados.size(), 2);
+        QCOMPARE(foco, static_cast<QWidget*>(d->DBGrid1));
+        QCOMPARE(escolhido.toInt(), 2);
+    }
+
     // A search of TF_PesquisaGlobal5 with exactly one hit returns that row without a further
     // click; two hits leave the dialog open on the first row.
     void singleHitReturnsAtOnce() {

@@ -209,16 +209,16 @@ private slots:
         banco.Exec(QStringLiteral("DELETE FROM orvex_ven.produto_pcp WHERE sequencial_produto = %1").arg(toscana));
     }
 
-    // The numbers in the product's texts as the module writes them, the decimal comma and the
-    // thousands' dot: a weight stored as 1.020 reads "1,020 kg", not a thousand times more.
+    // The numbers in the product's texts as a number joined to a text reads: the decimal comma,
+    // no trailing zeros of the column's scale, no thousands' separator.
     void numerosDosTextos() {
         const QString antes = banco.Committed(QStringLiteral(
             "SELECT concat_ws('|', coalesce(peso_bruto::text, 'NULL'), coalesce(peso_peca_minimo::text, 'NULL'), "
             "coalesce(peso_peca_maximo::text, 'NULL'), coalesce(quantidade_minima_pecas::text, 'NULL'), "
             "coalesce(quantidade_maxima_pecas::text, 'NULL')) FROM orvex_ven.produto WHERE sequencial_produto = %1")
                                                .arg(toscana));
-        banco.Committed(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = 1.020, peso_peca_minimo = 0.180, "
-                                       "peso_peca_maximo = 1234.5, quantidade_minima_pecas = 6, quantidade_maxima_pecas = 8.5 "
+        banco.Committed(QStringLiteral("UPDATE orvex_ven.produto SET peso_bruto = 20.500, peso_peca_minimo = 0.950, "
+                                       "peso_peca_maximo = 1.125, quantidade_minima_pecas = 6, quantidade_maxima_pecas = 1234.500 "
                                        "WHERE sequencial_produto = %1 RETURNING 1").arg(toscana));
         RelatorioFichaTecnica r;
         const QString texto = Texto(r.gerarPDF(toscana, ltPD));
@@ -230,9 +230,9 @@ private slots:
                             .arg(toscana)
                             .arg(v.value(0, "NULL"), v.value(1, "NULL"), v.value(2, "NULL"), v.value(3, "NULL"),
                                  v.value(4, "NULL")));
-        QVERIFY2(Linha(l, {"Peso Médio por Caixa:", "1,020 kg"}) >= 0, qPrintable(texto));
-        QVERIFY2(Linha(l, {"Classificação de Peso da Peça:", "0,180 kg à 1.234,500 kg"}) >= 0, qPrintable(texto));
-        QVERIFY2(Linha(l, {"Qtde. Peças por Caixa:", "6 à 8,500 pças"}) >= 0, qPrintable(texto));
+        QVERIFY2(Linha(l, {"Peso Médio por Caixa:", "20,5 kg"}) >= 0, qPrintable(texto));
+        QVERIFY2(Linha(l, {"Classificação de Peso da Peça:", "0,95 kg à 1,125 kg"}) >= 0, qPrintable(texto));
+        QVERIFY2(Linha(l, {"Qtde. Peças por Caixa:", "6 à 1234,5 pças"}) >= 0, qPrintable(texto));
     }
 
     // The demo's GTIN rows (this suite loads the demo) hold bar codes, not the product's code:

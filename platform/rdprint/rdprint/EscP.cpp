@@ -53,22 +53,28 @@ constexpr FormaSimples kFormasSimples[] = {
     {0x20AC, "EUR"}, {0x2122, "TM"},  {0x2212, "-"},
 };
 
-// The character in code page 850, else its plain form; nothing when it has none. A
-// combining mark the page lacks goes out as nothing: its letter has gone out before it.
-std::optional<QByteArray> EmCp850(char16_t u) {
-    if (EhControle(u)) return QByteArray(1, ' ');
-    if (const char b = ByteCp850(u)) return QByteArray(1, b);
-    for (const FormaSimples& f : kFormasSimples)
-        if (f.de == u) return QByteArray(f.para);
-    if (QChar::isSurrogate(u)) return std::nullopt;
-    if (QChar(u).isMark()) return QByteArray();
+// The character (one code point) in characters of code page 850: itself, else its plain
+// form; nothing when it has none. A combining mark the page lacks goes out as nothing: its
+// letter has gone out before it.
+std::optional<QString> NoPapel(char32_t u) {
+    if (u < 0x10000) {
+        const char16_t c = char16_t(u);
+        if (EhControle(c)) return QString(QLatin1Char(' '));
+        if (ByteCp850(c)) return QString(QChar(c));
+        for (const FormaSimples& f : kFormasSimples)
+            if (f.de == c) return QString::fromLatin1(f.para);
+    }
+    const QString s = QString::fromUcs4(&u, 1);
+    if (s.isEmpty()) return std::nullopt;
+    if (QChar::category(u) == QChar::Mark_NonSpacing || QChar::category(u) == QChar::Mark_SpacingCombining ||
+        QChar::category(u) == QChar::Mark_Enclosing)
+        return QString();
     // The compatibility decomposition without its combining marks: "ő" gives "o", "ﬁ" "fi".
-    QByteArray r;
-    for (QChar c : QString(QChar(u)).normalized(QString::NormalizationForm_KD)) {
+    QString r;
+    for (QChar c : s.normalized(QString::NormalizationForm_KD)) {
         if (c.isMark()) continue;
-        const char b = ByteCp850(c.unicode());
-        if (!b) return std::nullopt;
-        r += b;
+        if (!ByteCp850(c.unicode())) return std::nullopt;
+        r += c;
     }
     if (r.isEmpty()) return std::nullopt;
     return r;
@@ -87,18 +93,38 @@ void Pitch(QByteArray& out, int cpp) {
 
 }  // namespace
 
-QByteArray TextoEmCp850(const QString& texto) {
-    QByteArray r;
-    r.reserve(texto.size());
-    for (QChar c : texto) {
-        r += EmCp850(c.unicode()).value_or(QByteArray(1, '?'));
+QString TextoDoPapel(const QString& texto) {
+    // A letter and the combining mark after it are one character of the page where it has one.
+    const QString composto = texto.normalized(QString::NormalizationForm_C);
+    QString r;
+    r.reserve(composto.size());
+    for (qsizetype i = 0; i < composto.size(); ++i) {
+        char32_t u = composto.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < composto.size() && composto.at(i + 1).isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(composto.at(i), composto.at(i + 1));
+            ++i;
+        }
+        // A lone half of a pair, or a character the page has no form of: one '?'.
+        r += (QChar::isSurrogate(u) ? std::nullopt : NoPapel(u)).value_or(QStringLiteral("?"));
     }
+    return r;
+}
+
+QByteArray TextoEmCp850(const QString& texto) {
+    const QString papel = TextoDoPapel(texto);
+    QByteArray r;
+    r.reserve(papel.size());
+    for (QChar c : papel) r += ByteCp850(c.unicode());
     return r;
 }
 
 QByteArray TrabalhoEmEscP(const TTrabalho& trabalho) {
     QByteArray out;
+    // Reset first (it takes back every setting), then the bytes 0x80 to 0x9F as characters:
+    // a printer whose default is ESC 7 would take them as control codes ("ç" is 0x87, "ê"
+    // 0x88, "è" 0x8A, a line feed there, "î" 0x8C, a form feed).
     out += QByteArray("\x1b@", 2);
+    out += QByteArray("\x1b" "6", 2);
     // code page 850 in table 1, and table 1 selected
     out += QByteArray("\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 11);
     out += (trabalho.Lpp == TLPP::Oito) ? QByteArray("\x1b" "0", 2) : QByteArray("\x1b" "2", 2);

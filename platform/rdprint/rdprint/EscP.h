@@ -10,13 +10,20 @@
 
 namespace orvex {
 
+// The stream of a job: reset (ESC @), the upper control codes printed as characters (ESC 6,
+// so that the bytes 0x80 to 0x9F of the accented letters are never taken as line feeds or
+// form feeds), code page 850 in character table 1 and that table selected, then the form.
 QByteArray TrabalhoEmEscP(const TTrabalho& trabalho);
-// The text in code page 850. A character that the page has not goes out in a plain form:
-// dashes as "-", curly quotes as '"' and "'", the euro sign as "EUR", the ligatures as
-// "OE" and "oe", a letter with a mark the page lacks as its base letter ("ł" and "ő" as
-// "l" and "o"), a compatibility form as what it stands for ("™" as "TM", "…" as "...").
-// A control character goes out as a blank, never as a printer command; a character with no
-// plain form (a CJK ideograph, an emoji's code units) as '?'.
+// The text as the paper receives it, in characters that code page 850 has, one for each cell
+// the printer strikes: a character of the page as it is (a letter and its combining mark
+// first composed, "e" and U+0301 as "é"); one the page lacks in its plain form, which may be
+// longer ("—" as "-", curly quotes as '"' and "'", "€" as "EUR", "™" as "TM", "…" as "...",
+// "Œ" as "OE", "ł" as "l", "ﬁ" as "fi"); a control character as a blank; a character without
+// a plain form (a CJK ideograph, an emoji, however many code units it takes) as one '?'. A
+// combining mark the page cannot compose goes out as nothing.
+QString TextoDoPapel(const QString& texto);
+// The text in code page 850: the bytes of TextoDoPapel, one for each of its characters. A
+// control character goes out as a blank, never as a printer command.
 QByteArray TextoEmCp850(const QString& texto);
 
 }  // namespace orvex

@@ -48,9 +48,11 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TEstilos)
 
 // One placed text. Rows and columns count from 1; columns are cells of the job's default
 // pitch, so a text in another pitch starts where a default-pitch text at that column would.
-// The component keeps the text as the form receives it (TextoImprimivel), and only what fits
-// on the line: a printer that reaches the end of its line goes on at the start of the next
-// one, and would push every later row of the form down.
+// The component keeps the text as the paper receives it (TextoDoPapel: one character of the
+// text a character of the code page, one cell on the line), and only what fits on the line:
+// a printer that reaches the end of its line goes on at the start of the next one, and would
+// push every later row of the form down. Every output renders this text, so the paper, the
+// text output and the PDF show the same characters in the same cells.
 struct TTextoColocado {
     int Linha = 0;
     int Coluna = 0;

@@ -71,7 +71,9 @@ bool TRDprint::Coloca(int linha, int coluna, const QString& texto, TEstilos esti
         Erro(2, QStringLiteral("Erro #02 - (%1) Relatório não foi aberto...").arg(QLatin1String(operacao)));
         return false;
     }
-    if (linha <= 0 || coluna <= 0 || linha >= 1000 || coluna >= 1000 || coluna > aberto_->Colunas) {
+    // Below the form's last row the printer would be on the next form already.
+    if (linha <= 0 || coluna <= 0 || linha >= 1000 || coluna >= 1000 || linha > aberto_->Linhas ||
+        coluna > aberto_->Colunas) {
         Erro(9, QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(linha).arg(coluna));
         return false;
     }
@@ -81,8 +83,9 @@ bool TRDprint::Coloca(int linha, int coluna, const QString& texto, TEstilos esti
     t.Estilos = estilos;
     const int cpp = CppDoEstilo(estilos);
     t.Cpp = cpp ? cpp : aberto_->CppPadrao();
-    // What runs past the end of the line is not printed: the head stays on the row.
-    t.Texto = TextoImprimivel(texto).left(
+    // The text as the paper takes it, and of it only what fits on the line (counted in what
+    // goes to the printer): the head stays on the row.
+    t.Texto = TextoDoPapel(texto).left(
         CaracteresAteOFimDaLinha(coluna, aberto_->Colunas, aberto_->CppPadrao(), t.Cpp, t.Expandido()));
     aberto_->Paginas.back().Textos.push_back(std::move(t));
     return true;

@@ -69,12 +69,13 @@ public:
     // Whether a job is open in the process, on this component or another.
     static bool AlgumTrabalhoAberto();
     // Places a text on the current page in the default pitch. A row or column of 0 or
-    // less or of 1000 or more, or a column beyond TamanhoQteColunas, is not placed
-    // (reported to OnErro only); so is any placement without an open job. A control
-    // character in the text (a line break, a form feed, a tab, ESC) is placed as a blank,
-    // and what runs past the end of the line (TamanhoQteColunas cells of the default pitch)
-    // is cut there: a text never moves the head off its row or to another sheet, in any
-    // output.
+    // less or of 1000 or more, a row below TamanhoQteLinhas or a column beyond
+    // TamanhoQteColunas, is not placed (reported to OnErro only); so is any placement without
+    // an open job. The text is kept as the paper takes it (TextoDoPapel: a control character
+    // such as a line break, a form feed, a tab or ESC as a blank, a character that code page
+    // 850 lacks in its plain form), and what runs past the end of the line (TamanhoQteColunas
+    // cells of the default pitch) is cut there: a text never moves the head off its row or to
+    // another sheet, and the paper, the text output and the PDF show the same characters.
     bool Imp(int linha, int coluna, const QString& texto);
     bool ImpF(int linha, int coluna, const QString& texto, TEstilos estilos);
     // Ends the current page and starts the next.

@@ -3,7 +3,8 @@
 // character of a placed text takes one cell from its column on. What the grid keeps is what
 // the printer keeps: a blank strikes nothing, so it never erases a character placed before
 // it on its cell; where two characters land on the same cell, the one placed later is what
-// the grid shows. Rows run past the form's length when a text is placed below it.
+// the grid shows. The component places nothing below the form's last row, so a page has its
+// line count of rows.
 #include "rdprint/PageModel.h"
 
 #include <QString>

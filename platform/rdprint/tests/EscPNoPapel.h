@@ -8,7 +8,8 @@
 //   ESC W n          double width on (n odd) and off
 //   ESC $ nL nH      the head to (nL + 256 nH)/60 inch from the left margin
 //   ESC C n          the form's length in lines; ESC 0 and ESC 2 the line spacing
-//   ESC E F 4 5 - t ( the emphasis, underline and character table commands, taken in
+//   ESC 6 7, ESC E F 4 5 - t (  the upper control codes, emphasis, underline and character
+//                    table commands, taken in
 //   CR, LF, FF       to the margin, one line down, to the top of the next form
 // A character that would pass the end of the line is struck at the start of the next one,
 // and a line below the form's last is on the next form, as on paper. A blank strikes nothing.
@@ -67,7 +68,7 @@ inline TPapel Imprime(const QByteArray& fluxo, int largura) {
             case 'W': duplo = arg(2) & 1, i += 2; break;
             case '$': x = 2 * (arg(2) + 256 * arg(3)), i += 3; break;
             case 'C': formulario = std::max(1, arg(2)), i += 2; break;
-            case '0': case '2': case 'E': case 'F': case '4': case '5': i += 1; break;
+            case '0': case '2': case '6': case '7': case 'E': case 'F': case '4': case '5': i += 1; break;
             case '-': case 't': i += 2; break;
             case '(': i += 4 + arg(3) + 256 * arg(4); break;
             default: falta(QStringLiteral("ESC 0x%1").arg(int(uchar(cmd)), 2, 16, QLatin1Char('0'))), i += 1;

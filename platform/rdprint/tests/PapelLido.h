@@ -151,7 +151,8 @@ inline TEscPLido LeEscP(const QByteArray& saida, const TTrabalho& trabalho) {
             fecha();
             const char comando = saida.at(++i);
             switch (comando) {
-            case '@': case '0': case '2': case 'E': case 'F': case '4': case '5': case 'P': case 'M': case 'g': break;
+            case '@': case '0': case '2': case '6': case '7': case 'E': case 'F': case '4': case '5': case 'P': case 'M':
+            case 'g': break;
             case 'W': case '-': case 't': case 'C': ++i; break;
             case '$':
                 posicao = uchar(saida.at(i + 1)) | (uchar(saida.at(i + 2)) << 8);

@@ -4,6 +4,7 @@
 #include "rdprint/EscP.h"
 #include "rdprint/PageRender.h"
 #include "rdprint/TRDprint.h"
+#include "tests/ImpressoraDeTeste.h"
 #include "tests/PapelLido.h"
 
 #include <QApplication>
@@ -41,8 +42,9 @@ QByteArray Le(const QString& caminho) {
 TEST_F(Impressora, PlacementsOutsideTheFormAreRefusedAndReported) {
     rd.Abrir();
     struct Caso { int linha, coluna; bool aceito; };
-    const Caso casos[] = {{1, 1, true}, {999, 40, true}, {0, 5, false}, {-1, 5, false}, {5, 0, false},
-                          {1000, 5, false}, {5, 41, false}, {5, 1000, false}, {20, 3, true}};
+    // a row below the form's last (10) would be on the next form
+    const Caso casos[] = {{1, 1, true}, {10, 40, true}, {0, 5, false}, {-1, 5, false}, {5, 0, false},
+                          {1000, 5, false}, {5, 41, false}, {5, 1000, false}, {11, 3, false}, {999, 40, false}};
     for (const auto& c : casos) {
         erros.clear();
         EXPECT_EQ(rd.Imp(c.linha, c.coluna, "x"), c.aceito) << c.linha << "," << c.coluna;
@@ -50,7 +52,7 @@ TEST_F(Impressora, PlacementsOutsideTheFormAreRefusedAndReported) {
             EXPECT_EQ(erros.value(0), QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(c.linha).arg(c.coluna));
         }
     }
-    EXPECT_EQ(rd.TrabalhoAberto()->Pagina(0).Textos.size(), 3u);
+    EXPECT_EQ(rd.TrabalhoAberto()->Pagina(0).Textos.size(), 2u);
     EXPECT_TRUE(mensagens.isEmpty());
 }
 
@@ -132,14 +134,15 @@ TEST_F(Impressora, TextGridKeepsWhatThePrinterStrikes) {
     rd.Imp(4, 3, "    UNIDAD");  // a field whose blanks stand over the one before
     rd.Imp(4, 17, " 5%");
     rd.Imp(4, 16, "12 ");
+    rd.Imp(10, 1, "ultima linha");
     rd.Imp(12, 1, "abaixo do formulario");
     rd.Fechar();
     const QStringList g = GradeDaPagina(*rd.UltimoTrabalho(), 0);
-    ASSERT_EQ(g.size(), 12);
+    ASSERT_EQ(g.size(), 10);
     EXPECT_EQ(g[0], "");
     EXPECT_EQ(g[1], "    ABxyEF");
     EXPECT_EQ(g[3], "3,000 UNIDAD   125%");
-    EXPECT_EQ(g[11], "abaixo do formulario");
+    EXPECT_EQ(g[9], "ultima linha");
     TTextoOpcoes o;
     o.NumerosLinha = true;
     o.Regua = true;
@@ -199,8 +202,9 @@ TEST_F(Impressora, EscPStreamPlacesTextsByRowAndColumn) {
     rd.Imp(1, 1, "b");
     rd.Fechar();
     const QByteArray e = TrabalhoEmEscP(*rd.UltimoTrabalho());
-    // reset, code page 850 as table 1 and table 1 selected, 1/8 inch lines, 86-line form
-    EXPECT_TRUE(e.startsWith(QByteArray("\x1b@\x1b(t\x03\x00\x01\x03\x00\x1bt\x01\x1b" "0\x1b" "C\x56", 17)));
+    // reset, upper control codes printed, code page 850 as table 1 and table 1 selected, 1/8
+    // inch lines, 86-line form
+    EXPECT_TRUE(e.startsWith(QByteArray("\x1b@\x1b" "6\x1b(t\x03\x00\x01\x03\x00\x1bt\x01\x1b" "0\x1b" "C\x56", 19)));
     EXPECT_TRUE(e.contains(QByteArray("\x1b" "0", 2)));            // 8 lines per inch
     EXPECT_TRUE(e.contains(QByteArray("\x1b" "C" "\x56", 3)));     // 86 lines
     // row 1 comes first although placed second; then two line feeds to row 3
@@ -280,10 +284,11 @@ TEST_F(Impressora, EscPGivesCharactersOutsideTheCodePageAPlainForm) {
         {QStringLiteral("Marca™ • −5"), QByteArray("MarcaTM * -5")},
         {QStringLiteral("Łódź Őrs Škoda žal"), QByteArray("L\xa2" "dz Ors Skoda zal")},
         {QStringLiteral("ﬁm"), QByteArray("fim")},
-        {QStringLiteral("e\u0301"), QByteArray("e")},  // a combining mark after its letter
+        {QStringLiteral("e\u0301 o\u0328"), QByteArray("\x82 o")},  // composed where the page has it
         {QStringLiteral("a\x1b" "E\r\n\fb"), QByteArray("a E   b")},
         {QStringLiteral("中"), QByteArray("?")},
-        {QStringLiteral("😀"), QByteArray("??")},
+        {QStringLiteral("😀 \U00020BB7"), QByteArray("? ?")},  // one character, however many code units
+        {QStringLiteral("\U0001D400"), QByteArray("A")},            // a compatibility form beyond 16 bits
     };
     for (const Caso& c : casos) EXPECT_EQ(TextoEmCp850(c.texto), c.bytes) << c.texto.toStdString();
 
@@ -292,6 +297,61 @@ TEST_F(Impressora, EscPGivesCharactersOutsideTheCodePageAPlainForm) {
     rd.Imp(1, 1, QStringLiteral("Total — € 10,00 “pago”"));
     rd.Fechar();
     EXPECT_TRUE(TrabalhoEmEscP(*rd.UltimoTrabalho()).contains("Total - EUR 10,00 \"pago\""));
+}
+
+// What the printer strikes is what the job keeps, the text output shows and the PDF draws: a
+// character that code page 850 lacks is placed in its plain form, and the cut at the line's
+// end counts what goes to the printer ("…" is three characters on paper, an emoji one), so
+// the text after it stays on its row and the row below stays where the form has it.
+TEST_F(Impressora, ThePaperTheTextOutputAndTheJobAreOneLine) {
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QString papel;  // what the 40 columns of the line hold
+    };
+    const Caso casos[] = {
+        {"four ellipses at the line's end", QString(25, 'x') + QStringLiteral("a…b…c…d…fim"),
+         QString(25, 'x') + QStringLiteral("a...b...c...d..")},  // the cut counts what the printer gets
+        {"euro, trade mark, per mille", QStringLiteral("€ 10 Marca™ 5‰ Œ ") + QString(40, 'y'),
+         QStringLiteral("EUR 10 MarcaTM 5%o OE ") + QString(18, 'y')},
+        {"dashes and curly quotes", QStringLiteral("— “Prime” ‘x’ ") + QString(40, 'z'),
+         QStringLiteral("- \"Prime\" 'x' ") + QString(26, 'z')},
+        {"an ideograph and an emoji take one cell each", QStringLiteral("中 😀 ") + QString(40, 'w'),
+         QStringLiteral("? ? ") + QString(36, 'w')},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rd.Abrir();
+        rd.Imp(5, 1, c.texto);
+        rd.Imp(6, 1, QStringLiteral("totais"));
+        rd.Fechar();
+        const TTrabalho& job = *rd.UltimoTrabalho();
+        EXPECT_EQ(job.Pagina(0).TextoEm(5, 1)->Texto, c.papel);
+        const teste::impressora::TFolhas papel = teste::impressora::Imprime(TrabalhoEmEscP(job), 40, 12);
+        EXPECT_EQ(papel.faltas, QStringList());
+        ASSERT_EQ(papel.folhas.size(), 1u);
+        EXPECT_EQ(papel.folhas[0].value(4), c.papel);
+        EXPECT_EQ(papel.folhas[0].value(5), QStringLiteral("totais"));
+        const papel::TFolhasDeTexto texto = papel::LeTexto(TextoDoTrabalho(job));
+        ASSERT_EQ(texto.folhas.size(), 1u);
+        EXPECT_EQ(texto.folhas[0], papel.folhas[0]);
+    }
+}
+
+// Every job starts with the reset, then the upper control codes as characters and code page
+// 850 selected: without ESC 6 a printer whose default is ESC 7 takes "ç" (0x87) as a bell and
+// "è" (0x8A) as a line feed, and the rest of the form one row low.
+TEST_F(Impressora, EscPStreamStartsWithResetUpperCodesAndCodePage) {
+    rd.Abrir();
+    rd.Imp(2, 1, QStringLiteral("industrialização è Ç É ü"));
+    rd.Imp(3, 1, QStringLiteral("totais"));
+    rd.Fechar();
+    const QByteArray e = TrabalhoEmEscP(*rd.UltimoTrabalho());
+    EXPECT_TRUE(e.startsWith(QByteArray("\x1b@\x1b" "6\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 15))) << e.left(20).toHex().toStdString();
+    const teste::impressora::TFolhas papel = teste::impressora::Imprime(e, 40, 12);
+    EXPECT_EQ(papel.faltas, QStringList());
+    ASSERT_EQ(papel.folhas.size(), 1u);
+    EXPECT_EQ(papel.folhas[0], QStringList({"", QStringLiteral("industrialização è Ç É ü"), "totais"}));
 }
 
 // A field at column 130 continues a 129-character text: its absolute position (ESC $, in

@@ -173,7 +173,7 @@ void RefuseWithoutPrinter() {
 }
 
 bool ChoosePrinter(QPrinter& printer, QWidget* parent, int pageCount, int currentPage, int& from, int& to) {
-    if (!PrinterInstalled()) RefuseWithoutPrinter();
+    // Also without a printer installed: the dialog offers a PDF file.
     QPrintDialog dlg(&printer, parent);
     dlg.setMinMax(1, std::max(1, pageCount));
     if (currentPage > 0) dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);

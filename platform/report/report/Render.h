@@ -33,14 +33,14 @@ void WritePdf(const Document& doc, const QString& path);
 // follow each page). Raises ReportError when the printer cannot be started.
 void PrintDocument(const Document& doc, QPrinter& printer, int fromPage = 0, int toPage = 0);
 
-// Asks for the printer and the pages in the print dialog (currentPage > 0 offers the page
-// shown). False when the user cancels; from and to are 0 for every page. Without a printer
-// installed it says so (RefuseWithoutPrinter).
 // Whether the machine has a printer to print on.
 bool PrinterInstalled();
 // Says that there is no printer to print on (a warning in Portuguese) and ends with the silent
 // abort: nothing was printed, and the user has nothing to correct in the window.
 [[noreturn]] void RefuseWithoutPrinter();
+// Asks for the printer and the pages in the print dialog (currentPage > 0 offers the page
+// shown). False when the user cancels; from and to are 0 for every page. The dialog offers a
+// PDF file besides the printers, also on a machine without a printer.
 bool ChoosePrinter(QPrinter& printer, QWidget* parent, int pageCount, int currentPage, int& from, int& to);
 
 // Millimetres per typographic point.
