@@ -394,8 +394,8 @@ private:
                 for (const Tabela& t : *n)
                     if (t.colunas.contains(nomes[0])) return;
             Recusa(niveis_.size() == 1
-                       ? QStringLiteral("%1 não é um campo da lista.").arg(nomes[0])
-                       : QStringLiteral("%1 não é um campo da lista nem das tabelas da subconsulta.").arg(nomes[0]));
+                       ? QStringLiteral("O campo %1 não é um campo da lista.").arg(nomes[0])
+                       : QStringLiteral("O campo %1 não é um campo da lista nem das tabelas da subconsulta.").arg(nomes[0]));
         }
         if (nomes.size() == 2) {
             // The innermost relation of that name, which must have the column: the server would
@@ -404,9 +404,9 @@ private:
                 for (const Tabela& t : *n)
                     if (t.nome == nomes[0]) {
                         if (t.colunas.contains(nomes[1])) return;
-                        Recusa(QStringLiteral("%1 não é um campo de %2.").arg(nomes[1], nomes[0]));
+                        Recusa(QStringLiteral("O campo %1 não é um campo de %2.").arg(nomes[1], nomes[0]));
                     }
-            Recusa(QStringLiteral("%1 não é uma tabela do critério.").arg(nomes[0]));
+            Recusa(QStringLiteral("A tabela %1 não está no critério.").arg(nomes[0]));
         }
         Recusa(QStringLiteral("O critério deve escrever um campo como campo ou tabela.campo: %1 não.").arg(nomes.join(QLatin1Char('.'))));
     }
@@ -588,6 +588,8 @@ private:
         if (r.contains(QStringLiteral("alias"))) {
             // A name alone: an alias that renames the columns would hide which column is which.
             const QJsonObject alias = r.value(QStringLiteral("alias")).toObject();
+            if (alias.contains(QStringLiteral("colnames")))
+                Recusa(QStringLiteral("O critério não pode renomear as colunas de %1.").arg(escrito));
             Chaves(QStringLiteral("Alias"), alias, {"aliasname"});
             apelido = alias.value(QStringLiteral("aliasname")).toString();
         }

@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("quoted and folded names") << "\"nome\" = 'a' AND NOME = 'a' AND \"NomeMisto\" > 0" << "";
         QTest::newRow("quoted name in capitals") << "\"NOME\" = 'a'" << "NOME não é um campo da lista";
         QTest::newRow("X.field") << "x.preco > 1 AND X.\"codigo\" = 2" << "";
-        QTest::newRow("other alias") << "y.preco > 1" << "y não é uma tabela do critério";
+        QTest::newRow("other alias") << "y.preco > 1" << "A tabela y não está no critério";
         QTest::newRow("function as X.name") << "x.row_to_json IS NULL" << "row_to_json não é um campo de x";
         QTest::newRow("whole row") << "x IS NOT NULL" << "x não é um campo da lista";
         QTest::newRow("three parts") << "orvex.x.nome = 'a'" << "campo ou tabela.campo";
@@ -118,7 +118,7 @@ private slots:
                                                << "valor não é um campo da lista nem das tabelas da subconsulta";
         QTest::newRow("relation not readable")
             << "EXISTS (SELECT 1 FROM orvex_sessao.dados)" << "não pode ler orvex_sessao.dados";
-        QTest::newRow("alias renaming columns") << "EXISTS (SELECT 1 FROM grupo g(a, b) WHERE a = 1)" << "colnames";
+        QTest::newRow("alias renaming columns") << "EXISTS (SELECT 1 FROM grupo g(a, b) WHERE a = 1)" << "não pode renomear as colunas de grupo";
         QTest::newRow("two columns in IN") << "codigo IN (SELECT codigo, grupo FROM grupo)" << "uma só coluna";
         QTest::newRow("lpad to 1000") << "lpad(nome, 1000, '0') <> ''" << "";
         QTest::newRow("lpad past 1000") << "lpad(nome, 1001, '0') <> ''" << "de 0 a 1000";

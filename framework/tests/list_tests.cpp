@@ -18,6 +18,7 @@
 #include "C_FiltroGlobal2.h"
 #include "C_InputBox.h"
 #include "C_Ordenacao.h"
+#include "CriterioPermitido.h"
 #include "TestBanco.h"
 #include "app/Application.h"
 #include "core/ScopeExit.h"
@@ -561,6 +562,26 @@ private slots:
         QVERIFY(!esperados.isEmpty());
         QCOMPARE(filtrados, esperados);
         QCOMPARE(lista->ULTIMO_CRITERIO_Filtro, criterio);
+    }
+
+    // Every function a criterion may call is, in every overload of that name the server has
+    // where a criterion may name it (unqualified, pg_catalog, oracle, public), a plain function
+    // that reads only its arguments' values: no aggregate, window or set-returning function,
+    // nothing volatile, nothing that runs as its owner; and each name is one the server has.
+    void funcoesDoCriterioSaoSimples() {
+        QStringList nomes;
+        for (const QString& f : criterio::FuncoesDoCriterio()) nomes << "'" + f + "'";
+        const QString lista = "ARRAY[" + nomes.join(", ") + "]::name[]";
+        const QString daqui = "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                              "WHERE n.nspname IN ('pg_catalog', 'oracle', 'public') AND p.proname = ANY (" + lista + ")";
+        const QStringList impuras =
+            banco.CommittedRows("SELECT n.nspname || '.' || p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ') ' || "
+                                "concat_ws(' ', p.prokind, p.provolatile, p.proretset, p.prosecdef) " + daqui +
+                                " AND (p.prokind <> 'f' OR p.proretset OR p.provolatile = 'v' OR p.prosecdef)");
+        QVERIFY2(impuras.isEmpty(), qPrintable(impuras.join(", ")));
+        const QStringList ausentes = banco.CommittedRows("SELECT f FROM unnest(" + lista + ") f WHERE f NOT IN (SELECT p.proname " +
+                                                         daqui + ")");
+        QVERIFY2(ausentes.isEmpty(), qPrintable(ausentes.join(", ")));
     }
 
     // A criterion is sent as the parser read it, whatever the session set: texts between
