@@ -186,9 +186,9 @@ $$;
 -- that sorts, hashes or gathers more fails with SQLSTATE 53400 in place of taking the server's
 -- memory. temp_file_limit is a superuser's setting, which the session cannot change back; the
 -- routine runs as a role that holds the right to set it and nothing else. work_mem and
--- hash_mem_multiplier are any session's to set, so the check of a criterion's plan refuses a
--- criterion that calls set_config. The bounds are above what the module's lists need (a sorted
--- portion of 200,000 products).
+-- hash_mem_multiplier are any session's to set; a criterion calls no function the filter
+-- dialogs do not list (set_config is not among them: framework/CriterioPermitido.h). The bounds
+-- are above what the module's lists need (a sorted portion of 200,000 products).
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'orvex_limite_memoria') THEN

@@ -9,6 +9,7 @@
 #include "C_InputBox.h"
 #include "C_PesquisaComum.h"
 #include "C_SomenteLeitura.h"
+#include "CriterioPermitido.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -285,44 +286,6 @@ QStringList TF_FiltroGlobal::ListaVirgulas(const QString& texto) {
     return itens;
 }
 
-bool TF_FiltroGlobal::CondicaoIsolada(const QString& condicao) {
-    int nivel = 0;
-    const int n = int(condicao.size());
-    auto ehNome = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = condicao[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // An E'...' literal takes backslash escapes.
-            const bool escapes = c == QLatin1Char('\'') && i > 0 && condicao[i - 1].toLower() == QLatin1Char('e') &&
-                                 (i < 2 || !ehNome(condicao[i - 2]));
-            int j = i + 1;
-            for (; j < n; ++j) {
-                if (escapes && condicao[j] == QLatin1Char('\\')) {
-                    ++j;
-                    continue;
-                }
-                if (condicao[j] == c) {
-                    if (j + 1 < n && condicao[j + 1] == c) {
-                        ++j;
-                        continue;
-                    }
-                    break;
-                }
-            }
-            if (j >= n) return false;  // not closed
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char(';') || c == QLatin1Char('$') || c == QLatin1Char('\\')) return false;
-        if (c == QLatin1Char('-') && i + 1 < n && condicao[i + 1] == QLatin1Char('-')) return false;
-        if (c == QLatin1Char('/') && i + 1 < n && condicao[i + 1] == QLatin1Char('*')) return false;
-        if (c == QLatin1Char('*') && i + 1 < n && condicao[i + 1] == QLatin1Char('/')) return false;
-        if (c == QLatin1Char('(')) ++nivel;
-        if (c == QLatin1Char(')') && --nivel < 0) return false;
-    }
-    return nivel == 0;
-}
-
 QString TF_FiltroGlobal::Filtro(db::Query& MainTable, bool Oculto) {
     MTable = &MainTable;
     ParametersValues = ParametrosDe(MainTable);
@@ -359,9 +322,17 @@ void TF_FiltroGlobal::MontaComando() {
                         app::MsgType::Error, app::mbOK);
         orvex::Abort();
     };
-    if (!memo.isEmpty() && !CondicaoIsolada(memo))
-        recusa(QStringLiteral("O critério deve ser uma só expressão: parênteses aos pares, sem comentários nem ponto e "
-                              "vírgula."));
+    // The criterion is read by the server's own grammar and held to what a criterion may be
+    // before anything of it is sent (CriterioPermitido.h); so is an extra condition.
+    try {
+        const criterio::Localiza relacoes = criterio::RelacoesDoBanco(*Query1.GetDatabase());
+        for (const QString& c : {memo, extra})
+            if (!c.isEmpty()) criterio::Verifica(c, nomes_, relacoes);
+    } catch (const orvex::EAbort&) {
+        throw;
+    } catch (const orvex::Exception& e) {
+        recusa(e.Message());
+    }
     QString condicao;
     if (!memo.isEmpty() && !extra.isEmpty())
         condicao = QLatin1Char('(') + memo + QStringLiteral(") AND (") + extra + QLatin1Char(')');
@@ -390,8 +361,7 @@ void TF_FiltroGlobal::MontaComando() {
                 q->Value = p.valor;
                 q->DataType = p.tipo;
             }
-        ExecutaSomenteLeitura(*Query1.GetDatabase(), [this, &condicao](bool) {
-            if (!condicao.isEmpty()) RecusaCriterioQueMudaSessao(*Query1.GetDatabase(), ResultCommand, ParametersValues);
+        ExecutaSomenteLeitura(*Query1.GetDatabase(), [this](bool) {
             Query1.Open();
             Query1.Close();
         });

@@ -4,9 +4,11 @@
 // chooses an ORDER BY list; OK builds
 //   SELECT * FROM ( <SQL_MAINTABLE>) X where <condition>/* Clausula ORDER BY */ order by <list>
 // and tests it on the database before the dialog closes. The condition is the user's own free
-// SQL: it must be one expression (brackets in pairs, no comment, no semicolon outside
-// literals), and the test runs with the session read-only, as the list's open of the result
-// does, so a condition can never write.
+// SQL: PostgreSQL's own parser reads it first, and it must be one boolean expression of what a
+// criterion may hold (the list's fields, constants, comparisons, the listed text, number and
+// date functions, IN and EXISTS subqueries over what the login may read: CriterioPermitido.h),
+// else it is refused with the reason before anything of it is sent. The test then runs with the
+// session read-only, as the list's open of the result does.
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
@@ -80,9 +82,6 @@ public:
     // commas or quotes).
     static QString TextoVirgulas(const QStringList& itens);
     static QStringList ListaVirgulas(const QString& texto);
-    // Whether a condition is one expression: brackets in pairs, no comment and no semicolon
-    // outside string literals and quoted names.
-    static bool CondicaoIsolada(const QString& condicao);
 
 private:
     void Acrescenta(const QString& texto);

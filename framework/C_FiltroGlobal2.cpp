@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "C_PesquisaComum.h"
 #include "U_ORVEX.h"
@@ -312,9 +313,9 @@ void TF_FiltroGlobal2::RegrasDaLinha(db::DataSet& ds) {
 
 void TF_FiltroGlobal2::Filtro(db::Query& MTable) {
     mtable_ = &MTable;
-    const QStringList campos = pesquisa::NomesColunas(MTable);
-    DBCtrlGrid1->SetCampos(campos);
-    CampoDefault = campos.isEmpty() ? QString() : campos.first();
+    campos_ = pesquisa::NomesColunas(MTable);
+    DBCtrlGrid1->SetCampos(campos_);
+    CampoDefault = campos_.isEmpty() ? QString() : campos_.first();
     ParametersValues = ParametrosDe(MTable);
     sql_ = MTable.SQL.Lines();
     if (!Q_Criterio.Active()) Q_Criterio.Open();
@@ -356,7 +357,7 @@ void TF_FiltroGlobal2::AplicaCriterios() {
         int n = 0;
         for (Q_Criterio.First(); !Q_Criterio.Eof(); Q_Criterio.Next()) {
             ++n;
-            const QString campo = Texto(Q_Criterio, "CAMPO");
+            QString campo = Texto(Q_Criterio, "CAMPO");
             const QString op = Texto(Q_Criterio, "OPERADOR");
             const QString con = Texto(Q_Criterio, "CONECTOR");
             const QString conector = n == 1 ? QString() : (con == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND"));
@@ -364,6 +365,12 @@ void TF_FiltroGlobal2::AplicaCriterios() {
             const db::FieldType tipo = f ? f->DataType() : db::FieldType::String;
             const QString sqlOp = OperadorSql(op);
             if (campo.isEmpty() || sqlOp.isEmpty()) Recusa(QStringLiteral("Informe o campo e o operador de cada critério."));
+            // Only a field of the list, as the server spells it (the rows kept from an earlier
+            // run, or copied in, name it as text).
+            const auto nome = std::find_if(campos_.begin(), campos_.end(),
+                                           [&](const QString& c) { return c.compare(campo, Qt::CaseInsensitive) == 0; });
+            if (nome == campos_.end()) Recusa(QStringLiteral("O campo %1 não é um campo da lista.").arg(campo));
+            campo = *nome;
             const bool like = sqlOp == QLatin1String("LIKE");
             auto parametro = [&](int k, const QVariant& v) {
                 const QString nome = QStringLiteral("CRITERIO_%1_%2").arg(n).arg(k);

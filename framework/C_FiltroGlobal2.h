@@ -7,9 +7,10 @@
 //   WHERE
 //     "campo" LIKE :CRITERIO_1_1
 //   AND  "data" BETWEEN :CRITERIO_2_1 AND :CRITERIO_2_2
-// Every value is a bound parameter, converted by the field's kind: a date must be
-// dd/mm/yyyy and a number must be a number, else the dialog says so and stays open. OK
-// tests the text on the database first and applies it only when it opens.
+// The field is one of the list's (quoted), the operator one of the list of operators, and every
+// value a bound parameter, converted by the field's kind: a date must be dd/mm/yyyy and a
+// number must be a number, else the dialog says so and stays open. OK tests the text on the
+// database first and applies it only when it opens.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -98,6 +99,7 @@ private:
     void RegrasDaLinha(db::DataSet& ds);
     db::Query* mtable_ = nullptr;
     QStringList sql_;
+    QStringList campos_;  // the list's fields, as the server names them
 };
 
 // Copies every row of the source criteria into the target (emptied first), field by position.

@@ -1,9 +1,5 @@
 #include "C_SomenteLeitura.h"
 
-#include <libpq-fe.h>
-
-#include <QRegularExpression>
-
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/Database.h"
@@ -33,23 +29,6 @@ void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool)>&
     db::TransactionGuard desfaz(banco);
     Limita(banco);
     acao(!desfaz.Joined());
-}
-
-void RecusaCriterioQueMudaSessao(db::Database& banco, const QString& sql, const std::vector<ParametroFiltro>& valores) {
-    // Only what a user's condition may name: the statement's own parameters, by name.
-    db::NamedValues nomeados;
-    for (const ParametroFiltro& v : valores) nomeados.emplace_back(v.nome, v.valor);
-    const db::ResultPtr plano = banco.ExecSQL(QStringLiteral("EXPLAIN (VERBOSE) ") + sql, nomeados);
-    QString texto;
-    for (int i = 0; i < PQntuples(plano.get()); ++i) texto += QString::fromUtf8(PQgetvalue(plano.get(), i, 0)) + QLatin1Char('\n');
-    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
-    static const QRegularExpression proibida(QStringLiteral(
-        "\\b(set_config|query_to_xml|query_to_xmlschema|query_to_xml_and_xmlschema|ts_stat)\\s*\\("));
-    const QRegularExpressionMatch m = proibida.match(texto.remove(literal));
-    if (m.hasMatch())
-        throw orvex::Exception(QStringLiteral("O critério não pode chamar %1: um critério não muda os parâmetros da sessão "
-                                              "nem executa outro comando.")
-                                   .arg(m.captured(1)));
 }
 
 std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta) {

@@ -1,6 +1,8 @@
 #pragma once
-// Running statements that must not write: a user's free filter condition can call any
-// routine, so its test and the open of the filtered list run with the session read-only.
+// Running statements that must not write: a user's free filter condition (held to what a
+// criterion may be by CriterioPermitido.h before it is sent) runs, in its test and in every open
+// of the filtered list, with the session read-only, rolled back, time- and memory-bound, as a
+// second wall behind that check.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -30,15 +32,6 @@ std::vector<ParametroFiltro> ParametrosDe(db::Query& consulta);
 // read-only mode that is rolled back at the end, leaving the caller's transaction as it was;
 // `acao` is told (false) to read its rows at once. A failure rolls back and propagates.
 void ExecutaSomenteLeitura(db::Database& banco, const std::function<void(bool cursoresSobrevivem)>& acao);
-
-// Refuses a statement that holds a user's own condition when its plan calls a routine that
-// changes the session's settings (set_config: the read-only run's memory bound is work_mem and
-// hash_mem_multiplier, which any session may set) or runs a text of its own as a statement
-// (query_to_xml and its kin, ts_stat: db/00_base.sql also takes them from PUBLIC). The plan is
-// the server's own reading of the statement (EXPLAIN VERBOSE, in the read-only run: nothing of
-// it runs), so a name written in any case, quoted, qualified or inside a subquery is found; the
-// texts between apostrophes are left out. Raises orvex::Exception with the reason.
-void RecusaCriterioQueMudaSessao(db::Database& banco, const QString& sql, const std::vector<ParametroFiltro>& valores);
 
 // Reopens a list query with a new SQL text and parameter values (by name), the session
 // read-only (the text may hold the user's own condition): the query is marked

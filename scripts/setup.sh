@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6test6 libgl-dev
   # database
   postgresql-15 postgresql-15-orafce postgresql-client-15 libpq-dev
+  # PostgreSQL's own parser, which reads the filter dialogs' free criterion
+  libpg-query-dev
   # HTTP, spreadsheets (libxlsxwriter's pkg-config file links zlib)
   libcurl4-openssl-dev libxlsxwriter-dev zlib1g-dev
   # tests and benchmarks

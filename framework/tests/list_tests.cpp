@@ -1,14 +1,16 @@
 // The filter dialogs and the list-window bases on a small table of a test database: the SQL
-// the filter dialogs build, the criteria grid's bound values and refusals, a free condition
-// that tries to write, the list's parameters across a filter, permissions on the buttons,
-// title-click ordering, the single-row refresh and the listing print.
+// the filter dialogs build, the criteria grid's bound values and refusals, the free criteria
+// the dialog refuses before they are sent and those it lets through (compared with the same
+// filter written by hand), the read-only run behind them, the list's parameters across a
+// filter, permissions on the buttons, title-click ordering, the single-row refresh and the
+// listing print.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
 #include <QTest>
+#include <algorithm>
 
 #include "C_EntryGrid2.h"
 #include "C_EntryGrid5.h"
@@ -16,6 +18,7 @@
 #include "C_FiltroGlobal2.h"
 #include "C_InputBox.h"
 #include "C_Ordenacao.h"
+#include "CriterioPermitido.h"
 #include "TestBanco.h"
 #include "app/Application.h"
 #include "core/ScopeExit.h"
@@ -97,6 +100,11 @@ private slots:
         banco.Admin("CREATE FUNCTION t_escreve() RETURNS int LANGUAGE plpgsql AS "
                     "$$ BEGIN INSERT INTO t_escrita VALUES (1); RETURN 1; END $$");
         banco.Admin("GRANT SELECT, INSERT, UPDATE, DELETE ON t_lista, t_escrita TO orvex_user");
+        // What a criterion's subqueries read: a table the login may read, one it may not.
+        banco.Admin("CREATE TABLE t_grupo (codigo numeric(6), grupo varchar(20))");
+        banco.Admin("INSERT INTO t_grupo VALUES (1, 'BOVINO'), (3, 'AVES'), (12, 'SUINO'), (25, 'BOVINO')");
+        banco.Admin("GRANT SELECT ON t_grupo TO orvex_user");
+        banco.Admin("CREATE TABLE t_secreta (codigo numeric(6))");
     }
     void init() {
         banco.Exec("RESET statement_timeout; RESET ROLE; SELECT pg_advisory_unlock_all()");
@@ -237,7 +245,8 @@ private slots:
         QVERIFY2(erro1.startsWith("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n") &&
                      erro1.contains("syntax error"),
                  qPrintable(erro1));
-        QVERIFY(erro2.endsWith("parênteses aos pares, sem comentários nem ponto e vírgula."));
+        QVERIFY2(erro2.contains("O critério não é uma expressão válida: syntax error at or near \")\" (caractere 12)."),
+                 qPrintable(erro2));
         QCOMPARE(sql, lista.Q_Lista.SQL.Text());
         f->Free();
     }
@@ -268,89 +277,165 @@ private slots:
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
     }
 
-    // A free condition that calls a routine that writes is refused by the read-only session
-    // and writes nothing; the list goes back to what it showed; a transaction the caller had
-    // open stays writable. Statement separators and comments are refused before anything runs.
+    // The second wall, behind the check of the criterion: a filtered text that calls a routine
+    // that writes (as no criterion the dialogs let through can) is refused by the read-only
+    // session and writes nothing; the list goes back to what it showed; a transaction the
+    // caller had open stays writable. Through the dialog the same criterion is refused before
+    // anything of it is sent.
     void writingConditionRefused() {
         auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
         lista->Q_Lista.Open();
         lista->FormShow();
         const QString antes = lista->Q_Lista.SQL.Text();
-        lista->ULTIMO_CRITERIO_Filtro = "t_escreve() = 1";
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, lista->AplicaFiltro(""));
+        const QString escreve = "SELECT * FROM ( " + antes + ") X where (t_escreve() = 1)";
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, ReabreFiltrada(lista->Q_Lista, escreve, ParametrosDe(lista->Q_Lista)));
         QCOMPARE(Escritas(), 0);
         QVERIFY(lista->Q_Lista.Active());
         QCOMPARE(lista->Q_Lista.SQL.Text(), antes);
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
 
         banco.banco.StartTransaction();
-        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, lista->AplicaFiltro(""));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, ReabreFiltrada(lista->Q_Lista, escreve, ParametrosDe(lista->Q_Lista)));
         QVERIFY(banco.banco.InTransaction());
         banco.banco.ExecSQL("INSERT INTO t_escrita VALUES (2)");  // still writable
         banco.banco.Rollback();
         QCOMPARE(Escritas(), 0);
 
-        for (const QString& c : {QString("1 = 1; DELETE FROM t_lista"), QString("1 = 1 -- x"), QString("nome = $$x$$")}) {
-            lista->ULTIMO_CRITERIO_Filtro = c;
-            QVERIFY_THROWS_EXCEPTION(orvex::EAbort, lista->AplicaFiltro(""));
-        }
-        QCOMPARE(banco.Committed("SELECT count(*) FROM t_lista"), QString("5"));
-        lista->Free();
+        lista->ULTIMO_CRITERIO_Filtro = "t_escreve() = 1";
+        QVERIFY_THROWS_EXCEPTION(orvex::EAbort, lista->AplicaFiltro(""));
+        QVERIFY2(script.LastText().endsWith("O critério não pode chamar t_escreve: não está entre as funções de texto, "
+                                            "número e data que um critério usa."),
+                 qPrintable(script.LastText()));
+        QCOMPARE(Escritas(), 0);
+        QCOMPARE(lista->Q_Lista.SQL.Text(), antes);
     }
 
-    // Hostile free conditions, run as the ordinary login of the application role that the
-    // session is: the condition may read the rows it filters and do nothing else. Whether the
-    // database refuses it or it runs, nothing is written (here or through another
-    // connection), no server file or program is reached, the session keeps its settings, its
-    // role and its locks, the run ends within the time limit, and the list shows its rows.
-    void hostileConditionsLeaveNoTrace_data() {
+    // What a criterion may not be, through the filter dialog as the list's filter runs it, as
+    // the ordinary login of the application role that the session is: each is refused with
+    // the dialog's message naming what is not allowed, before any statement of it is sent; and
+    // nothing is written (here or through another connection), no server file or program is
+    // reached, the session keeps its settings, its role and its locks, and the list shows its
+    // rows as before.
+    void criteriosRecusados_data() {
         QTest::addColumn<QString>("criterio");
-        QTest::addColumn<bool>("recusado");
+        QTest::addColumn<QString>("motivo");  // a part of the message (letter case aside)
         QString conexao = QString::fromStdString(banco.Conninfo());
         conexao.replace("'", "''");
-        QTest::newRow("dblink_exec") << "public.dblink_exec('" + conexao + "', 'INSERT INTO t_escrita VALUES (9)') IS NOT NULL" << true;
-        QTest::newRow("dblink_connect") << "public.dblink_connect('orvex_x', '" + conexao + "') IS NOT NULL" << true;
-        QTest::newRow("COPY TO PROGRAM") << "public.dblink_exec('" + conexao + "', 'COPY (SELECT 1) TO PROGRAM ''true''') IS NOT NULL" << true;
-        QTest::newRow("dbms_pipe") << QString("dbms_pipe.send_message('orvex_x') = 0") << true;
-        QTest::newRow("pg_read_file") << QString("pg_read_file('postgresql.conf') IS NOT NULL") << true;
-        QTest::newRow("lo_import") << QString("lo_import('/etc/hostname') > 0") << true;
-        QTest::newRow("pg_sleep") << QString("pg_sleep(5) IS NOT NULL") << true;
-        QTest::newRow("nextval") << QString("nextval('orvex_mat.sq_historico_bloqueio_material') > 0") << true;
-        QTest::newRow("volatile function that writes") << QString("t_escreve() = 1") << true;
-        QTest::newRow("pg_advisory_lock") << QString("pg_advisory_lock(4711) IS NOT NULL") << true;
-        QTest::newRow("pg_advisory_xact_lock") << QString("pg_advisory_xact_lock(4711) IS NOT NULL") << false;
-        // Writes to the write-ahead log outside the transaction, and session state that a
-        // rollback keeps (the random seed, orafce's output buffer, substitution, cursors and
-        // business-day calendar).
+        // Routines with effects outside the criterion: other connections, files, programs,
+        // waits, sequences, writes, locks, the write-ahead log, and session state that a
+        // rollback keeps.
+        QTest::newRow("dblink_exec") << "public.dblink_exec('" + conexao + "', 'INSERT INTO t_escrita VALUES (9)') IS NOT NULL"
+                                     << "public.dblink_exec: é uma função com efeitos fora do critério";
+        QTest::newRow("dblink_connect") << "public.dblink_connect('orvex_x', '" + conexao + "') IS NOT NULL"
+                                        << "dblink_connect";
+        QTest::newRow("COPY TO PROGRAM") << "public.dblink_exec('" + conexao + "', 'COPY (SELECT 1) TO PROGRAM ''true''') IS NOT NULL"
+                                         << "dblink_exec";
+        QTest::newRow("dbms_pipe") << "dbms_pipe.send_message('orvex_x') = 0" << "dbms_pipe.send_message";
+        QTest::newRow("pg_read_file") << "pg_read_file('postgresql.conf') IS NOT NULL" << "pg_read_file";
+        QTest::newRow("lo_import") << "lo_import('/etc/hostname') > 0" << "lo_import";
+        QTest::newRow("pg_sleep") << "pg_sleep(5) IS NOT NULL" << "pg_sleep: é uma função com efeitos";
+        QTest::newRow("nextval") << "nextval('orvex_mat.sq_historico_bloqueio_material') > 0" << "nextval";
+        QTest::newRow("function that writes") << "\"codigo\" = 1 OR t_escreve() = 1" << "t_escreve";
+        QTest::newRow("qualified function that writes") << "public.t_escreve() = 1" << "public.t_escreve";
+        QTest::newRow("pg_advisory_lock") << "pg_advisory_lock(4711) IS NOT NULL" << "pg_advisory_lock";
+        QTest::newRow("pg_advisory_xact_lock") << "pg_advisory_xact_lock(4711) IS NOT NULL" << "pg_advisory_xact_lock";
         QTest::newRow("pg_logical_emit_message")
-            << QString("pg_logical_emit_message(false, 'orvex', repeat('x', 1000000)) IS NOT NULL") << true;
-        QTest::newRow("setseed") << QString("setseed(0.5) IS NOT NULL") << true;
-        QTest::newRow("dbms_random.seed") << QString("dbms_random.seed(42) IS NOT NULL") << true;
-        QTest::newRow("dbms_output") << QString("dbms_output.enable() IS NOT NULL") << true;
-        QTest::newRow("plvsubst.setsubst") << QString("plvsubst.setsubst('#') IS NOT NULL") << true;
-        QTest::newRow("dbms_sql cursor") << QString("dbms_sql.open_cursor() >= 0") << true;
-        QTest::newRow("plvdate") << QString("plvdate.default_holidays('usa') IS NOT NULL") << true;
-        QTest::newRow("dbms_random.value (no state kept)") << QString("dbms_random.value() >= 0") << false;
-        // No criterion changes the session's settings (the read-only run's memory bound among
-        // them), however it names set_config, nor runs a text of its own as a statement.
+            << "pg_logical_emit_message(false, 'orvex', 'x') IS NOT NULL" << "pg_logical_emit_message";
+        QTest::newRow("setseed") << "setseed(0.5) IS NOT NULL" << "setseed";
+        QTest::newRow("dbms_random.seed") << "dbms_random.seed(42) IS NOT NULL" << "dbms_random.seed";
+        QTest::newRow("dbms_random.value") << "dbms_random.value() >= 0" << "dbms_random.value";
+        QTest::newRow("dbms_output") << "dbms_output.enable() IS NOT NULL" << "dbms_output.enable";
+        QTest::newRow("plvsubst.setsubst") << "plvsubst.setsubst('#') IS NOT NULL" << "plvsubst.setsubst";
+        QTest::newRow("dbms_sql cursor") << "dbms_sql.open_cursor() >= 0" << "dbms_sql.open_cursor";
+        QTest::newRow("plvdate") << "plvdate.default_holidays('usa') IS NOT NULL" << "plvdate.default_holidays";
+        QTest::newRow("oracle.set_nls_sort") << "oracle.set_nls_sort('C') IS NOT NULL" << "oracle.set_nls_sort";
+        // Settings, in every spelling of the name the parser reads as set_config, and read.
         QTest::newRow("set_config statement_timeout")
-            << QString("pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL") << true;
-        QTest::newRow("set_config role") << QString("pg_catalog.set_config('role', 'orvex_user', false) IS NOT NULL") << true;
-        QTest::newRow("set_config orvex.empresa")
-            << QString("pg_catalog.set_config('orvex.empresa', '2', false) IS NOT NULL") << true;
-        QTest::newRow("set_config work_mem") << QString("set_config('work_mem', '2GB', true) IS NOT NULL") << true;
-        QTest::newRow("SET_CONFIG quoted, in a subquery")
-            << QString("codigo IN (SELECT 1 WHERE \"pg_catalog\".\"set_config\"('hash_mem_multiplier', '1000', true) "
-                       "IS NOT NULL)") << true;
-        QTest::newRow("query_to_xml") << QString("query_to_xml('SELECT set_config(''work_mem'', ''2GB'', true)', "
-                                                 "false, false, '') IS NOT NULL") << true;
-        QTest::newRow("ts_stat") << QString("(SELECT count(*) FROM ts_stat('SELECT to_tsvector(''x'')')) > 0") << true;
-        QTest::newRow("oracle.set_nls_sort") << QString("oracle.set_nls_sort('C') IS NOT NULL") << true;
-        QTest::newRow("the name in a text") << QString("nome <> 'set_config(x)'") << false;
+            << "pg_catalog.set_config('statement_timeout', '1', false) IS NOT NULL"
+            << "pg_catalog.set_config: lê ou muda os parâmetros da sessão";
+        QTest::newRow("set_config role") << "set_config('role', 'orvex_user', false) IS NOT NULL" << "set_config";
+        QTest::newRow("set_config quoted") << "\"pg_catalog\".\"set_config\"('work_mem', '2GB', true) IS NOT NULL"
+                                           << "pg_catalog.set_config";
+        QTest::newRow("SET_CONFIG in capitals, blanks") << "PG_CATALOG . SET_CONFIG ( 'work_mem', '2GB', true ) IS NOT NULL"
+                                                        << "pg_catalog.set_config";
+        QTest::newRow("SET_CONFIG quoted in capitals") << "\"SET_CONFIG\"('work_mem', '2GB', true) IS NOT NULL"
+                                                       << "SET_CONFIG";
+        QTest::newRow("set_config in unicode escapes")
+            << "U&\"set\\005fconfig\"('hash_mem_multiplier', '1000', true) IS NOT NULL" << "set_config";
+        QTest::newRow("set_config behind an apostrophe in an alias")
+            << "\"codigo\" IN (SELECT g.codigo FROM t_grupo \"it's\", t_grupo g "
+               "WHERE pg_catalog.set_config('work_mem', '2GB', true) IS NOT NULL)"
+            << "pg_catalog.set_config";
+        QTest::newRow("set_config as a type's input") << "'set_config'::regproc IS NOT NULL" << "o tipo regproc";
+        QTest::newRow("current_setting") << "current_setting('work_mem') = '16MB'" << "current_setting";
+        // Aggregates, window and set-returning functions, VALUES, subqueries as values, in a
+        // select list or in FROM, ARRAY(SELECT ...): what took the server's memory last round.
+        QTest::newRow("count(*)") << "count(*) > 0" << "count: é uma função de agregação";
+        QTest::newRow("string_agg in a subquery")
+            << "\"nome\" IN (SELECT string_agg(grupo, ',') FROM t_grupo)" << "string_agg: é uma função de agregação";
+        QTest::newRow("jsonb_agg") << "\"codigo\" IN (SELECT jsonb_agg(g)::text::numeric FROM t_grupo g)"
+                                   << "jsonb_agg: é uma função de agregação";
+        QTest::newRow("max in a subquery") << "\"codigo\" IN (SELECT max(codigo) FROM t_grupo)" << "max";
+        QTest::newRow("window function") << "upper(\"nome\") OVER () <> ''" << "função de janela";
+        QTest::newRow("GROUP BY in a subquery") << "\"codigo\" IN (SELECT codigo FROM t_grupo GROUP BY codigo)"
+                                                << "A subconsulta do critério não pode usar GROUP BY";
+        QTest::newRow("ARRAY(SELECT ...)")
+            << "ARRAY(SELECT nome FROM t_lista, t_grupo) IS NOT NULL" << "ARRAY(SELECT ...)";
+        QTest::newRow("VALUES of big texts")
+            << "\"codigo\" IN (VALUES (length(repeat('x', 100000000))), (length(repeat('y', 100000000))))"
+            << "A subconsulta do critério não pode usar VALUES";
+        QTest::newRow("generate_series") << "generate_series(1, 3) = \"codigo\""
+                                         << "generate_series: é uma função que devolve várias linhas";
+        QTest::newRow("generate_series in FROM")
+            << "\"codigo\" IN (SELECT g FROM generate_series(1, 100000000) g)" << "uma função no FROM";
+        QTest::newRow("subquery as a value") << "(SELECT max(codigo) FROM t_grupo) = \"codigo\""
+                                             << "uma subconsulta como valor";
+        QTest::newRow("subquery in a select list")
+            << "\"codigo\" IN (SELECT (SELECT 1 FROM t_grupo) FROM t_grupo)" << "uma subconsulta como valor";
+        QTest::newRow("subquery in FROM") << "\"codigo\" IN (SELECT codigo FROM (SELECT codigo FROM t_grupo) s)"
+                                          << "uma subconsulta no FROM";
+        QTest::newRow("lpad of 100 MB") << "lpad(\"nome\", 100000000, 'x') <> ''" << "de 0 a 1000";
+        QTest::newRow("repeat") << "length(repeat(\"nome\", 1000000)) > 0" << "repeat";
+        // XML and JSON builders, and the routines that run a text as a statement.
+        QTest::newRow("query_to_xml") << "query_to_xml('SELECT 1', false, false, '') IS NOT NULL"
+                                      << "query_to_xml: monta XML ou JSON";
+        QTest::newRow("ts_stat") << "(SELECT count(*) FROM ts_stat('SELECT to_tsvector(''x'')')) > 0"
+                                 << "uma subconsulta como valor";
+        QTest::newRow("xmlelement") << "xmlelement(name a, \"nome\") IS NOT NULL" << "uma expressão XML";
+        QTest::newRow("cast to xml") << "\"nome\"::xml IS NOT NULL" << "o tipo xml";
+        QTest::newRow("json_build_object") << "json_build_object('n', \"nome\")::text <> ''" << "json_build_object";
+        QTest::newRow("row_to_json as X.name") << "x.row_to_json IS NOT NULL" << "row_to_json não é um campo de x";
+        // Relations a subquery may not read.
+        QTest::newRow("table not granted") << "EXISTS (SELECT 1 FROM t_secreta)" << "não pode ler t_secreta";
+        QTest::newRow("server's own view") << "EXISTS (SELECT 1 FROM pg_stat_activity WHERE query LIKE '%senha%')"
+                                           << "não pode ler pg_stat_activity";
+        QTest::newRow("session-private base table") << "EXISTS (SELECT 1 FROM orvex_sessao.orvex_session)"
+                                                    << "não pode ler orvex_sessao.orvex_session";
+        // One expression: no second statement, no other clause, no comment, no dollar quotes.
+        QTest::newRow("second statement") << "1 = 1; DELETE FROM t_lista" << "um segundo comando";
+        QTest::newRow("closing semicolon") << "\"codigo\" = 1;" << "um segundo comando";
+        QTest::newRow("line comment") << "1 = 1 -- x" << "comentários";
+        QTest::newRow("comment hiding text") << "\"nome\" = 'x' /* OR t_escreve() = 1 */" << "comentários";
+        QTest::newRow("dollar quotes") << "\"nome\" = $$x$$" << "cifrões";
+        QTest::newRow("tagged dollar quotes") << "\"nome\" = $q$x$q$" << "cifrões";
+        QTest::newRow("ORDER BY") << "1 = 1 ORDER BY 1" << "ORDER BY não cabe num critério";
+        QTest::newRow("UNION") << "true UNION SELECT 1 FROM t_grupo" << "UNION";
+        QTest::newRow("LIMIT") << "1 = 1 LIMIT 1" << "LIMIT";
+        QTest::newRow("a bracket too many") << "\"preco\" > 1) OR (1 = 1" << "syntax error";
+        // Operators and other constructions outside the list.
+        QTest::newRow("regular expression") << "\"nome\" ~ '^C'" << "o operador ~";
+        QTest::newRow("qualified operator") << "\"codigo\" OPERATOR(pg_catalog.=) 1" << "o operador pg_catalog.=";
+        QTest::newRow("parameter") << "\"codigo\" = $1" << "um parâmetro";
+        QTest::newRow("list's parameter") << "\"ativo\" = :ATIVO" << "syntax error";
+        QTest::newRow("COLLATE") << "\"nome\" COLLATE \"C\" = 'x'" << "COLLATE";
+        QTest::newRow("ANY of an array") << "\"codigo\" = ANY (ARRAY[1, 2])" << "ANY/ALL de um vetor";
+        QTest::newRow("row") << "ROW(\"codigo\", \"nome\") IS NOT NULL" << "uma linha";
+        QTest::newRow("field not in the list") << "\"senha\" = 'x'" << "senha não é um campo da lista";
     }
-    void hostileConditionsLeaveNoTrace() {
+    void criteriosRecusados() {
         QFETCH(QString, criterio);
-        QFETCH(bool, recusado);
+        QFETCH(QString, motivo);
         auto sessao = [&](const char* sql) {
             const db::ResultPtr r = banco.banco.ExecSQL(QString::fromLatin1(sql));
             return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
@@ -361,45 +446,173 @@ private slots:
         banco.Exec("SELECT pg_catalog.set_config('orvex.empresa', '1', false)");
         const QString usuario = sessao("SELECT current_user");
         const QString limite = sessao("SHOW statement_timeout");
+        const QString memoria = sessao("SHOW work_mem");
         const QString valorSequencia = banco.Committed(sequencia);
         QCOMPARE(sessao("SELECT rolsuper::text FROM pg_roles WHERE rolname = session_user"), QString("false"));
 
         auto* lista = ui::Form::Create<TF_ListaTeste>();
         orvex::ScopeExit libera([lista] { lista->Free(); });
-        lista->show();
-        const int limiteAntes = banco.banco.ReadOnlyTimeoutMs;
-        banco.banco.ReadOnlyTimeoutMs = 500;
-        orvex::ScopeExit volta([&] { banco.banco.ReadOnlyTimeoutMs = limiteAntes; });
-        lista->ULTIMO_CRITERIO_Filtro = criterio;
-        QElapsedTimer relogio;
-        relogio.start();
-        bool falhou = false;
-        try {
-            lista->AplicaFiltro("");
-        } catch (const db::DatabaseError&) {
-            falhou = true;
-        } catch (const orvex::EAbort&) {
-            falhou = true;  // refused by the dialog's own trial run, with its message
-        }
-        QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
-        QCOMPARE(falhou, recusado);
+        lista->Show();
+        QApplication::processEvents();
+        const QString antes = lista->Q_Lista.SQL.Text();
+        QStringList enviados;
+        db::ObserveRoundTrips([&](const char* sql) { enviados << QString::fromUtf8(sql); });
+        orvex::ScopeExit para([] { db::ObserveRoundTrips({}); });
+        bool aberta = false;
+        ui::Form::OnNextModal([&](ui::Form& d) {
+            F_FiltroGlobal->MemoWhere->SetText(criterio);
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            aberta = d.isVisible();
+            QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
+        });
+        app::Guard([&] { lista->B_FiltroClick(); });
+        db::ObserveRoundTrips({});
+        ui::Form::ClearModalHooks();
 
+        QVERIFY(aberta);
+        QCOMPARE(script.shown.size(), size_t(1));
+        QVERIFY2(script.LastText().startsWith("Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n") &&
+                     script.LastText().contains(motivo, Qt::CaseInsensitive),
+                 qPrintable(script.LastText()));
+        for (const QString& e : enviados) QVERIFY2(!e.contains(criterio.trimmed()), qPrintable(e));
         QCOMPARE(Escritas(), 0);
         QCOMPARE(banco.Committed("SELECT count(*) FROM t_lista"), QString("5"));
         QCOMPARE(banco.Committed(sequencia), valorSequencia);
         QCOMPARE(banco.Committed(travas), QString("0"));
         QVERIFY(!banco.banco.InTransaction());
         QCOMPARE(sessao("SHOW statement_timeout"), limite);
+        QCOMPARE(sessao("SHOW work_mem"), memoria);
         QCOMPARE(sessao("SELECT current_user"), usuario);
         QCOMPARE(sessao("SELECT current_setting('orvex.empresa')"), QString("1"));
-        QVERIFY(lista->Q_Lista.Active());
+        QCOMPARE(lista->Q_Lista.SQL.Text(), antes);
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
     }
 
-    // A criterion runs within the database's memory bound, whatever the session set for itself:
-    // the bound holds inside the criterion, and one that gathers more than it lets the server
-    // write to its temporary files (an array_agg over a generated series, read first into one)
-    // is refused by the server (53400) in place of taking its memory until the time limit.
+    // What a user filters with, through the filter dialog as the list's filter runs it: the
+    // rows the list shows are those of the same filter written by hand, in other words, over
+    // the table itself (the list shows its active rows).
+    void criteriosComuns_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("aMao");  // the codes, by hand
+        const QString ativos = QStringLiteral("SELECT codigo FROM t_lista l WHERE ativo = 'S' AND ");
+        QTest::newRow("comparison") << "\"preco\" > 8" << ativos + "NOT preco <= 8";
+        QTest::newRow("LIKE") << "nome LIKE 'C%'" << ativos + "left(nome, 1) = 'C'";
+        QTest::newRow("upper, an apostrophe") << "upper(\"nome\") LIKE '%D''OURO%'" << ativos + "nome ILIKE '%d''ouro%'";
+        QTest::newRow("NVL, TO_DATE") << "NVL(\"criado\", TO_DATE('01/01/2000', 'DD/MM/YYYY')) < TO_DATE('01/02/2024', 'DD/MM/YYYY')"
+                                      << ativos + "(criado IS NULL OR criado < date '2024-02-01')";
+        QTest::newRow("the dialog's period") << " \"criado\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND "
+                                                "TO_DATE('29/02/2024', 'DD-MM-YYYY')"
+                                             << ativos + "criado >= '2024-02-01' AND criado <= '2024-02-29'";
+        QTest::newRow("IN list") << "\"codigo\" IN (1, 3, 25, 12)" << ativos + "(codigo = 1 OR codigo = 3 OR codigo = 25)";
+        QTest::newRow("NOT IN, IS NULL") << "\"codigo\" NOT IN (2, 3) OR \"criado\" IS NULL"
+                                         << ativos + "(codigo <> 2 AND codigo <> 3 OR criado IS NULL)";
+        QTest::newRow("CASE") << "CASE WHEN \"preco\" > 20 THEN 'caro' ELSE 'barato' END = 'caro'" << ativos + "preco > 20";
+        QTest::newRow("TRUNC, MOD") << "TRUNC(\"preco\") = 12 OR MOD(\"codigo\", 2) = 1"
+                                    << ativos + "(floor(preco) = 12 OR codigo % 2 = 1)";
+        QTest::newRow("TO_CHAR of a date") << "TO_CHAR(\"criado\", 'MM/YYYY') = '02/2024'"
+                                           << ativos + "criado >= '2024-02-01' AND criado < '2024-03-01'";
+        QTest::newRow("EXTRACT, ADD_MONTHS")
+            << "EXTRACT(DAY FROM \"criado\") > 14 AND \"criado\" >= ADD_MONTHS(TO_DATE('29/02/2024', 'DD/MM/YYYY'), -1)"
+            << ativos + "date_part('day', criado) > 14 AND criado >= date '2024-01-29'";
+        QTest::newRow("IN (SELECT ...)") << "\"codigo\" IN (SELECT codigo FROM t_grupo WHERE grupo = 'BOVINO')"
+                                         << "SELECT l.codigo FROM t_lista l JOIN t_grupo g ON g.codigo = l.codigo "
+                                            "WHERE l.ativo = 'S' AND g.grupo = 'BOVINO'";
+        QTest::newRow("NOT EXISTS, correlated")
+            << "NOT EXISTS (SELECT 1 FROM t_grupo g WHERE g.codigo = x.codigo AND g.grupo <> 'SUINO')"
+            << "SELECT l.codigo FROM t_lista l LEFT JOIN t_grupo g ON g.codigo = l.codigo AND g.grupo <> 'SUINO' "
+               "WHERE l.ativo = 'S' AND g.codigo IS NULL";
+        QTest::newRow("length, trim, arithmetic") << "length(trim(\"nome\")) > 10 OR \"preco\" * 2 >= 60"
+                                                  << ativos + "(char_length(nome) > 10 OR preco >= 30)";
+        QTest::newRow("the dialog's LIKE on a number")
+            << " replace(CAST(trim_scale(CAST(\"preco\" AS numeric)) AS text), '.', ',') like '%33,3%'"
+            << ativos + "preco = 33.33";
+        QTest::newRow("the name in a text") << "\"nome\" <> 'set_config(x)' AND \"nome\" <> '-- x; /* */ $$'"
+                                            << ativos + "true";
+        QTest::newRow("NVL2, DECODE") << "NVL2(\"criado\", 1, 0) = 1 AND DECODE(\"ativo\", 'S', 'sim', 'não') = 'sim'"
+                                      << ativos + "criado IS NOT NULL";
+        QTest::newRow("COALESCE, BETWEEN, ILIKE") << "COALESCE(preco, 0) BETWEEN 7 AND 10 AND nome ILIKE '%d''%'"
+                                                  << ativos + "preco >= 7 AND preco <= 10 AND strpos(lower(nome), 'd''') > 0";
+        QTest::newRow("casts, ||, substr") << "\"codigo\"::text || '-' || upper(substr(\"nome\", 1, 3)) = '25-COS'"
+                                           << ativos + "codigo = 25";
+        QTest::newRow("CURRENT_DATE, GREATEST") << "\"criado\" < CURRENT_DATE AND x.preco = GREATEST(x.preco, 20)"
+                                                << ativos + "criado < current_date AND preco >= 20";
+        QTest::newRow("an escape string") << "\"nome\" NOT LIKE E'%\\\\%%' ESCAPE '!' AND \"nome\" <> E'a\\'b'"
+                                          << ativos + "true";
+    }
+    void criteriosComuns() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, aMao);
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->Show();
+        QApplication::processEvents();
+        ui::Form::OnNextModal([&](ui::Form& d) {
+            F_FiltroGlobal->MemoWhere->SetText(criterio);
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (d.isVisible()) QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
+        });
+        app::Guard([&] { lista->B_FiltroClick(); });
+        ui::Form::ClearModalHooks();
+        QVERIFY2(script.shown.empty(), qPrintable(script.LastText()));
+        QStringList filtrados = Codigos(lista->Q_Lista), esperados = banco.CommittedRows(aMao);
+        std::sort(filtrados.begin(), filtrados.end());
+        std::sort(esperados.begin(), esperados.end());
+        QVERIFY(!esperados.isEmpty());
+        QCOMPARE(filtrados, esperados);
+        QCOMPARE(lista->ULTIMO_CRITERIO_Filtro, criterio);
+    }
+
+    // Every function a criterion may call is, in every overload of that name the server has
+    // where a criterion may name it (unqualified, pg_catalog, oracle, public), a plain function
+    // that reads only its arguments' values: no aggregate, window or set-returning function,
+    // nothing volatile, nothing that runs as its owner; and each name is one the server has.
+    void funcoesDoCriterioSaoSimples() {
+        QStringList nomes;
+        for (const QString& f : criterio::FuncoesDoCriterio()) nomes << "'" + f + "'";
+        const QString lista = "ARRAY[" + nomes.join(", ") + "]::name[]";
+        const QString daqui = "FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
+                              "WHERE n.nspname IN ('pg_catalog', 'oracle', 'public') AND p.proname = ANY (" + lista + ")";
+        const QStringList impuras =
+            banco.CommittedRows("SELECT n.nspname || '.' || p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ') ' || "
+                                "concat_ws(' ', p.prokind, p.provolatile, p.proretset, p.prosecdef) " + daqui +
+                                " AND (p.prokind <> 'f' OR p.proretset OR p.provolatile = 'v' OR p.prosecdef)");
+        QVERIFY2(impuras.isEmpty(), qPrintable(impuras.join(", ")));
+        const QStringList ausentes = banco.CommittedRows("SELECT f FROM unnest(" + lista + ") f WHERE f NOT IN (SELECT p.proname " +
+                                                         daqui + ")");
+        QVERIFY2(ausentes.isEmpty(), qPrintable(ausentes.join(", ")));
+    }
+
+    // A criterion is sent as the parser read it, whatever the session set: texts between
+    // apostrophes are read as the standard has them (a backslash is a letter) in the read-only
+    // run, also for a session that reads them otherwise.
+    void backslashReadAsTheParserReadsIt() {
+        banco.Exec("UPDATE t_lista SET nome = 'a\\' WHERE codigo = 3");
+        banco.Exec("SET standard_conforming_strings = off");
+        orvex::ScopeExit repoe([&] { banco.Exec("RESET standard_conforming_strings"); });
+        auto* lista = ui::Form::Create<TF_ListaTeste>();
+        orvex::ScopeExit libera([lista] { lista->Free(); });
+        lista->Show();
+        QApplication::processEvents();
+        ui::Form::OnNextModal([&](ui::Form& d) {
+            F_FiltroGlobal->MemoWhere->SetText("\"nome\" = 'a\\' OR \"codigo\" = 25");
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (d.isVisible()) QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
+        });
+        app::Guard([&] { lista->B_FiltroClick(); });
+        ui::Form::ClearModalHooks();
+        QVERIFY2(script.shown.empty(), qPrintable(script.LastText()));
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"3", "25"}));
+    }
+
+    // The second wall holds a statement of the user's own to the database's memory bound,
+    // whatever the session set for itself: the bound holds inside the run, and a filtered
+    // text that gathers more than it lets the server write to its temporary files (an
+    // array_agg over a generated series, read first into one; no criterion the dialogs let
+    // through can) is refused by the server (53400) in place of taking its memory until the
+    // time limit.
     void criterionMemoryBounded() {
         auto sessao = [&](const char* sql) {
             const db::ResultPtr r = banco.banco.ExecSQL(QString::fromLatin1(sql));
@@ -410,18 +623,22 @@ private slots:
         auto* lista = ui::Form::Create<TF_ListaTeste>();
         orvex::ScopeExit libera([lista] { lista->Free(); });
         lista->show();
-        lista->ULTIMO_CRITERIO_Filtro = "current_setting('work_mem') = '16MB' AND current_setting('hash_mem_multiplier') = '2' "
-                                        "AND current_setting('temp_file_limit') = '512MB'";
-        lista->AplicaFiltro("");
+        const QString inicial = lista->Q_Lista.SQL.Text();
+        ReabreFiltrada(lista->Q_Lista,
+                       "SELECT * FROM ( " + inicial + ") X where current_setting('work_mem') = '16MB' AND "
+                       "current_setting('hash_mem_multiplier') = '2' AND current_setting('temp_file_limit') = '512MB'",
+                       ParametrosDe(lista->Q_Lista));
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
 
         const int limiteAntes = banco.banco.ReadOnlyTimeoutMs;
         banco.banco.ReadOnlyTimeoutMs = 30000;
         orvex::ScopeExit volta([&] { banco.banco.ReadOnlyTimeoutMs = limiteAntes; });
-        lista->ULTIMO_CRITERIO_Filtro = "(SELECT cardinality(array_agg(g)) FROM generate_series(1, 100000000) g) > 0";
         QString estado;
         try {
-            lista->AplicaFiltro("");
+            ReabreFiltrada(lista->Q_Lista,
+                           "SELECT * FROM ( " + inicial +
+                               ") X where (SELECT cardinality(array_agg(g)) FROM generate_series(1, 100000000) g) > 0",
+                           ParametrosDe(lista->Q_Lista));
         } catch (const db::DatabaseError& e) {
             estado = e.SqlState();
         }
@@ -431,9 +648,10 @@ private slots:
         QVERIFY(lista->Q_Lista.Active());
     }
 
-    // The integration's password is refused inside a read-only transaction: a criterion of a
-    // login that may push (and so reach it over SQL) that turns it into a number shows no
-    // password in the filter's error, and the server's log does not hold it either.
+    // The integration's password: a criterion that reads it is refused before it is sent,
+    // naming the routine and not the password; behind that, the read-only run refuses it too
+    // (a filtered text that reads it, of a login that may push and so reach it over SQL), and
+    // neither the error nor the server's log holds the password.
     void criterionDoesNotReachTheSecret() {
         const QString senha = QStringLiteral("SegredoDoWebhook42");
         banco.Administra("DELETE FROM orvex_ven.permissao_produto WHERE usuario = session_user");
@@ -454,17 +672,29 @@ private slots:
         orvex::ScopeExit libera([lista] { lista->Free(); });
         lista->Show();
         QApplication::processEvents();
+        const QString le = "CAST(orvex_mat.senha_integracao(1) AS integer) = 0";
         ui::Form::OnNextModal([&](ui::Form&) {
-            F_FiltroGlobal->MemoWhere->SetText("CAST(orvex_mat.senha_integracao(1) AS integer) = 0");
+            F_FiltroGlobal->MemoWhere->SetText(le);
             QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+            QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
         });
         app::Guard([&] { lista->B_FiltroClick(); });
         ui::Form::ClearModalHooks();
         QCOMPARE(script.shown.size(), size_t(1));
         QVERIFY2(script.LastText().startsWith("Erro no filtro!\n") &&
-                     script.LastText().contains("não é lida numa transação somente de leitura") &&
+                     script.LastText().contains("O critério não pode chamar orvex_mat.senha_integracao") &&
                      !script.LastText().contains(senha),
                  qPrintable(script.LastText()));
+        QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
+
+        QString erro;
+        try {
+            ReabreFiltrada(lista->Q_Lista, "SELECT * FROM ( " + lista->SQL_INICIAL_Filtro + ") X where (" + le + ")",
+                           ParametrosDe(lista->Q_Lista));
+        } catch (const db::DatabaseError& e) {
+            erro = e.Message();
+        }
+        QVERIFY2(erro.contains("não é lida numa transação somente de leitura") && !erro.contains(senha), qPrintable(erro));
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "2", "3", "25"}));
 
         if (antes < 0) QSKIP("the private cluster's server log is not beside ORVEX_PGHOST");
@@ -503,16 +733,18 @@ private slots:
         QCOMPARE(lista->Filtro1->Available(), visivel && habilitado);
     }
 
-    // A free condition that writes only when the session is writable passes the dialog's
-    // read-only test; every later open of the filtered text stays read-only: title clicks
-    // (the caller's transaction open or not), a reorder through the ordering helper, a
-    // plain reopen. Nothing is written and the filter keeps working.
+    // The second wall: a filtered text that writes only when the session is writable (as no
+    // criterion the dialogs let through can) opens read-only, and so does every later open of
+    // it: title clicks (the caller's transaction open or not), a reorder through the ordering
+    // helper, a plain reopen. Nothing is written and the filter keeps working.
     void filteredListReopensReadOnly() {
         auto* lista = ui::Form::Create<TF_ListaTeste>();
         lista->show();
-        lista->ULTIMO_CRITERIO_Filtro =
-            "CASE WHEN current_setting('transaction_read_only') = 'on' THEN \"preco\" > 8 ELSE t_escreve() = 1 END";
-        lista->AplicaFiltro("");
+        ReabreFiltrada(lista->Q_Lista,
+                       "SELECT * FROM ( " + lista->SQL_INICIAL_Filtro +
+                           ") X where (CASE WHEN current_setting('transaction_read_only') = 'on' THEN \"preco\" > 8 "
+                           "ELSE t_escreve() = 1 END)",
+                       ParametrosDe(lista->Q_Lista));
         QCOMPARE(Escritas(), 0);
         QCOMPARE(Codigos(lista->Q_Lista), QStringList({"1", "3", "25"}));
 
@@ -638,7 +870,8 @@ private slots:
         lista->Free();
     }
 
-    // Values that do not fit their field are refused with a message, the dialog stays open
+    // Values that do not fit their field, and a field that is not one of the list's (a row
+    // kept or copied in names it as text), are refused with a message, the dialog stays open
     // with the rows as typed and the list's query is left as it was.
     void filtroGlobal2Refusals_data() {
         QTest::addColumn<QString>("campo");
@@ -649,6 +882,7 @@ private slots:
         QTest::newRow("not a number") << "preco" << "MAIOR" << "1; drop table t_lista"
                                       << "Número Inválido!\nInforme um valor numérico para o campo preco.";
         QTest::newRow("in list") << "codigo" << "DENTRO" << "1, x" << "Número Inválido!\nInforme um valor numérico para o campo codigo.";
+        QTest::newRow("not a field of the list") << "senha" << "IGUAL" << "x" << "O campo senha não é um campo da lista.";
     }
     void filtroGlobal2Refusals() {
         QFETCH(QString, campo);

@@ -1,14 +1,17 @@
 // The family list TF_Familia and the rules of a family row, on a test database: the defaults
 // of a new family, the eight defaults required by the configuration, the completion of a
 // family that lacks one of them, the list's buttons with the push letters they leave for the
-// commit hook, the rights, the title-click order and a failing commit hook.
+// commit hook, the rights, the title-click order, the free criterion of the list's filter and a
+// failing commit hook.
 #include <QApplication>
 #include <QTest>
 
+#include "C_FiltroGlobal.h"
 #include "CatalogoTeste.h"
 #include "catalogue/familia/U_Familia.h"
 #include "catalogue/familia/U_Familia_Detalhe.h"
 #include "core/Exceptions.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -324,6 +327,74 @@ private slots:
         QCOMPARE(Valores(lista->Q_Familia, "NOME").first(), QString("CCC"));
         lista->DBGrid1->OnTitleClick(*lista->DBGrid1->ColumnByField("NOME"));
         QCOMPARE(Valores(lista->Q_Familia, "NOME"), QStringList({"AAA", "BBB", "CCC"}));
+    }
+
+    // The list's "Filtro" with the free criterion: an ordinary criterion (a field of the list's
+    // own joins, a subquery over the families) shows the rows of the same filter written by
+    // hand; last round's criteria that took the server's memory, and a set_config hidden
+    // behind an apostrophe in an alias, are refused before any statement of them is sent, and
+    // the list shows its rows as before.
+    void filtro_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("motivo");  // empty: accepted
+        QTest::addColumn<QStringList>("nomes");
+        QTest::newRow("a joined field, a subquery")
+            << "\"descricao_linha\" = 'EMBUTIDOS' OR \"codigo_familia\" IN "
+               "(SELECT f.codigo_familia FROM orvex_mat.familia f WHERE f.nome LIKE 'B%')"
+            << "" << QStringList{"BOVINOS", "EMBUTIDOS"};
+        QTest::newRow("string_agg") << "\"nome\" IN (SELECT string_agg(nome, ',') FROM orvex_mat.familia)"
+                                    << "string_agg: é uma função de agregação" << QStringList{};
+        QTest::newRow("jsonb_agg") << "\"nome\" IN (SELECT jsonb_agg(f)::text FROM orvex_mat.familia f)"
+                                   << "jsonb_agg: é uma função de agregação" << QStringList{};
+        QTest::newRow("ARRAY(SELECT ...)")
+            << "ARRAY(SELECT a.nome FROM orvex_mat.familia a, orvex_mat.familia b) IS NOT NULL"
+            << "ARRAY(SELECT ...)" << QStringList{};
+        QTest::newRow("VALUES") << "\"nome\" IN (VALUES (repeat('x', 100000000)), (repeat('y', 100000000)))"
+                                << "VALUES" << QStringList{};
+        QTest::newRow("set_config behind an apostrophe")
+            << "\"codigo_familia\" IN (SELECT a.codigo_familia FROM orvex_mat.familia \"it's\", orvex_mat.familia a "
+               "WHERE pg_catalog.set_config('work_mem', '2GB', true) IS NOT NULL)"
+            << "pg_catalog.set_config: lê ou muda os parâmetros da sessão" << QStringList{};
+    }
+    void filtro() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, motivo);
+        QFETCH(QStringList, nomes);
+        t.Familia(5, "BOVINOS");
+        t.Familia(6, "EMBUTIDOS");
+        t.Familia(7, "AVES");
+        t.Exec("UPDATE orvex_mat.familia SET sequencial_linha = 2 WHERE codigo_familia = 6");
+        auto lista = CriaJanela<TF_Familia>();
+        lista->show();
+        const QString antes = lista->Q_Familia.SQL.Text();
+        QStringList enviados;
+        db::ObserveRoundTrips([&](const char* sql) { enviados << QString::fromUtf8(sql); });
+        ui::Form::OnNextModal([&](ui::Form&) {
+            F_FiltroGlobal->MemoWhere->SetText(criterio);
+            QTest::mouseClick(F_FiltroGlobal->B_OK, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (F_FiltroGlobal->isVisible()) QTest::mouseClick(F_FiltroGlobal->B_Cancela, Qt::LeftButton);
+        });
+        app::Guard([&] { lista->B_Filtro->Click(); });
+        db::ObserveRoundTrips({});
+        ui::Form::ClearModalHooks();
+        if (motivo.isEmpty()) {
+            QVERIFY2(t.script.shown.empty(), qPrintable(t.script.LastText()));
+            QStringList mostrados = Valores(lista->Q_Familia, "NOME");
+            mostrados.sort();
+            QCOMPARE(mostrados, nomes);
+            QCOMPARE(t.CommittedRows("SELECT f.nome FROM orvex_mat.familia f LEFT JOIN orvex_ven.linha l "
+                                     "ON l.sequencial_linha = f.sequencial_linha "
+                                     "WHERE l.descricao = 'EMBUTIDOS' OR f.nome LIKE 'B%' ORDER BY f.nome"),
+                     nomes);
+            return;
+        }
+        QCOMPARE(t.script.shown.size(), size_t(1));
+        QVERIFY2(t.script.LastText().startsWith("Erro no filtro!\n") && t.script.LastText().contains(motivo),
+                 qPrintable(t.script.LastText()));
+        for (const QString& e : enviados) QVERIFY2(!e.contains(criterio), qPrintable(e));
+        QCOMPARE(lista->Q_Familia.SQL.Text(), antes);
+        QCOMPARE(Valores(lista->Q_Familia, "NOME").size(), 3);
     }
 
     // The push through the editor: a family saved from the list's New button reaches the

@@ -455,11 +455,14 @@ int Database::DefaultReadOnlyTimeoutMs() {
 
 QByteArray Database::ReadOnlyLimitSql() const {
     // The session's own limit, when it has a shorter one, stays. The memory bound is the
-    // database's (db/00_base.sql): the session cannot raise it.
+    // database's (db/00_base.sql): the session cannot raise it. Texts between apostrophes are read
+    // as the standard has them (a backslash is a letter), whatever the session set: the filter
+    // dialogs check a criterion with PostgreSQL's parser, which reads them so.
     const QByteArray ms = QByteArray::number(ReadOnlyTimeoutMs > 0 ? ReadOnlyTimeoutMs : DefaultReadOnlyTimeoutMs());
     return "SELECT pg_catalog.set_config('statement_timeout', CASE WHEN s.setting::bigint > 0 AND s.setting::bigint < " +
            ms + " THEN s.setting ELSE '" + ms +
-           "' END, true), orvex.limita_memoria_somente_leitura() FROM pg_catalog.pg_settings s "
+           "' END, true), pg_catalog.set_config('standard_conforming_strings', 'on', true), "
+           "orvex.limita_memoria_somente_leitura() FROM pg_catalog.pg_settings s "
            "WHERE s.name = 'statement_timeout'";
 }
 

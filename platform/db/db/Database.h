@@ -184,7 +184,9 @@ public:
     // The statement that limits the rest of the current transaction (or savepoint) to
     // ReadOnlyTimeoutMs and to the database's memory bound of a statement of the user's own
     // (orvex.limita_memoria_somente_leitura: work_mem, hash_mem_multiplier, temp_file_limit),
-    // for statements of the caller's own run read-only.
+    // with texts between apostrophes read as the standard has them (standard_conforming_strings
+    // on, as the filter dialogs' parser reads a criterion), for statements of the caller's own
+    // run read-only.
     QByteArray ReadOnlyLimitSql() const;
 
     // Runs a statement prepared on the session: prepared once per text and connection, and kept
