@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <limits>
 
 #include <QDate>
 #include <QTime>
@@ -32,8 +33,25 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
         qint64 key = -1;
         int offset = 0;
     };
-    thread_local Entry cache[64];
     if (!d.isValid()) return QDateTime(d, t);  // no day to key the cache by
+    // Most days have one offset from midnight to their last hour (the clock changes on a few):
+    // such a day is worked out once, from its first and last hours.
+    struct Dia {
+        qint64 key = std::numeric_limits<qint64>::min();
+        int offset = 0;
+        bool umSo = false;
+    };
+    thread_local Dia dias[16];
+    const qint64 juliano = d.toJulianDay();
+    Dia& dia = dias[juliano & 15];
+    if (dia.key != juliano) {
+        const QDateTime primeira(d, QTime(0, 0)), ultima(d, QTime(23, 0));
+        dia.key = juliano;
+        dia.umSo = primeira.isValid() && ultima.isValid() && primeira.offsetFromUtc() == ultima.offsetFromUtc();
+        dia.offset = dia.umSo ? primeira.offsetFromUtc() : 0;
+    }
+    if (dia.umSo) return QDateTime(d, t, Qt::OffsetFromUTC, dia.offset);
+    thread_local Entry cache[64];
     const qint64 key = d.toJulianDay() * 24 + t.hour();
     Entry& e = cache[key & 63];
     if (e.key != key) {
