@@ -508,6 +508,10 @@ CREATE INDEX produto_codigo_produto_texto
 -- code up here instead of reading every product.
 CREATE INDEX produto_codigo_barra ON orvex_ven.produto (codigo_barra);
 
+-- A search of the list by the bar code's end or a part of it ("Código Barra Produto" Finalizado /
+-- Contendo: "... LIKE concat('%', ...)") finds its few products here, as the description's below.
+CREATE INDEX produto_codigo_barra_trigramas ON orvex_ven.produto USING gin (codigo_barra public.gin_trgm_ops);
+
 -- A search of the list by a text in the description ("Produto" Contendo / Finalizado: "... LIKE
 -- concat('%', ...)") finds the few products that hold it here; the planner weighs it, for the
 -- value searched, against walking the list's order (the search's portions are planned for their

@@ -5,6 +5,7 @@
 #include "core/ScopeExit.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "ui/Widgets.h"
 
 BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
     BarraLista b;
@@ -16,10 +17,9 @@ BarraLista MontaBarraLista(ui::Form& janela, const OpcoesBarraLista& opcoes) {
     ui::ToolBar* barra = b.ToolBar1;
     barra->ButtonWidth = opcoes.larguraBotao;
     barra->ButtonHeight = 26;
-    QStyle* estilo = janela.style();
     auto botao = [&](const char* nome, const QString& texto, const QString& dica, QStyle::StandardPixmap icone) {
         auto* s = barra->Add(new ui::SpeedButton(nullptr, QLatin1String(nome), texto, dica));
-        s->setIcon(estilo->standardIcon(icone));
+        s->setIcon(ui::StandardIcon(icone));
         return s;
     };
     auto divisor = [&](const char* nome) { barra->Add(new ui::ToolSeparator(nullptr, QLatin1String(nome))); };

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "db/Database.h"
+#include "ui/Widgets.h"
 
 namespace pesquisa {
 
@@ -189,13 +190,12 @@ BarraPesquisa MontaBarraPesquisa(ui::Form& janela, const OpcoesBarraPesquisa& op
     b.Panel_ToolBar = new ui::ToolBarStrip(&janela);
     janela.TopLayout()->insertWidget(0, b.Panel_ToolBar);
     b.ToolBar1 = b.Panel_ToolBar->ToolBar1;
-    QStyle* estilo = janela.style();
     b.B_OK = b.ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_OK"), QStringLiteral("&OK")));
-    b.B_OK->setIcon(estilo->standardIcon(QStyle::SP_DialogOkButton));
+    b.B_OK->setIcon(ui::StandardIcon(QStyle::SP_DialogOkButton));
     b.B_Cancela = b.ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela")));
-    b.B_Cancela->setIcon(estilo->standardIcon(QStyle::SP_DialogCancelButton));
+    b.B_Cancela->setIcon(ui::StandardIcon(QStyle::SP_DialogCancelButton));
     if (opcoes.localizar) {
-        opcoes.localizar->setIcon(estilo->standardIcon(QStyle::SP_FileDialogContentsView));
+        opcoes.localizar->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
         b.ToolBar1->Add(opcoes.localizar);
     }
     b.B_Tabela = b.ToolBar1->Add(new ui::SpeedButton(nullptr, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela")));

@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
+#include "ui/Widgets.h"
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
@@ -16,7 +17,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner)
     auto* linha = new QHBoxLayout(Panel1);
     linha->setContentsMargins(4, 4, 4, 4);
     B_Pesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
     B_Pesquisa->OnClick = [this](QObject*) { B_PesquisaClick(); };
     B_Pesquisa->setEnabled(false);
     botaoPesquisa_ = B_Pesquisa;

@@ -1,4 +1,5 @@
 #include "C_PesquisaGlobal2.h"
+#include "ui/Widgets.h"
 
 #include <QGridLayout>
 
@@ -12,7 +13,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     KeyPreview = true;
     Localizar1 = itemLocalizar_;
     B_Pesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
     B_Pesquisa->OnClick = [this](QObject*) { B_PesquisaClick(); };
     botaoPesquisa_ = B_Pesquisa;
     auto* g = new QGridLayout(Panel1);

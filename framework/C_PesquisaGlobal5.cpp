@@ -3,6 +3,7 @@
 #include <QGridLayout>
 
 #include "core/Exceptions.h"
+#include "ui/Widgets.h"
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -13,7 +14,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
     B_Localiza = new ui::SpeedButton(nullptr, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                      QStringLiteral("Localiza um registro"));
-    B_Localiza->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Localiza->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
     B_Localiza->OnClick = [this](QObject*) { B_LocalizaClick(); };
     ToolBar1->Add(B_Localiza);
     botaoPesquisa_ = B_Localiza;

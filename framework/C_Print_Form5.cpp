@@ -17,6 +17,7 @@
 #include "core/ScopeExit.h"
 #include "db/DataSet.h"
 #include "report/Workbook.h"
+#include "ui/Widgets.h"
 
 TF_Print_Form5* F_Print_Form5 = nullptr;
 
@@ -129,7 +130,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* owner, const QString& name) : ui::Form(o
     ToolBar1->ButtonHeight = 26;
     auto botao = [this](const char* nome, const QString& titulo, const QString& dica, QStyle::StandardPixmap icone) {
         auto* b = ToolBar1->Add(new ui::SpeedButton(nullptr, QString::fromLatin1(nome), titulo, dica));
-        b->setIcon(style()->standardIcon(icone));
+        b->setIcon(ui::StandardIcon(icone));
         return b;
     };
     B_Visualiza = botao("B_Visualiza", QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"),

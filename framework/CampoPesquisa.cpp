@@ -9,6 +9,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "U_ORVEX_Controles.h"
 #include "core/Exceptions.h"
+#include "ui/Widgets.h"
 
 PesquisaCampo Simples(const QString& sql, ValorPesquisa valor, bool palavra, int resultado) {
     PesquisaCampo p;
@@ -58,7 +59,7 @@ void EscreveEscolha(db::Field& f, const QVariant& v, ValorPesquisa como) {
 
 ui::SpeedButton* BotaoPesquisa(QWidget* pai, const QString& nome, const QString& dica) {
     auto* b = new ui::SpeedButton(pai, nome, QString(), dica);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
     b->setFixedSize(24, 22);
     return b;
 }

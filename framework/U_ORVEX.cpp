@@ -329,9 +329,13 @@ QVariant EmpresaAtual() {
             if (vista.isEmpty() || ok) return int(qRound64(v));
         }
     }
-    auto q = NovaConsulta({QStringLiteral("select pkg_orvex.get_empresa() EMPRESA from dual")});
+    auto q = ConsultaEmpresaAtual();
     q->Open();
     return q->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
+}
+
+std::unique_ptr<db::Query> ConsultaEmpresaAtual() {
+    return NovaConsulta({QStringLiteral("select pkg_orvex.get_empresa() EMPRESA from dual")});
 }
 
 std::unique_ptr<db::Query> ConsultaProximaSequencia(const QString& sequencia) {

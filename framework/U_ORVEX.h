@@ -86,6 +86,9 @@ double ProximaSequencia(const QString& sequencia);
 // The statement ProximaSequencia runs, not run (to send it ahead); a name that is not a plain
 // identifier gives none.
 std::unique_ptr<db::Query> ConsultaProximaSequencia(const QString& sequencia);
+// The query EmpresaAtual opens when no statement of the handler saw the company (not opened, to
+// send its statement ahead with others).
+std::unique_ptr<db::Query> ConsultaEmpresaAtual();
 QDateTime DataHoraServidor();
 bool ExisteRecursoIntegracao(const QString& nomeApi, const QString& nomeRecurso);
 // The statement ExisteRecursoIntegracao runs, not run (to send it ahead).

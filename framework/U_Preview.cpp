@@ -1,4 +1,5 @@
 #include "U_Preview.h"
+#include "ui/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ TF_Preview::TF_Preview(QWidget* owner, const QString& name) : ui::Form(owner, na
     auto botao = [&](const char* nome, const QString& titulo, const QString& dica, QStyle::StandardPixmap icone,
                      std::function<void()> acao) {
         auto* b = bar->Add(new ui::SpeedButton(nullptr, QString::fromLatin1(nome), titulo, dica));
-        b->setIcon(style()->standardIcon(icone));
+        b->setIcon(ui::StandardIcon(icone));
         b->OnClick = [acao](QObject*) { acao(); };
         return b;
     };
@@ -41,7 +42,7 @@ TF_Preview::TF_Preview(QWidget* owner, const QString& name) : ui::Form(owner, na
     h->setSpacing(2);
     auto pagina = [&](const char* nome, const QString& dica, QStyle::StandardPixmap icone, std::function<void()> acao) {
         auto* b = new ui::SpeedButton(paginacao, QString::fromLatin1(nome), QString(), dica);
-        b->setIcon(style()->standardIcon(icone));
+        b->setIcon(ui::StandardIcon(icone));
         b->setFixedSize(28, 24);
         b->OnClick = [acao](QObject*) { acao(); };
         h->addWidget(b);

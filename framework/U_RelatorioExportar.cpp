@@ -6,6 +6,7 @@
 
 #include "C_Print_Form5.h"
 #include "app/Application.h"
+#include "ui/Widgets.h"
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
@@ -13,7 +14,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* owner, const QString& name) 
     SetCaption(QStringLiteral("Exportar"));
     B_Localiza->SetCaption(QStringLiteral("&Salvar"));
     B_Localiza->SetHint(QStringLiteral("Salvar"));
-    B_Localiza->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    B_Localiza->setIcon(ui::StandardIcon(QStyle::SP_DialogSaveButton));
     // The consultation's other buttons have nothing to do here.
     b_detalhe->hide();
     b_imprime->hide();

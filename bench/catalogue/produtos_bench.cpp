@@ -9,10 +9,17 @@
 //   only, a search that most products match, a search for one code;
 // - the reference: an index probe of one page's 100 product keys with the view's look-ups,
 //   prepared, straight through libpq.
-// The run ends with a table of the medians and their ratios to the probe of the same size.
+// - the list's other searches: "Familia" containing a text most families hold, "Usuário Criação"
+//   equal to the login that made every product, "Código Barra Produto" ending in one product's
+//   last six digits.
+// The run ends with a table of the medians and their ratios to the probe of the same size, and
+// judges, for every size: each search's load at most 50 ms and at most 25 times the probe; the
+// list's first load at most 25 times the probe; and the portions, Last() and the first load
+// flat (the largest size at most twice the smallest). A goal missed makes the exit status 1.
 //
-// Run with the private cluster's environment (ORVEX_PGHOST). The catalogues are made once per
-// cluster as the databases orvex_bench_10000 and orvex_bench_200000 (the template, the demo
+// Run with the private cluster's environment (ORVEX_PGHOST). The sizes are 10,000 and 200,000
+// products, or those listed in ORVEX_BENCH_PRODUTOS (e.g. "10000,200000,1000000"). The
+// catalogues are made once per cluster as the databases orvex_bench_<n> (the template, the demo
 // rows and orvex_demo.gera_produtos, analysed); every run clones them. ORVEX_BENCH_REFAZ=1 makes
 // them again (after db/ changed).
 #include <benchmark/benchmark.h>
@@ -43,6 +50,18 @@ namespace {
 constexpr int kPequeno = 10000;
 constexpr int kGrande = 200000;
 constexpr int kMeio = 10000;  // the row the middle portion reaches
+
+// The catalogue sizes of the run, smallest first (the smoke run: the smallest only).
+std::vector<int64_t> Tamanhos() {
+    std::vector<int64_t> v;
+    if (const char* e = std::getenv("ORVEX_BENCH_PRODUTOS"))
+        for (const QString& n : QString::fromLatin1(e).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const int64_t k = n.trimmed().toLongLong(); k > 0) v.push_back(k);
+    if (v.empty()) v = {kPequeno, kGrande};
+    std::sort(v.begin(), v.end());
+    if (orvex::bench::Smoke()) v.resize(1);
+    return v;
+}
 
 struct Catalogo {
     std::unique_ptr<orvex::testdb::TestDatabase> db;
@@ -247,7 +266,7 @@ void BM_Porcao(benchmark::State& state) {
 }
 BENCHMARK(BM_Porcao)
     ->ArgNames({"produtos", "porcao"})
-    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande}), {Primeira, Meio, Ultima, PrimeiraNaSessao}})
+    ->ArgsProduct({Tamanhos(), {Primeira, Meio, Ultima, PrimeiraNaSessao}})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
@@ -277,7 +296,7 @@ void BM_CargaJanela(benchmark::State& state) {
 }
 BENCHMARK(BM_CargaJanela)
     ->ArgName("produtos")
-    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
+    ->ArgsProduct({Tamanhos()})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(5))
     ->Unit(benchmark::kMillisecond);
@@ -305,7 +324,7 @@ void BM_AbreEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_AbreEditor)
     ->ArgName("produtos")
-    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
+    ->ArgsProduct({Tamanhos()})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
@@ -346,7 +365,7 @@ void BM_Pesquisa(benchmark::State& state) {
 }
 BENCHMARK(BM_Pesquisa)
     ->ArgName("produtos")
-    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
+    ->ArgsProduct({Tamanhos()})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
@@ -356,28 +375,40 @@ BENCHMARK(BM_Pesquisa)
 // the blocked products only (the situation filter), a search that most products match
 // ("Produto" containing "GERADO") and a search for one code ("Código Produto" = the code
 // around row 10,000).
-enum OutraLista { Bloqueados, PesquisaAmpla, PesquisaCodigo };
+enum OutraLista { Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra };
 
 void BM_OutraLista(benchmark::State& state) {
     const int produtos = int(state.range(0));
     const auto qual = OutraLista(state.range(1));
     TF_Produtos& lista = Lista(produtos);
     QString codigo;
-    if (qual == PesquisaCodigo) {
+    if (qual == PesquisaCodigo || qual == PesquisaBarra) {
         PGresult* r = PQexec(g_catalogos[produtos].db->conn(),
-                             "SELECT codigo_produto FROM orvex_ven.produto ORDER BY codigo_produto OFFSET 9900 LIMIT 1");
-        codigo = QString::fromLatin1(PQgetvalue(r, 0, 0));
+                             "SELECT codigo_produto, right(codigo_barra, 6) FROM orvex_ven.produto "
+                             "ORDER BY codigo_produto OFFSET 9900 LIMIT 1");
+        codigo = QString::fromLatin1(PQgetvalue(r, 0, qual == PesquisaCodigo ? 0 : 1));
         PQclear(r);
     }
+    // The field, the operator and the text of each search.
+    struct Busca {
+        const char* campo;
+        const char* operador;
+        QString texto;
+    };
+    const Busca busca = qual == PesquisaCodigo    ? Busca{"Código Produto", "=", codigo}
+                        : qual == PesquisaFamilia ? Busca{"Familia", "Contendo", QStringLiteral("OS")}
+                        : qual == PesquisaUsuario ? Busca{"Usuário Criação", "=", QStringLiteral("ORVEX")}
+                        : qual == PesquisaBarra   ? Busca{"Código Barra Produto", "Finalizado", codigo}
+                                                  : Busca{"Produto", "Contendo", QStringLiteral("GERADO")};
     std::vector<double> tempos, porcoes;
     int lidas = 0;
     for (auto _ : state) {
         if (qual == Bloqueados) {
             lista.cmbSituacao->setCurrentIndex(1);
         } else {
-            lista.ComboBox1->setCurrentIndex(qual == PesquisaCodigo ? 0 : 1);
-            lista.ComboBox2->setCurrentIndex(qual == PesquisaCodigo ? 3 : 0);
-            lista.Word_Search->setText(qual == PesquisaCodigo ? codigo : QStringLiteral("GERADO"));
+            lista.ComboBox1->setCurrentText(QString::fromUtf8(busca.campo));
+            lista.ComboBox2->setCurrentText(QString::fromUtf8(busca.operador));
+            lista.Word_Search->setText(busca.texto);
         }
         QElapsedTimer t;
         t.start();
@@ -391,14 +422,15 @@ void BM_OutraLista(benchmark::State& state) {
     lista.Word_Search->setText(QString());
     lista.carregaProdutos(false);
     state.counters["linhas_lidas"] = lidas;
-    const char* nomes[] = {"bloqueados", "pesquisa_ampla", "pesquisa_codigo"};
+    const char* nomes[] = {"bloqueados",       "pesquisa_ampla",   "pesquisa_codigo",
+                           "pesquisa_familia", "pesquisa_usuario", "pesquisa_barra"};
     Guarda(nomes[qual], produtos, tempos);
     Guarda(std::string(nomes[qual]) + "_porcao", produtos, porcoes);
     g_notas[{nomes[qual], produtos}] = std::to_string(lidas) + " rows read";
 }
 BENCHMARK(BM_OutraLista)
     ->ArgNames({"produtos", "lista"})
-    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande}), {Bloqueados, PesquisaAmpla, PesquisaCodigo}})
+    ->ArgsProduct({Tamanhos(), {Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra}})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(3))
     ->Unit(benchmark::kMillisecond);
@@ -434,7 +466,7 @@ void BM_SondaIndice(benchmark::State& state) {
 }
 BENCHMARK(BM_SondaIndice)
     ->ArgName("produtos")
-    ->ArgsProduct({orvex::bench::Tamanhos({kPequeno, kGrande})})
+    ->ArgsProduct({Tamanhos()})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(20))
     ->Unit(benchmark::kMillisecond);
@@ -450,26 +482,55 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nmedians (ms), and the ratio to the index probe of the same size\n");
-    std::printf("%-22s %14s %8s %14s %8s  %s\n", "", "10,000", "x probe", "200,000", "x probe", "200k/10k");
-    for (const char* nome : {"porcao_primeira", "primeira_na_sessao", "porcao_meio", "ate_linha_10000", "porcao_ultima", "carga_janela",
-                             "abre_editor", "pesquisa", "pesquisa_porcao", "pesquisa_ampla", "pesquisa_ampla_porcao",
-                             "pesquisa_codigo", "pesquisa_codigo_porcao", "bloqueados", "bloqueados_porcao",
-                             "sonda_indice"}) {
-        const auto p = g_medianas.find({nome, kPequeno});
-        const auto g = g_medianas.find({nome, kGrande});
-        if (p == g_medianas.end() || g == g_medianas.end()) continue;
-        const double sp = g_medianas[{"sonda_indice", kPequeno}], sg = g_medianas[{"sonda_indice", kGrande}];
-        std::printf("%-22s %14.2f %8.1f %14.2f %8.1f  %8.2f", nome, p->second * 1e3, sp > 0 ? p->second / sp : 0,
-                    g->second * 1e3, sg > 0 ? g->second / sg : 0, p->second > 0 ? g->second / p->second : 0);
-        const auto np = g_notas.find({nome, kPequeno});
-        const auto ng = g_notas.find({nome, kGrande});
-        if (np != g_notas.end() && ng != g_notas.end())
-            std::printf("   (%s / %s)", np->second.c_str(), ng->second.c_str());
+    const std::vector<int64_t> tamanhos = Tamanhos();
+    std::printf("\nmedians (ms), and the ratio to the index probe of the same size\n%-24s", "");
+    for (const int64_t n : tamanhos) std::printf(" %12lld %8s", static_cast<long long>(n), "x probe");
+    std::printf("  %s\n", "largest/smallest");
+    const std::vector<const char*> linhas{
+        "porcao_primeira",  "primeira_na_sessao",     "porcao_meio",      "ate_linha_10000",
+        "porcao_ultima",    "carga_janela",           "abre_editor",      "pesquisa",
+        "pesquisa_porcao",  "pesquisa_ampla",         "pesquisa_ampla_porcao",
+        "pesquisa_codigo",  "pesquisa_codigo_porcao", "pesquisa_familia", "pesquisa_familia_porcao",
+        "pesquisa_usuario", "pesquisa_usuario_porcao", "pesquisa_barra",  "pesquisa_barra_porcao",
+        "bloqueados",       "bloqueados_porcao",      "sonda_indice"};
+    auto mediana = [](const char* nome, int64_t n) {
+        const auto it = g_medianas.find({nome, int(n)});
+        return it == g_medianas.end() ? -1.0 : it->second;
+    };
+    for (const char* nome : linhas) {
+        if (mediana(nome, tamanhos.front()) < 0) continue;
+        std::printf("%-24s", nome);
+        for (const int64_t n : tamanhos) {
+            const double m = mediana(nome, n), sonda = mediana("sonda_indice", n);
+            std::printf(" %12.2f %8.1f", m * 1e3, sonda > 0 ? m / sonda : 0);
+        }
+        const double p = mediana(nome, tamanhos.front()), g = mediana(nome, tamanhos.back());
+        std::printf("  %8.2f", p > 0 ? g / p : 0);
+        for (const int64_t n : tamanhos)
+            if (const auto nota = g_notas.find({nome, int(n)}); nota != g_notas.end()) std::printf("  [%s]", nota->second.c_str());
         std::printf("\n");
     }
+    std::printf("\n");
+    orvex::bench::Metas metas;
+    for (const int64_t n : tamanhos) {
+        const double sonda = mediana("sonda_indice", n);
+        const std::string em = " at " + std::to_string(n);
+        for (const char* nome : {"pesquisa", "pesquisa_ampla", "pesquisa_codigo", "pesquisa_familia", "pesquisa_usuario",
+                                 "pesquisa_barra", "bloqueados"}) {
+            const double m = mediana(nome, n);
+            if (m < 0) continue;
+            metas.Tempo((nome + em + ", ms").c_str(), m * 1e3, 50);
+            metas.Razao((nome + em + " x probe").c_str(), m, sonda, 25);
+        }
+        if (const double m = mediana("carga_janela", n); m >= 0) metas.Razao(("carga_janela" + em + " x probe").c_str(), m, sonda, 25);
+    }
+    if (tamanhos.size() > 1)
+        for (const char* nome : {"porcao_primeira", "porcao_meio", "porcao_ultima", "carga_janela"}) {
+            const double p = mediana(nome, tamanhos.front()), g = mediana(nome, tamanhos.back());
+            if (p > 0 && g >= 0) metas.Razao((std::string(nome) + ", largest x smallest size").c_str(), g, p, 2);
+        }
     for (auto& [n, c] : g_catalogos)
         if (c.lista) c.lista->Free();
     g_banco->SetHandle(nullptr);
-    return 0;
+    return metas.Status();
 }

@@ -1,13 +1,19 @@
 // The database layer against raw libpq on the same connection:
 //  - opening and reading a 20,000-row query (every field of every row, typed);
 //  - one statement inside a transaction, with and without the savepoint guard.
+// Judged: the layer's read costs at most 1.3 times raw libpq's CPU time for the same rows (the
+// medians of this process's CPU time per read, in the same run).
 // Run with the private cluster's environment (ORVEX_PGHOST); a fresh database is cloned.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -18,6 +24,18 @@ namespace {
 
 std::unique_ptr<orvex::testdb::TestDatabase> g_db;
 std::unique_ptr<db::Database> g_database;
+
+// This process's CPU seconds so far (the server's work is another process's).
+double Cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+double g_cpuLibpq = 0, g_cpuCamada = 0;
 
 const char* kSelect = "select id, nome, preco, criado from bench_rows order by id";
 
@@ -40,7 +58,9 @@ void Setup() {
 void BM_Read20k_RawLibpq(benchmark::State& state) {
     Setup();
     PGconn* c = g_db->conn();
+    std::vector<double> cpu;
     for (auto _ : state) {
+        const double antes = Cpu();
         PGresult* r = PQexecParams(c, kSelect, 0, nullptr, nullptr, nullptr, nullptr, 0);
         const int n = PQntuples(r);
         double sum = 0;
@@ -59,7 +79,9 @@ void BM_Read20k_RawLibpq(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
         PQclear(r);
+        cpu.push_back(Cpu() - antes);
     }
+    g_cpuLibpq = Mediana(cpu);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 
@@ -67,7 +89,9 @@ void BM_Read20k_PlatformDb(benchmark::State& state) {
     Setup();
     db::Query q(g_database.get());
     q.SQL.Assign({QString::fromLatin1(kSelect)});
+    std::vector<double> cpu;
     for (auto _ : state) {
+        const double antes = Cpu();
         q.Open();
         db::Field& id = q.FieldByName(QStringLiteral("ID"));
         db::Field& nome = q.FieldByName(QStringLiteral("NOME"));
@@ -83,7 +107,9 @@ void BM_Read20k_PlatformDb(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);
         q.Close();
+        cpu.push_back(Cpu() - antes);
     }
+    g_cpuCamada = Mediana(cpu);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 
@@ -111,6 +137,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     g_database.reset();
     g_db.reset();
-    return 0;
+    orvex::bench::Metas metas;
+    if (g_cpuLibpq > 0 && g_cpuCamada > 0) {
+        std::printf("\nRead20k CPU per read: raw libpq %.2f ms, the data layer %.2f ms\n", g_cpuLibpq * 1e3,
+                    g_cpuCamada * 1e3);
+        metas.Razao("Read20k, the data layer's CPU x raw libpq's", g_cpuCamada, g_cpuLibpq, 1.3);
+    }
+    return metas.Status();
 }
 

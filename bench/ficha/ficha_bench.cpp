@@ -3,6 +3,7 @@
 // components) and the statements sent, against the same rows read by one raw recursive query
 // over libpq, in the same run. A third case expands the components with one query per component
 // node, the way a node-by-node expansion reads them, for comparison.
+// Judged: the full tree at most 10 times the raw recursive query.
 //
 // Sheet 1: 20 groups, each with 5 groups, each with 19 materials and 1 component (sheet 2); sheet
 // 2: 3 groups, each with 1 group of 8 materials. Displayed: 2,120 own items + 100 x 30 expanded.
@@ -136,9 +137,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    orvex::bench::Coleta coleta;
+    benchmark::RunSpecifiedBenchmarks(&coleta);
     benchmark::Shutdown();
     g_banco.reset();
     g_db.reset();
-    return 0;
+    orvex::bench::Metas metas;
+    metas.Razao("full tree x the raw recursive query", coleta.Ms("BM_ArvoreCompleta"), coleta.Ms("BM_ConsultaRecursivaPura"),
+                10);
+    return metas.Status();
 }

@@ -4,6 +4,8 @@
 // and nothing else (one page). Counters: pages, PDF size and the peak resident memory of each
 // case (the kernel's high-water mark is reset before each case), with the growth over the
 // resident memory at its start.
+// Judged: the 20-page PDF at most 20 times the one-page one (its cost grows with its pages, not
+// with its items squared).
 // Run with the private cluster's environment (ORVEX_PGHOST); a fresh database is cloned.
 #include <benchmark/benchmark.h>
 
@@ -135,9 +137,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    orvex::bench::Coleta coleta;
+    benchmark::RunSpecifiedBenchmarks(&coleta);
     benchmark::Shutdown();
     g_banco.reset();
     g_db.reset();
-    return 0;
+    orvex::bench::Metas metas;
+    metas.Razao("500-item sheet PDF x the one-page one", coleta.Ms("BM_Ficha500Itens"), coleta.Ms("BM_FichaUmaPagina"), 20);
+    return metas.Status();
 }

@@ -5,6 +5,8 @@
 // so the first page should cost the same whatever the table's size; the run ends by printing
 // the ratio of the two sizes' median first-page times. Then a search that every row matches, and
 // the query alone (portions outside a transaction, a cursor inside one, every row at once).
+// Judged: the first page (and the search that every row matches) over 200,000 rows at most 1.5
+// times the one over 10,000: flat.
 // Run with the private cluster's environment (ORVEX_PGHOST); a fresh database is cloned.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "C_PesquisaGlobal2.h"
@@ -195,17 +198,30 @@ int main(int argc, char** argv) {
     app::SetDialogScript(&script);
     if (!orvex::testdb::TestDatabase::available()) return orvex::bench::SemBanco("orvex-bench-search");
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    orvex::bench::Coleta coleta;
+    benchmark::RunSpecifiedBenchmarks(&coleta);
     benchmark::Shutdown();
+    orvex::bench::Metas metas;
     for (const char* nome : {"BM_PrimeiraPagina", "BM_PesquisaAmpla"}) {
         const auto p = g_medianas.find({nome, kPequena});
         const auto g = g_medianas.find({nome, kGrande});
         if (p != g_medianas.end() && g != g_medianas.end())
             std::printf("%s: median first page over %d rows / over %d rows = %.2f\n", nome, kGrande, kPequena,
                         g->second / p->second);
+        if (p != g_medianas.end() && g != g_medianas.end())
+            metas.Razao((std::string(nome) + ", 200,000 rows x 10,000").c_str(), g->second, p->second, 1.5);
+    }
+    // Against raw libpq's read of the same rows, for the record: the dialog's time is mostly its
+    // window's showing and painting, which the query alone does not have.
+    for (const int n : {kPequena, kGrande}) {
+        const auto p = g_medianas.find({"BM_PrimeiraPagina", n});
+        const double libpq = coleta.Ms("BM_LibpqPrimeiraPagina/linhas:" + std::to_string(n));
+        if (p != g_medianas.end() && libpq > 0)
+            std::printf("BM_PrimeiraPagina over %d rows: %.1f times raw libpq's read of the same rows\n", n,
+                        p->second * 1e3 / libpq);
     }
     if (g_dialogo) g_dialogo->Free();
     g_banco.reset();
     g_db.reset();
-    return 0;
+    return metas.Status();
 }

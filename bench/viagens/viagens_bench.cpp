@@ -1,14 +1,21 @@
 // The catalogue's user actions (catalogue/tests/AcoesCatalogo.h, the ones the round-trip test
 // holds) over a network that delays every round trip: the session reaches the private cluster
-// through a proxy of this program on 127.0.0.1 that holds each direction half the delay, at 0, 1,
-// 5 and 20 ms a round trip, on the demo rows and 200,000 products. For each action it prints the
-// module's round trips (db::RoundTrips), the proxy's (the times the client spoke after the
-// server had answered), the time at each delay and its ratio to one index probe (a product read
-// by its key) through the same proxy at that delay.
+// through a proxy of this program on 127.0.0.1 that holds each direction 0, 1 and 10 ms, on the
+// demo rows and 200,000 products. Each delay runs the actions several times (5; a fresh copy
+// of the catalogue each time) and reports the medians. For each action it prints the module's
+// round trips (db::RoundTrips), the proxy's (the times the client spoke after the server had
+// answered), the time at each delay and its ratio to one index probe (a product read by its
+// key) through the same proxy at that delay; and, without delay, the server's time as the
+// proxy sees it (from each request to its last answer) and the module's own time (the rest).
+//
+// Judged, in the same run: each action's round trips (the module's count, which the round-trip
+// test holds) at most its goal (the least that shows or saves the same, plus one), and without delay the module's own time at most twice the
+// server's and at most 50 ms. A goal missed makes the exit status 1.
 //
 // Run by hand with the private cluster's environment (the figures); ORVEX_BENCH_SMOKE=1 runs it
-// once on the demo rows alone, at 0 and 1 ms. The catalogue is made once per cluster as the
-// database orvex_viagens_<n>; ORVEX_BENCH_REFAZ=1 makes it again (after db/ changed).
+// once on the demo rows alone, at 0 and 1 ms, and judges nothing. The catalogue is made once per
+// cluster as the database orvex_viagens_<n>; ORVEX_BENCH_REFAZ=1 makes it again (after db/
+// changed).
 #include <arpa/inet.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
@@ -71,8 +78,18 @@ public:
         for (Par& p : pares_) Fecha(p);
     }
     int Porta() const { return porta_; }
-    void Atraso(int ms) { meioAtraso_ = std::chrono::microseconds(ms * 500); }
+    // The delay of each direction.
+    void Atraso(int msCadaSentido) { meioAtraso_ = std::chrono::microseconds(msCadaSentido * 1000); }
     long Voltas() const { return voltas_.load(); }
+    // The seconds the server has owed answers so far: from each round trip's first request that
+    // reached it to the last answer it sent before the client spoke again.
+    double Servidor() const {
+        std::lock_guard<std::mutex> trava(mutex_);
+        double s = servidor_;
+        for (const Par& p : pares_)
+            if (p.fim > p.inicio) s += std::chrono::duration<double>(p.fim - p.inicio).count();
+        return s;
+    }
 
 private:
     static constexpr size_t kMaxConexoes = 16;
@@ -84,6 +101,7 @@ private:
         int cliente = -1, servidor = -1;
         std::deque<Bloco> paraServidor, paraCliente;
         bool servidorFalou = true;  // the start counts once the client speaks
+        Relogio::time_point inicio, fim;  // the current round trip at the server
     };
 
     void Fecha(Par& p) {
@@ -138,10 +156,12 @@ private:
                     Par p;
                     p.cliente = c;
                     p.servidor = ConectaServidor();
-                    if (p.servidor < 0)
+                    if (p.servidor < 0) {
                         ::close(c);
-                    else
+                    } else {
+                        std::lock_guard<std::mutex> trava(mutex_);
                         pares_.push_back(std::move(p));
+                    }
                 }
             }
             char buf[65536];
@@ -153,7 +173,12 @@ private:
                     const ssize_t n = ::recv(p.cliente, buf, sizeof buf, 0);
                     if (n <= 0) vivo = false;
                     else {
-                        if (p.servidorFalou) ++voltas_;
+                        if (p.servidorFalou) {
+                            ++voltas_;
+                            std::lock_guard<std::mutex> trava(mutex_);
+                            if (p.fim > p.inicio) servidor_ += std::chrono::duration<double>(p.fim - p.inicio).count();
+                            p.inicio = p.fim = agora + meioAtraso_;  // when it reaches the server
+                        }
                         p.servidorFalou = false;
                         p.paraServidor.push_back({agora + meioAtraso_, std::string(buf, size_t(n))});
                     }
@@ -163,12 +188,17 @@ private:
                     if (n <= 0) vivo = false;
                     else {
                         p.servidorFalou = true;
+                        {
+                            std::lock_guard<std::mutex> trava(mutex_);
+                            p.fim = agora;
+                        }
                         p.paraCliente.push_back({agora + meioAtraso_, std::string(buf, size_t(n))});
                     }
                 }
                 vivo = vivo && Envia(p.servidor, p.paraServidor, agora) && Envia(p.cliente, p.paraCliente, agora);
                 if (!vivo) Fecha(p);
             }
+            std::lock_guard<std::mutex> trava(mutex_);
             pares_.erase(std::remove_if(pares_.begin(), pares_.end(), [](const Par& p) { return p.cliente < 0; }),
                          pares_.end());
         }
@@ -180,6 +210,8 @@ private:
     std::atomic<bool> parar_{false};
     std::atomic<long> voltas_{0};
     std::chrono::microseconds meioAtraso_{0};
+    mutable std::mutex mutex_;  // pares_' round-trip times and servidor_, read by Servidor()
+    double servidor_ = 0;
     std::vector<Par> pares_;
     std::thread fio_;
 };
@@ -252,8 +284,10 @@ double Mediana(std::vector<double> v) {
 
 struct Linha {
     long viagens = 0, voltas = 0;
-    std::map<int, double> ms;  // by delay
-    std::map<int, double> razao;
+    int meta = 0;
+    std::map<int, std::vector<double>> ms;  // by delay, one per sample
+    std::vector<double> servidor;           // without delay: the server's ms, one per sample
+    std::vector<double> proprio;            // and the module's own
     QString erro;
 };
 
@@ -269,7 +303,9 @@ int main(int argc, char** argv) {
     }
     const bool smoke = orvex::bench::Smoke();
     const int produtos = smoke ? 0 : 200000;
-    const std::vector<int> atrasos = smoke ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 5, 20};
+    // Each direction's delay, in ms.
+    const std::vector<int> atrasos = smoke ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 10};
+    const int amostras = orvex::bench::Vezes(5);
     auto s = *cluster;
     s.template_name = Modelo(s, produtos);
     const std::string soquete = s.host + "/.s.PGSQL." + (s.port.empty() ? std::string("5432") : s.port);
@@ -277,12 +313,13 @@ int main(int argc, char** argv) {
 
     std::vector<QString> ordem;
     std::map<QString, Linha> linhas;
-    std::map<int, double> sonda;
+    std::map<int, std::vector<double>> sondas;
     app::DialogScript script;
     app::SetDialogScript(&script);
     if (!F_PesquisaGlobal) F_PesquisaGlobal = new TF_PesquisaGlobal();
-    for (const int atraso : atrasos) {
-        // A fresh copy of the catalogue for each delay: the actions change it (a block, a copy).
+    for (const int atraso : atrasos)
+        for (int amostra = 0; amostra < amostras; ++amostra) {
+        // A fresh copy of the catalogue for each run: the actions change it (a block, a copy).
         orvex::testdb::TestDatabase tdb(s);
         const std::string viaProxy = "host=127.0.0.1 port=" + std::to_string(proxy.Porta()) + " dbname='" + tdb.name() +
                                      "' user='" + tdb.login() + "' sslmode=disable gssencmode=disable";
@@ -316,17 +353,25 @@ int main(int argc, char** argv) {
                 PQclear(PQexecPrepared(sessao, "sonda", 1, v, nullptr, nullptr, 0));
                 t.push_back(double(r.nsecsElapsed()) / 1e6);
             }
-            sonda[atraso] = Mediana(t);
+            sondas[atraso].push_back(Mediana(t));
             {
                 acoes::Catalogo catalogo(script);
                 catalogo.OutraContagem = [&proxy] { return proxy.Voltas(); };
+                std::map<QString, double> servidor;
+                catalogo.AntesDeCada = [&proxy, &servidor](const QString& acao) { servidor[acao] = -proxy.Servidor(); };
+                catalogo.DepoisDeCada = [&proxy, &servidor](const QString& acao) { servidor[acao] += proxy.Servidor(); };
                 for (const acoes::Medida& m : catalogo.Todas()) {
                     if (!linhas.count(m.acao)) ordem.push_back(m.acao);
                     Linha& l = linhas[m.acao];
-                    l.viagens = m.viagens;
-                    l.voltas = m.outra;
-                    l.ms[atraso] = m.segundos * 1000;
-                    l.razao[atraso] = sonda[atraso] > 0 ? m.segundos * 1000 / sonda[atraso] : 0;
+                    l.viagens = std::max(l.viagens, m.viagens);
+                    l.voltas = std::max(l.voltas, m.outra);
+                    l.meta = m.meta;
+                    l.ms[atraso].push_back(m.segundos * 1000);
+                    if (atraso == 0) {
+                        const double srv = servidor.count(m.acao) ? servidor[m.acao] * 1000 : 0;
+                        l.servidor.push_back(srv);
+                        l.proprio.push_back(std::max(0.0, m.segundos * 1000 - srv));
+                    }
                     if (!m.erro.isEmpty()) l.erro = m.erro;
                 }
             }
@@ -338,23 +383,37 @@ int main(int argc, char** argv) {
     }
     app::SetDialogScript(nullptr);
 
-    std::printf("\nround trips and time (ms) per action, %s (delay = one round trip through the proxy)\n",
-                produtos > 0 ? (std::to_string(produtos) + " products").c_str() : "the demo rows");
-    std::printf("%-34s %6s %6s", "action", "module", "proxy");
+    std::printf("\nround trips and time (ms) per action, %s, medians of %d (delay: each direction, through the proxy)\n",
+                produtos > 0 ? (std::to_string(produtos) + " products").c_str() : "the demo rows", amostras);
+    std::printf("%-34s %6s %6s %6s", "action", "module", "proxy", "goal");
     for (int a : atrasos) std::printf("  %6d ms (x probe)", a);
-    std::printf("\n%-34s %6s %6s", "index probe (one round trip)", "1", "1");
-    for (int a : atrasos) std::printf("  %9.2f       ", sonda[a]);
+    std::printf("  %8s %8s %6s\n", "server", "own", "own/srv");
+    std::printf("%-34s %6s %6s %6s", "index probe (one round trip)", "1", "1", "");
+    for (int a : atrasos) std::printf("  %9.2f       ", Mediana(sondas[a]));
     std::printf("\n");
     bool falhou = false;
+    orvex::bench::Metas metas;
     for (const QString& acao : ordem) {
         const Linha& l = linhas[acao];
-        std::printf("%-34s %6ld %6ld", qPrintable(acao.left(34)), l.viagens, l.voltas);
-        for (int a : atrasos) std::printf("  %9.1f (%5.1f)", l.ms.at(a), l.razao.at(a));
-        std::printf("\n");
+        std::printf("%-34s %6ld %6ld %6d", qPrintable(acao.left(34)), l.viagens, l.voltas, l.meta);
+        for (int a : atrasos) {
+            const double ms = Mediana(l.ms.at(a)), sonda = Mediana(sondas[a]);
+            std::printf("  %9.1f (%5.1f)", ms, sonda > 0 ? ms / sonda : 0);
+        }
+        const double srv = Mediana(l.servidor), proprio = Mediana(l.proprio);
+        std::printf("  %8.1f %8.1f %6.1f\n", srv, proprio, srv > 0 ? proprio / srv : 0);
         if (!l.erro.isEmpty()) {
             std::printf("   failed: %s\n", qPrintable(l.erro));
             falhou = true;
         }
     }
-    return falhou ? 1 : 0;
+    std::printf("\n");
+    for (const QString& acao : ordem) {
+        const Linha& l = linhas[acao];
+        const QByteArray a = acao.left(30).toUtf8();
+        metas.Contagem(("round trips, " + a).constData(), l.viagens, l.meta);
+        metas.Razao(("own time x the server's, " + a).constData(), Mediana(l.proprio), Mediana(l.servidor), 2.0);
+        metas.Tempo(("own time, " + a).constData(), Mediana(l.proprio), 50.0);
+    }
+    return falhou ? 1 : metas.Status();
 }

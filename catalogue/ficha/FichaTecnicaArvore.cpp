@@ -13,6 +13,7 @@
 #include "core/FormatSettings.h"
 #include "db/OneRow.h"
 #include "db/Transaction.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -196,9 +197,8 @@ QString DescricaoRepetido(const QString& descricao) {
 }
 
 void PreparaTreeList(ui::TreeList& tree) {
-    QStyle* s = QApplication::style();
-    tree.Images = {s->standardIcon(QStyle::SP_FileDialogListView), s->standardIcon(QStyle::SP_DirIcon),
-                   s->standardIcon(QStyle::SP_FileIcon)};
+    tree.Images = {ui::StandardIcon(QStyle::SP_FileDialogListView), ui::StandardIcon(QStyle::SP_DirIcon),
+                   ui::StandardIcon(QStyle::SP_FileIcon)};
     // Each column at least as wide as its title, so that no title is cut.
     const int margem = 2 * tree.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, tree.header()) + 8;
     auto coluna = [&](const QString& titulo, int largura, Qt::Alignment alinhamento = Qt::AlignLeft) {

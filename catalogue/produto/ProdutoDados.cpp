@@ -146,6 +146,13 @@ ConstanteSessao TamanhoColunasProduto() {
             }};
 }
 
+ConstanteSessao QuantidadeProdutos() {
+    return {QStringLiteral("QUANTIDADE PRODUTOS"),
+            QStringLiteral("SELECT GREATEST(reltuples, 0) QTDE FROM pg_catalog.pg_class "
+                           "WHERE oid = 'orvex_ven.produto'::regclass"),
+            [](db::Query& q) { return QVariant(q.IsEmpty() ? 0.0 : q.FieldByName(QStringLiteral("QTDE")).AsFloat()); }};
+}
+
 // ---------------------------------------------------------------- rights and record operations
 
 void TProdutoDados::CarregaPermissoes(const std::vector<db::Database::Statement>& depois) {

@@ -126,3 +126,7 @@ void AplicaFormatosProduto(db::DataSet& ds);
 // (a QVariantHash of int): a session constant (the schema's), which the editor caps its edits by.
 struct ConstanteSessao;
 ConstanteSessao TamanhoColunasProduto();
+// How many products the catalogue holds, as the server's statistics estimate it (a double):
+// a session constant, read with the list's first constants, which decides how the list's
+// searches are planned (TF_Produtos::carregaProdutos).
+ConstanteSessao QuantidadeProdutos();

@@ -83,14 +83,20 @@ void TF_Motivo_Bloqueio::edtMotivoKeyDown(int& key, Qt::KeyboardModifiers) {
     }
 }
 
+std::unique_ptr<db::Query> TF_Motivo_Bloqueio::ConsultaMotivo(double id) const {
+    return ConsultaBuscaCampo(QStringLiteral("ORVEX_MAT.MOTIVO_BLOQUEIO_MATERIAL"), QStringLiteral("DESCRICAO"),
+                              QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL"),
+                              QStringLiteral("ATIVO = 1 AND TIPO = ") + TipoCitado(), id);
+}
+
 void TF_Motivo_Bloqueio::ValidaMotivo(double id) {
     if (id == 0) {
         txtMotivo->clear();
         return;
     }
-    const QVariant descricao =
-        BuscaCampo(QStringLiteral("ORVEX_MAT.MOTIVO_BLOQUEIO_MATERIAL"), QStringLiteral("DESCRICAO"),
-                   QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL"), QStringLiteral("ATIVO = 1 AND TIPO = ") + TipoCitado(), id);
+    auto q = ConsultaMotivo(id);
+    q->Open();
+    const QVariant descricao = q->IsEmpty() ? QVariant() : q->FieldAt(0).Value();
     if (!descricao.isValid() || descricao.isNull()) {
         app::MessageDlg(QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"), app::MsgType::Warning,
                         app::mbOK);
@@ -105,6 +111,18 @@ void TF_Motivo_Bloqueio::B_OKClick() {
         app::MessageDlg(QStringLiteral("Atenção! É obrigatório informar o motivo. Por favor verifique!"),
                         app::MsgType::Warning, app::mbOK);
         orvex::Abort();
+    }
+    // The caller's statements ride with the check (a reason refused leaves their values unused,
+    // as any value drawn and not taken).
+    if (!JuntoAoMotivo.empty()) {
+        auto q = ConsultaMotivo(edtMotivo->Value());
+        db::Database* banco = q->GetDatabase();
+        std::vector<db::Database::Statement> juntos(1);
+        if (banco && q->OpenStatement(juntos[0])) {
+            juntos.insert(juntos.end(), JuntoAoMotivo.begin(), JuntoAoMotivo.end());
+            banco->ForgetAhead();
+            banco->SendAhead(juntos);
+        }
     }
     ValidaMotivo(edtMotivo->Value());
     TFilter::B_OKClick();

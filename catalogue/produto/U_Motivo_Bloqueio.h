@@ -5,9 +5,13 @@
 // edtMotivo) and accepted when typed. OK (Enter) needs a reason and ends with the OK result;
 // Cancel (Esc) ends with the cancel result. The dialog writes nothing.
 #include <QLabel>
+#include <memory>
+#include <vector>
 
 #include "C_Filter.h"
 #include "NumEdit.h"
+#include "db/Database.h"
+#include "db/Query.h"
 #include "ui/Menus.h"
 
 class TF_Motivo_Bloqueio : public TFilter {
@@ -16,6 +20,10 @@ public:
 
     // "B" or "D"; any other value is refused when a reason is searched or checked.
     QString tipoMotivo;
+    // Statements of the caller's that go out with the reason's check as OK is pressed, in its
+    // round trip (the keys the rows of the block will take); their outcomes are kept for the
+    // caller's next statements of the same texts (db::Database::SendAhead).
+    std::vector<db::Database::Statement> JuntoAoMotivo;
 
     QLabel* lblMotivo;
     TNumEdit* edtMotivo;  // the reason id
@@ -37,6 +45,8 @@ public:
 private:
     // tipoMotivo as the quoted constant the look-ups compare with.
     QString TipoCitado() const;
+    // The check of a reason id (not opened).
+    std::unique_ptr<db::Query> ConsultaMotivo(double id) const;
 };
 
 // The reason dialog while a block or unblock runs.

@@ -246,7 +246,8 @@ void TF_Produtos::FormCreate() {
         auto consulta = ConsultaValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
         db::Database* banco = consulta->GetDatabase();
         orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
-        if (consulta->OpenStatement(configuracao)) LeConstantesSessao({TamanhoColunasProduto()}, {configuracao});
+        if (consulta->OpenStatement(configuracao))
+            LeConstantesSessao({TamanhoColunasProduto(), QuantidadeProdutos()}, {configuracao});
         ativa = ValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
     }
     bool ok = false;
@@ -335,7 +336,9 @@ QString TF_Produtos::Predicado(const QString& operador) {
 }
 
 void TF_Produtos::Progresso(int posicao) {
-    ProgressBar1->setValue(posicao);
+    if (posicao >= 0) ProgressBar1->setValue(posicao);
+    if (progresso_.isValid() && progresso_.elapsed() < kIntervaloProgressoMs) return;
+    progresso_.start();
     QApplication::processEvents();
 }
 
@@ -362,7 +365,8 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
         }
     }
     carregando_ = true;
-    QApplication::processEvents();
+    progresso_.start();
+    Progresso(-1);
     habilitaFiltrosGrade(false);
     pnlAguarde->parentWidget()->setVisible(true);
     pnlAguarde->setVisible(true);
@@ -392,11 +396,18 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     Q_Produto.SQL.SetText(SQLProduto);
     Q_Produto.FetchSize = PorcaoGrade;  // grid mode: the first portion only
     Q_Produto.PortionKey = QStringLiteral("CODIGO_PRODUTO");  // the list's order, one product per code
-    Q_Produto.PlanByValues = !Word_Search->text().isEmpty();   // a search: the value decides the plan
+    // A search of a large catalogue is planned for its value: a text few products hold is found
+    // through its index, one most hold walks the list's order. A small catalogue's is planned
+    // once and walks the order whatever the value: at worst it reads the whole (small) table,
+    // which costs less than planning each search; planned for its value there, the planner
+    // (which cannot weigh a pattern built by concat) expects fewer matches than a portion and
+    // reads, looks up and sorts every product that matches.
+    Q_Produto.PlanByValues = !Word_Search->text().isEmpty() &&
+                             ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores;
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));
-    QApplication::processEvents();
+    Progresso(-1);
     if (!Word_Search->text().isEmpty()) {
         SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
         const CampoPesquisa& campo = CampoDaLegenda(ComboBox1->currentText());
@@ -437,7 +448,7 @@ void TF_Produtos::DepoisDeCarregar(bool recarregar) {
         habilitaFiltrosGrade(filtrosDinamicosAtivos);
     } else if (ckbFiltrosDinamicos->isChecked()) {
         lblAguarde->setText(QStringLiteral("Aguarde, preparando os filtros dinâmicos ..."));
-        QApplication::processEvents();
+        Progresso(-1);
         if (Q_Produto.Active()) {
             Q_Produto.FetchAll();  // every row: Last alone reads the last portion
             Q_Produto.Last();

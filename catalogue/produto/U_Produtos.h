@@ -16,6 +16,7 @@
 // Rights: the research-and-development right (vPermissaoProdutoPD) is needed to create,
 // delete and copy; the editor applies both rights to what can be changed. While the list
 // loads, the window repaints but no button, tab or search starts another load or operation.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -126,10 +127,10 @@ public:
     // when given (its first reads may have been sent ahead), else by a report of its own.
     std::optional<QByteArray> fichaTecnicaPDF(RelatorioFichaTecnica* relatorio, double sequencialProduto,
                                               const QString& setor);
-    // Stores the PDFs (sector, bytes) as attachments of the history row, with the keys drawn for
-    // them in that order, all in one round trip.
-    void anexaFichaTecnicaPDF(double idHistorico, const std::vector<std::pair<QString, QByteArray>>& arquivos,
-                              const std::vector<double>& ids);
+    // The statements that store the PDFs (sector, bytes) as attachments of the history row, with
+    // the keys drawn for them in that order (sent with the commit).
+    std::vector<db::Database::Statement> anexosFichaTecnicaPDF(
+        double idHistorico, const std::vector<std::pair<QString, QByteArray>>& arquivos, const std::vector<double>& ids);
     // Makes the technical sheet's PDF of a product in a layout and returns its path; when
     // empty, the technical-sheet report (RelatorioFichaTecnica::gerarPDF) makes it.
     std::function<QString(const QVariant& sequencialProduto, TLayoutType layout)> GeraFichaTecnicaPDF;
@@ -137,7 +138,15 @@ public:
 private:
     // Runs an operation unless the list is loading (a click queued while it loads is dropped).
     bool Ocupada() const { return carregando_; }
+    // The load's progress bar at `posicao` (none when negative), and the events handled (the
+    // waiting panel and the bar shown) at most once per kIntervaloProgressoMs of the load: each
+    // handling repaints the window and its grid, which a quick load need not wait for.
     void Progresso(int posicao);
+    static constexpr int kIntervaloProgressoMs = 100;
+    // The catalogue size above which a search is planned for its value (see carregaProdutos):
+    // up to it a walk of the whole list's order costs a few milliseconds.
+    static constexpr double kProdutosPlanoPorValores = 15000;
+    QElapsedTimer progresso_;
     void DepoisDeCarregar(bool recarregar);
     void LiberaEditor();
     QPointer<TF_ProdutosDetalhe> editor_;

@@ -89,6 +89,29 @@ void TF_Produtos::b_bloquearClick() {
     // A request the workflow cannot take is refused before the dialog opens.
     if (solicitacao) validaSolicitacaoDesbloqueio(material);
 
+    // The history row's key and the attachments' keys (one per sector that may be concerned)
+    // are drawn together, with the reason's check as the user confirms it.
+    const int maisAnexos = 2;
+    const QString historico = QStringLiteral("ORVEX_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL");
+    const QString anexos = QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS");
+    db::Database* banco = Q_Bloquear.GetDatabase();
+    std::vector<db::Database::Statement> sequencias;
+    for (int i = 0; i <= maisAnexos; ++i) {
+        auto q = ConsultaProximaSequencia(i == 0 ? historico : anexos);
+        db::Database::Statement st;
+        if (!q || !banco || q->GetDatabase() != banco || !q->OpenStatement(st)) {
+            sequencias.clear();
+            break;
+        }
+        sequencias.push_back(std::move(st));
+    }
+    // And the company the history row is filed under, which the dialog's showing leaves unseen.
+    std::vector<db::Database::Statement> junto = sequencias;
+    if (auto empresa = ConsultaEmpresaAtual(); !sequencias.empty() && empresa->GetDatabase() == banco) {
+        db::Database::Statement st;
+        if (empresa->OpenStatement(st)) junto.push_back(std::move(st));
+    }
+
     F_Motivo_Bloqueio = ui::Form::Create<TF_Motivo_Bloqueio>(this);
     TF_Motivo_Bloqueio* dialogo = F_Motivo_Bloqueio;
     orvex::ScopeExit libera([dialogo] {
@@ -96,6 +119,10 @@ void TF_Produtos::b_bloquearClick() {
         dialogo->Free();
     });
     dialogo->tipoMotivo = tipo;
+    dialogo->JuntoAoMotivo = junto;
+    orvex::ScopeExit esqueceSequencias([banco] {
+        if (banco) banco->ForgetAhead();
+    });
     if (dialogo->ShowModal() != app::mrOk) return;
 
     if (solicitacao) {
@@ -107,35 +134,28 @@ void TF_Produtos::b_bloquearClick() {
     if (setor == u"A" || setor == u"P") setores << QStringLiteral("P");
     if (setor == u"A" || setor == u"F") setores << QStringLiteral("F");
 
-    // The history row's key and the attachments' keys are drawn together.
+    // Taken from what the reason's check brought, unless something ran in between (the sector's
+    // read): then drawn here, together.
     std::vector<double> idsAnexos;
     double idHistorico = 0;
     {
-        const QString historico = QStringLiteral("ORVEX_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL");
-        const QString anexos = QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS");
-        db::Database* banco = Q_Bloquear.GetDatabase();
-        std::vector<db::Database::Statement> sequencias;
-        for (int i = 0; i <= int(setores.size()); ++i) {
-            auto q = ConsultaProximaSequencia(i == 0 ? historico : anexos);
-            db::Database::Statement st;
-            if (!q || !banco || q->GetDatabase() != banco || !q->OpenStatement(st)) {
-                sequencias.clear();
-                break;
-            }
-            sequencias.push_back(std::move(st));
+        if (banco && sequencias.size() > 1 && !banco->KeepsAhead(sequencias)) {
+            banco->ForgetAhead();
+            banco->SendAhead(sequencias);
         }
-        if (banco && sequencias.size() > 1) banco->SendAhead(sequencias);
-        orvex::ScopeExit esquece([banco] {
-            if (banco) banco->ForgetAhead();
-        });
         idHistorico = ProximaSequencia(historico);
-        for (qsizetype i = 0; i < setores.size(); ++i) idsAnexos.push_back(ProximaSequencia(anexos));
+        for (int i = 0; i < maisAnexos; ++i) {
+            const double id = ProximaSequencia(anexos);
+            if (i < setores.size()) idsAnexos.push_back(id);
+        }
     }
+    const QVariant empresa = EmpresaAtual();
+    if (banco) banco->ForgetAhead();
     Q_Bloquear.SQL.SetText(QString::fromUtf8(SQL_BLOQUEAR));
     Q_Bloquear.ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
     Q_Bloquear.ParamByName(QStringLiteral("CODIGO_MATERIAL")).SetAsFloat(double(material));
     Q_Bloquear.ParamByName(QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL")).SetAsFloat(dialogo->edtMotivo->Value());
-    Q_Bloquear.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(EmpresaAtual().toDouble());
+    Q_Bloquear.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsFloat(empresa.toDouble());
     Q_Bloquear.ParamByName(QStringLiteral("TIPO")).SetAsString(tipo);
     Q_Bloquear.ParamByName(QStringLiteral("SITUACAO_APROVACAO")).SetAsString(situacao);
     Q_Bloquear.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(setor);
@@ -171,14 +191,32 @@ void TF_Produtos::b_bloquearClick() {
         if (Q_Bloquear.RowsAffected() == 0)
             throw orvex::Exception(QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"));
         revisao->ExecSQL();
-        // Both PDFs first, then their attachments together.
+        // Both PDFs first, then their attachments together. The fiscal one's reads go with the
+        // research one's last (its packaging materials), the logo read once for both.
+        std::vector<db::Database::Statement> fiscal;
+        const bool fiscalJunto = relatorio && setores.size() == 2 && setores[1] == u"F" &&
+                                 relatorio->PrimeiraViagem(QVariant(sequencial), ltFiscal, fiscal) && fiscal.size() == 3;
+        if (fiscalJunto) relatorio->ComUltimaLeitura = {fiscal[0], fiscal[2]};
+        orvex::ScopeExit semFiscal([&relatorio] {
+            if (relatorio) {
+                relatorio->ComUltimaLeitura.clear();
+                relatorio->ResultadosUltimaLeitura.clear();
+            }
+        });
         std::vector<std::pair<QString, QByteArray>> arquivos;
-        for (const QString& s : setores)
-            if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, s))
-                arquivos.emplace_back(s, *pdf);
-        anexaFichaTecnicaPDF(idHistorico, arquivos, idsAnexos);
+        for (qsizetype i = 0; i < setores.size(); ++i) {
+            if (i == 1 && fiscalJunto && relatorio->ResultadosUltimaLeitura.size() == 3) {
+                // The product, the logo and the pending changes, as the fiscal report reads them.
+                const std::vector<db::Database::Outcome> r = relatorio->ResultadosUltimaLeitura;
+                base.ForgetAhead();
+                base.KeepAhead(fiscal, {r[1], r[0], r[2]});
+            }
+            if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, setores[i]))
+                arquivos.emplace_back(setores[i], *pdf);
+        }
+        // The attachments and the commit in one round trip.
         confirmando = true;
-        transacao.Commit();
+        transacao.CommitWith(anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos));
         gravado = true;
     } catch (const orvex::EAbort&) {
         // Already told.
@@ -268,27 +306,19 @@ std::optional<QByteArray> TF_Produtos::fichaTecnicaPDF(RelatorioFichaTecnica* re
     return bytes;
 }
 
-void TF_Produtos::anexaFichaTecnicaPDF(double idHistorico, const std::vector<std::pair<QString, QByteArray>>& arquivos,
-                                       const std::vector<double>& ids) {
-    // One query per attachment, the keys drawn for them in the same order; sent together.
-    std::vector<std::unique_ptr<db::Query>> anexos;
+std::vector<db::Database::Statement> TF_Produtos::anexosFichaTecnicaPDF(
+    double idHistorico, const std::vector<std::pair<QString, QByteArray>>& arquivos, const std::vector<double>& ids) {
+    // One statement per attachment, the keys drawn for them in the same order.
     std::vector<db::Database::Statement> juntos;
-    db::Database* banco = Q_Bloquear.GetDatabase();
     for (size_t i = 0; i < arquivos.size(); ++i) {
-        auto q = std::make_unique<db::Query>();
-        q->SQL.SetText(QString::fromUtf8(SQL_ANEXO));
-        q->ParamByName(QStringLiteral("ID_HIST_BLOQUEIO_MAT_ANEXOS"))
+        db::Query q(Q_Bloquear.GetDatabase());
+        q.SQL.SetText(QString::fromUtf8(SQL_ANEXO));
+        q.ParamByName(QStringLiteral("ID_HIST_BLOQUEIO_MAT_ANEXOS"))
             .SetAsFloat(i < ids.size() ? ids[i] : ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS")));
-        q->ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
-        q->ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(arquivos[i].first);
-        q->ParamByName(QStringLiteral("ARQUIVO")).SetAsBytes(arquivos[i].second);
-        db::Database::Statement st;
-        if (banco && q->GetDatabase() == banco && q->OpenStatement(st)) juntos.push_back(std::move(st));
-        anexos.push_back(std::move(q));
+        q.ParamByName(QStringLiteral("ID_HISTORICO_BLOQUEIO_MATERIAL")).SetAsFloat(idHistorico);
+        q.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(arquivos[i].first);
+        q.ParamByName(QStringLiteral("ARQUIVO")).SetAsBytes(arquivos[i].second);
+        juntos.push_back(q.ExecStatement());
     }
-    if (banco && juntos.size() > 1 && juntos.size() == anexos.size()) banco->SendAhead(juntos);
-    orvex::ScopeExit esquece([banco] {
-        if (banco) banco->ForgetAhead();
-    });
-    for (auto& q : anexos) q->ExecSQL();
+    return juntos;
 }

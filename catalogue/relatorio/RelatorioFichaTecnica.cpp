@@ -580,7 +580,10 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
         for (size_t i = 0; i < juntos.size() && todos; ++i)
             todos = !juntos[i]->Active() && juntos[i]->GetDatabase() == banco && juntos[i]->OpenStatement(st[i]);
         if (!todos) return db::Query::OpenTogether(juntos);
-        banco->SendAhead(st);
+        st.insert(st.end(), ComUltimaLeitura.begin(), ComUltimaLeitura.end());
+        const std::vector<db::Database::Outcome> saida = banco->SendAhead(st);
+        if (!ComUltimaLeitura.empty()) ResultadosUltimaLeitura.assign(saida.begin() + qsizetype(juntos.size()), saida.end());
+        ComUltimaLeitura.clear();
         for (db::Query* q : juntos) q->Open();
     };
     if (!Q_Produto.Active()) abreJuntos(secoes, !materiais);
@@ -1080,10 +1083,26 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
     orvex::ScopeExit esqueceAdiante([banco] {
         if (banco) banco->ForgetAhead();
     });
-    // The reads of the first round trip together, unless a caller sent them ahead with its own.
+    // The reads of the first round trip together, unless a caller sent them ahead with its own,
+    // and with them the session's constants the report prints (the login, the server's clock)
+    // when they are not kept yet. On a session's first action the company the product is read
+    // with is not known: the constants go first, alone, and their round trip tells it.
     if (banco && banco->KeptAhead() == 0) {
+        // The constants are the shared session's (Data_Base), which the report's queries use.
+        const bool daSessao = banco == db::Database::Find(QStringLiteral("Data_Base"));
         std::vector<db::Database::Statement> primeira;
-        if (PrimeiraViagem(pSequencialProduto, layout, primeira) && primeira.size() > 1) banco->SendAhead(primeira);
+        bool pronta = PrimeiraViagem(pSequencialProduto, layout, primeira);
+        if (!pronta && daSessao) {
+            LeConstantesSessao();
+            primeira.clear();
+            pronta = PrimeiraViagem(pSequencialProduto, layout, primeira);
+        }
+        if (pronta && primeira.size() > 1) {
+            if (daSessao)
+                LeConstantesSessao({}, primeira);
+            else
+                banco->SendAhead(primeira);
+        }
     }
     if (layout == ltFiscal) {
         AbreFiscal(pSequencialProduto);

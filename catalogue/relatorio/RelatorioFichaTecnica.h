@@ -78,6 +78,13 @@ public:
     // runs its own, and then gerarPDF takes these from there. False (nothing appended) when
     // they cannot go ahead (the main report: no company seen on the session yet).
     bool PrimeiraViagem(const QVariant& sequencial, TLayoutType layout, std::vector<db::Database::Statement>& out);
+    // Statements of a caller's that go out with the main report's last read in gerarPDF, after
+    // the company's logo (which goes there when the layout has packaging materials): what the
+    // logo and they gave is left in ResultadosUltimaLeitura, in that order, for the caller to
+    // keep ahead again (Database::KeepAhead) for its next statements once gerarPDF is done.
+    // Taken by the first gerarPDF that sends that read.
+    std::vector<db::Database::Statement> ComUltimaLeitura;
+    std::vector<db::Database::Outcome> ResultadosUltimaLeitura;
     // The folder the PDFs are written to (with its trailing separator); empty when it cannot
     // be made.
     static QString PastaTemporaria();

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "db/Query.h"
+#include "ui/Widgets.h"
 
 TF_RFichaTecnica* F_RFichaTecnica = nullptr;
 
@@ -47,7 +48,7 @@ void TF_RFichaTecnica::CriaControles() {
     edtProduto->SetShowSeparator(false);
     edtProduto->setFixedWidth(90);
     btnProduto = new ui::SpeedButton(pnlProduto, QStringLiteral("btnProduto"), QString(), QStringLiteral("Pesquisar produto"));
-    btnProduto->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnProduto->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
     txtProduto = new QLabel(pnlProduto);
     txtProduto->setObjectName(QStringLiteral("txtProduto"));
     hp->addWidget(lbl);

@@ -72,8 +72,8 @@ public:
         m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 5, 5, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 8, 8, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 5, 3, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 5, 4, [&] { Bloqueia(); }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
         return m;
     }
@@ -81,6 +81,8 @@ public:
     TF_Produtos* Lista() const { return lista_; }
     // Another count taken over each action besides the module's (a proxy's round trips).
     std::function<long()> OutraContagem;
+    // Called as each action starts and as it ends, with its name (a proxy's server time).
+    std::function<void(const QString&)> AntesDeCada, DepoisDeCada;
 
 private:
     app::DialogScript& script_;
@@ -88,6 +90,12 @@ private:
     bool naoFechou_ = false;
 
     long Outra() const { return OutraContagem ? OutraContagem() : 0; }
+    void Antes(const QString& acao) const {
+        if (AntesDeCada) AntesDeCada(acao);
+    }
+    void Depois(const QString& acao) const {
+        if (DepoisDeCada) DepoisDeCada(acao);
+    }
 
     Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f) {
         Medida m{acao, 0, teto, meta, 0, {}, {}};
@@ -96,6 +104,7 @@ private:
         db::Database::ForgetObserved();  // the user's click comes after the host had the control
         const long outraAntes = Outra();
         const long antes = db::RoundTrips();
+        Antes(acao);
         QElapsedTimer t;
         t.start();
         try {
@@ -104,6 +113,7 @@ private:
             m.erro = e.Message();
         }
         m.segundos = double(t.nsecsElapsed()) / 1e9;
+        Depois(acao);
         m.viagens = db::RoundTrips() - antes;
         m.outra = Outra() - outraAntes;
         for (const app::ShownMessage& s : script_.shown)
@@ -138,11 +148,13 @@ private:
         QStringList comandos;
         auto rastro = std::make_unique<Rastro>(comandos);
         long outraAntes = 0;
+        const QString abreEditor = QStringLiteral("editor open on one product");
+        const QString nomeSim = QStringLiteral("close question, \"Sim\"");
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;
             rastro.reset();
-            Medida abre{QStringLiteral("editor open on one product"), db::RoundTrips() - antes, 1, 3,
-                        double(t.nsecsElapsed()) / 1e9, {}, comandos};
+            Medida abre{abreEditor, db::RoundTrips() - antes, 1, 2, double(t.nsecsElapsed()) / 1e9, {}, comandos};
+            Depois(abreEditor);
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
@@ -160,6 +172,7 @@ private:
             db::Database::ForgetObserved();
             outraAntes = Outra();
             antes = db::RoundTrips();
+            Antes(nomeSim);
             t.restart();
             e.B_Sair->Click();
             // The question comes once the modal loop runs: the editor closes after the save.
@@ -174,15 +187,17 @@ private:
         db::Database::ForgetObserved();
         outraAntes = Outra();
         antes = db::RoundTrips();
+        Antes(abreEditor);
         t.start();
         QTest::mouseClick(lista_->B_Altera, Qt::LeftButton);
         rastro.reset();
         if (!aberto) {
-            m.push_back(Medida{QStringLiteral("editor open on one product"), 0, 1, 3, 0, QStringLiteral("did not open"), {}});
+            m.push_back(Medida{abreEditor, 0, 1, 2, 0, QStringLiteral("did not open"), {}});
             return;
         }
-        Medida sim{QStringLiteral("close question, \"Sim\""), db::RoundTrips() - antes, 5, 5, double(t.nsecsElapsed()) / 1e9,
+        Medida sim{nomeSim, db::RoundTrips() - antes, 5, 3, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
+        Depois(nomeSim);
         sim.outra = Outra() - outraAntes;
         if (naoFechou_) sim.erro = QStringLiteral("the editor stayed open");
         for (const app::ShownMessage& s : script_.shown)

@@ -15,6 +15,11 @@ BEGIN
                   COALESCE((SELECT max(codigo_material) FROM orvex_mat.material), 0)) + 1
     INTO v_inicio;
 
+  -- Rows loaded with explicit keys may lie ahead of the sequence: start past the highest key.
+  PERFORM pg_catalog.setval('orvex_ven.sq_produto',
+                            GREATEST((SELECT max(sequencial_produto) FROM orvex_ven.produto)::bigint,
+                                     (SELECT last_value FROM orvex_ven.sq_produto)), true);
+
   CREATE TEMPORARY TABLE gera_produtos_grupos ON COMMIT DROP AS
   SELECT row_number() OVER (ORDER BY g.codigo_familia, g.codigo_grupo) - 1 AS n, g.codigo_familia, g.codigo_grupo,
          f.codigo_unidade_medida, f.codigo_almoxarifado, f.codigo_identificacao, f.codigo_marca,

@@ -116,15 +116,25 @@ private slots:
     }
 
     // The list's search planned for the text searched: a text in a few products is found through
-    // the description's index, one in nearly every product walks the code's order to its first
-    // portion; either way a portion's worth of rows, not the catalogue.
+    // the description's (or the bar code's) index, one in nearly every product walks the code's
+    // order to its first portion; either way a portion's worth of rows, not the catalogue.
     void pesquisaPorValor_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("poucos");
-        QTest::newRow("poucos produtos") << QStringLiteral("LINGUI") << true;
-        QTest::newRow("quase todos") << QStringLiteral("PRODUTO GERADO") << false;
+        const QString produto = QStringLiteral("Produto"), contendo = QStringLiteral("Contendo");
+        QTest::newRow("poucos produtos") << produto << contendo << QStringLiteral("LINGUI") << true;
+        QTest::newRow("quase todos") << produto << contendo << QStringLiteral("PRODUTO GERADO") << false;
+        // The last six digits of the last generated product's bar code: one product or a few.
+        const QString fim = banco.Superusuario(QStringLiteral(
+            "SELECT right(codigo_barra, 6) FROM orvex_ven.produto ORDER BY codigo_produto DESC LIMIT 1"));
+        QTest::newRow("fim do código de barras")
+            << QStringLiteral("Código Barra Produto") << QStringLiteral("Finalizado") << fim << true;
     }
     void pesquisaPorValor() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
         QFETCH(QString, texto);
         QFETCH(bool, poucos);
         Ex_F_Produtos(nullptr, false);
@@ -135,8 +145,9 @@ private slots:
             ~Libera() { l->Free(); }
         } libera{lista};
         QApplication::processEvents();
-        lista->ComboBox1->setCurrentText(QStringLiteral("Produto"));
-        lista->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+        lista->ComboBox1->setCurrentText(campo);
+        lista->ComboBox2->setCurrentText(operador);
+        QCOMPARE(lista->ComboBox1->currentText(), campo);
         lista->Word_Search->setText(texto);
         const long antes = contagem.linhas;
         QTest::mouseClick(lista->btnLocalizar, Qt::LeftButton);

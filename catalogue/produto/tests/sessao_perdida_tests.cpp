@@ -173,15 +173,17 @@ private slots:
         QCOMPARE(int(script.shown.size()) + janelasDeErro, 1);
     }
 
-    // The session ends while the block is being written: the lost connection in Portuguese,
-    // nothing written.
+    // The session ends while the block is being written: nothing written, the lost connection in
+    // Portuguese. The attachments go with the commit, in its round trip, so the module cannot
+    // tell whether the server got the commit before the session ended: it says so.
     void bloqueioSemSessao() {
         const double seq = banco.Produto(kMaterial, QStringLiteral("LINGUIÇA TOSCANA"));
         Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
         w->Show();
         QApplication::processEvents();
         QVERIFY(w->Q_Produto.Locate(QStringLiteral("SEQUENCIAL_PRODUTO"), seq));
-        // The session ends inside the block's transaction: the attachment's insert meets it.
+        // The session ends inside the block's transaction: the attachments' insert and the commit
+        // meet it.
         QTemporaryDir pasta;
         w->GeraFichaTecnicaPDF = [this, &pasta](const QVariant&, TLayoutType) {
             Termina();
@@ -198,7 +200,8 @@ private slots:
         QTest::mouseClick(w->b_bloquear, Qt::LeftButton);
         QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_mat.historico_bloqueio_material")), QString("0"));
         const QString dito = script.shown.empty() ? textos.join(QLatin1Char('\n')) : script.LastText();
-        QVERIFY2(dito.startsWith(kPerdida + QLatin1Char('\n')), qPrintable(dito));
+        QVERIFY2(dito.startsWith(QStringLiteral("Não foi possível confirmar se a operação foi gravada")), qPrintable(dito));
+        QVERIFY2(dito.contains(QLatin1Char('\n') + kPerdida + QLatin1Char('\n')), qPrintable(dito));
         QVERIFY2(!dito.contains(QStringLiteral("bloqueado")), qPrintable(dito));
     }
 };

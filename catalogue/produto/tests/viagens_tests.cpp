@@ -3,7 +3,10 @@
 // Each action has a ceiling; a change that adds a round trip to one of them fails here. The
 // counts do not depend on the machine or the server's speed. bench/viagens measures the same
 // actions through a delaying proxy.
+#include <QFileInfo>
 #include <QTest>
+
+#include "core/ScopeExit.h"
 
 #include "AcoesCatalogo.h"
 #include "CatalogoTeste.h"
@@ -45,6 +48,32 @@ private slots:
         }
         QCOMPARE(medidas.size(), acoes::Catalogo::kAcoes);
         QVERIFY2(acima.isEmpty(), qPrintable(acima.join(QStringLiteral("\n"))));
+    }
+
+    // The sheet's PDF as the first thing a session does: nothing of the session is known yet
+    // (its login, its clock, its company), and the report still reads in three round trips: the
+    // session's constants, the product with its sections, the packaging materials with the logo.
+    void pdfComoPrimeiraAcaoDaSessao() {
+        orvex::testdb::Connection nova = banco.OutraSessao();
+        PQclear(PQexec(nova.get(), "SELECT set_config('orvex.empresa', '1', false)"));
+        PGconn* antes = banco.Sessao();
+        banco.banco.SetHandle(nova.get());
+        orvex::ScopeExit volta([&] { banco.banco.SetHandle(antes); });
+        db::Database::ForgetObserved();
+        QStringList comandos;
+        long viagens = 0;
+        QString arquivo;
+        {
+            acoes::Rastro rastro(comandos);
+            const long inicio = db::RoundTrips();
+            RelatorioFichaTecnica r;
+            const QVariant seq = banco.Superusuario(QStringLiteral(
+                "SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = %1").arg(acoes::Catalogo::kProduto));
+            arquivo = r.gerarPDF(seq, ltPD);
+            viagens = db::RoundTrips() - inicio;
+        }
+        QVERIFY2(QFileInfo(arquivo).size() > 0, qPrintable(arquivo));
+        QVERIFY2(viagens <= 3, qPrintable(QStringLiteral("%1 round trips:\n").arg(viagens) + comandos.join(QStringLiteral("\n"))));
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
+#include <limits>
+
 #include <QDate>
 #include <QTime>
 #include <algorithm>
@@ -30,8 +33,25 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
         qint64 key = -1;
         int offset = 0;
     };
-    thread_local Entry cache[64];
     if (!d.isValid()) return QDateTime(d, t);  // no day to key the cache by
+    // Most days have one offset from midnight to their last hour (the clock changes on a few):
+    // such a day is worked out once, from its first and last hours.
+    struct Dia {
+        qint64 key = std::numeric_limits<qint64>::min();
+        int offset = 0;
+        bool umSo = false;
+    };
+    thread_local Dia dias[16];
+    const qint64 juliano = d.toJulianDay();
+    Dia& dia = dias[juliano & 15];
+    if (dia.key != juliano) {
+        const QDateTime primeira(d, QTime(0, 0)), ultima(d, QTime(23, 0));
+        dia.key = juliano;
+        dia.umSo = primeira.isValid() && ultima.isValid() && primeira.offsetFromUtc() == ultima.offsetFromUtc();
+        dia.offset = dia.umSo ? primeira.offsetFromUtc() : 0;
+    }
+    if (dia.umSo) return QDateTime(d, t, Qt::OffsetFromUTC, dia.offset);
+    thread_local Entry cache[64];
     const qint64 key = d.toJulianDay() * 24 + t.hour();
     Entry& e = cache[key & 63];
     if (e.key != key) {
@@ -42,22 +62,6 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
         e.offset = probe.offsetFromUtc();
     }
     return QDateTime(d, t, Qt::OffsetFromUTC, e.offset);
-}
-
-// Text of a date or timestamp as the server writes it in the session's DateStyle. The special
-// values "infinity" and "-infinity" stand for no date the module can work with: refused by name.
-QDateTime ParseTimestamp(const char* s, int len, bool dayFirst, const QString& campo) {
-    const DateText t = ParseDateText(std::string_view(s, size_t(len)), dayFirst);
-    switch (t.kind) {
-        case DateText::Kind::Value:
-            return LocalDateTime(t.date, t.time);
-        case DateText::Kind::PlusInfinity:
-        case DateText::Kind::MinusInfinity:
-            throw orvex::EConvertError(QStringLiteral("O campo '%1' contém a data '%2', que não pode ser lida como data.")
-                                           .arg(campo, QString::fromLatin1(s, len)));
-        default:
-            return {};
-    }
 }
 
 QVariant FromText(const char* s, int len, FieldType type, bool dayFirst, const QString& campo) {
@@ -71,7 +75,7 @@ QVariant FromText(const char* s, int len, FieldType type, bool dayFirst, const Q
         case FieldType::Boolean:
             return QVariant(len > 0 && (s[0] == 't' || s[0] == '1'));
         case FieldType::DateTime:
-            return QVariant(ParseTimestamp(s, len, dayFirst, campo));
+            return QVariant(TimestampOfText(s, len, dayFirst, campo));
         case FieldType::Time: {
             // "HH:mm:ss" and a fraction (its milliseconds are kept; the server's text keeps the rest).
             const QString t = QString::fromLatin1(s, len);
@@ -121,6 +125,13 @@ bool ValuesMatch(FieldType type, const QVariant& stored, const QVariant& wanted,
     }
 }
 
+// Versions of the lists of fields are unique in the process: a dataset made where another one
+// lived never shows that one's version.
+unsigned NextFieldsVersion() {
+    static std::atomic<unsigned> versao{0};
+    return ++versao;
+}
+
 // Whether the server's text of a time of day or a timestamp has a fraction of a second beyond
 // the milliseconds a QTime holds.
 bool BeyondMilliseconds(const QByteArray& text) {
@@ -134,6 +145,22 @@ bool BeyondMilliseconds(const QByteArray& text) {
 }
 
 }  // namespace
+
+// Text of a date or timestamp as the server writes it in the session's DateStyle. The special
+// values "infinity" and "-infinity" stand for no date the module can work with: refused by name.
+QDateTime TimestampOfText(const char* s, int len, bool dayFirst, const QString& campo) {
+    const DateText t = ParseDateText(std::string_view(s, size_t(len)), dayFirst);
+    switch (t.kind) {
+        case DateText::Kind::Value:
+            return LocalDateTime(t.date, t.time);
+        case DateText::Kind::PlusInfinity:
+        case DateText::Kind::MinusInfinity:
+            throw orvex::EConvertError(QStringLiteral("O campo '%1' contém a data '%2', que não pode ser lida como data.")
+                                           .arg(campo, QString::fromLatin1(s, len)));
+        default:
+            return {};
+    }
+}
 
 DataSet::DataSet() = default;
 
@@ -162,6 +189,7 @@ Field& DataSet::AddField(const QString& name, FieldType type, FieldKind kind) {
         f->persistent_ = true;
         return *f;
     }
+    fieldsVersion_ = NextFieldsVersion();
     fields_.push_back(std::make_unique<Field>(this, name, type, kind));
     fields_.back()->index_ = int(fields_.size()) - 1;
     fields_.back()->persistent_ = true;
@@ -210,6 +238,7 @@ void DataSet::BindFields(const std::vector<Column>& columns) {
             retired_.push_back(std::move(f));
         }
     fields_ = std::move(next);
+    fieldsVersion_ = NextFieldsVersion();
     for (int i = 0; i < int(fields_.size()); ++i) fields_[i]->index_ = i;
     colTypes_.clear();
     colMods_.clear();

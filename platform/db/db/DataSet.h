@@ -121,6 +121,10 @@ public:
     Field& FieldAt(int i) const { return *fields_[i]; }
     Field* FindField(const QString& name) const;
     Field& FieldByName(const QString& name) const;  // raises when missing
+    // Changes whenever the list of fields does (an open binds them again, a field is declared):
+    // a Field* found by name stays the field of that name while this stays the same. Fields
+    // are never destroyed while the dataset lives, only retired. Unique in the process.
+    unsigned FieldsVersion() const { return fieldsVersion_; }
     // Declares a field before the dataset is opened (persistent field): its settings
     // survive closing and opening; it binds to the result column of the same name.
     Field& AddField(const QString& name, FieldType type = FieldType::Unknown,
@@ -381,6 +385,7 @@ private:
     void CheckStorable(const Field& f, const QVariant& v) const;
     bool dayFirst_ = true;
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
+    unsigned fieldsVersion_ = 0;
 };
 
 }  // namespace db

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cctype>
-#include <vector>
 
 namespace db {
 
@@ -41,17 +40,62 @@ struct Number {
     size_t digits = 0;
 };
 
+// The digits s[at, at + n) as a number; false when one is not a digit.
+bool Digits(std::string_view s, size_t at, size_t n, int& out) {
+    int v = 0;
+    for (size_t k = at; k < at + n; ++k) {
+        if (!IsDigit(s[k])) return false;
+        v = v * 10 + (s[k] - '0');
+    }
+    out = v;
+    return true;
+}
+
+// The server's ISO form, which is how nearly every value comes: "YYYY-MM-DD", optionally with
+// " HH:MM:SS" and a fraction. False for anything else (the general reading below takes it).
+bool ParseIso(std::string_view s, DateText& r) {
+    int year = 0, mon = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !Digits(s, 0, 4, year) || !Digits(s, 5, 2, mon) ||
+        !Digits(s, 8, 2, day))
+        return false;
+    if (s.size() > 10) {
+        if (s.size() < 19 || s[10] != ' ' || s[13] != ':' || s[16] != ':' || !Digits(s, 11, 2, hour) ||
+            !Digits(s, 14, 2, minute) || !Digits(s, 17, 2, second))
+            return false;
+        size_t j = 19;
+        if (j < s.size() && s[j] == '.') {
+            int digits = 0;
+            for (++j; j < s.size() && IsDigit(s[j]); ++j, ++digits)
+                if (digits < 3) msec = msec * 10 + (s[j] - '0');
+            if (digits == 0) return false;
+            for (int k = digits; k < 3; ++k) msec *= 10;
+        }
+        if (j != s.size()) return false;  // a zone, an era: the general reading
+    }
+    if (year <= 0) return false;
+    const QDate date(year, mon, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid()) return false;
+    r.kind = DateText::Kind::Value;
+    r.date = date;
+    r.time = time;
+    return true;
+}
+
 }  // namespace
 
 DateText ParseDateText(std::string_view s, bool dayFirst) {
     DateText r;
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    if (ParseIso(s, r)) return r;
     if (s == "infinity") return r.kind = DateText::Kind::PlusInfinity, r;
     if (s == "-infinity") return r.kind = DateText::Kind::MinusInfinity, r;
 
     bool bc = false;
-    std::vector<Number> numbers;
+    // A date has three numbers at most (two beside a month's name): more makes it no date.
+    Number numbers[4];
+    size_t count = 0;
     int month = 0;
     bool haveTime = false;
     int hour = 0, minute = 0, second = 0, msec = 0;
@@ -112,19 +156,20 @@ DateText ParseDateText(std::string_view s, bool dayFirst) {
             i = j;
             continue;
         }
-        numbers.push_back(n);
+        if (count < 4) numbers[count] = n;
+        ++count;
         i = j;
     }
 
     long long year = 0, mon = 0, day = 0;
     if (month) {
         // Postgres style: the day, then the year (after the time when there is one).
-        if (numbers.size() != 2) return r;
+        if (count != 2) return r;
         day = numbers[0].value;
         year = numbers[1].value;
         mon = month;
     } else {
-        if (numbers.size() != 3) return r;
+        if (count != 3) return r;
         if (numbers[0].digits >= 3) {  // ISO: the year first, of four digits at least
             year = numbers[0].value;
             mon = numbers[1].value;

@@ -8,6 +8,8 @@
 // reports on the connection. A zone or offset in the text is skipped (the time reads as
 // written).
 #include <QDate>
+#include <QDateTime>
+#include <QString>
 #include <QTime>
 #include <string_view>
 
@@ -29,5 +31,9 @@ bool DayFirst(std::string_view dateStyle);
 bool DayFirst(const PGconn* conn);
 
 DateText ParseDateText(std::string_view text, bool dayFirst);
+
+// The local date and time of a date or timestamp's text as the server writes it (no date when
+// the text is none); "infinity" and "-infinity" are refused naming the field `campo`.
+QDateTime TimestampOfText(const char* s, int len, bool dayFirst, const QString& campo);
 
 }  // namespace db

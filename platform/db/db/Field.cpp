@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
 #include "db/DataSet.h"
+#include "db/DateText.h"
 #include "db/detail/Values.h"
 
 namespace db {
@@ -162,6 +163,13 @@ bool Field::AsBoolean() const {
 }
 
 QDateTime Field::AsDateTime() const {
+    if (type_ == FieldType::DateTime) {
+        // Read from the server's text as Value reads it, without the variant between.
+        int len = 0;
+        bool isNull = false;
+        if (const char* s = owner_->RawValue(*this, len, isNull))
+            return isNull ? QDateTime() : TimestampOfText(s, len, owner_->dayFirst_, name_);
+    }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return {};
     return Coerce(FieldType::DateTime, v).toDateTime();

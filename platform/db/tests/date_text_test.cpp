@@ -20,6 +20,8 @@ TEST(DateText, EveryDateStyleReadsTheSameDateAndTime) {
         {"2026-04-03 05:06:07.125678-03", true, 2026, 4, 3, 5, 6, 7, 125},
         {"2026-04-03 05:06:07+05:30", true, 2026, 4, 3, 5, 6, 7, 0},
         {"2026-04-03T05:06:07.5", true, 2026, 4, 3, 5, 6, 7, 500},
+        {"2024-02-29 23:59:59.9999", true, 2024, 2, 29, 23, 59, 59, 999},
+        {"2026-04-03 05:06", true, 2026, 4, 3, 5, 6, 0, 0},
         // SQL
         {"03/04/2026 05:06:07", true, 2026, 4, 3, 5, 6, 7, 0},
         {"04/03/2026 05:06:07", false, 2026, 4, 3, 5, 6, 7, 0},
@@ -56,7 +58,7 @@ TEST(DateText, EveryDateStyleReadsTheSameDateAndTime) {
 TEST(DateText, SpecialAndBrokenTexts) {
     EXPECT_EQ(db::ParseDateText("infinity", true).kind, Kind::PlusInfinity);
     EXPECT_EQ(db::ParseDateText("-infinity", false).kind, Kind::MinusInfinity);
-    for (const char* text : {"", "abc", "2026-13-01", "31/02/2026", "2026-04", "25:00:00", "0000-01-01"}) {
+    for (const char* text : {"", "abc", "2026-13-01", "31/02/2026", "2026-04", "25:00:00", "0000-01-01", "2026-02-29", "2026-04-03 24:00:00"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(db::ParseDateText(text, true).kind, Kind::Invalid);
     }

@@ -162,7 +162,7 @@ public:
             st.value = [g, row](const QString& name) -> QVariant {
                 db::DataSet* ds = g->DataSet();
                 if (!ds) return {};
-                const db::Field* f = ds->FindField(name);
+                const db::Field* f = g->FieldNamed(name);
                 return f ? ValorDaCelula(*ds, row, f->Index()) : QVariant();
             };
             g_->OnDrawCell(st);
@@ -518,7 +518,19 @@ void GridBase::ColumnsChanged() {
         visible_.push_back(c.get());
     }
     model_->ColumnsChanged();
-    ApplyWidths();
+    std::vector<LarguraDe> larguras;
+    larguras.reserve(visible_.size());
+    for (const GridColumn* c : visible_) larguras.push_back({c, c->Width, c->Caption});
+    if (larguras != larguras_ || !largurasComLinhas_ || autoWidth_ ||
+        largurasAplicadas_.size() != visible_.size()) {
+        ApplyWidths();
+        larguras_ = std::move(larguras);
+        largurasComLinhas_ = model_->rowCount() > 0;
+    } else {
+        // The model's reset gave the header its default sizes: the same widths again.
+        header_->setSectionResizeMode(QHeaderView::Interactive);
+        for (int i = 0; i < int(largurasAplicadas_.size()); ++i) header_->resizeSection(i, largurasAplicadas_[size_t(i)]);
+    }
     header_->updateGeometry();
     updateGeometries();
     header_->viewport()->update();
@@ -578,6 +590,7 @@ void GridBase::ApplyWidths() {
     header_->setSectionResizeMode(QHeaderView::Interactive);
     const std::vector<int> w = ColumnWidths(autoWidth_ ? viewport()->width() : 0);
     for (int i = 0; i < int(w.size()); ++i) header_->resizeSection(i, w[size_t(i)]);
+    largurasAplicadas_ = w;
 }
 
 void GridBase::resizeEvent(QResizeEvent* e) {
@@ -732,7 +745,28 @@ void GridBase::SetRowSelect(bool on) {
 
 db::Field* GridBase::FieldOf(const GridColumn& c) const {
     db::DataSet* ds = DataSet();
-    return ds ? ds->FindField(c.FieldName) : nullptr;
+    if (!ds) return nullptr;
+    GridColumn::Campo& k = c.campo_;
+    if (k.ds != ds || k.versao != ds->FieldsVersion() || k.nome != c.FieldName) {
+        k.ds = ds;
+        k.versao = ds->FieldsVersion();
+        k.nome = c.FieldName;
+        k.field = ds->FindField(c.FieldName);
+    }
+    return k.field;
+}
+
+db::Field* GridBase::FieldNamed(const QString& name) const {
+    db::DataSet* ds = DataSet();
+    if (!ds) return nullptr;
+    if (nomesDe_.ds != ds || nomesDe_.versao != ds->FieldsVersion()) {
+        nomesDe_.ds = ds;
+        nomesDe_.versao = ds->FieldsVersion();
+        camposPorNome_.clear();
+    }
+    auto it = camposPorNome_.find(name);
+    if (it == camposPorNome_.end()) it = camposPorNome_.emplace(name, ds->FindField(name)).first;
+    return it->second;
 }
 
 bool GridBase::CanEditColumn(const GridColumn& c) const {

@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,16 @@ struct GridColumn {
     // values (the title's pop-up menu). Both work on the rows read so far.
     bool Sorting = false;
     bool Filtering = false;
+
+    // The bound field as last found (GridBase::FieldOf): looked up by name once per dataset and
+    // list of fields, not for every cell and role.
+    struct Campo {
+        const db::DataSet* ds = nullptr;
+        unsigned versao = 0;
+        QString nome;
+        db::Field* field = nullptr;
+    };
+    mutable Campo campo_;
 };
 
 struct GridBand {
@@ -204,6 +215,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     db::Field* FieldOf(const GridColumn& c) const;
+    // A field of the dataset by name, as a cell's drawing asks for it: found once per list of
+    // fields (FieldsVersion).
+    db::Field* FieldNamed(const QString& name) const;
     void BuildAutoColumns();
     void ApplyWidths();
     void TitleClicked(int section);
@@ -212,6 +226,21 @@ protected:
 
 private:
     class Header;
+    // What the widths were last worked out for: the visible columns with their widths and
+    // captions, and whether rows were there to measure. A reopening of the dataset with the
+    // same columns keeps the widths (measuring the cells of the first rows again costs a
+    // repaint's worth of text layout).
+    struct LarguraDe {
+        const GridColumn* coluna;
+        int largura;
+        QString legenda;
+        bool operator==(const LarguraDe&) const = default;
+    };
+    std::vector<LarguraDe> larguras_;
+    std::vector<int> largurasAplicadas_;  // as ApplyWidths last worked them out
+    bool largurasComLinhas_ = false;
+    mutable GridColumn::Campo nomesDe_;  // ds and version of camposPorNome_
+    mutable std::map<QString, db::Field*> camposPorNome_;
     std::unique_ptr<DataSetModel> model_;
     GridProxy* proxy_;
     Header* header_;

@@ -1,5 +1,8 @@
 #include "ui/Widgets.h"
 
+#include <QApplication>
+#include <map>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,6 +14,17 @@
 #include "app/Application.h"
 
 namespace ui {
+
+const QIcon& StandardIcon(QStyle::StandardPixmap pixmap) {
+    // Keyed by the style too: another style draws other icons. The icons live as long as the
+    // process (QIcon shares its images; a handful of pixmaps are ever asked for).
+    static std::map<std::pair<const QStyle*, int>, QIcon> icones;
+    QStyle* estilo = QApplication::style();
+    auto it = icones.find({estilo, int(pixmap)});
+    if (it == icones.end()) it = icones.emplace(std::make_pair(estilo, int(pixmap)), estilo->standardIcon(pixmap)).first;
+    return it->second;
+}
+
 
 void SetColor(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
@@ -189,7 +203,7 @@ void ToolBar::AddControl(QWidget* control) {
 SpeedButton* ToolBar::AddButton(const QString& name, const QString& caption, const QString& hint,
                                QStyle::StandardPixmap glyph, NotifyEvent onClick) {
     auto* b = new SpeedButton(nullptr, name, caption, hint);
-    if (glyph != QStyle::SP_CustomBase) b->setIcon(style()->standardIcon(glyph));
+    if (glyph != QStyle::SP_CustomBase) b->setIcon(StandardIcon(glyph));
     b->OnClick = std::move(onClick);
     AddControl(b);
     return b;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,10 @@
 #include "ui/Control.h"
 
 namespace ui {
+
+// The application style's icon of a standard pixmap, made once per style and pixmap: every
+// button of every window shares it (making it decodes and scales the pixmap's images again).
+const QIcon& StandardIcon(QStyle::StandardPixmap pixmap);
 
 // Sets a widget's background colour (and fills it).
 void SetColor(QWidget* w, const QColor& c);

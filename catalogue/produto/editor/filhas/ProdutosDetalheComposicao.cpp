@@ -13,6 +13,7 @@
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoProduto.h"
 #include "core/Exceptions.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) :
     auto* g = qobject_cast<QGridLayout*>(aba->layout());
     b_executa = new ui::SpeedButton(aba, QStringLiteral("b_executa"), QStringLiteral("Pesquisar"));
     b_executa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b_executa->setIcon(b_executa->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b_executa->setIcon(ui::StandardIcon(QStyle::SP_FileDialogContentsView));
     b_executa->OnClick = [this](QObject*) { b_executaClick(); };
     int linha = 0, coluna = 0, ls = 0, cs = 0;
     g->getItemPosition(g->indexOf(dedtDataFinal), &linha, &coluna, &ls, &cs);

@@ -21,6 +21,7 @@
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalhe_Rotulo.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -389,7 +390,7 @@ void PaginaFichaTecnica::MontaFotos() {
                                                      QStringLiteral("Abrir Imagem"));
         p.abrir = abrir;
         abrir->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        abrir->setIcon(abrir->style()->standardIcon(QStyle::SP_DialogOpenButton));
+        abrir->setIcon(ui::StandardIcon(QStyle::SP_DialogOpenButton));
         abrir->setFixedSize(28, 26);
         qobject_cast<QHBoxLayout*>(p.painel->layout())->insertWidget(int(p.lista.botoes.size()), abrir);
         abrir->OnClick = [this, abrir](QObject*) {

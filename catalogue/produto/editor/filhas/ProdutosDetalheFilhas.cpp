@@ -14,6 +14,7 @@
 #include "core/ScopeExit.h"
 #include "db/OneRow.h"
 #include "db/Transaction.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
         return icones[std::min<size_t>(posicao, 3)];
     };
     for (size_t i = 0; i < m.botoes.size(); ++i) {
-        m.botoes[i]->setIcon(m.botoes[i]->style()->standardIcon(icone(m.botoes[i]->objectName(), i)));
+        m.botoes[i]->setIcon(ui::StandardIcon(icone(m.botoes[i]->objectName(), i)));
         ui::SpeedButton* b = m.botoes[i];
         const Operacao op = d.operacoes[i];
         b->OnClick = [&contexto, b, op](QObject*) { ExecutaOperacao(contexto, b, op); };
