@@ -149,7 +149,8 @@ void Relay(std::shared_ptr<CuttingProxy::State> st, int client) {
                     took = true;
                     mine = st->Take();
                 }
-                if (commit && mine == CuttingProxy::Cut::BeforeCommit) {
+                if (commit && (mine == CuttingProxy::Cut::BeforeCommit ||
+                               mine == CuttingProxy::Cut::BeforeCommitServerKept)) {
                     cortar = true;
                     corte = pos;
                     break;
@@ -170,6 +171,15 @@ void Relay(std::shared_ptr<CuttingProxy::State> st, int client) {
                 clientOpen = false;
                 client = -1;
                 if (mine == CuttingProxy::Cut::BeforeCommit) break;
+                if (mine == CuttingProxy::Cut::BeforeCommitServerKept) {
+                    // What the server sends is read and dropped until it ends the session.
+                    while (!st->stopping) {
+                        pollfd f{server, POLLIN, 0};
+                        if (::poll(&f, 1, 200) < 0) break;
+                        if ((f.revents & (POLLIN | POLLHUP | POLLERR)) && ::recv(server, buf, sizeof buf, 0) <= 0) break;
+                    }
+                    break;
+                }
                 // The server reads what it got and answers into a socket nobody reads; it sees the
                 // end once the proxy closes its side, a moment later.
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));

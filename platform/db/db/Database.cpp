@@ -778,7 +778,6 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     for (const Leitura& l : leituras)
         if (l.papel == Ident && ok(l.res) && PQntuples(l.res) == 1) {
             xid_ = QByteArray(PQgetvalue(l.res, 0, 0)).toLongLong();
-            xidBackend_ = PQbackendPID(c);
             xidEntrada_ = g_entradas.load();
         }
     // The connection broke with the COMMIT sent: whatever the statements' answers (lost with it),
@@ -856,7 +855,6 @@ void Database::RaiseLostCommit(const QString& why) {
 
 CommitOutcome Database::ResolveLostCommit() {
     const qint64 xid = xid_;
-    const int backend = xidBackend_;
     const bool lido = xid != 0 && xidEntrada_ == g_entradas.load();
     xid_ = 0;
     // Without the id, or without the parameters of a connection of our own, nobody can say.
@@ -866,16 +864,15 @@ CommitOutcome Database::ResolveLostCommit() {
         propria.SearchPath.clear();
         OpenAlongside(*this, propria);
         PGconn* c = propria.Handle();
-        const QByteArray id = QByteArray::number(xid), pid = QByteArray::number(backend);
+        const QByteArray id = QByteArray::number(xid);
         auto pergunta = [&](const char* sql, std::initializer_list<const char*> valores) {
             std::vector<const char*> v(valores);
             return CheckResult(c, EsperaExecParams(c, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0), sql);
         };
-        // A COMMIT the server received is done in a moment; a transaction still open is a backend
-        // that has not noticed yet that its client is gone (a cut that sent no end), which is
-        // ended so that what it holds is rolled back and said so.
+        // A COMMIT the server received is done in a moment. A transaction still open after that is
+        // a session whose client the server has not seen go (a network that dropped without a
+        // word): its COMMIT may still be on its way, and nobody can say yet.
         const auto inicio = std::chrono::steady_clock::now();
-        bool encerrado = false;
         for (;;) {
             ResultPtr r = pergunta("SELECT pg_catalog.txid_status($1::bigint)", {id.constData()});
             const QByteArray estado = PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
@@ -884,16 +881,7 @@ CommitOutcome Database::ResolveLostCommit() {
             if (estado == "committed") return CommitOutcome::Committed;
             if (estado == "aborted") return CommitOutcome::Aborted;
             if (estado != "in progress") return CommitOutcome::Unknown;  // too old, or never assigned
-            const auto passou = std::chrono::steady_clock::now() - inicio;
-            if (passou > std::chrono::seconds(6)) return CommitOutcome::Unknown;
-            if (!encerrado && passou > std::chrono::milliseconds(1500)) {
-                // Only that backend while it still runs that transaction: the pid alone may be
-                // another session's by now.
-                pergunta("SELECT pg_catalog.pg_terminate_backend(a.pid, 3000) FROM pg_catalog.pg_stat_activity a "
-                         "WHERE a.pid = $1::integer AND a.backend_xid::text = ($2::bigint % 4294967296)::text",
-                         {pid.constData(), id.constData()});
-                encerrado = true;
-            }
+            if (std::chrono::steady_clock::now() - inicio > std::chrono::seconds(3)) return CommitOutcome::Unknown;
             ::usleep(50 * 1000);
         }
     } catch (const std::exception&) {

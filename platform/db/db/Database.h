@@ -304,10 +304,9 @@ private:
     int constantsBackend_ = 0;
     QString empresaVista_;
     long empresaEpoca_ = 0;
-    // The open transaction's id (txid_current, read with its first round trip), the backend that
-    // runs it, and the entry of the host into the module it was read in (0: not read).
+    // The open transaction's id (txid_current, read with its first round trip; 0: not read) and
+    // the entry of the host into the module it was read in.
     qint64 xid_ = 0;
-    int xidBackend_ = 0;
     unsigned long xidEntrada_ = 0;
 
     PGconn* conn_ = nullptr;

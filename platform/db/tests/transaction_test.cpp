@@ -525,12 +525,17 @@ TEST_F(TransactionSuite, ACommitWhoseAnswerIsLostIsResolvedByTheServer) {
         {"cut before the commit", Cut::BeforeCommit, false, false, db::CommitOutcome::Aborted, ""},
         {"the same, with the last work", Cut::BeforeCommit, false, true, db::CommitOutcome::Aborted, ""},
         {"server unreachable after the cut", Cut::AfterCommit, true, false, db::CommitOutcome::Unknown, "1"},
+        // The server's session still in its transaction, the client gone without a word: its
+        // COMMIT may still be on its way, so nobody can say yet.
+        {"cut before the commit, the server's side kept", Cut::BeforeCommitServerKept, false, true,
+         db::CommitOutcome::Unknown, ""},
     };
     orvex::testdb::CuttingProxy proxy;
     const std::string through = proxy.conninfo(db().name(), db().login());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.withWork ? " (CommitWith)" : " (Commit)"));
         outra->exec("delete from t_tr");
+        proxy.Arm(Cut::None);  // takes connections again
         PGconn* sessao = PQconnectdb(through.c_str());
         ASSERT_EQ(PQstatus(sessao), CONNECTION_OK) << PQerrorMessage(sessao);
         db::Database cortada(QStringLiteral("Cortada"));

@@ -9,7 +9,9 @@
 // with it, up to its sync) and then closes the client's side at once: no answer the server gives
 // from then on comes back, so the COMMIT goes through and the client never hears it.
 // BeforeCommit closes both sides just before the COMMIT: the server never gets it and rolls the
-// transaction back. A COMMIT is the simple query or the parse of an extended one whose text holds
+// transaction back. BeforeCommitServerKept closes the client's side only and keeps the server's
+// open, silent (a network that dropped without a word): the server's session stays in its
+// transaction until someone ends it. A COMMIT is the simple query or the parse of an extended one whose text holds
 // COMMIT as a statement of its own (alone, or after deferred steps and a semicolon). With
 // `refuseAfter` the proxy takes no connection once it has cut (the server unreachable from then
 // on). Each cut is armed once; every other connection passes through untouched.
@@ -23,7 +25,7 @@ namespace orvex::testdb {
 
 class CuttingProxy {
 public:
-    enum class Cut { None, AfterCommit, BeforeCommit };
+    enum class Cut { None, AfterCommit, BeforeCommit, BeforeCommitServerKept };
 
     // `socketPath` is the cluster's socket; empty: the one ORVEX_PGHOST and PGPORT name.
     explicit CuttingProxy(std::string socketPath = {});
