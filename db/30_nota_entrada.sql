@@ -435,6 +435,21 @@ BEGIN
 END
 $$;
 
+-- The printed mark alone, after a layout's job (the layouts that take no number): a row for
+-- the invoice marked, none when it is not there.
+CREATE FUNCTION orvex_mat.marca_nota_impressa(p_sequencial_nota_entrada numeric)
+RETURNS SETOF integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM orvex_mat.exige_numerar_nota();
+  RETURN QUERY UPDATE orvex_mat.nota_entrada n SET uso_interno = 'I'
+                WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada
+                RETURNING 1;
+END
+$$;
+
 GRANT USAGE ON SCHEMA orvex, orvex_mat TO orvex_rotinas;
 GRANT EXECUTE ON FUNCTION orvex_mat.pode_numerar_nota(), orvex_mat.exige_numerar_nota() TO orvex_rotinas;
 GRANT SELECT ON orvex.permissao_tela TO orvex_rotinas;
@@ -450,7 +465,8 @@ DECLARE
 BEGIN
   FOREACH f IN ARRAY ARRAY['orvex_mat.trava_numeracao_nota()', 'orvex_mat.trava_nota_entrada(numeric)',
                            'orvex_mat.trava_movimentos_nota_entrada(numeric)',
-                           'orvex_mat.numera_nota_entrada(numeric, numeric)'] LOOP
+                           'orvex_mat.numera_nota_entrada(numeric, numeric)',
+                           'orvex_mat.marca_nota_impressa(numeric)'] LOOP
     EXECUTE pg_catalog.format('ALTER FUNCTION %s OWNER TO orvex_rotinas', f);
     EXECUTE pg_catalog.format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
     EXECUTE pg_catalog.format('GRANT EXECUTE ON FUNCTION %s TO orvex_user', f);

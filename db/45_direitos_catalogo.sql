@@ -179,7 +179,8 @@ BEGIN
       END IF;
     END IF;
     IF v_direito = 'EMPRESA' THEN
-      IF v_valor IS DISTINCT FROM pg_catalog.to_jsonb(pkg_orvex.empresa_da_sessao()) THEN
+      -- (a session without a company writes none)
+      IF COALESCE(v_valor, 'null') IS DISTINCT FROM COALESCE(pg_catalog.to_jsonb(pkg_orvex.empresa_da_sessao()), 'null') THEN
         RAISE EXCEPTION 'Usuário (%) sem permissão para gravar % de % para a empresa %: a empresa da sessão é %.',
                         v_usuario, pg_catalog.upper(c.coluna), v_tabela,
                         COALESCE(v_novo OPERATOR(pg_catalog.->>) c.coluna::pg_catalog.text, '(nenhuma)'),
@@ -189,8 +190,10 @@ BEGIN
       CONTINUE;
     END IF;
     CONTINUE WHEN orvex.direito_permite(CASE WHEN c.regra THEN 'PRODUTO' ELSE v_direito END, v_pd, v_fiscal);
-    -- the value every login may give: the new row's own, or what a change may set
-    CONTINUE WHEN c.novo IS NOT NULL AND v_valor IS NOT DISTINCT FROM c.novo;
+    -- the value every login may give: the new row's own (the record's default), or what a change
+    -- of a column no login changes may set
+    CONTINUE WHEN c.novo IS NOT NULL AND v_valor IS NOT DISTINCT FROM c.novo
+                  AND (TG_OP = 'INSERT' OR v_direito = 'NINGUEM');
     IF TG_OP = 'UPDATE' THEN
       IF v_produto THEN
         RAISE EXCEPTION 'Usuário (%) não possui permissão para alterar o campo % do Produto. Verifique o cadastro de Permissão Produto.',

@@ -61,6 +61,7 @@ TEST_F(Routines, CompanyNameAndCurrentCompany) {
     // The host's companies, written here through the module's layer (no table the module writes).
     db().superuser().exec("grant insert, update on orvex_fis.empresa to orvex_user");
     db().connection().exec("insert into orvex_fis.empresa (codigo_empresa, razao_social) values (901, 'Frigorífico Teste Ltda')");
+    db().superuser().exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 901)", {db().login()});
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(-3), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(901), QStringLiteral("FRIGORÍFICO TESTE LTDA"));

@@ -92,6 +92,8 @@ protected:
                "codigo_unidade_medida, nbm) VALUES (1, 1, 1, 'PRODUTO', 'KG', '02011000')");
         s.exec("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, codigo_ean) "
                "VALUES (1, 1, 1, '7891234567895')");
+        for (const char* sq : {"orvex_ven.sq_produto", "orvex_ven.sq_produto_ean"})
+            s.exec(std::string("SELECT pg_catalog.setval('") + sq + "', 100)");
         s.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (81, 'NOTAS')");
         s.exec("INSERT INTO orvex_mat.nota_saida_sequencia (codigo_empresa, serie, sequencia_nota) VALUES (81, '1', 500)");
         s.exec("INSERT INTO orvex_mat.nota_entrada (sequencial_nota_entrada, nota_entrada, codigo_empresa) VALUES (1, 10, 81)");
@@ -260,7 +262,7 @@ TEST_F(Escrita, TheWritesFoundOpenAreRefused) {
           "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
           "tipo, codigo_empresa) VALUES (nextval('orvex_mat.sq_historico_bloqueio_material'), 1, LOCALTIMESTAMP(0), 'D', 2)"},
          "a empresa da sessão é 1"},
-        {"an unblock for no company", kPd,
+        {"an unblock for no company while the session has one", kPd,
          {"CALL pkg_orvex.set_empresa(1)",
           "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
           "tipo) VALUES (nextval('orvex_mat.sq_historico_bloqueio_material'), 1, LOCALTIMESTAMP(0), 'D')"},

@@ -70,6 +70,7 @@ protected:
             {"orvex_mat.trava_movimentos_nota_entrada(numeric)",
              {"SELECT * FROM orvex_mat.trava_movimentos_nota_entrada(-1)"}},
             {"orvex_mat.numera_nota_entrada(numeric,numeric)", {"SELECT orvex_mat.numera_nota_entrada(-1)"}},
+            {"orvex_mat.marca_nota_impressa(numeric)", {"SELECT * FROM orvex_mat.marca_nota_impressa(-1)"}},
             // Reached only through registra_inconsistencia (the login may not call it).
             {"pkg_inconsistencia_contabil.conexao_autonoma()",
              {"CALL pkg_inconsistencia_contabil.registra_inconsistencia(1, LOCALTIMESTAMP(0), 'c', 'e', 'd', 'x')"}},
