@@ -65,7 +65,7 @@ CREATE VIEW orvex_ven.coluna_direito_produto AS
   SELECT d.coluna, d.campo, d.alterar AS direito, d.regra
     FROM orvex.direito_escrita d
    WHERE d.tabela = 'orvex_ven.produto' AND d.campo IS NOT NULL AND d.alterar IN ('PD', 'FISCAL');
-GRANT SELECT ON orvex_ven.coluna_direito_produto TO orvex_user, orvex_admin;
+GRANT SELECT ON orvex_ven.coluna_direito_produto TO orvex_admin;
 
 INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina) VALUES
   ('orvex_ven.produto', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'principal', 'orvex_mat.familia.codigo_familia', NULL),
@@ -453,21 +453,21 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex.clausula_in', 'data', 'SESSAO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex.clausula_in', 'numero', 'SESSAO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_fis.inconsistencia_contabilizacao', '', NULL, NULL, 'SESSAO', NULL, NULL, NULL, false, '', '', NULL, NULL),
-  ('orvex_mat.integracao_log', '', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, '', '', NULL, NULL),
-  ('orvex_mat.integracao_log', 'chave', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'id_integracao_log', 'PRODUTO', NULL, NULL, 'orvex_mat.sq_integracao_log', NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'id_integracao_recurso', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'id_resolve_integracao', NULL, 'PRODUTO', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'identificador', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'json_envio', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'json_retorno', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'mensagem_retorno', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'resolve_integracao', 'PRODUTO', 'PRODUTO', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'situacao', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_log', 'timestamp_log', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_recurso', '', NULL, NULL, NULL, NULL, NULL, NULL, false, '', '', NULL, NULL),
-  ('orvex_mat.integracao_recurso', 'ponteiro_integracao', NULL, 'PRODUTO', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.integracao_recurso', 'ultima_mensagem', NULL, 'PRODUTO', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS,F_FAMILIA', 'filha', NULL, NULL),
+  ('orvex_mat.integracao_log', 'chave', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'id_integracao_log', 'TELA', NULL, NULL, 'orvex_mat.sq_integracao_log', NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'id_integracao_recurso', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'id_resolve_integracao', NULL, 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'identificador', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'json_envio', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'json_retorno', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'mensagem_retorno', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'resolve_integracao', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'situacao', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_log', 'timestamp_log', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_recurso', '', NULL, NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS,F_FAMILIA', 'filha', NULL, NULL),
+  ('orvex_mat.integracao_recurso', 'ponteiro_integracao', NULL, 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_mat.integracao_recurso', 'ultima_mensagem', NULL, 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_mat.nota_entrada', '', NULL, NULL, NULL, NULL, NULL, NULL, false, '', '', NULL, NULL),
   ('orvex_mat.nota_entrada', 'nota_entrada', NULL, 'ROTINA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, 'orvex_mat.numera_nota_entrada'),
   ('orvex_mat.nota_entrada', 'uso_interno', NULL, 'ROTINA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, 'orvex_mat.numera_nota_entrada'),  -- and orvex_mat.marca_nota_impressa

@@ -34,7 +34,6 @@ GRANT SELECT ON orvex_ger.historico_workflow TO orvex_user;
 GRANT SELECT ON orvex_mat.almoxarifado TO orvex_user;
 GRANT SELECT ON orvex_mat.camara TO orvex_user;
 GRANT SELECT ON orvex_mat.categoria_nota_entrada TO orvex_user;
-GRANT SELECT ON orvex_mat.conta_corrente_estoque TO orvex_user;
 GRANT SELECT ON orvex_mat.conversao_unidade TO orvex_user;
 GRANT SELECT ON orvex_mat.ean_homologado TO orvex_user;
 GRANT SELECT ON orvex_mat.endereco_almoxarifado TO orvex_user;
