@@ -269,7 +269,7 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_ven.produto_similar_pallet', 'sequencial_produto_filho', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_ven.composicao_certificado', '', 'PRODUTO', NULL, 'FISCAL', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_ven.composicao_certificado', 'descricao', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_certificado', 'id_composicao_certificado', 'FISCAL', NULL, NULL, 'orvex_ven.sq_composicao_certificado', NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_certificado', 'id_composicao_certificado', 'PRODUTO', NULL, NULL, 'orvex_ven.sq_composicao_certificado', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_ven.composicao_certificado', 'percentual', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_ven.composicao_certificado', 'quantidade', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_ven.composicao_certificado', 'sequencial_produto', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
