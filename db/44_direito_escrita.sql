@@ -316,7 +316,7 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_pcp.imagens_ficha_tecnica', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.imagens_ficha_tecnica', 'tipo_imagem', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.revisao_ficha_tecnica', '', NULL, NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL),
-  ('orvex_pcp.revisao_ficha_tecnica', 'numero_revisao', NULL, 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.revisao_ficha_tecnica', 'numero_revisao', NULL, 'PRODUTO', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_mat.material', '', 'PD', NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_mat.material', 'codigo_material', 'PD', 'NINGUEM', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_mat.material', 'codigo_unidade_medida', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
