@@ -7,10 +7,26 @@
 -- connecting). Unlike a package variable, a session setting changed inside a transaction that is
 -- then rolled back returns to its former value.
 
--- (A code bound as a float, "7.0", is kept as 7.)
+-- (A code bound as a float, "7.0", is kept as 7.) The company is one the login works in
+-- (orvex.usuario_empresa): another is refused (42501) and the session keeps its company. A
+-- superuser or an administrator (orvex_admin) sets any. The rules of the server read the company
+-- through pkg_orvex.empresa_da_sessao (10_empresa.sql), which holds a value set around this
+-- procedure to the same test.
 CREATE PROCEDURE pkg_orvex.set_empresa(p_empresa numeric)
-LANGUAGE sql
-AS $$ SELECT pg_catalog.set_config('orvex.empresa', COALESCE(pg_catalog.trim_scale(p_empresa)::text, ''), false) $$;
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF p_empresa IS NOT NULL AND NOT pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER')
+     AND NOT EXISTS (SELECT 1 FROM orvex.usuario_empresa u
+                      WHERE pg_catalog.upper(u.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
+                        AND u.codigo_empresa = p_empresa) THEN
+    RAISE EXCEPTION 'Usuário (%) não tem acesso à empresa %.', session_user, pg_catalog.trim_scale(p_empresa)
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  PERFORM pg_catalog.set_config('orvex.empresa', COALESCE(pg_catalog.trim_scale(p_empresa)::pg_catalog.text, ''), false);
+END
+$$;
 
 CREATE FUNCTION pkg_orvex.get_empresa()
 RETURNS numeric

@@ -49,3 +49,19 @@ AS $$
                               AND u.codigo_empresa = p_codigo_empresa)
               THEN 1 ELSE 0 END::numeric
 $$;
+
+-- The session's company as the server's rules read it: the one set (pkg_orvex.set_empresa) when
+-- the login works in it, else null (a company set around set_empresa to one the login does not
+-- work in counts as none). A superuser's or an administrator's is the one set.
+CREATE FUNCTION pkg_orvex.empresa_da_sessao()
+RETURNS numeric
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+  SELECT e.codigo
+    FROM (SELECT NULLIF(pg_catalog.current_setting('orvex.empresa', true), '')::pg_catalog.numeric AS codigo) e
+   WHERE pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER')
+      OR EXISTS (SELECT 1 FROM orvex.usuario_empresa u
+                  WHERE pg_catalog.upper(u.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
+                    AND u.codigo_empresa = e.codigo)
+$$;

@@ -35,7 +35,7 @@ CREATE TABLE orvex_mat.integracao_recurso (
 );
 CREATE INDEX integracao_recurso_api ON orvex_mat.integracao_recurso (id_integracao_api);
 -- The push notes the time and the message of its last exchange.
-CALL orvex.tabela_administrativa('orvex_mat.integracao_recurso', NULL, 'ponteiro_integracao, ultima_mensagem');
+CALL orvex.tabela_administrativa('orvex_mat.integracao_recurso');
 
 -- One row per exchange with an API.
 CREATE TABLE orvex_mat.integracao_log (

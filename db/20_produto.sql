@@ -105,9 +105,11 @@ BEGIN
     NEW.data := oracle.sysdate();
     NEW.usuario_aprovacao := NULL;
     NEW.data_aprovacao := NULL;
-    -- With the approval workflow an unblock is a request, whatever the row says.
+    -- With the approval workflow an unblock is a request, whatever the row says; a row of no
+    -- company, where any company uses it.
     IF NEW.tipo = 'D' AND EXISTS (SELECT 1 FROM orvex_mat.parametro_materiais p
-                                   WHERE p.codigo_empresa = NEW.codigo_empresa AND p.utiliza_workflow_produtos = 1) THEN
+                                   WHERE (p.codigo_empresa = NEW.codigo_empresa OR NEW.codigo_empresa IS NULL)
+                                     AND p.utiliza_workflow_produtos = 1) THEN
       NEW.situacao_aprovacao := 'P';
     END IF;
   END IF;

@@ -282,10 +282,9 @@ CREATE TABLE orvex_mat.nota_saida_sequencia (
   CONSTRAINT nota_saida_sequencia_pk PRIMARY KEY (codigo_empresa, serie)
 );
 
--- The numbering locks the table (LOCK TABLE, which takes the table's UPDATE right) and raises a
--- series' last number; a login of the module may do no more than that: the number never goes
--- back (an invoice would be numbered twice) and a row stays the series it is. A superuser or an
--- administrator (orvex_admin) may set it as the site needs.
+-- The numbering (orvex_mat.numera_nota_entrada below) raises a series' last number, and no more:
+-- the number never goes back (an invoice would be numbered twice) and a row stays the series it
+-- is. A superuser or an administrator (orvex_admin) may set it as the site needs.
 CREATE FUNCTION orvex_mat.nota_saida_sequencia_so_avanca()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -305,6 +304,175 @@ $$;
 CREATE TRIGGER nota_saida_sequencia_so_avanca
   BEFORE UPDATE ON orvex_mat.nota_saida_sequencia
   FOR EACH ROW EXECUTE FUNCTION orvex_mat.nota_saida_sequencia_so_avanca();
+
+-- The invoice's number and printed mark are written by these routines only (no login holds
+-- UPDATE on them, on the stock movements' document or on the sequence table), for a login that
+-- may print: one whose screen rights let it change the host's incoming invoices (the window
+-- F_NOTAENTRADA, else its '*' row of orvex.permissao_tela). The numbering takes the sequence
+-- table's lock (trava_numeracao_nota), holds the invoice's row and its stock movements without
+-- waiting (trava_nota_entrada, trava_movimentos_nota_entrada), and then numbers the invoice
+-- (numera_nota_entrada): the company's next number, under the lock, with the six-digit rule, on
+-- the sequence, the invoice (with its mark 'I' and, when given, its rural property) and its
+-- stock movements. An invoice already marked keeps its number and nothing is written. They run
+-- as their owner; the locks and writes are the caller's transaction's.
+CREATE FUNCTION orvex_mat.pode_numerar_nota()
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+  SELECT pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER')
+      OR COALESCE((SELECT p.no_update
+                     FROM orvex.permissao_tela p
+                    WHERE pg_catalog.upper(p.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
+                      AND pg_catalog.upper(p.tela) IN ('F_NOTAENTRADA', '*')
+                    ORDER BY (p.tela = '*')
+                    LIMIT 1), 0) <> 1
+$$;
+
+CREATE FUNCTION orvex_mat.exige_numerar_nota()
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF NOT orvex_mat.pode_numerar_nota() THEN
+    RAISE EXCEPTION 'Usuário (%) sem permissão para numerar e marcar como impressas as notas fiscais de entrada.', session_user
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$$;
+
+CREATE FUNCTION orvex_mat.trava_numeracao_nota()
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM orvex_mat.exige_numerar_nota();
+  LOCK TABLE orvex_mat.nota_saida_sequencia IN EXCLUSIVE MODE;
+END
+$$;
+
+-- One row when the invoice is there (and now held), none when it is not.
+CREATE FUNCTION orvex_mat.trava_nota_entrada(p_sequencial_nota_entrada numeric)
+RETURNS SETOF integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM orvex_mat.exige_numerar_nota();
+  RETURN QUERY SELECT 1 FROM orvex_mat.nota_entrada n
+                WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada
+                  FOR UPDATE NOWAIT;
+END
+$$;
+
+CREATE FUNCTION orvex_mat.trava_movimentos_nota_entrada(p_sequencial_nota_entrada numeric)
+RETURNS SETOF integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM orvex_mat.exige_numerar_nota();
+  RETURN QUERY SELECT 1 FROM orvex_mat.conta_corrente_estoque c
+                WHERE c.sequencial_material IN (SELECT i.sequencial_material FROM orvex_mat.item_entrada i
+                                                 WHERE i.sequencial_nota_entrada = p_sequencial_nota_entrada)
+                  FOR UPDATE NOWAIT;
+END
+$$;
+
+-- The invoice's number: the one it carries when marked, else the one given now; null when the
+-- invoice is not there.
+CREATE FUNCTION orvex_mat.numera_nota_entrada(p_sequencial_nota_entrada numeric,
+                                              p_id_propriedade_rural numeric DEFAULT NULL)
+RETURNS numeric
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_empresa pg_catalog.numeric;
+  v_marca   pg_catalog.text;
+  v_gravado pg_catalog.numeric;
+  v_numero  pg_catalog.numeric;
+  v_texto   pg_catalog.text;
+BEGIN
+  PERFORM orvex_mat.exige_numerar_nota();
+  LOCK TABLE orvex_mat.nota_saida_sequencia IN EXCLUSIVE MODE;
+  SELECT n.codigo_empresa, n.uso_interno, n.nota_entrada INTO v_empresa, v_marca, v_gravado
+    FROM orvex_mat.nota_entrada n
+   WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada
+     FOR UPDATE;
+  IF NOT FOUND THEN
+    RETURN NULL;  -- no such invoice: nothing numbered
+  END IF;
+  IF v_marca IS NOT NULL THEN
+    RETURN COALESCE(v_gravado, 0);
+  END IF;
+  SELECT pg_catalog.max(s.sequencia_nota) + 1 INTO v_numero
+    FROM orvex_mat.nota_saida_sequencia s
+   WHERE s.codigo_empresa = v_empresa;
+  IF v_numero IS NULL THEN
+    RAISE EXCEPTION 'A empresa % não tem sequência de numeração de notas fiscais cadastrada. A nota não foi numerada nem marcada como impressa.',
+                    v_empresa
+      USING ERRCODE = 'no_data_found';
+  END IF;
+  -- the printed forms show the last six digits: a number never prints as "000000"
+  v_texto := pg_catalog.trim_scale(v_numero)::pg_catalog.text;
+  IF pg_catalog.length(v_texto) > 6 AND pg_catalog.right(v_texto, 6)::pg_catalog.numeric = 0 THEN
+    v_numero := v_numero + 1;
+  END IF;
+  UPDATE orvex_mat.nota_saida_sequencia s SET sequencia_nota = v_numero WHERE s.codigo_empresa = v_empresa;
+  UPDATE orvex_mat.nota_entrada n
+     SET uso_interno = 'I',
+         nota_entrada = v_numero,
+         id_propriedade_rural = COALESCE(p_id_propriedade_rural, n.id_propriedade_rural)
+   WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada;
+  UPDATE orvex_mat.conta_corrente_estoque c
+     SET documento = v_numero
+   WHERE c.sequencial_material IN (SELECT i.sequencial_material FROM orvex_mat.item_entrada i
+                                    WHERE i.sequencial_nota_entrada = p_sequencial_nota_entrada);
+  RETURN v_numero;
+END
+$$;
+
+-- The printed mark alone, after a layout's job (the layouts that take no number): a row for
+-- the invoice marked, none when it is not there.
+CREATE FUNCTION orvex_mat.marca_nota_impressa(p_sequencial_nota_entrada numeric)
+RETURNS SETOF integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM orvex_mat.exige_numerar_nota();
+  RETURN QUERY UPDATE orvex_mat.nota_entrada n SET uso_interno = 'I'
+                WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada
+                RETURNING 1;
+END
+$$;
+
+GRANT USAGE ON SCHEMA orvex, orvex_mat TO orvex_rotinas;
+GRANT EXECUTE ON FUNCTION orvex_mat.pode_numerar_nota(), orvex_mat.exige_numerar_nota() TO orvex_rotinas;
+GRANT SELECT ON orvex.permissao_tela TO orvex_rotinas;
+GRANT SELECT (sequencial_nota_entrada, codigo_empresa, uso_interno, nota_entrada, id_propriedade_rural),
+      UPDATE (uso_interno, nota_entrada, id_propriedade_rural) ON orvex_mat.nota_entrada TO orvex_rotinas;
+-- (LOCK TABLE takes the table's own UPDATE right; the table's trigger lets the number only rise.)
+GRANT SELECT, UPDATE ON orvex_mat.nota_saida_sequencia TO orvex_rotinas;
+GRANT SELECT (sequencial_nota_entrada, sequencial_material) ON orvex_mat.item_entrada TO orvex_rotinas;
+GRANT SELECT (sequencial_material), UPDATE (documento) ON orvex_mat.conta_corrente_estoque TO orvex_rotinas;
+DO $$
+DECLARE
+  f pg_catalog.text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['orvex_mat.trava_numeracao_nota()', 'orvex_mat.trava_nota_entrada(numeric)',
+                           'orvex_mat.trava_movimentos_nota_entrada(numeric)',
+                           'orvex_mat.numera_nota_entrada(numeric, numeric)',
+                           'orvex_mat.marca_nota_impressa(numeric)'] LOOP
+    EXECUTE pg_catalog.format('ALTER FUNCTION %s OWNER TO orvex_rotinas', f);
+    EXECUTE pg_catalog.format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
+    EXECUTE pg_catalog.format('GRANT EXECUTE ON FUNCTION %s TO orvex_user', f);
+  END LOOP;
+END
+$$;
 
 -- ---------------------------------------------------------------- payable titles
 

@@ -1,21 +1,49 @@
--- The rights of the windows, held by the server for the catalogue's own tables: a login writes a
--- row of them over plain SQL only where its rights let the windows write it.
+-- The server's checks of the write rights, made from orvex.direito_escrita (db/44): a statement
+-- trigger on each table of it for the screen rights and the right to add or delete a row, and a
+-- row trigger on each table with column rules for the columns a new row gives or a change
+-- changes. Both read the table when they run, so a changed row takes effect at once; a new table
+-- takes its triggers when the database is made again.
 --
 -- * Screen rights (orvex.permissao_tela, the rule of pkg_orvex: the login's row for the screen,
 --   else its '*' row; a flag of 1 forbids): a table belongs to the list windows that write it
---   (F_PRODUTOS, F_FICHATECNICA, F_FAMILIA; the product editor writes a product's technical sheet
---   too), and a write is allowed when one of them allows it. The main table of a window follows
---   each flag (insert, change, delete); the rows inside a record (the product's lists, a sheet's
---   items) are written while their record is made or changed: a new one where the login may
---   insert or change, a change where it may change, a delete where it may change or delete (the
---   record's delete takes its rows along).
--- * Product rights (orvex_ven.permissao_produto): a new product and a product's delete take the
---   research-and-development right, a change, the product's own rows and the block history either
---   right; a login with neither writes none of them. Which of the product's columns a change
---   takes which right for is db/46_direitos_colunas_produto.sql's (the editor's groups).
--- * A superuser or an administrator (orvex_admin) is not held by them.
--- The checks run once per statement, before it, as the caller (they read only the rights tables,
--- which every login of the module reads); a refusal is SQLSTATE 42501 with the windows' message.
+--   (`telas`; the product editor writes a product's technical sheet too), and a write is allowed
+--   when one of them allows it. The main table of a window follows each flag (insert, change,
+--   delete); the rows inside a record (`filha`: the product's lists, a sheet's items) are written
+--   while their record is made or changed: a new one where the login may insert or change, a
+--   change where it may change, a delete where it may change or delete.
+-- * Product rights (orvex_ven.permissao_produto): research and development (PD), fiscal (FISCAL)
+--   or either (PRODUTO); a login with neither writes none of the product's rows.
+-- The checks read only the rights tables, which every login of the module reads, and run as the
+-- caller.
+
+-- The login's product rights: research and development, fiscal.
+CREATE FUNCTION orvex.direitos_produto(OUT pd boolean, OUT fiscal boolean)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+  SELECT COALESCE(pg_catalog.bool_or(pp.pesquisa_desenvolvimento = 1), false),
+         COALESCE(pg_catalog.bool_or(pp.fiscal = 1), false)
+    FROM orvex_ven.permissao_produto pp
+   WHERE pg_catalog.upper(pp.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
+$$;
+
+-- Whether a right of the table lets the login write: TELA and SESSAO are held elsewhere (the
+-- screen check, the session's own rows), PD, FISCAL and PRODUTO by the product rights; the others
+-- let no login choose the value.
+CREATE FUNCTION orvex.direito_permite(p_direito text, p_pd boolean, p_fiscal boolean)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+  SELECT CASE p_direito
+           WHEN 'TELA' THEN true
+           WHEN 'SESSAO' THEN true
+           WHEN 'PD' THEN p_pd
+           WHEN 'FISCAL' THEN p_fiscal
+           WHEN 'PRODUTO' THEN p_pd OR p_fiscal
+           ELSE false
+         END
+$$;
 
 CREATE FUNCTION orvex.direitos_da_tela()
 RETURNS trigger
@@ -23,23 +51,28 @@ LANGUAGE plpgsql
 SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-  v_telas    pg_catalog.text[] := pg_catalog.string_to_array(TG_ARGV[0], ',');
-  v_tipo     pg_catalog.text := TG_ARGV[1];   -- principal | filha | nenhuma
-  v_produto  pg_catalog.text := TG_ARGV[2];   -- inclusao_pd | qualquer | (empty)
+  v_tabela   pg_catalog.text := TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME;
   v_usuario  pg_catalog.text := session_user;
+  d          orvex.direito_escrita;
   v_tela     pg_catalog.text;
   v_permite  boolean := false;
   p          orvex.permissao_tela;
   v_pd       boolean;
   v_fiscal   boolean;
+  v_direito  pg_catalog.text;
   v_acao     pg_catalog.text;
 BEGIN
   IF pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER') THEN
     RETURN NULL;
   END IF;
+  SELECT r.* INTO d FROM orvex.direito_escrita r WHERE r.tabela = v_tabela AND r.coluna = '';
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Usuário (%) sem permissão para gravar registros de %.', v_usuario, v_tabela
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
 
-  IF v_tipo <> 'nenhuma' THEN
-    FOREACH v_tela IN ARRAY v_telas LOOP
+  IF COALESCE(d.tipo, '') NOT IN ('', 'nenhuma') THEN
+    FOREACH v_tela IN ARRAY pg_catalog.string_to_array(d.telas, ',') LOOP
       p := NULL;
       SELECT r.* INTO p
         FROM orvex.permissao_tela r
@@ -48,9 +81,9 @@ BEGIN
        ORDER BY (r.tela = '*')
        LIMIT 1;
       v_permite := v_permite OR CASE
-        WHEN v_tipo = 'principal' AND TG_OP = 'INSERT' THEN COALESCE(p.no_insert, 0) <> 1
-        WHEN v_tipo = 'principal' AND TG_OP = 'UPDATE' THEN COALESCE(p.no_update, 0) <> 1
-        WHEN v_tipo = 'principal' THEN COALESCE(p.no_delete, 0) <> 1
+        WHEN d.tipo = 'principal' AND TG_OP = 'INSERT' THEN COALESCE(p.no_insert, 0) <> 1
+        WHEN d.tipo = 'principal' AND TG_OP = 'UPDATE' THEN COALESCE(p.no_update, 0) <> 1
+        WHEN d.tipo = 'principal' THEN COALESCE(p.no_delete, 0) <> 1
         WHEN TG_OP = 'INSERT' THEN COALESCE(p.no_insert, 0) <> 1 OR COALESCE(p.no_update, 0) <> 1
         WHEN TG_OP = 'UPDATE' THEN COALESCE(p.no_update, 0) <> 1
         ELSE COALESCE(p.no_update, 0) <> 1 OR COALESCE(p.no_delete, 0) <> 1
@@ -58,27 +91,26 @@ BEGIN
     END LOOP;
     IF NOT v_permite THEN
       v_acao := CASE TG_OP WHEN 'INSERT' THEN 'incluir' WHEN 'UPDATE' THEN 'alterar' ELSE 'excluir' END;
-      RAISE EXCEPTION 'Usuário (%) sem permissão para % registros de %.', v_usuario, v_acao,
-                      TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME
+      RAISE EXCEPTION 'Usuário (%) sem permissão para % registros de %.', v_usuario, v_acao, v_tabela
         USING ERRCODE = 'insufficient_privilege';
     END IF;
   END IF;
 
-  IF v_produto <> '' THEN
-    SELECT pp.pesquisa_desenvolvimento = 1, pp.fiscal = 1 INTO v_pd, v_fiscal
-      FROM orvex_ven.permissao_produto pp
-     WHERE pg_catalog.upper(pp.usuario) = pg_catalog.upper(v_usuario);
-    v_pd := COALESCE(v_pd, false);
-    v_fiscal := COALESCE(v_fiscal, false);
-    IF v_produto = 'inclusao_pd' AND TG_OP IN ('INSERT', 'DELETE') AND NOT v_pd THEN
+  -- A new row and a delete take the table's own right; a change is held column by column. A
+  -- record's delete takes its rows along (the keys' ON DELETE CASCADE, a trigger's own delete):
+  -- the record's right was held.
+  v_direito := CASE TG_OP WHEN 'INSERT' THEN d.incluir
+                          WHEN 'DELETE' THEN CASE WHEN pg_catalog.pg_trigger_depth() = 1 THEN d.excluir END END;
+  IF v_direito IS NOT NULL AND v_direito IN ('PD', 'FISCAL', 'PRODUTO') THEN
+    SELECT r.pd, r.fiscal INTO v_pd, v_fiscal FROM orvex.direitos_produto() r;
+    IF NOT orvex.direito_permite(v_direito, v_pd, v_fiscal) THEN
       RAISE EXCEPTION 'Usuário (%) não possui permissão para % Produtos. Verifique o cadastro de Permissão Produto.',
-                      v_usuario, CASE TG_OP WHEN 'INSERT' THEN 'Incluir Novos' ELSE 'Excluir' END
-        USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    IF NOT (v_pd OR v_fiscal) THEN
-      RAISE EXCEPTION 'Usuário (%) não possui permissão para % Produtos. Verifique o cadastro de Permissão Produto.',
-                      v_usuario, CASE WHEN TG_TABLE_NAME IN ('historico_bloqueio_material', 'hist_bloqueio_material_anexos')
-                                      THEN 'Bloquear/Desbloquear' ELSE 'Alterar' END
+                      v_usuario,
+                      CASE WHEN TG_TABLE_NAME IN ('historico_bloqueio_material', 'hist_bloqueio_material_anexos')
+                             THEN 'Bloquear/Desbloquear'
+                           WHEN v_tabela = 'orvex_ven.produto' AND TG_OP = 'INSERT' THEN 'Incluir Novos'
+                           WHEN v_tabela = 'orvex_ven.produto' THEN 'Excluir'
+                           ELSE 'Alterar' END
         USING ERRCODE = 'insufficient_privilege';
     END IF;
   END IF;
@@ -86,47 +118,161 @@ BEGIN
 END
 $$;
 
--- Each table with its windows, its kind and its product right.
+-- A row's columns: what a new row gives and what a change changes, each held by its column's
+-- right; the server's values put in; a key the sequence has not given refused.
+CREATE FUNCTION orvex.direitos_das_colunas()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_tabela   pg_catalog.text := TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME;
+  v_usuario  pg_catalog.text := session_user;
+  v_produto  boolean := TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME = 'orvex_ven.produto';
+  v_velho    pg_catalog.jsonb;
+  v_novo     pg_catalog.jsonb;
+  v_servidor pg_catalog.jsonb := '{}';
+  v_faltam   pg_catalog.jsonb := '{}';
+  v_padrao   pg_catalog.jsonb;
+  v_padrao_lido boolean := false;
+  v_pd       boolean;
+  v_fiscal   boolean;
+  v_valor    pg_catalog.jsonb;
+  v_ultimo   bigint;
+  v_direito  pg_catalog.text;
+  v_copia    boolean;
+  v_primeira pg_catalog.text;
+  v_linha    orvex.direito_escrita;
+  c          orvex.direito_escrita;
+BEGIN
+  IF pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER') THEN
+    RETURN NEW;
+  END IF;
+  SELECT r.pd, r.fiscal INTO v_pd, v_fiscal FROM orvex.direitos_produto() r;
+  v_novo := pg_catalog.to_jsonb(NEW);
+  IF TG_OP = 'UPDATE' THEN
+    v_velho := pg_catalog.to_jsonb(OLD);
+  END IF;
+  FOR c IN SELECT d.* FROM orvex.direito_escrita d WHERE d.tabela = v_tabela AND d.coluna <> '' ORDER BY d.coluna LOOP
+    v_direito := CASE TG_OP WHEN 'INSERT' THEN c.incluir ELSE c.alterar END;
+    CONTINUE WHEN v_direito IS NULL;  -- no grant: the statement cannot name it
+    v_valor := v_novo OPERATOR(pg_catalog.->) c.coluna::pg_catalog.text;
+    IF v_direito = 'SERVIDOR' THEN
+      IF c.novo IS NOT NULL THEN
+        v_servidor := v_servidor OPERATOR(pg_catalog.||) pg_catalog.jsonb_build_object(c.coluna, c.novo);
+      ELSIF TG_OP = 'UPDATE' THEN
+        v_servidor := v_servidor OPERATOR(pg_catalog.||)
+                      pg_catalog.jsonb_build_object(c.coluna, v_velho OPERATOR(pg_catalog.->) c.coluna::pg_catalog.text);
+      END IF;
+      CONTINUE;
+    END IF;
+    IF TG_OP = 'UPDATE' THEN
+      CONTINUE WHEN v_valor IS NOT DISTINCT FROM v_velho OPERATOR(pg_catalog.->) c.coluna::pg_catalog.text;
+    END IF;
+    IF TG_OP = 'INSERT' AND c.sequencia IS NOT NULL AND v_valor IS NOT NULL
+       AND pg_catalog.jsonb_typeof(v_valor) = 'number' THEN
+      v_ultimo := pg_catalog.pg_sequence_last_value(c.sequencia::pg_catalog.regclass);
+      IF v_ultimo IS NULL OR (v_novo OPERATOR(pg_catalog.->>) c.coluna::pg_catalog.text)::pg_catalog.numeric > v_ultimo THEN
+        RAISE EXCEPTION 'Usuário (%) sem permissão para escolher a chave % de %: ela vem da sequência %.',
+                        v_usuario, pg_catalog.upper(c.coluna), v_tabela, c.sequencia
+          USING ERRCODE = 'insufficient_privilege';
+      END IF;
+    END IF;
+    IF v_direito = 'EMPRESA' THEN
+      -- (a session without a company writes none)
+      IF COALESCE(v_valor, 'null') IS DISTINCT FROM COALESCE(pg_catalog.to_jsonb(pkg_orvex.empresa_da_sessao()), 'null') THEN
+        RAISE EXCEPTION 'Usuário (%) sem permissão para gravar % de % para a empresa %: a empresa da sessão é %.',
+                        v_usuario, pg_catalog.upper(c.coluna), v_tabela,
+                        COALESCE(v_novo OPERATOR(pg_catalog.->>) c.coluna::pg_catalog.text, '(nenhuma)'),
+                        COALESCE(pkg_orvex.empresa_da_sessao()::pg_catalog.text, '(nenhuma)')
+          USING ERRCODE = 'insufficient_privilege';
+      END IF;
+      CONTINUE;
+    END IF;
+    CONTINUE WHEN orvex.direito_permite(CASE WHEN c.regra THEN 'PRODUTO' ELSE v_direito END, v_pd, v_fiscal);
+    -- the value every login may give: the new row's own (the record's default), or what a change
+    -- of a column no login changes may set
+    CONTINUE WHEN c.novo IS NOT NULL AND v_valor IS NOT DISTINCT FROM c.novo
+                  AND (TG_OP = 'INSERT' OR v_direito = 'NINGUEM');
+    IF TG_OP = 'UPDATE' THEN
+      IF v_produto THEN
+        RAISE EXCEPTION 'Usuário (%) não possui permissão para alterar o campo % do Produto. Verifique o cadastro de Permissão Produto.',
+                        v_usuario, pg_catalog.upper(c.coluna)
+          USING ERRCODE = 'insufficient_privilege';
+      END IF;
+      RAISE EXCEPTION 'Usuário (%) não possui permissão para alterar o campo % de %. Verifique o cadastro de Permissão Produto.',
+                      v_usuario, pg_catalog.upper(c.coluna), v_tabela
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    -- a new row: empty, or the default of the row it takes its defaults from
+    CONTINUE WHEN v_valor IS NULL OR v_valor = 'null'::pg_catalog.jsonb;
+    IF NOT v_padrao_lido THEN
+      SELECT r.* INTO v_linha FROM orvex.direito_escrita r WHERE r.tabela = v_tabela AND r.coluna = '';
+      IF v_linha.padrao IS NOT NULL THEN
+        -- 'schema.table.column': the row of that table whose column is this row's same column
+        EXECUTE pg_catalog.format('SELECT pg_catalog.to_jsonb(p) FROM %s p WHERE p.%I = ($1 OPERATOR(pg_catalog.->>) %L)::pg_catalog.numeric',
+                                  pg_catalog.regexp_replace(v_linha.padrao, '\.[^.]*$', ''),
+                                  pg_catalog.regexp_replace(v_linha.padrao, '^.*\.', ''),
+                                  pg_catalog.regexp_replace(v_linha.padrao, '^.*\.', ''))
+          INTO v_padrao USING v_novo;
+      END IF;
+      v_padrao_lido := true;
+    END IF;
+    CONTINUE WHEN v_padrao IS NOT NULL AND v_padrao ? c.coluna
+                  AND v_valor IS NOT DISTINCT FROM v_padrao OPERATOR(pg_catalog.->) c.coluna::pg_catalog.text;
+    v_primeira := COALESCE(v_primeira, c.coluna);
+    v_faltam := v_faltam OPERATOR(pg_catalog.||) pg_catalog.jsonb_build_object(c.coluna, v_valor);
+  END LOOP;
+  -- A new row whose columns of a right the login lacks are a stored row's: a copy.
+  IF v_primeira IS NOT NULL THEN
+    EXECUTE pg_catalog.format('SELECT EXISTS (SELECT 1 FROM %s o WHERE pg_catalog.to_jsonb(o) OPERATOR(pg_catalog.@>) $1)', v_tabela)
+      INTO v_copia USING v_faltam;
+    IF NOT v_copia THEN
+      IF v_produto THEN
+        RAISE EXCEPTION 'Usuário (%) não possui permissão para informar o campo % do Produto. Verifique o cadastro de Permissão Produto.',
+                        v_usuario, pg_catalog.upper(v_primeira)
+          USING ERRCODE = 'insufficient_privilege';
+      END IF;
+      RAISE EXCEPTION 'Usuário (%) não possui permissão para informar o campo % de %. Verifique o cadastro de Permissão Produto.',
+                      v_usuario, pg_catalog.upper(v_primeira), v_tabela
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END IF;
+  IF v_servidor <> '{}'::pg_catalog.jsonb THEN
+    NEW := pg_catalog.jsonb_populate_record(NEW, v_servidor);
+  END IF;
+  RETURN NEW;
+END
+$$;
+
+-- The triggers, one of each kind for each table of the statement.
 DO $$
 DECLARE
   r record;
 BEGIN
-  FOR r IN
-    SELECT * FROM (VALUES
-      ('orvex_ven.produto',                     'F_PRODUTOS',                'principal', 'inclusao_pd'),
-      ('orvex_ven.composicao',                  'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.grupo_produto',               'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.composicao_rastreabilidade',  'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.produto_similar_pallet',      'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.composicao_certificado',      'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.tabela_nutricional',          'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.produto_registro_rotulo',     'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.cota_venda_produto',          'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.produto_ean',                 'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_ven.produto_pcp',                 'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_pcp.padrao_produto',              'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_pcp.imagens_ficha_tecnica',       'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_pcp.revisao_ficha_tecnica',       'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_mat.material',                    'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_mat.estoque',                     'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_mat.conversao_unidade',           'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_mat.material_fornecedor',         'F_PRODUTOS',                'filha',     'qualquer'),
-      ('orvex_mat.historico_bloqueio_material', 'F_PRODUTOS',                'nenhuma',   'qualquer'),
-      ('orvex_mat.hist_bloqueio_material_anexos', 'F_PRODUTOS',              'nenhuma',   'qualquer'),
-      ('orvex_mat.familia',                     'F_FAMILIA',                 'principal', ''),
-      ('orvex_pcp.ficha_tecnica',               'F_FICHATECNICA,F_PRODUTOS', 'principal', ''),
-      ('orvex_pcp.ficha_tecnica_item',          'F_FICHATECNICA,F_PRODUTOS', 'filha',     ''),
-      ('orvex_pcp.ficha_tecnica_item_sub',      'F_FICHATECNICA,F_PRODUTOS', 'filha',     ''),
-      ('orvex_pcp.ficha_tecnica_item_cor',      'F_FICHATECNICA,F_PRODUTOS', 'filha',     ''),
-      ('orvex_pcp.ficha_tecnica_unidade',       'F_FICHATECNICA,F_PRODUTOS', 'filha',     ''),
-      ('orvex_pcp.ficha_tecnica_processo',      'F_FICHATECNICA,F_PRODUTOS', 'filha',     ''),
-      ('orvex_pcp.ficha_tecnica_cor',           'F_FICHATECNICA,F_PRODUTOS', 'filha',     '')
-    ) AS t (tabela, telas, tipo, produto)
+  FOR r IN SELECT d.tabela,
+                  EXISTS (SELECT 1 FROM orvex.direito_escrita c
+                           WHERE c.tabela = d.tabela AND c.coluna <> ''
+                             AND (c.incluir IS NOT NULL AND c.incluir NOT IN ('ROTINA', 'SESSAO', 'TELA') OR
+                                  c.alterar IS NOT NULL AND c.alterar NOT IN ('ROTINA', 'SESSAO', 'TELA') OR
+                                  c.sequencia IS NOT NULL)) AS colunas
+             FROM orvex.direito_escrita d
+            WHERE d.coluna = ''
+              AND (d.incluir IS NOT NULL OR d.excluir IS NOT NULL OR
+                   EXISTS (SELECT 1 FROM orvex.direito_escrita c
+                            WHERE c.tabela = d.tabela AND c.coluna <> '' AND c.alterar IS NOT NULL AND c.alterar <> 'ROTINA'))
+              AND COALESCE(d.incluir, d.excluir, '') <> 'SESSAO'
+              AND (SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(d.tabela)) = 'r'
+            ORDER BY d.tabela
   LOOP
     EXECUTE pg_catalog.format(
       'CREATE TRIGGER direitos_da_tela BEFORE INSERT OR UPDATE OR DELETE ON %s '
-      'FOR EACH STATEMENT EXECUTE FUNCTION orvex.direitos_da_tela(%L, %L, %L)',
-      r.tabela, r.telas, r.tipo, r.produto);
+      'FOR EACH STATEMENT EXECUTE FUNCTION orvex.direitos_da_tela()', r.tabela);
+    IF r.colunas THEN
+      EXECUTE pg_catalog.format(
+        'CREATE TRIGGER direitos_das_colunas BEFORE INSERT OR UPDATE ON %s '
+        'FOR EACH ROW EXECUTE FUNCTION orvex.direitos_das_colunas()', r.tabela);
+    END IF;
   END LOOP;
 END
 $$;

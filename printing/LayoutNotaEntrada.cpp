@@ -171,10 +171,9 @@ QString TextoItensPorProduto(const QString& prg, TAreaItens area) {
 }
 
 QString TextoMarcaImpressa(const QString& prg) {
-    return QStringLiteral(" UPDATE ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
-           QStringLiteral("ORVEX_MAT.NOTA_ENTRADA \n"
-                          "    SET USO_INTERNO = 'I' \n"
-                          "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA \n");
+    // The server's routine sets the mark (no login writes it); a row for the invoice it marked.
+    return QStringLiteral(" SELECT ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
+           QStringLiteral("* FROM ORVEX_MAT.MARCA_NOTA_IMPRESSA(:SEQUENCIAL_NOTA_ENTRADA) \n");
 }
 
 std::unique_ptr<db::Query> AbreConsulta(const QString& sql, double sequencial, const QString& parametro) {

@@ -1,5 +1,7 @@
 #include "printing/NumeracaoNotaEntrada.h"
 
+#include <libpq-fe.h>
+
 #include <optional>
 
 #include "app/Application.h"
@@ -16,8 +18,9 @@ namespace orvex::nota {
 // ---------------------------------------------------------------- statements
 
 QString TextoTravaSequencia() {
-    // The lock holds until the transaction ends.
-    return QStringLiteral("lock table orvex_mat.nota_saida_sequencia in exclusive mode \n");
+    // The lock holds until the transaction ends (the server's routine takes it: no login holds
+    // the table's UPDATE right that LOCK TABLE needs).
+    return QStringLiteral("select orvex_mat.trava_numeracao_nota() \n");
 }
 
 QString TextoProximaNota(const QString& prg) {
@@ -28,37 +31,20 @@ QString TextoProximaNota(const QString& prg) {
 }
 
 QString TextoAtualizaNumeracao(const QString& prg, bool comPropriedade) {
-    // The three updates go out as one statement, so that they succeed or fail together.
-    QString texto = QStringLiteral(" WITH SEQUENCIA AS ( \n UPDATE ") +
-                    (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
-                    QStringLiteral("ORVEX_MAT.NOTA_SAIDA_SEQUENCIA \n"
-                                   "    SET SEQUENCIA_NOTA = :nota     \n"
-                                   "  WHERE CODIGO_EMPRESA = :empresa), \n"
-                                   " NOTA AS ( \n"
-                                   " UPDATE ORVEX_MAT.NOTA_ENTRADA \n"
-                                   "    SET USO_INTERNO  = 'I',  \n"
-                                   "        NOTA_ENTRADA = :nota   \n");
-    if (comPropriedade) texto += QStringLiteral("     , ID_PROPRIEDADE_RURAL = :id_propriedade_rural \n");
-    texto += QStringLiteral(
-        "  WHERE SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada) \n"
-        " UPDATE ORVEX_MAT.CONTA_CORRENTE_ESTOQUE \n"
-        "    SET DOCUMENTO = :documento \n"
-        "  WHERE SEQUENCIAL_MATERIAL IN ( SELECT SEQUENCIAL_MATERIAL FROM ORVEX_MAT.ITEM_ENTRADA WHERE "
-        "SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada) \n");
-    return texto;
+    // One routine of the server numbers the invoice: the next number under the table's lock, on
+    // the sequence, the invoice with its printed mark and its stock movements; it gives the
+    // number back.
+    return QStringLiteral("SELECT ") + (prg.isEmpty() ? QString() : prg + QLatin1Char(' ')) +
+           QStringLiteral("orvex_mat.numera_nota_entrada(:sequencial_nota_entrada") +
+           (comPropriedade ? QStringLiteral(", :id_propriedade_rural") : QString()) + QStringLiteral(") nota \n");
 }
 
 QString TextoTravaNota() {
-    return QStringLiteral("SELECT 1 FROM orvex_mat.nota_entrada \n"
-                          " WHERE sequencial_nota_entrada = :sequencial_nota_entrada \n"
-                          "   FOR UPDATE NOWAIT \n");
+    return QStringLiteral("SELECT 1 FROM orvex_mat.trava_nota_entrada(:sequencial_nota_entrada) \n");
 }
 
 QString TextoTravaMovimentos() {
-    return QStringLiteral("SELECT 1 FROM orvex_mat.conta_corrente_estoque \n"
-                          " WHERE sequencial_material IN (SELECT sequencial_material FROM orvex_mat.item_entrada \n"
-                          "                                WHERE sequencial_nota_entrada = :sequencial_nota_entrada) \n"
-                          "   FOR UPDATE NOWAIT \n");
+    return QStringLiteral("SELECT 1 FROM orvex_mat.trava_movimentos_nota_entrada(:sequencial_nota_entrada) \n");
 }
 
 QString TextoMarcaDaNota() {
@@ -290,14 +276,22 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         const bool comPropriedade = !variante.propriedadeRural.isNull();
         db::Query atualiza;
         atualiza.SQL.SetText(TextoAtualizaNumeracao(variante.prg, comPropriedade));
-        atualiza.ParamByName(QStringLiteral("nota")).SetAsFloat(numero);
-        atualiza.ParamByName(QStringLiteral("empresa")).SetAsFloat(empresa);
         atualiza.ParamByName(QStringLiteral("sequencial_nota_entrada")).SetAsFloat(sequencial);
-        atualiza.ParamByName(QStringLiteral("documento")).SetAsFloat(numero);
         if (comPropriedade)
             atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
-        // The block and the commit in one round trip; a failing block leaves the COMMIT unsent.
-        transacao->CommitWith({atualiza.ExecStatement()});
+        // The routine and the commit in one round trip; a failing routine leaves the COMMIT unsent.
+        const std::vector<db::ResultPtr> feitos = transacao->CommitWith({atualiza.ExecStatement()});
+        // The number the server gave (the one read under the same lock).
+        if (!feitos.empty() && feitos.front() && PQntuples(feitos.front().get()) == 1 &&
+            !PQgetisnull(feitos.front().get(), 0, 0)) {
+            const double dado = QString::fromUtf8(PQgetvalue(feitos.front().get(), 0, 0)).toDouble();
+            if (dado != numero) {
+                numero = dado;
+                if (janela.State() == TJanelaNotaEntrada::TEstado::Consulta) janela.Edit();
+                janela.SetFieldValue(QStringLiteral("nota_entrada"), numero);
+                janela.Post();
+            }
+        }
     } catch (const db::CommitAnswerLost& e) {
         // The connection broke with the commit sent; the server told what became of it.
         if (e.Outcome() == db::CommitOutcome::Committed) {

@@ -333,6 +333,9 @@ int main(int argc, char** argv) {
                  ", '*', 0, 0, 0)");
         adm.exec("DELETE FROM orvex_mat.parametro_materiais WHERE codigo_empresa = 1");
         adm.exec("INSERT INTO orvex_mat.parametro_materiais (codigo_empresa, utiliza_workflow_produtos) VALUES (1, 0)");
+        // the session's company is one the login works in
+        adm.exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) SELECT " + login +
+                 ", 1 WHERE EXISTS (SELECT 1 FROM orvex_fis.empresa WHERE codigo_empresa = 1) ON CONFLICT DO NOTHING");
         PGconn* sessao = Conecta(viaProxy);
         Executa(sessao, "SELECT set_config('orvex.empresa', '1', false)");
         {

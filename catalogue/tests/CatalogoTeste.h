@@ -56,6 +56,9 @@ public:
         Exec(QStringLiteral("SELECT set_config('orvex.empresa', '1', false)"));
         Exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA TESTE') "
                             "ON CONFLICT DO NOTHING"));
+        // the login works in the company (the server's rules read the session's company only then)
+        Administra(QStringLiteral("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, 1) "
+                                  "ON CONFLICT DO NOTHING"));
         Configuracao(1, 0);
         return true;
     }

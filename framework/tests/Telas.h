@@ -124,5 +124,10 @@ inline int SemBancoDeTeste(const char* programa) {
 // connection), the session working as company 1.
 inline bool CarregaDemo(PGconn* carga, PGconn* sessao, const QString& fontes) {
     if (!ExecutaPasta(carga, fontes + QStringLiteral("/db/demo"))) return false;
+    // the session's login works in company 1, as the demo's logins do
+    const QByteArray login = QByteArray("'") + PQuser(sessao) + "'";
+    if (!ExecutaScript(carga, "INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (" + login +
+                                  ", 1) ON CONFLICT DO NOTHING"))
+        return false;
     return ExecutaScript(sessao, "SELECT set_config('orvex.empresa', '1', false)");
 }

@@ -233,6 +233,7 @@ private slots:
         up.SQL.Assign({"update orvex_fis.empresa set logotipo = :l where codigo_empresa = 951"});
         up.ParamByName(QStringLiteral("l")).SetAsBytes(bmp);
         up.ExecSQL();
+        banco.Administra(QStringLiteral("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, 951)"));
         banco.Exec(QStringLiteral("CALL pkg_orvex.set_empresa(951)"));
 
         auto imagens = [](report::Report& r) {

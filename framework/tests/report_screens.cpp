@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     }
     for (const char* f : {"00_empresas.sql", "10_integracao.sql", "20_produtos.sql"})
         if (!CarregaDemo(banco, f)) return 1;
+    banco.Administra(QStringLiteral("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, 1) "
+                                    "ON CONFLICT DO NOTHING"));
     banco.Exec(QStringLiteral("CALL pkg_orvex.set_empresa(1)"));
 
     // The product list as its window shows it.

@@ -61,7 +61,7 @@ TEST(FormatosNota, StatementsKeepTheirMarkers) {
     EXPECT_TRUE(TextoItens("/*PRG#7921*/").startsWith("SELECT /*PRG#7921*/ I.QUANTIDADE_UND,\n"));
     EXPECT_TRUE(TextoTitulosPagar("/*PRG#7921*/").startsWith("SELECT /*PRG#7921*/ TITULO_PAGAR.NUMERO_TITULO,\n"));
     EXPECT_TRUE(TextoTitulosPagar().startsWith("SELECT TITULO_PAGAR.NUMERO_TITULO,\n"));
-    EXPECT_TRUE(TextoMarcaImpressa("/*PRG#7921*/").startsWith(" UPDATE /*PRG#7921*/ ORVEX_MAT.NOTA_ENTRADA \n"));
+    EXPECT_TRUE(TextoMarcaImpressa("/*PRG#7921*/").startsWith(" SELECT /*PRG#7921*/ * FROM ORVEX_MAT.MARCA_NOTA_IMPRESSA("));
     EXPECT_EQ(TextoEmpresaDaNota(), " SELECT codigo_empresa\n   FROM orvex_mat.nota_entrada\n  WHERE sequencial_nota_entrada = :nota_entrada");
 }
 

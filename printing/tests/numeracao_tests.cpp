@@ -158,7 +158,7 @@ TEST_F(Numeracao, MarkedInvoiceSendsNoStatementOfTheNumbering) {
         const double seq = NovaNota({.itens = 2, .numero = "1234", .marca = marca});
         const std::string antes = Xmin(seq);
         // Another session holds the sequence table: any statement on it would wait and fail.
-        testdb::Connection outra = db().connect();
+        testdb::Connection outra = db().connect_superuser();  // (no login may lock it)
         outra.exec("BEGIN");
         outra.exec("LOCK TABLE orvex_mat.nota_saida_sequencia IN ACCESS EXCLUSIVE MODE");
         db().connection().exec("SET lock_timeout = '300ms'");
@@ -408,7 +408,7 @@ TEST_F(Numeracao, OwnerThatIsNoInvoiceWindowIsRefusedBeforeAnything) {
 TEST_F(Numeracao, TwoSessionsPrintingOneInvoiceTakeOneNumberAndPrintIt) {
     DefineSequencia(81, "4711");
     const double seq = NovaNota({.itens = 2});
-    testdb::Connection outra = db().connect();
+    testdb::Connection outra = db().connect_superuser();  // (no login may lock it)
     outra.exec("BEGIN");
     outra.exec("LOCK TABLE orvex_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
     QProcess sessoes[2];
@@ -440,7 +440,7 @@ TEST_F(Numeracao, TwoSessionsPrintingOneInvoiceTakeOneNumberAndPrintIt) {
 TEST_F(Numeracao, LockHeldTooLongRefusesWithAMessageAndLeavesNothing) {
     DefineSequencia(81, "4711");
     const double seq = NovaNota({.itens = 1});
-    testdb::Connection outra = db().connect();
+    testdb::Connection outra = db().connect_superuser();  // (no login may lock it)
     outra.exec("BEGIN");
     outra.exec("LOCK TABLE orvex_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
     const int antes = nota::EsperaDaNumeracaoMs;

@@ -20,6 +20,11 @@ protected:
         shell::EnsureStarted();
         ASSERT_NE(DataModule_Library, nullptr);
         db().connection().exec("delete from orvex.orvex_session");
+        // the companies the module's own connections are set to: the login works in them
+        db().superuser().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'UM'), (7, 'SETE') "
+                              "ON CONFLICT DO NOTHING");
+        db().superuser().exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 1), ($1, 7) "
+                              "ON CONFLICT DO NOTHING", {db().login()});
     }
     void Row(const std::string& name, const char* value, int order) {
         db().connection().exec("INSERT INTO orvex.orvex_session (name, c_value, n_value) VALUES ($1, $2, $3)",

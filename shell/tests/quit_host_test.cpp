@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     }
     orvex::testdb::TestDatabase banco;
     banco.superuser().exec("INSERT INTO orvex.config_orvex (id_config_orvex, ativa_cad_produto_suprimento) VALUES (1, 1)");
+    banco.superuser().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'E') ON CONFLICT DO NOTHING");
+    banco.superuser().exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 1) ON CONFLICT DO NOTHING",
+                           {banco.login()});
     banco.connection().exec("CALL pkg_orvex.set_empresa(1)");
     // A message of the module goes to the standard error stream and is never waited for.
     qputenv("ORVEX_DIALOGS", "terminal");

@@ -61,6 +61,7 @@ TEST_F(Routines, CompanyNameAndCurrentCompany) {
     // The host's companies, written here through the module's layer (no table the module writes).
     db().superuser().exec("grant insert, update on orvex_fis.empresa to orvex_user");
     db().connection().exec("insert into orvex_fis.empresa (codigo_empresa, razao_social) values (901, 'Frigorífico Teste Ltda')");
+    db().superuser().exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 901)", {db().login()});
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(-3), QStringLiteral("<Todas>"));
     EXPECT_EQ(NomeEmpresa(901), QStringLiteral("FRIGORÍFICO TESTE LTDA"));
@@ -145,6 +146,13 @@ TEST_F(Routines, SessionValuesReadOnceAndTheCompanyWhileTheHostWaits) {
     d.SetHandle(conn());  // another session (the same here) is read again
     EXPECT_EQ(viagens([&] { EXPECT_EQ(UsuarioBanco(), usuario); }), 1);
 
+    // the companies the login works in
+    for (const char* e : {"5", "7", "8", "9"}) {
+        db().superuser().exec(std::string("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (") + e +
+                              ", 'E') ON CONFLICT DO NOTHING");
+        db().superuser().exec(std::string("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, ") + e + ")",
+                              {db().login()});
+    }
     d.ExecSQL(QStringLiteral("CALL pkg_orvex.set_empresa(5)"));
     EXPECT_EQ(viagens([] { EXPECT_EQ(EmpresaAtual().toInt(), 5); }), 0);
     // The host sets another company between two actions, then calls an entry point.

@@ -74,6 +74,8 @@ TEST_F(FichaTecnica, ComponentThatWouldCloseALoop) {
 // use 2): the second check waits for the first session's save and then sees its item, so the
 // second use is refused; never both stored.
 TEST_F(FichaTecnica, TwoSessionsClosingALoopAreSerialised) {
+    // the keys the sessions write are ones the sequence gave
+    db().superuser().exec("SELECT pg_catalog.setval('orvex_pcp.sq_ficha_tecnica_item', 1000)");
     item(20, 2, 0, "G");
     item(30, 3, 0, "G");
     Connection first = db().connect();

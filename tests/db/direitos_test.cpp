@@ -1,4 +1,5 @@
-// The application role's rights hold to what the module sends, both ways: every statement the
+// The application role's rights hold to what the module sends, both ways (its writes are granted
+// from the write rights, orvex.direito_escrita, so this holds that table to the statements too): every statement the
 // module sent while the suites ran (platform/db notes each distinct text in the folder
 // ORVEX_REGISTRO_SQL), and every statement written in the module's sources (the texts of their
 // string literals, so that a write no suite reaches still counts), finds its rights granted to
@@ -409,9 +410,10 @@ TEST_F(Direitos, TheApplicationRoleHoldsWhatTheModuleSendsAndNothingMore) {
         }
     }
 
-    // ORVEX_DIREITOS_GERA names a file: the grants the statements need are written there, in the
+    // ORVEX_DIREITOS_GERA names a file: the reads the statements need are written there, in the
     // form of db/90_direitos.sql (the administrative tables left out: orvex.tabela_administrativa
-    // grants them where each is made).
+    // grants them where each is made), and the writes as the rows of orvex.direito_escrita they
+    // need (db/44_direito_escrita.sql, which makes their grants: a write's right is chosen there).
     if (const char* gera = std::getenv("ORVEX_DIREITOS_GERA"); gera && *gera) {
         std::set<std::string> administrativas;
         const auto adm = db().superuser().exec(
@@ -439,13 +441,12 @@ TEST_F(Direitos, TheApplicationRoleHoldsWhatTheModuleSendsAndNothingMore) {
                 out << "GRANT USAGE ON SEQUENCE " << rel << " TO orvex_user;\n";
                 continue;
             }
-            std::string privs = n.leitura.count(rel) ? "SELECT" : "";
-            if (n.exclusao.count(rel)) privs += privs.empty() ? "DELETE" : ", DELETE";
-            if (!privs.empty()) out << "GRANT " << privs << " ON " << rel << " TO orvex_user;\n";
-            if (n.insercao.count(rel)) out << "GRANT INSERT (" << lista(rel, n.insercao[rel]) << ") ON " << rel << " TO orvex_user;\n";
-            if (n.travaTabela.count(rel)) out << "GRANT UPDATE ON " << rel << " TO orvex_user;  -- LOCK TABLE\n";
-            else if (n.alteracao.count(rel)) out << "GRANT UPDATE (" << lista(rel, n.alteracao[rel]) << ") ON " << rel << " TO orvex_user;\n";
-            else if (n.trava.count(rel)) out << "GRANT UPDATE (" << relacoes[rel].colunas.front() << ") ON " << rel << " TO orvex_user;  -- locked\n";
+            if (n.leitura.count(rel)) out << "GRANT SELECT ON " << rel << " TO orvex_user;\n";
+            if (n.exclusao.count(rel)) out << "-- orvex.direito_escrita: " << rel << " (its row) excluir\n";
+            if (n.insercao.count(rel)) out << "-- orvex.direito_escrita: " << rel << " incluir: " << lista(rel, n.insercao[rel]) << "\n";
+            if (n.travaTabela.count(rel)) out << "-- LOCK TABLE " << rel << ": the table's UPDATE, which no rule grants\n";
+            else if (n.alteracao.count(rel)) out << "-- orvex.direito_escrita: " << rel << " alterar: " << lista(rel, n.alteracao[rel]) << "\n";
+            else if (n.trava.count(rel)) out << "-- orvex.direito_escrita: " << rel << " alterar (NINGUEM, a lock): " << relacoes[rel].colunas.front() << "\n";
         }
     }
 

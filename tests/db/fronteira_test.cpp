@@ -32,7 +32,9 @@ protected:
                 // made meanwhile by another suite
             }
         }
-        s.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA')");
+        s.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA'), (2, 'OUTRA')");
+        s.exec(std::string("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ('") + kConsulta + "', 1), ('" +
+               kFiscal + "', 1), ('" + kPd + "', 1), ('" + kPd + "', 2)");
         s.exec("INSERT INTO orvex_ven.parametros (codigo_empresa, imprime_tipo_nota) VALUES (1, 2)");
         s.exec("INSERT INTO orvex_mat.nota_saida_sequencia (codigo_empresa, serie, sequencia_nota) VALUES (1, '1', 500)");
         s.exec("INSERT INTO orvex_mat.parametro_materiais (codigo_empresa, utiliza_workflow_produtos) VALUES (1, 1)");
@@ -41,6 +43,10 @@ protected:
         s.exec(std::string("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) VALUES "
                            "('") + kConsulta + "', 0, 0), ('" + kFiscal + "', 0, 1), ('" + kPd + "', 1, 0)");
         s.exec("INSERT INTO orvex_mat.familia (codigo_familia, nome) VALUES (1, 'FAMILIA')");
+        // the rows above took keys of their own: the sequences go past them
+        for (const char* sq : {"orvex_ven.sq_produto", "orvex_mat.sq_historico_bloqueio_material", "orvex_pcp.sq_ficha_tecnica",
+                               "orvex_pcp.sq_ficha_tecnica_item"})
+            s.exec(std::string("SELECT pg_catalog.setval('") + sq + "', 100)");
         s.exec("INSERT INTO orvex_pcp.cor (id_cor, descricao) VALUES (1, 'AZUL')");
         s.exec("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (1, 1, 'FICHA')");
         s.exec("INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, descricao) "
@@ -54,6 +60,7 @@ protected:
     Connection Como(const std::string& login) {
         Connection c(PQconnectdb((db().conninfo() + " user=" + login).c_str()));
         EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+        c.exec("CALL pkg_orvex.set_empresa(1)");
         return c;
     }
 
@@ -99,7 +106,7 @@ struct Caso {
 const Caso kCasos[] = {
     // the product: new and delete take the research-and-development right, a change either right
     {"INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
-     "VALUES (2, 2, 2, 'NOVO')",
+     "VALUES (nextval('orvex_ven.sq_produto'), 2, 2, 'NOVO')",
      kRecusa, kRecusa, kPermite, "Usuário (orvex_t_fiscal) não possui permissão para Incluir Novos Produtos"},
     // a change of a column outside the editor's containers takes either right; of one inside, the
     // container's right (orvex_ven.coluna_direito_produto)
@@ -134,46 +141,55 @@ const Caso kCasos[] = {
     {"INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, usuario_criacao) "
      "VALUES (3, 3, 3, 'OUTRO')",
      kRecusa, kRecusa, kRecusa, "Usuário sem permissão para esta operação."},
-    // the product's own rows
+    // the product's own rows: each page's own right (the certificate's, fiscal; the others',
+    // research and development)
     {"INSERT INTO orvex_ven.composicao_certificado (id_composicao_certificado, sequencial_produto, descricao) "
-     "VALUES (1, 1, 'CARNE')",
-     kRecusa, kPermite, kPermite, "não possui permissão para Alterar Produtos"},
+     "VALUES (nextval('orvex_ven.sq_composicao_certificado'), 1, 'CARNE')",
+     kRecusa, kPermite, kRecusa, "não possui permissão para informar o campo DESCRICAO de orvex_ven.composicao_certificado"},
+    {"DELETE FROM orvex_ven.composicao_certificado WHERE sequencial_produto = 1", kRecusa, kPermite, kRecusa,
+     "não possui permissão para Alterar Produtos"},
     {"INSERT INTO orvex_ven.tabela_nutricional (id_tabela_nutricional, sequencial_produto, codigo, descricao) "
-     "VALUES (1, 1, 1, 'SODIO')",
-     kRecusa, kPermite, kPermite, "sem permissão para incluir registros de orvex_ven.tabela_nutricional"},
-    {"DELETE FROM orvex_ven.composicao WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"DELETE FROM orvex_ven.grupo_produto WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"DELETE FROM orvex_ven.composicao_rastreabilidade WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite,
-     "sem permissão"},
-    {"DELETE FROM orvex_ven.produto_similar_pallet WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite,
-     "sem permissão"},
-    {"DELETE FROM orvex_ven.produto_registro_rotulo WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite,
-     "sem permissão"},
-    {"DELETE FROM orvex_ven.produto_ean WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"DELETE FROM orvex_ven.produto_pcp WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"INSERT INTO orvex_ven.cota_venda_produto (id_cota_venda_produto, id_cota_venda, sequencial_produto) VALUES (1, 1, 1)",
-     kRecusa, kPermite, kPermite, "sem permissão"},
-    {"DELETE FROM orvex_pcp.padrao_produto WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"DELETE FROM orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = 1", kRecusa, kPermite, kPermite,
-     "sem permissão"},
+     "VALUES (nextval('orvex_ven.sq_tabela_nutricional'), 1, 1, 'SODIO')",
+     kRecusa, kRecusa, kPermite, "não possui permissão para Alterar Produtos"},
+    {"DELETE FROM orvex_ven.composicao WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"DELETE FROM orvex_ven.grupo_produto WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"DELETE FROM orvex_ven.composicao_rastreabilidade WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
+     "permissão"},
+    {"DELETE FROM orvex_ven.produto_similar_pallet WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
+     "permissão"},
+    {"DELETE FROM orvex_ven.produto_registro_rotulo WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
+     "permissão"},
+    {"DELETE FROM orvex_ven.produto_ean WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"DELETE FROM orvex_ven.produto_pcp WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"INSERT INTO orvex_ven.cota_venda_produto (id_cota_venda_produto, id_cota_venda, sequencial_produto) "
+     "VALUES (nextval('orvex_ven.sq_cota_venda_produto'), 1, 1)",
+     kRecusa, kRecusa, kPermite, "permissão"},
+    // a key the statement chooses, not drawn from its sequence
+    {"INSERT INTO orvex_ven.tabela_nutricional (id_tabela_nutricional, sequencial_produto, codigo, descricao) "
+     "VALUES (999999999999, 1, 1, 'SODIO')",
+     kRecusa, kRecusa, kRecusa, "permissão"},
+    {"DELETE FROM orvex_pcp.padrao_produto WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"DELETE FROM orvex_pcp.imagens_ficha_tecnica WHERE sequencial_produto = 1", kRecusa, kRecusa, kPermite,
+     "permissão"},
     {"UPDATE orvex_pcp.revisao_ficha_tecnica SET numero_revisao = 1 WHERE sequencial_produto = 1", kRecusa, kPermite,
      kPermite, "sem permissão"},
-    {"DELETE FROM orvex_mat.conversao_unidade WHERE codigo_material = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"INSERT INTO orvex_mat.material (codigo_material, nome) VALUES (99, 'MATERIAL')", kRecusa, kPermite, kPermite,
-     "sem permissão"},
-    {"DELETE FROM orvex_mat.estoque WHERE codigo_material = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    {"DELETE FROM orvex_mat.material_fornecedor WHERE codigo_material = 1", kRecusa, kPermite, kPermite,
-     "sem permissão"},
-    // block history: either right; the approval answers are no login's to write
+    {"DELETE FROM orvex_mat.conversao_unidade WHERE codigo_material = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"INSERT INTO orvex_mat.material (codigo_material, nome) VALUES (99, 'MATERIAL')", kRecusa, kRecusa, kPermite,
+     "permissão"},
+    {"DELETE FROM orvex_mat.estoque WHERE codigo_material = 1", kRecusa, kRecusa, kPermite, "permissão"},
+    {"DELETE FROM orvex_mat.material_fornecedor WHERE codigo_material = 1", kRecusa, kRecusa, kPermite,
+     "permissão"},
+    // block history: either right, in the session's company; the approval answers are no login's to write
     {"INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo, "
-     "usuario, situacao_aprovacao, codigo_empresa) VALUES (2, 1, LOCALTIMESTAMP(0), 'D', 'OUTRO', 'A', 1)",
+     "usuario, situacao_aprovacao, codigo_empresa) VALUES (nextval('orvex_mat.sq_historico_bloqueio_material'), 1, "
+     "LOCALTIMESTAMP(0), 'D', 'OUTRO', 'A', 1)",
      kRecusa, kPermite, kPermite, "não possui permissão para Bloquear/Desbloquear Produtos"},
     {"UPDATE orvex_mat.historico_bloqueio_material SET situacao_aprovacao = 'A'", kRecusa, kRecusa, kRecusa,
      "Usuário sem permissão para esta operação."},
     {"DELETE FROM orvex_mat.historico_bloqueio_material", kRecusa, kRecusa, kRecusa,
      "Usuário sem permissão para esta operação."},
     {"INSERT INTO orvex_mat.hist_bloqueio_material_anexos (id_hist_bloqueio_mat_anexos, id_historico_bloqueio_material, "
-     "setor_aprovacao) VALUES (1, 1, 'P')",
+     "setor_aprovacao) VALUES (nextval('orvex_mat.sq_hist_bloqueio_mat_anexos'), 1, 'P')",
      kRecusa, kPermite, kPermite, "Bloquear/Desbloquear"},
     {"INSERT INTO orvex_ger.historico_workflow (id_historico_workflow, id_tabela_base, chave, resposta, usuario) "
      "VALUES (1, 21, 1, 'S', 'GERENTE')",
@@ -183,13 +199,14 @@ const Caso kCasos[] = {
      "sem permissão para alterar registros de orvex_mat.familia"},
     {"DELETE FROM orvex_mat.familia WHERE codigo_familia = 1", kRecusa, kPermite, kPermite, "sem permissão"},
     // technical sheets: consulta may add them (its F_FICHATECNICA row), not change them
-    {"INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (2, 2, 'NOVA')",
+    {"INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) "
+     "VALUES (nextval('orvex_pcp.sq_ficha_tecnica'), 2, 'NOVA')",
      kPermite, kPermite, kPermite, ""},
     {"UPDATE orvex_pcp.ficha_tecnica SET descricao = 'OUTRA' WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite,
      "sem permissão para alterar registros de orvex_pcp.ficha_tecnica"},
     {"DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, "sem permissão"},
     {"INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, descricao) "
-     "VALUES (2, 1, 'G', 'NOVO')",
+     "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item'), 1, 'G', 'NOVO')",
      kPermite, kPermite, kPermite, ""},
     {"UPDATE orvex_pcp.ficha_tecnica_item SET descricao = 'X' WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite,
      kPermite, ""},
@@ -197,12 +214,15 @@ const Caso kCasos[] = {
     {"DELETE FROM orvex_pcp.ficha_tecnica_item_sub WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite, kPermite, ""},
     {"DELETE FROM orvex_pcp.ficha_tecnica_item_cor WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite, kPermite, ""},
     {"DELETE FROM orvex_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, ""},
-    {"INSERT INTO orvex_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor) VALUES (1, 1, 1)",
+    {"INSERT INTO orvex_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor) "
+     "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_cor'), 1, 1)",
      kPermite, kPermite, kPermite, ""},
-    // the host's numbering and company, the logs, the session rows of others, the sequences
+    // the host's numbering (its routine's only) and company, the logs, the session rows of
+    // others, the sequences
     {"UPDATE orvex_mat.nota_saida_sequencia SET sequencia_nota = 1", kRecusa, kRecusa, kRecusa,
-     "A numeração das notas só avança"},
-    {"UPDATE orvex_mat.nota_entrada SET nota_entrada = 1, uso_interno = 'I'", kPermite, kPermite, kPermite, ""},
+     "Usuário sem permissão para esta operação."},
+    {"UPDATE orvex_mat.nota_entrada SET nota_entrada = 1, uso_interno = 'I'", kRecusa, kRecusa, kRecusa,
+     "Usuário sem permissão para esta operação."},
     {"UPDATE orvex_mat.nota_entrada SET valor_total = 0", kRecusa, kRecusa, kRecusa,
      "Usuário sem permissão para esta operação."},
     {"UPDATE orvex_fis.empresa SET razao_social = 'OUTRA'", kRecusa, kRecusa, kRecusa,
@@ -238,18 +258,19 @@ TEST_F(Fronteira, EachLoginWritesOverPlainSqlWhatTheWindowsLetItWrite) {
 // unblock under the approval workflow is a request, whatever the statement said.
 TEST_F(Fronteira, TheBlockHistoryStampsAreTheServers) {
     Connection fiscal = Como(kFiscal);
+    const std::string id = *fiscal.scalar("SELECT nextval('orvex_mat.sq_historico_bloqueio_material')");
     fiscal.exec("INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, "
                 "data, tipo, usuario, situacao_aprovacao, usuario_aprovacao, codigo_empresa) "
-                "VALUES (10, 1, DATE '2001-01-01', 'D', 'OUTRO', 'A', 'GERENTE', 1)");
+                "VALUES (" + id + ", 1, DATE '2001-01-01', 'D', 'OUTRO', 'A', 'GERENTE', 1)");
     const auto r = db().superuser().exec(
         "SELECT usuario, data > LOCALTIMESTAMP - interval '1 day', situacao_aprovacao, usuario_aprovacao IS NULL "
-        "  FROM orvex_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material = 10");
+        "  FROM orvex_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material = " + id);
     ASSERT_EQ(r.rows(), 1);
     EXPECT_EQ(r.value(0, 0), kFiscal);
     EXPECT_EQ(r.value(0, 1), "t");
     EXPECT_EQ(r.value(0, 2), "P");
     EXPECT_EQ(r.value(0, 3), "t");
-    db().superuser().exec("DELETE FROM orvex_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material = 10");
+    db().superuser().exec("DELETE FROM orvex_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material = " + id);
 }
 
 // A product awaiting approval (the session's company uses the workflow and the material's last

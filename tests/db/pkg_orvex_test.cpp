@@ -12,11 +12,16 @@ namespace {
 class PkgOrvex : public orvex::testdb::DatabaseTest {};
 
 TEST_F(PkgOrvex, CurrentCompanyIsPerSessionAndStartsUnset) {
+    db().superuser().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'DOIS') ON CONFLICT DO NOTHING");
+    db().superuser().exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 2) ON CONFLICT DO NOTHING",
+                          {db().login()});
     Connection a = db().connect();
     Connection b = db().connect();
     const std::string get = "select pkg_orvex.get_empresa() EMPRESA from dual";
     EXPECT_EQ(a.scalar(get), std::nullopt);
 
+    db().superuser().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (7, 'SETE', '\\x424d')");
+    db().superuser().exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 7)", {db().login()});
     a.exec("CALL pkg_orvex.set_empresa($1)", {"7.000"});  // a float bound as text
     EXPECT_EQ(a.scalar(get), "7");
     EXPECT_EQ(b.scalar(get), std::nullopt);
@@ -25,12 +30,31 @@ TEST_F(PkgOrvex, CurrentCompanyIsPerSessionAndStartsUnset) {
     EXPECT_EQ(b.scalar(get), "2");
 
     // Usable as a condition, as the company logo look-up does.
-    db().superuser().exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (7, 'SETE', '\\x424d')");
     EXPECT_EQ(a.scalar("SELECT LOGOTIPO FROM ORVEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = pkg_orvex.get_empresa()"),
               "\\x424d");
 
     a.exec("CALL pkg_orvex.set_empresa(NULL)");
     EXPECT_EQ(a.scalar(get), std::nullopt);
+}
+
+// The session's company is one the login works in: another is refused where it is set, and one
+// set around the procedure is none for the server's rules.
+TEST_F(PkgOrvex, TheCompanyIsOneTheLoginWorksIn) {
+    Connection& s = db().superuser();
+    s.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (31, 'A'), (32, 'B')");
+    s.exec("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (upper($1), 31)", {db().login()});
+    Connection a = db().connect();
+    a.exec("CALL pkg_orvex.set_empresa(31)");
+    EXPECT_EQ(a.scalar("SELECT pkg_orvex.empresa_da_sessao()"), "31");
+    const std::string erro = a.error_of("CALL pkg_orvex.set_empresa(32)");
+    EXPECT_NE(erro.find("não tem acesso à empresa 32"), std::string::npos) << erro;
+    EXPECT_EQ(a.scalar("SELECT pkg_orvex.get_empresa()"), "31");  // kept
+    a.exec("SELECT pg_catalog.set_config('orvex.empresa', '32', false)");
+    EXPECT_EQ(a.scalar("SELECT pkg_orvex.empresa_da_sessao()"), std::nullopt);
+    // the superuser sets any
+    s.exec("CALL pkg_orvex.set_empresa(32)");
+    EXPECT_EQ(s.scalar("SELECT pkg_orvex.empresa_da_sessao()"), "32");
+    s.exec("CALL pkg_orvex.set_empresa(NULL)");
 }
 
 struct PermissionCase {

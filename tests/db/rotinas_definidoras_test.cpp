@@ -64,6 +64,13 @@ protected:
               "CALL pkg_inconsistencia_contabil.grava_inconsistencia()"}},
             {"pkg_inconsistencia_contabil.zera_inconsistencia()",
              {"CALL pkg_inconsistencia_contabil.zera_inconsistencia()"}},
+            // The invoice's numbering (an invoice that is not there: the checks and the lock run).
+            {"orvex_mat.trava_numeracao_nota()", {"SELECT orvex_mat.trava_numeracao_nota()"}},
+            {"orvex_mat.trava_nota_entrada(numeric)", {"SELECT * FROM orvex_mat.trava_nota_entrada(-1)"}},
+            {"orvex_mat.trava_movimentos_nota_entrada(numeric)",
+             {"SELECT * FROM orvex_mat.trava_movimentos_nota_entrada(-1)"}},
+            {"orvex_mat.numera_nota_entrada(numeric,numeric)", {"SELECT orvex_mat.numera_nota_entrada(-1)"}},
+            {"orvex_mat.marca_nota_impressa(numeric)", {"SELECT * FROM orvex_mat.marca_nota_impressa(-1)"}},
         };
         return c;
     }

@@ -78,6 +78,9 @@ private slots:
                                    "auto_explain.log_nested_statements = on"})
             banco.Admin(QStringLiteral("ALTER %1 SET %2").arg(alvo, QString::fromLatin1(ajuste)));
         sessao = std::make_unique<orvex::testdb::Connection>(banco.OutraSessao());
+        banco.Administra(QStringLiteral("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) SELECT session_user, 1 "
+                                        "WHERE EXISTS (SELECT 1 FROM orvex_fis.empresa WHERE codigo_empresa = 1) "
+                                        "ON CONFLICT DO NOTHING"));
         sessao->exec("SELECT set_config('orvex.empresa', '1', false)");
         banco.banco.SetHandle(sessao->get());
         PQsetNoticeReceiver(sessao->get(), Recebe, &contagem);
