@@ -3,8 +3,10 @@
 #include <libpq-fe.h>
 
 #include <QDate>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "db/Database.h"
 #include "db/OneRow.h"
@@ -559,7 +561,14 @@ TEST_F(TransactionSuite, ACommitWhoseAnswerIsLostIsResolvedByTheServer) {
         EXPECT_TRUE(proxy.HasCut());
         ASSERT_TRUE(dito) << "the commit did not report its answer lost";
         EXPECT_EQ(int(*dito), int(c.outcome));
-        EXPECT_EQ(Gravados(), c.stored);
+        // Where nobody could be asked, the server finishes the commit it was passed in its own
+        // time: a busy machine may show it a moment after the client gave up.
+        std::string gravados = Gravados();
+        for (int i = 0; i < 100 && gravados != c.stored && *c.stored; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gravados = Gravados();
+        }
+        EXPECT_EQ(gravados, c.stored);
         cortada.SetHandle(nullptr);
         PQfinish(sessao);
     }
