@@ -388,6 +388,23 @@ void TF_DetailGridBase::GravaNaTransacao(bool excluindo, const std::function<voi
         MainTable->ApplyUpdates();
         OnCommit(excluindo);
         transacao.Commit();
+    } catch (const db::CommitAnswerLost& e) {
+        // The connection broke with the commit sent; the server told what became of it.
+        if (e.Outcome() == db::CommitOutcome::Aborted) {
+            SemFalha(recupera);
+            throw;
+        }
+        if (e.Outcome() == db::CommitOutcome::Committed) {
+            // Stored: the window is as after a save, and nothing after it (a close and the list's
+            // relocation on the lost session) is tried.
+            MainTable->CommitUpdates();
+            app::MessageDlg(MensagemDoDesfecho(e), app::MsgType::Warning, app::mbOK);
+        } else {
+            // Perhaps stored: what was typed stays on the window, to compare with what is stored.
+            SemFalha(recupera);
+            app::MessageDlg(MensagemDoDesfecho(e), app::MsgType::Warning, app::mbOK);
+        }
+        orvex::Abort();
     } catch (const db::DatabaseError& e) {
         if (iniciada) SemFalha(recupera);
         if (e.IsConcurrentChange()) OfereceReleitura(excluindo);

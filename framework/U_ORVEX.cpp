@@ -508,6 +508,7 @@ QString MensagemSemBanco(const std::exception& e) {
     const auto* d = dynamic_cast<const db::DatabaseError*>(&e);
     if (!d) return {};
     const QString proprio = app::Describe(e).message;
+    if (const auto* perdido = dynamic_cast<const db::CommitAnswerLost*>(d)) return MensagemDoDesfecho(*perdido);
     if (d->SqlState() == QLatin1String("08001"))
         return QStringLiteral("Não foi possível conectar ao banco de dados.\n") + proprio;
     // The connection could not be opened (08001) or broke (08006, also when the server was
@@ -521,6 +522,28 @@ QString MensagemSemBanco(const std::exception& e) {
     return {};
 }
 }  // namespace
+
+QString MensagemDoDesfecho(const db::CommitAnswerLost& e, const QString& confira) {
+    const QString proprio = app::Describe(e).message;
+    QString texto;
+    switch (e.Outcome()) {
+        case db::CommitOutcome::Committed:
+            texto = QStringLiteral("A gravação foi concluída: o que foi feito está gravado no banco de dados. A conexão "
+                                   "com o banco de dados foi perdida logo depois: feche o sistema e entre novamente.");
+            break;
+        case db::CommitOutcome::Aborted:
+            texto = QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado. Feche o sistema e "
+                                   "entre novamente.");
+            break;
+        case db::CommitOutcome::Unknown:
+            texto = QStringLiteral("A conexão com o banco de dados foi perdida durante a gravação, e não é possível "
+                                   "saber se ela foi concluída. Feche o sistema, entre novamente e confira ") +
+                    (confira.isEmpty() ? QStringLiteral("os valores gravados do registro") : confira) +
+                    QStringLiteral(" antes de gravar de novo.");
+            break;
+    }
+    return proprio.isEmpty() ? texto : texto + QLatin1Char('\n') + proprio;
+}
 
 QString TextoDoErroOuConexao(const std::exception& e) {
     const QString sem = MensagemSemBanco(e);

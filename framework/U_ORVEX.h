@@ -82,6 +82,12 @@ QString MensagemDoErro(const std::exception& e);
 // cancelled by its time limit), which is MensagemDoErro's: for the messages that put an error's
 // text after a wording of their own.
 QString TextoDoErroOuConexao(const std::exception& e);
+// What the user is told of a commit whose answer the connection lost (db::CommitAnswerLost), by
+// its outcome: stored, with the connection gone; not stored; or not to be known, with what to
+// look at once back in (`confira`: "confira ..." completes the sentence; empty: the record's
+// stored values). Then the connection's own text on a line of its own. MensagemDoErro gives it
+// with the general wording.
+QString MensagemDoDesfecho(const db::CommitAnswerLost& e, const QString& confira = {});
 double ProximaSequencia(const QString& sequencia);
 // The statement ProximaSequencia runs, not run (to send it ahead); a name that is not a plain
 // identifier gives none.

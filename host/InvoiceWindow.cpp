@@ -131,10 +131,14 @@ QString InvoiceWindow::Print(const QString& exportName, orvex::TRDprint& printer
     if (!fn) return QStringLiteral("o módulo não oferece %1").arg(exportName);
     if (notas_->IsEmpty()) return QStringLiteral("nenhuma nota selecionada");
     const double seq = notas_->FieldByName(QStringLiteral("sequencial_nota_entrada")).AsFloat();
+    incerta_ = false;
     try {
         fn(static_cast<QObject*>(this), &printer, seq);
     } catch (const orvex::EAbort&) {
         // The layout handed the invoice to a sister layout, or the user cancelled.
+    } catch (const db::CommitAnswerLost& e) {
+        incerta_ = e.Outcome() == db::CommitOutcome::Unknown;
+        return QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }

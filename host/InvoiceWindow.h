@@ -30,6 +30,9 @@ public:
     // Prints the current invoice through the export; the silent abort that ends a hand-off
     // counts as no error. Returns the error text, empty on success.
     QString Print(const QString& exportName, orvex::TRDprint& printer);
+    // Whether the last Print failed because the connection broke while the invoice's number was
+    // being stored, and nobody can tell whether it was (the module's message says what to check).
+    bool LastPrintUncertain() const { return incerta_; }
     void Reload();
     // Sizes the window to fit the screen and places it over `near` (the screen's centre
     // without it), whole on the screen.
@@ -53,6 +56,7 @@ private:
     QString Onde(const orvex::TRDprint& p) const;
 
     Module& module_;
+    bool incerta_ = false;
     std::unique_ptr<db::Database> database_;
     std::unique_ptr<db::Query> notas_;
     std::unique_ptr<orvex::TRDprint> printer_;

@@ -208,7 +208,7 @@ int PrintOnce(HostSession& session, Module& module, const HostSession::Options& 
             printer.OnImpresso = [&](const orvex::TTrabalho&) { ++printed; };
             if (const QString why = PrintThrough(window, exportName, sequencial, printer); !why.isEmpty()) {
                 err << "orvex-host: " << why << "\n";
-                rc = 1;
+                rc = window.LastPrintUncertain() ? 4 : 1;
             } else if (printed == 0) {
                 err << "orvex-host: nothing was printed: invoice " << qlonglong(sequencial) << " through " << exportName
                     << "\n";

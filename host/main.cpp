@@ -12,8 +12,11 @@
 // the output (also when the layout handed the invoice to a sister layout that printed it),
 // 1 when nothing was printed (the layout refused, the invoice was not found, the print
 // failed, the database failed: the reason on standard error), 2 for a wrong command line or a
-// module that cannot be loaded, 3 when the database cannot be reached. The other modes end
-// with 1 for a database failure and 3 without a connection as well.
+// module that cannot be loaded, 3 when the database cannot be reached, 4 when the connection
+// broke while the invoice's number was being stored and whether it was cannot be known
+// (nothing printed). A number stored while the connection broke prints (0), the loss said on
+// standard error. The other modes end with 1 for a database failure and 3 without a
+// connection as well.
 #include <libpq-fe.h>
 
 #include <QApplication>

@@ -113,6 +113,25 @@ QString NumeracaoOcupada() { return QStringLiteral("A numeração está ocupada,
 
 }  // namespace
 
+QString NumeradaSemConexao(double numero) {
+    return QStringLiteral("A nota fiscal foi numerada com o número %1 e marcada como impressa, mas a conexão com o "
+                          "banco de dados foi perdida logo depois. A nota é impressa com esse número; feche o sistema "
+                          "e entre novamente.")
+        .arg(FloatToStr(numero));
+}
+
+QString NaoNumeradaSemConexao() {
+    return QStringLiteral("A conexão com o banco de dados foi perdida antes que a numeração fosse gravada: a nota "
+                          "fiscal não foi numerada nem marcada como impressa, e não foi impressa.");
+}
+
+QString NumeracaoIncerta() {
+    return QStringLiteral("A conexão com o banco de dados foi perdida enquanto a numeração da nota fiscal era gravada, "
+                          "e não é possível saber se a nota foi numerada e marcada como impressa. Ela não foi "
+                          "impressa: ao entrar novamente, confira na lista de notas se ela tem número antes de "
+                          "imprimi-la de novo.");
+}
+
 QString NotaExcluida() {
     return QStringLiteral("A nota fiscal de entrada foi excluída por outro usuário depois que esta janela a leu. "
                           "Ela não foi numerada nem marcada como impressa.");
@@ -279,6 +298,19 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
             atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
         // The block and the commit in one round trip; a failing block leaves the COMMIT unsent.
         transacao->CommitWith({atualiza.ExecStatement()});
+    } catch (const db::CommitAnswerLost& e) {
+        // The connection broke with the commit sent; the server told what became of it.
+        if (e.Outcome() == db::CommitOutcome::Committed) {
+            // Numbered and marked: the invoice is printed with its number, and the user told.
+            janela.CommitUpdates();
+            app::MessageDlg(NumeradaSemConexao(numero) + QLatin1Char('\n') + e.Message(), app::MsgType::Warning,
+                            app::mbOK);
+            return numero;
+        }
+        Desfaz(transacao, janela);
+        throw db::CommitAnswerLost(e.Outcome(), (e.Outcome() == db::CommitOutcome::Aborted ? NaoNumeradaSemConexao()
+                                                                                         : NumeracaoIncerta()) +
+                                                    QLatin1Char('\n') + e.Message());
     } catch (...) {
         Desfaz(transacao, janela);
         if (!ocupada && !excluida && linhaEmUso.isEmpty()) throw;

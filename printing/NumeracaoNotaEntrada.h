@@ -83,7 +83,16 @@ void AbreCabecalho(db::Query& cabecalho, const TJanelaNotaEntrada& janela, TNume
 // and the window's cached change marked applied. An invoice another session deleted since the
 // header was read is refused the same way (NotaExcluida): no number is taken. The update block
 // and the COMMIT travel together: the commit goes only when the block succeeded.
+//
+// A commit whose answer the connection lost goes as the server tells it: numbered (the
+// window's change marked applied, the user told NumeradaSemConexao, and the number returned:
+// the invoice prints), not numbered (undone as on failure, raised as db::CommitAnswerLost with
+// NaoNumeradaSemConexao), or not to be known (undone, raised as db::CommitAnswerLost with
+// NumeracaoIncerta: nothing prints, and the host tells it apart from a failure).
 QString NotaExcluida();
+QString NumeradaSemConexao(double numero);
+QString NaoNumeradaSemConexao();
+QString NumeracaoIncerta();
 double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const TNumeracao& variante);
 
 }  // namespace nota

@@ -5,7 +5,8 @@
 // without interference, as a user would. The run prints its figures (runs by exit status,
 // prints per second, the host's duration, terminations, the restart's pause) and checks the
 // committed rows:
-// - every host ended with 0, 1 or 3 (never an abort, a signal, another status);
+// - every host ended with 0, 1, 3 or 4 (the numbering's outcome not to be known: the server out
+//   of reach when its commit's answer was lost), never an abort, a signal, another status;
 // - the numbering has no gap and no number twice, and its sequence row holds the last number;
 // - nothing marked unprinted: every numbered invoice was printed, the reprint with its number,
 //   and no reprint took a new one; no invoice printed without its number;
@@ -371,7 +372,7 @@ int main(int argc, char** argv) {
             chave = "exit " + std::to_string(WEXITSTATUS(e.status));
             const int s = WEXITSTATUS(e.status);
             if (s == 0) ++impressas;
-            if (s != 0 && s != 1 && s != 3) ++anormais;
+            if (s != 0 && s != 1 && s != 3 && s != 4) ++anormais;
         } else {
             chave = WIFSIGNALED(e.status) ? "signal " + std::to_string(WTERMSIG(e.status)) : "not started";
             ++anormais;

@@ -511,6 +511,8 @@ void TArvoreFichaTecnica::MoveItem(ui::TreeNode* origem, ui::TreeNode* destino) 
         }
     } catch (const orvex::EAbort&) {
         throw;  // a check refused, with its message; nothing was written
+    } catch (const db::CommitAnswerLost&) {
+        throw;  // the connection broke with the commit sent: the error window says what is stored
     } catch (const db::DatabaseError& e) {
         // A lock another session kept too long: said so; nothing of the move stays.
         if (e.IsLockNotAvailable()) Recusar(e.Message(), app::MsgType::Warning);

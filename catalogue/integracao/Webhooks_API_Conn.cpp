@@ -355,42 +355,11 @@ db::Database& LigacaoDoRegistro() {
     return *ligacao;
 }
 
-// Whether a kept connection is still there: what the server sent meanwhile (it ended the
-// session) is read without waiting, which tells a lost connection from a live one.
-bool Viva(db::Database& d) {
-    PGconn* c = d.Handle();
-    if (!c || PQstatus(c) != CONNECTION_OK) return false;
-    if (PQconsumeInput(c) != 1 || PQstatus(c) != CONNECTION_OK) return false;
-    // An idle session gets nothing but the message of its end (an administrator ended it, the
-    // server shut down), and then the end of the stream.
-    bool mensagem = false;
-    while (!PQisBusy(c))
-        if (PGresult* r = PQgetResult(c)) {
-            mensagem = true;
-            PQclear(r);
-        } else {
-            break;
-        }
-    if (mensagem || PQconsumeInput(c) != 1 || PQstatus(c) != CONNECTION_OK) return false;
-    return PQtransactionStatus(c) == PQTRANS_IDLE;
-}
-
 }  // namespace
 
 TConexao::TConexao() : conexao_(LigacaoDoRegistro()) {
     const db::Database* principal = db::Database::Find(QStringLiteral("Data_Base"));
     if (!principal) throw orvex::Exception(QStringLiteral("Data Base Não Conectado"));
-    bool mesmos = true;
-    for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"}) {
-        const QString n = QString::fromLatin1(nome);
-        mesmos = mesmos && conexao_.Params.Value(n) == principal->Params.Value(n);
-    }
-    if (conexao_.Connected() && (!mesmos || !Viva(conexao_))) conexao_.Close();
-    if (conexao_.Connected()) return;
-    for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"}) {
-        const QString n = QString::fromLatin1(nome);
-        conexao_.Params.SetValue(n, principal->Params.Value(n));
-    }
     // The application role; PostgreSQL roles carry no password of their own, so the role
     // password setting is not sent (nor read).
     conexao_.AfterConnect = [](db::Database& d) {
@@ -399,7 +368,7 @@ TConexao::TConexao() : conexao_(LigacaoDoRegistro()) {
         q.ExecSQL();
     };
     try {
-        conexao_.Open();
+        db::Database::OpenAlongside(*principal, conexao_);
     } catch (const db::DatabaseError& e) {
         throw orvex::Exception(
             QStringLiteral("Não foi possível abrir a conexão do registro da integração com o banco de dados (detalhe: %1).")

@@ -604,7 +604,8 @@ void TF_Produtos::btnCopiarClick() {
     if (Q_Produto.Active() && !Q_Produto.IsEmpty())
         copia->edt_CodigoOrigem->setText(Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString());
     copia->ShowModal();
-    carregaProdutos(true);
+    // On a session the copy found lost (it said so) the reload could only fail again.
+    if (!Q_Produto.GetDatabase() || !Q_Produto.GetDatabase()->ConnectionLost()) carregaProdutos(true);
 }
 
 void TF_Produtos::B_PrintClick() {

@@ -161,8 +161,10 @@ void TF_Produtos::b_bloquearClick() {
     Q_Bloquear.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(setor);
 
     // The history row, the revision and the attachments stay together or not at all.
-    bool confirmando = false;  // the commit was sent
-    bool gravado = false;      // and went through
+    bool gravado = false;  // the commit went through
+    const QString feito = solicitacao ? QStringLiteral("A solicitação de desbloqueio do produto foi gravada.")
+                          : tipo == u"B" ? QStringLiteral("O produto foi bloqueado.")
+                                         : QStringLiteral("O produto foi desbloqueado.");
     try {
         db::Database& base = *Q_Bloquear.GetDatabase();
         db::TransactionGuard transacao(base);
@@ -215,27 +217,30 @@ void TF_Produtos::b_bloquearClick() {
                 arquivos.emplace_back(setores[i], *pdf);
         }
         // The attachments and the commit in one round trip.
-        confirmando = true;
         transacao.CommitWith(anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos));
         gravado = true;
     } catch (const orvex::EAbort&) {
         // Already told.
+    } catch (const db::CommitAnswerLost& e) {
+        // The connection broke with the commit sent: said as the server tells it, once.
+        const bool feitoMesmo = e.Outcome() == db::CommitOutcome::Committed;
+        app::MessageDlg((feitoMesmo ? feito + QLatin1Char(' ') : QString()) +
+                            MensagemDoDesfecho(e, QStringLiteral("na lista a situação do produto")),
+                        feitoMesmo ? app::MsgType::Warning : app::MsgType::Error, app::mbOK);
     } catch (const db::DatabaseError& e) {
         QString texto;
         if (e.IsLockNotAvailable())
             texto = QStringLiteral("Outro usuário está bloqueando ou desbloqueando este produto agora. "
                                    "Nada foi gravado: tente novamente em instantes.");
-        else if (confirmando && e.SqlState().startsWith(QLatin1String("08")))
-            // The server may have committed before the connection broke.
-            texto = QStringLiteral("Não foi possível confirmar se a operação foi gravada: verifique a situação do "
-                                   "produto ao entrar novamente.\n") +
-                    MensagemDoErro(e);
         else
             texto = MensagemDoErro(e);
         app::MessageDlg(texto, app::MsgType::Error, app::mbOK);
     } catch (const std::exception& e) {
         app::MessageDlg(TextoDoErroOuConexao(e), app::MsgType::Error, app::mbOK);
     }
+    // On a session the operation found lost the list's reload could only fail again: one
+    // window per click.
+    if (Q_Produto.GetDatabase() && Q_Produto.GetDatabase()->ConnectionLost()) return;
     // What went through is said even when the list cannot show it (the session was lost after
     // the commit); else the failure is the list's own.
     try {
@@ -245,9 +250,6 @@ void TF_Produtos::b_bloquearClick() {
         throw;
     } catch (const std::exception& e) {
         if (!gravado) throw;
-        const QString feito = solicitacao ? QStringLiteral("A solicitação de desbloqueio do produto foi gravada.")
-                              : tipo == u"B" ? QStringLiteral("O produto foi bloqueado.")
-                                             : QStringLiteral("O produto foi desbloqueado.");
         app::MessageDlg(feito + QStringLiteral(" A lista não pôde ser atualizada:\n") + MensagemDoErro(e),
                         app::MsgType::Error, app::mbOK);
     }

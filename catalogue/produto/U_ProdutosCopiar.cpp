@@ -250,6 +250,24 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + orvex::EAbort().Message(),
                         QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
         return;
+    } catch (const db::CommitAnswerLost& e) {
+        // The connection broke with the commit sent: said as the server tells it, once, and the
+        // dialog closes (nothing more can be done on the session).
+        const QString novo = QString::number(qint64(c.codProduto));
+        if (e.Outcome() == db::CommitOutcome::Committed) {
+            codigoCopiado = c.codProduto;
+            app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado (código ") + novo +
+                                QStringLiteral(").\r") + MensagemDoDesfecho(e),
+                            app::MsgType::Warning, app::mbOK);
+        } else {
+            app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") +
+                                MensagemDoDesfecho(e, QStringLiteral("na lista se o produto de código ") + novo +
+                                                          QStringLiteral(" foi cadastrado")),
+                            QStringLiteral(".:: Erro ::."), app::MB_ICONERROR);
+        }
+        fechando_ = true;
+        SpeedButton1Click();
+        return;
     } catch (const std::exception& e) {
         if (recusou) throw;
         app::MessageBox(QStringLiteral("Problemas ao Copiar Produto\r") + TextoDoErroOuConexao(e),

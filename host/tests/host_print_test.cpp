@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "orvex_testdb/cutting_proxy.h"
 #include "orvex_testdb/gtest.h"
 #include "orvex_testdb/paths.h"
 
@@ -27,12 +28,21 @@ protected:
     }
     using TestDatabase = orvex::testdb::TestDatabase;
 
-    // Runs the host without a display; false when it did not end in time.
-    bool Run(const QStringList& args, int& rc, QByteArray& err, QByteArray* out = nullptr, int msecs = 20000) {
+    // Runs the host without a display; false when it did not end in time. With `proxy` the host
+    // reaches the server through it (and so does every connection the module opens from the
+    // host's parameters).
+    bool Run(const QStringList& args, int& rc, QByteArray& err, QByteArray* out = nullptr, int msecs = 20000,
+             const orvex::testdb::CuttingProxy* proxy = nullptr) {
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("PGHOST"), env.value(QStringLiteral("ORVEX_PGHOST")));
+        if (proxy) {
+            env.insert(QStringLiteral("PGHOST"), QStringLiteral("127.0.0.1"));
+            env.insert(QStringLiteral("PGPORT"), QString::number(proxy->port()));
+            env.insert(QStringLiteral("PGSSLMODE"), QStringLiteral("disable"));
+            env.insert(QStringLiteral("PGGSSENCMODE"), QStringLiteral("disable"));
+        }
         // The host logs in as a site's would: an ordinary login of the application role.
         env.insert(QStringLiteral("PGUSER"), QString::fromStdString(db().login()));
         host.setProcessEnvironment(env);
@@ -222,6 +232,64 @@ TEST_F(HostPrint, ADatabaseFailureEndsWithItsReason) {
     ASSERT_TRUE(Run(print + QStringList{QStringLiteral("--database"), QStringLiteral("orvex_nao_existe")}, rc, err));
     EXPECT_EQ(rc, 3) << err.toStdString();
     EXPECT_TRUE(err.contains("orvex-host: cannot connect")) << err.toStdString();
+}
+
+// A numbered print whose commit's answer the network lost (a proxy cuts the host's connection at
+// the numbering's COMMIT): what the host says and how it ends agree with what another session
+// then finds stored. Committed: printed with its number, exit 0, the loss said. Cut before the
+// COMMIT reached the server: nothing numbered, nothing printed, exit 1. The server unreachable
+// after the cut: the outcome cannot be known, nothing printed, exit 4, with what to check.
+TEST_F(HostPrint, ANumberedPrintWhoseCommitAnswerIsLostTellsWhatHappened) {
+    using Cut = orvex::testdb::CuttingProxy::Cut;
+    struct Case {
+        const char* what;
+        Cut cut;
+        bool refuseAfter;
+        int rc;
+        bool printed;
+        bool numbered;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"commit passed on, its answer lost", Cut::AfterCommit, false, 0, true, true,
+         "marcada como impressa, mas a conexão com o banco de dados foi perdida logo depois"},
+        {"cut before the commit", Cut::BeforeCommit, false, 1, false, false, "não foi numerada nem marcada como impressa"},
+        {"server unreachable after the cut", Cut::AfterCommit, true, 4, false, true,
+         "não é possível saber se a nota foi numerada"},
+    };
+    orvex::testdb::CuttingProxy proxy;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().superuser().exec(
+            "UPDATE orvex_mat.nota_entrada SET uso_interno = NULL, nota_entrada = NULL WHERE sequencial_nota_entrada = 1201");
+        const QString file = dir.filePath(QStringLiteral("cut%1.txt").arg(++n));
+        proxy.Arm(c.cut, c.refuseAfter);
+        int rc = -1;
+        QByteArray err;
+        ASSERT_TRUE(Run({QStringLiteral("--print"), QStringLiteral("ex_imprime_nota_entrada_felmora"), QStringLiteral("--invoice"),
+                         QStringLiteral("1201"), QStringLiteral("--output"), QStringLiteral("texto:") + file},
+                        rc, err, nullptr, 30000, &proxy))
+            << "the host did not end";
+        EXPECT_TRUE(proxy.HasCut());
+        EXPECT_EQ(rc, c.rc) << err.toStdString();
+        EXPECT_EQ(QFile::exists(file), c.printed) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.told)) << err.toStdString();
+        EXPECT_FALSE(err.contains("nothing was printed") && c.printed) << err.toStdString();
+        const std::string marca = db().connect().scalar(
+            "SELECT coalesce(uso_interno, '-') || ':' || coalesce(nota_entrada::text, '-') FROM orvex_mat.nota_entrada "
+            "WHERE sequencial_nota_entrada = 1201").value();
+        EXPECT_EQ(marca != "-:-", c.numbered) << marca;
+        if (c.printed) {
+            // The number printed is the number stored.
+            QFile printed(file);
+            ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+            const std::string numero = marca.substr(marca.find(':') + 1);
+            EXPECT_TRUE(printed.readAll().contains(QByteArray::fromStdString(numero))) << numero;
+        }
+    }
 }
 
 }  // namespace

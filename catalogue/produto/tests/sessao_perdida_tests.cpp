@@ -71,7 +71,8 @@ private slots:
         if (!banco.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
         banco.Exec(QStringLiteral(
             "DELETE FROM orvex_mat.motivo_bloqueio_material;"
-            "INSERT INTO orvex_mat.motivo_bloqueio_material VALUES (1, 'AVARIA NA EMBALAGEM', 1, 'B')"));
+            "INSERT INTO orvex_mat.motivo_bloqueio_material VALUES (1, 'AVARIA NA EMBALAGEM', 1, 'B'), "
+            "(2, 'LIBERADO', 1, 'D')"));
         CriaJanelaErro();
     }
     void cleanupTestCase() { LiberaJanelaErro(); }
@@ -173,11 +174,19 @@ private slots:
         QCOMPARE(int(script.shown.size()) + janelasDeErro, 1);
     }
 
-    // The session ends while the block is being written: nothing written, the lost connection in
-    // Portuguese. The attachments go with the commit, in its round trip, so the module cannot
-    // tell whether the server got the commit before the session ended: it says so.
+    // The session ends while the block or unblock is being written: the lost connection in
+    // Portuguese, once (the list's reload, which could only meet the lost session again, is not
+    // tried), nothing written. The attachments go with the commit, in its round trip: the server
+    // tells that the transaction did not commit, and the message says that nothing was written.
+    void bloqueioSemSessao_data() {
+        QTest::addColumn<bool>("desbloqueio");
+        QTest::newRow("block") << false;
+        QTest::newRow("unblock") << true;
+    }
     void bloqueioSemSessao() {
+        QFETCH(bool, desbloqueio);
         const double seq = banco.Produto(kMaterial, QStringLiteral("LINGUIÇA TOSCANA"));
+        if (desbloqueio) banco.Historico(kMaterial, QStringLiteral("B"), QStringLiteral("A"));
         Janela<TF_Produtos> w(ui::Form::Create<TF_Produtos>());
         w->Show();
         QApplication::processEvents();
@@ -194,14 +203,17 @@ private slots:
         };
         ui::Form::OnNextModal([&](ui::Form& f) {
             auto& d = dynamic_cast<TF_Motivo_Bloqueio&>(f);
-            d.edtMotivo->SetValue(kMotivoBloqueio);
+            d.edtMotivo->SetValue(desbloqueio ? 2 : kMotivoBloqueio);
             QTest::mouseClick(d.B_OK, Qt::LeftButton);
         });
         QTest::mouseClick(w->b_bloquear, Qt::LeftButton);
-        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_mat.historico_bloqueio_material")), QString("0"));
+        Reativa(w.get());
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_mat.historico_bloqueio_material")),
+                 desbloqueio ? QString("1") : QString("0"));
+        QCOMPARE(int(script.shown.size()) + janelasDeErro, 1);
         const QString dito = script.shown.empty() ? textos.join(QLatin1Char('\n')) : script.LastText();
-        QVERIFY2(dito.startsWith(QStringLiteral("Não foi possível confirmar se a operação foi gravada")), qPrintable(dito));
-        QVERIFY2(dito.contains(QLatin1Char('\n') + kPerdida + QLatin1Char('\n')), qPrintable(dito));
+        QVERIFY2(dito.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida. Nada foi gravado.")),
+                 qPrintable(dito));
         QVERIFY2(!dito.contains(QStringLiteral("bloqueado")), qPrintable(dito));
     }
 };

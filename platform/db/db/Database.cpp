@@ -12,6 +12,7 @@
 #include <QTime>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include <unistd.h>
@@ -30,6 +31,10 @@ DatabaseError::DatabaseError(QString message, QString sqlState, QString statemen
       statement_(std::move(statement)),
       constraint_(std::move(constraint)) {}
 DatabaseError::~DatabaseError() = default;
+
+CommitAnswerLost::CommitAnswerLost(CommitOutcome outcome, QString message)
+    : DatabaseError(std::move(message), QStringLiteral("08006"), QStringLiteral("COMMIT")), outcome_(outcome) {}
+CommitAnswerLost::~CommitAnswerLost() = default;
 
 namespace {
 
@@ -176,7 +181,14 @@ void VigiaLaco() {
 }
 }  // namespace
 
-void Database::ForgetObserved() { ++g_epoca; }
+// Each call of an entry point of the module: a transaction id read before it may belong to a
+// transaction the host has ended since.
+std::atomic<unsigned long> g_entradas{1};
+
+void Database::ForgetObserved() {
+    ++g_epoca;
+    ++g_entradas;
+}
 
 unsigned long Database::ObservationEpoch() {
     VigiaLaco();
@@ -284,6 +296,7 @@ Database* Database::Find(const QString& name) {
 
 void Database::SetHandle(PGconn* handle) {
     empresaEpoca_ = 0;
+    xid_ = 0;
     constants_.clear();
     constantsBackend_ = 0;
     deferred_.clear();
@@ -340,6 +353,7 @@ void Database::Open() {
 void Database::Close() {
     CloseDataSets();
     empresaEpoca_ = 0;
+    xid_ = 0;
     constants_.clear();
     constantsBackend_ = 0;
     deferred_.clear();
@@ -386,6 +400,8 @@ void Database::EnsureConnected() {
     if (!conn_) Open();
 }
 
+bool Database::ConnectionLost() const { return conn_ && PQstatus(conn_) == CONNECTION_BAD; }
+
 bool Database::InTransaction() const {
     if (!conn_) return false;
     if (beginDeferred_) return true;
@@ -418,6 +434,7 @@ void Database::StartTransaction() {
     deferred_.clear();
     Defer("BEGIN");
     beginDeferred_ = true;
+    xid_ = 0;
 }
 
 void Database::Commit() {
@@ -427,11 +444,19 @@ void Database::Commit() {
         beginDeferred_ = false;
         return;
     }
-    ExecSimple("COMMIT");
+    try {
+        ExecSimple("COMMIT");
+    } catch (const DatabaseError& e) {
+        if (conn_ && PQstatus(conn_) == CONNECTION_BAD) RaiseLostCommit(e.Message());
+        xid_ = 0;
+        throw;
+    }
+    xid_ = 0;
 }
 
 void Database::Rollback() {
     ahead_.clear();
+    xid_ = 0;
     const bool nadaEnviado = beginDeferred_;
     deferred_.clear();
     beginDeferred_ = false;
@@ -660,13 +685,19 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     antes.swap(deferred_);
     // Savepoint steps of a transaction that ended meanwhile (the host committed it) go no more.
     if (!beginDeferred_ && PQtransactionStatus(c) == PQTRANS_IDLE) antes.clear();
+    // The transaction's id rides on its first round trip of guarded statements (or on the
+    // commit's, when that is its first), so that a COMMIT whose answer is lost can be asked
+    // about (ResolveLostCommit). Read-only runs take none.
+    const bool emTransacao = beginDeferred_ || PQtransactionStatus(c) == PQTRANS_INTRANS;
+    if (!emTransacao) xid_ = 0;
+    const bool leXid = emTransacao && (savepoint || commit) && (xid_ == 0 || xidEntrada_ != g_entradas.load());
     beginDeferred_ = false;
     std::vector<ParamArrays> arrays;
     arrays.reserve(statements.size());
     for (const Statement& st : statements) arrays.emplace_back(st.params);
     if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
     // Each result read back: whose it is (-1: a deferred step) and what it is.
-    enum Papel { Adiado, Ponto, Guarda, Passo, Principal, Volta, Depois, Fim, Sincronia };
+    enum Papel { Adiado, Ident, Ponto, Guarda, Passo, Principal, Volta, Depois, Fim, Sincronia };
     struct Leitura {
         int statement;
         Papel papel;
@@ -679,6 +710,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
         leituras.push_back({i, papel});
     };
     for (const QByteArray& a : antes) simples(a.constData(), -1, Adiado);
+    if (leXid) simples("SELECT pg_catalog.txid_current()", -1, Ident);
     for (int i = 0; i < int(statements.size()); ++i) {
         const Statement& st = statements[size_t(i)];
         const ParamArrays& a = arrays[size_t(i)];
@@ -720,6 +752,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
             PQclear(r);
         }
         PQexitPipelineMode(c);
+        if (commit && PQstatus(c) == CONNECTION_BAD) RaiseLostCommit(msg);
         throw DatabaseError(msg, FailureState(c, nullptr), QString::fromUtf8(primeiro));
     }
     // One result per query (each followed by a null), a marker per sync.
@@ -745,6 +778,14 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
         return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
     };
     auto abortado = [](const PGresult* r) { return r && PQresultStatus(r) == PGRES_PIPELINE_ABORTED; };
+    for (const Leitura& l : leituras)
+        if (l.papel == Ident && ok(l.res) && PQntuples(l.res) == 1) {
+            xid_ = QByteArray(PQgetvalue(l.res, 0, 0)).toLongLong();
+            xidEntrada_ = g_entradas.load();
+        }
+    // The connection broke with the COMMIT sent: whatever the statements' answers (lost with it),
+    // the server alone knows what became of the transaction.
+    if (commit && PQstatus(c) == CONNECTION_BAD) RaiseLostCommit(ErrorText(c, nullptr));
     // The company as the last step that ran saw it.
     for (const Leitura& l : leituras)
         if ((l.papel == Guarda || l.papel == Volta) && l.res && PQresultStatus(l.res) == PGRES_TUPLES_OK &&
@@ -754,7 +795,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
             empresaEpoca_ = long(g_epoca.load());
         }
     for (const Leitura& l : leituras)
-        if (l.papel == Adiado && !ok(l.res))
+        if ((l.papel == Adiado || l.papel == Ident) && !ok(l.res))
             throw DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(primeiro));
     const PGresult* fim = nullptr;  // the COMMIT's answer, when one went
     for (const Leitura& l : leituras)
@@ -800,9 +841,89 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
         }
         // The server refused the commit (a deferred check, a serialization failure): the
         // transaction is over.
+        xid_ = 0;
         throw DatabaseError(ErrorTextOf(c, fim), FailureState(c, fim), QStringLiteral("COMMIT"), ConstraintOf(fim));
     }
+    if (commit) xid_ = 0;
     return saida;
+}
+
+void Database::RaiseLostCommit(const QString& why) {
+    deferred_.clear();
+    beginDeferred_ = false;
+    ahead_.clear();
+    empresaEpoca_ = 0;
+    throw CommitAnswerLost(ResolveLostCommit(), why);
+}
+
+CommitOutcome Database::ResolveLostCommit() {
+    const qint64 xid = xid_;
+    const bool lido = xid != 0 && xidEntrada_ == g_entradas.load();
+    xid_ = 0;
+    // Without the id, or without the parameters of a connection of our own, nobody can say.
+    if (!lido || Params.Value(QStringLiteral("SERVER NAME")).trimmed().isEmpty()) return CommitOutcome::Unknown;
+    try {
+        Database propria(QStringLiteral("orvex_desfecho_commit"));
+        propria.SearchPath.clear();
+        OpenAlongside(*this, propria);
+        PGconn* c = propria.Handle();
+        const QByteArray id = QByteArray::number(xid);
+        auto pergunta = [&](const char* sql, std::initializer_list<const char*> valores) {
+            std::vector<const char*> v(valores);
+            return CheckResult(c, EsperaExecParams(c, sql, int(v.size()), nullptr, v.data(), nullptr, nullptr, 0), sql);
+        };
+        // A COMMIT the server received is done in a moment. A transaction still open after that is
+        // a session whose client the server has not seen go (a network that dropped without a
+        // word): its COMMIT may still be on its way, and nobody can say yet.
+        const auto inicio = std::chrono::steady_clock::now();
+        for (;;) {
+            ResultPtr r = pergunta("SELECT pg_catalog.txid_status($1::bigint)", {id.constData()});
+            const QByteArray estado = PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
+                                          ? QByteArray(PQgetvalue(r.get(), 0, 0))
+                                          : QByteArray();
+            if (estado == "committed") return CommitOutcome::Committed;
+            if (estado == "aborted") return CommitOutcome::Aborted;
+            if (estado != "in progress") return CommitOutcome::Unknown;  // too old, or never assigned
+            if (std::chrono::steady_clock::now() - inicio > std::chrono::seconds(3)) return CommitOutcome::Unknown;
+            ::usleep(50 * 1000);
+        }
+    } catch (const std::exception&) {
+        return CommitOutcome::Unknown;
+    }
+}
+
+void Database::OpenAlongside(const Database& main, Database& own) {
+    static const char* const nomes[] = {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"};
+    bool mesmos = true;
+    for (const char* nome : nomes) {
+        const QString n = QString::fromLatin1(nome);
+        mesmos = mesmos && own.Params.Value(n) == main.Params.Value(n);
+    }
+    if (own.Connected() && (!mesmos || !StillAlive(own))) own.Close();
+    if (own.Connected()) return;
+    for (const char* nome : nomes) {
+        const QString n = QString::fromLatin1(nome);
+        own.Params.SetValue(n, main.Params.Value(n));
+    }
+    own.Open();
+}
+
+bool Database::StillAlive(const Database& d) {
+    PGconn* c = d.Handle();
+    if (!c || PQstatus(c) != CONNECTION_OK) return false;
+    if (PQconsumeInput(c) != 1 || PQstatus(c) != CONNECTION_OK) return false;
+    // An idle session gets nothing but the message of its end (an administrator ended it, the
+    // server shut down), and then the end of the stream.
+    bool mensagem = false;
+    while (!PQisBusy(c))
+        if (PGresult* r = PQgetResult(c)) {
+            mensagem = true;
+            PQclear(r);
+        } else {
+            break;
+        }
+    if (mensagem || PQconsumeInput(c) != 1 || PQstatus(c) != CONNECTION_OK) return false;
+    return PQtransactionStatus(c) == PQTRANS_IDLE;
 }
 
 std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements, bool together) {

@@ -61,6 +61,26 @@ private:
     QString constraint_;
 };
 
+// What became of a transaction whose COMMIT was sent while the connection broke before its
+// answer came back, as the server tells it on a connection of the module's own: committed,
+// rolled back (the COMMIT never reached the server, or the server refused it), or not to be
+// known (the server cannot be reached, or the transaction's id was never read).
+enum class CommitOutcome { Committed, Aborted, Unknown };
+
+// Raised by every commit of the module (Database::Commit, ExecuteAndCommit, TransactionGuard)
+// whose answer was lost with the connection, once the outcome is resolved: the caller branches
+// on Outcome(), never on the SQLSTATE (connection_failure, 08006, as for any lost connection)
+// nor on where the failure came.
+class CommitAnswerLost : public DatabaseError {
+public:
+    CommitAnswerLost(CommitOutcome outcome, QString message);
+    ~CommitAnswerLost() override;
+    CommitOutcome Outcome() const { return outcome_; }
+
+private:
+    CommitOutcome outcome_;
+};
+
 using ResultPtr = std::shared_ptr<PGresult>;
 
 // One value of a statement parameter as it goes to the server: text, bytes or NULL.
@@ -93,6 +113,9 @@ public:
     PGconn* Handle() const { return conn_; }
     bool OwnsConnection() const { return owned_; }
     bool Connected() const { return conn_ != nullptr; }
+    // Whether the connection is known to be gone (libpq found it broken): what would follow on
+    // it (a reload after a failed action) can only fail the same way.
+    bool ConnectionLost() const;
 
     // Connects from the parameter list when there is no connection yet.
     void Open();
@@ -242,6 +265,16 @@ public:
     // Finds a database by name (case-insensitive) among the living components.
     static Database* Find(const QString& name);
 
+    // Opens `own` as a connection of the module's own to the database `main` works on, as the
+    // same login: from main's parameters (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY:
+    // the hand-over's). A connection `own` holds already is kept while its parameters are still
+    // main's and the server has not ended it; `own`'s AfterConnect runs on a new one. Raises the
+    // connection's failure (SQLSTATE 08001).
+    static void OpenAlongside(const Database& main, Database& own);
+    // Whether a connection kept open is still there (what the server sent meanwhile, read without
+    // waiting: an ended session says so) and idle.
+    static bool StillAlive(const Database& d);
+
 private:
     friend class TransactionGuard;
     friend class LockWaitLimit;
@@ -250,6 +283,11 @@ private:
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
     std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false,
                                   bool commit = false);
+    // The COMMIT went (or may have gone) and the connection broke before its answer: asks the
+    // server, on a connection of our own, what became of the transaction whose id the first
+    // round trip of the transaction read, and raises CommitAnswerLost with it.
+    [[noreturn]] void RaiseLostCommit(const QString& why);
+    CommitOutcome ResolveLostCommit();
     void ExecSimple(const char* sql);
     void EnsureConnected();
     // The steps that wait for the next statement (BEGIN, SAVEPOINT, RELEASE), and whether the
@@ -268,6 +306,10 @@ private:
     int constantsBackend_ = 0;
     QString empresaVista_;
     long empresaEpoca_ = 0;
+    // The open transaction's id (txid_current, read with its first round trip; 0: not read) and
+    // the entry of the host into the module it was read in.
+    qint64 xid_ = 0;
+    unsigned long xidEntrada_ = 0;
 
     PGconn* conn_ = nullptr;
     bool owned_ = false;

@@ -50,8 +50,14 @@ void TransactionGuard::Commit() {
     if (!savepoint_.isEmpty()) {
         // The release goes with the next statement (or the commit) of the transaction.
         if (!db_.Undefer("SAVEPOINT " + savepoint_)) db_.Defer("RELEASE SAVEPOINT " + savepoint_);
-    } else if (db_.InTransaction())
-        db_.Commit();  // a commit the server refuses ends the transaction all the same
+    } else if (db_.InTransaction()) {
+        try {
+            db_.Commit();  // a commit the server refuses ends the transaction all the same
+        } catch (const CommitAnswerLost&) {
+            done_ = true;  // over, whatever became of it
+            throw;
+        }
+    }
     done_ = true;
 }
 
@@ -64,7 +70,12 @@ std::vector<ResultPtr> TransactionGuard::CommitWith(const std::vector<Database::
         Commit();
         return resultados;
     }
-    resultados = db_.ExecuteAndCommit(statements);  // a refused commit ends the transaction all the same
+    try {
+        resultados = db_.ExecuteAndCommit(statements);  // a refused commit ends the transaction all the same
+    } catch (const CommitAnswerLost&) {
+        done_ = true;
+        throw;
+    }
     done_ = true;
     return resultados;
 }

@@ -22,6 +22,8 @@
 // The destructor never raises: a rollback that fails (the connection is gone) is dropped, the
 // server having undone the transaction in any case. Commit() raises what the commit raises;
 // a transaction the server refused to commit is over, and the destructor leaves it alone.
+// A commit whose answer the connection lost raises CommitAnswerLost with what the server says
+// became of the transaction (committed, rolled back, or not to be known): the guard is over.
 #include <QByteArray>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "db/OneRow.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "orvex_testdb/cutting_proxy.h"
 #include "orvex_testdb/gtest.h"
 
 namespace {
@@ -498,6 +499,70 @@ TEST_F(TransactionRoundTrips, BatchTakesWhatWasSentAhead) {
         t.Commit();
     }
     EXPECT_EQ(Gravados(), "1,2");
+}
+
+
+
+// A commit whose answer the network lost, through a proxy that cuts the connection at its
+// COMMIT: the commit raises CommitAnswerLost with what the server says became of the
+// transaction, asked on a connection of the component's own (from its parameters), and that is
+// what another session finds stored. Through Commit (the COMMIT alone) and CommitWith (the last
+// work and the COMMIT in one pipeline); with the proxy taking no connection after the cut, the
+// outcome cannot be known.
+TEST_F(TransactionSuite, ACommitWhoseAnswerIsLostIsResolvedByTheServer) {
+    using Cut = orvex::testdb::CuttingProxy::Cut;
+    struct Case {
+        const char* what;
+        Cut cut;
+        bool refuseAfter;
+        bool withWork;
+        db::CommitOutcome outcome;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"commit passed on, its answer lost", Cut::AfterCommit, false, false, db::CommitOutcome::Committed, "1"},
+        {"the same, with the last work", Cut::AfterCommit, false, true, db::CommitOutcome::Committed, "1,2"},
+        {"cut before the commit", Cut::BeforeCommit, false, false, db::CommitOutcome::Aborted, ""},
+        {"the same, with the last work", Cut::BeforeCommit, false, true, db::CommitOutcome::Aborted, ""},
+        {"server unreachable after the cut", Cut::AfterCommit, true, false, db::CommitOutcome::Unknown, "1"},
+        // The server's session still in its transaction, the client gone without a word: its
+        // COMMIT may still be on its way, so nobody can say yet.
+        {"cut before the commit, the server's side kept", Cut::BeforeCommitServerKept, false, true,
+         db::CommitOutcome::Unknown, ""},
+    };
+    orvex::testdb::CuttingProxy proxy;
+    const std::string through = proxy.conninfo(db().name(), db().login());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.withWork ? " (CommitWith)" : " (Commit)"));
+        outra->exec("delete from t_tr");
+        proxy.Arm(Cut::None);  // takes connections again
+        PGconn* sessao = PQconnectdb(through.c_str());
+        ASSERT_EQ(PQstatus(sessao), CONNECTION_OK) << PQerrorMessage(sessao);
+        db::Database cortada(QStringLiteral("Cortada"));
+        cortada.SetHandle(sessao);
+        cortada.Params.SetValue(QStringLiteral("SERVER NAME"), QString::fromStdString(through));
+        std::optional<db::CommitOutcome> dito;
+        {
+            db::TransactionGuard t(cortada);
+            cortada.ExecSQL(QStringLiteral("insert into t_tr (id) values (1)"));
+            proxy.Arm(c.cut, c.refuseAfter);
+            try {
+                if (c.withWork)
+                    t.CommitWith({{"insert into t_tr (id) values (2)", {}}});
+                else
+                    t.Commit();
+            } catch (const db::CommitAnswerLost& e) {
+                dito = e.Outcome();
+                EXPECT_EQ(e.SqlState(), "08006");
+            }
+        }
+        EXPECT_TRUE(proxy.HasCut());
+        ASSERT_TRUE(dito) << "the commit did not report its answer lost";
+        EXPECT_EQ(int(*dito), int(c.outcome));
+        EXPECT_EQ(Gravados(), c.stored);
+        cortada.SetHandle(nullptr);
+        PQfinish(sessao);
+    }
 }
 
 }  // namespace

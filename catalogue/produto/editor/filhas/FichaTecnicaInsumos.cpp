@@ -222,15 +222,21 @@ void TFichaTecnicaInsumos::ComEditorOculto(F&& f) {
     editor->Arvore.IdFichaTecnica = dados.MainTable.FieldByName(QStringLiteral("ID_FICHA_TECNICA")).AsFloat();
     // The tab rebuilds its own tree; the hidden editor's is not kept current.
     editor->F_FichaTecnicaDetalheItem->SetArvore(nullptr);
+    // On a session the write found lost (and told) the tree's reload could only fail again, and
+    // its failure would hide what the write said.
+    db::Database* banco = Itens.Q_Item.GetDatabase();
+    auto recarrega = [&] {
+        if (!banco || !banco->ConnectionLost()) RecarregaArvoreFichaTecnica();
+    };
     try {
         f(*editor);
     } catch (...) {
         editor->Free();
-        RecarregaArvoreFichaTecnica();
+        recarrega();
         throw;
     }
     editor->Free();
-    RecarregaArvoreFichaTecnica();
+    recarrega();
 }
 
 void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
@@ -250,6 +256,18 @@ void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
             CriaFichaTecnicaProduto();
             Contexto.GravaProdutoPrimeiro();
             transacao.Commit();
+        } catch (const orvex::EAbort&) {
+            // A save whose commit's answer the connection lost has said what the server holds, and
+            // left the product as it is stored or as typed: nothing to put back on a lost session.
+            if (banco->ConnectionLost()) throw;
+            try {
+                if (!EmEdicao(p) && editava) p.Edit();
+                if (EmEdicao(p))
+                    for (int i = 0; i < kCamposFicha.size(); ++i) p.FieldByName(kCamposFicha[i]).SetValue(antes[i]);
+                MontaArvore();
+            } catch (...) {
+            }
+            throw;
         } catch (...) {
             // The guard has rolled back by now; the product's fields come back as they were.
             try {

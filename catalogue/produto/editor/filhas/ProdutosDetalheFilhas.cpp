@@ -162,6 +162,16 @@ namespace {
 [[noreturn]] void FalhouAEscrita(db::Query& q, const std::function<void()>& desfaz) {
     try {
         throw;
+    } catch (const db::CommitAnswerLost& e) {
+        // Stored, though the connection broke before the answer came: as after the write (the
+        // error window says so).
+        if (e.Outcome() == db::CommitOutcome::Committed) {
+            try {
+                q.CommitUpdates();
+            } catch (...) {
+            }
+            throw;
+        }
     } catch (const db::DatabaseError& e) {
         if (e.IsConcurrentChange()) RecusaListaAlteradaPorOutro(q, e);
     } catch (...) {
@@ -175,10 +185,13 @@ namespace {
 }  // namespace
 
 void EscreveNaHora(db::Query& q) {
-    {
+    try {
         db::TransactionGuard t(*q.GetDatabase());
         q.ApplyUpdates();
         t.Commit();
+    } catch (const db::CommitAnswerLost& e) {
+        if (e.Outcome() == db::CommitOutcome::Committed) q.CommitUpdates();  // stored all the same
+        throw;
     }
     q.CommitUpdates();
 }
