@@ -109,7 +109,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
       Contexto(dados.Q_Produto, dados.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
     SetCaption(QStringLiteral("Detalhes Produto"));
     SetClientSize(1000, 640);
-    db::DataSource* fonte = &dados.DSQ_Produto;
 
     // Tool bar: save, close, print the technical sheet (laid out by tag when shown).
     B_Novo->setEnabled(false);
@@ -126,6 +125,34 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     ui::SetTag(B_Sair, 2);
     ui::SetTag(B_ImprimirFichaTecnica, 3);
 
+    // Queries.
+    auto prepara = [](db::Query& q, const char* nome, const char* sql) {
+        q.Name = QLatin1String(nome);
+        q.SQL.SetText(QString::fromUtf8(sql));
+    };
+    prepara(Q_TipoEmbalagem, "Q_TipoEmbalagem", SQL_TIPO_EMBALAGEM);
+    prepara(Q_Tipo_Conservacao, "Q_Tipo_Conservacao", SQL_TIPO_CONSERVACAO);
+    prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
+    leituras_ = std::make_unique<LeiturasExibir>();
+    prepara(leituras_->tara, "Q_TaraFuncionario", SQL_TARA_FUNCIONARIO);
+    prepara(leituras_->contaCorrente, "Q_ContaCorrente", SQL_CONTA_CORRENTE);
+    // The configuration's bar-code rule (as ValorConfiguracao reads it).
+    prepara(leituras_->validarEan, "Q_ValidarEan", SQL_VALIDAR_EAN);
+    Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
+    Contexto.DefineGanchoCommit([this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); });
+    // What the user enters in the product row, for the save's rights check.
+    observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
+        if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
+    });
+}
+
+// The header, the pages, the child pages and the rules wired to their controls: made when the
+// editor is first opened (or its edit first asked for), not with the list, which creates the
+// window hidden and may never open it; until then no control of it follows the list's row.
+void TF_ProdutosDetalhe::Monta() {
+    if (montado_) return;
+    montado_ = true;
+    db::DataSource* fonte = &Dados.DSQ_Produto;
     auto* raiz = Vertical(Client());
 
     // Header: code, description, internal material code, approval panel.
@@ -224,22 +251,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
         g.SetDataSource(&DS_Bloqueio);
     }
 
-    // Queries.
-    auto prepara = [](db::Query& q, const char* nome, const char* sql) {
-        q.Name = QLatin1String(nome);
-        q.SQL.SetText(QString::fromUtf8(sql));
-    };
-    prepara(Q_TipoEmbalagem, "Q_TipoEmbalagem", SQL_TIPO_EMBALAGEM);
-    prepara(Q_Tipo_Conservacao, "Q_Tipo_Conservacao", SQL_TIPO_CONSERVACAO);
-    prepara(Q_Bloqueio, "Q_Bloqueio", SQL_BLOQUEIO);
-    leituras_ = std::make_unique<LeiturasExibir>();
-    prepara(leituras_->tara, "Q_TaraFuncionario", SQL_TARA_FUNCIONARIO);
-    prepara(leituras_->contaCorrente, "Q_ContaCorrente", SQL_CONTA_CORRENTE);
-    // The configuration's bar-code rule (as ValorConfiguracao reads it).
-    prepara(leituras_->validarEan, "Q_ValidarEan", SQL_VALIDAR_EAN);
-    Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     // The child pages, each making its tabs among the editor's.
-    Contexto.DefineGanchoCommit([this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); });
     for (produto::filhas::CriaPagina cria : produto::filhas::Paginas()) paginas_.push_back(cria(Contexto));
     // A label registration renews the product's technical-sheet revision.
     PaginaFilha<produto::filhas::PaginaFichaTecnica>().RenovaRevisao = [this] {
@@ -256,10 +268,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     SetActiveControl(DBEdit1);
     LigaRegrasCampos();
     LimitaPelasColunas(*this, fonte);
-    // What the user enters in the product row, for the save's rights check.
-    observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
-        if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
-    });
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -289,6 +297,7 @@ void TF_ProdutosDetalhe::GravaProduto(bool validarFilhas) {
 // ---------------------------------------------------------------- showing
 
 void TF_ProdutosDetalhe::FormShow() {
+    Monta();
     db::Query& p = *MainTable;
     V_ALTERANDO_ESTOQUE = false;
     v_codigo_produto_old = p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat();
@@ -528,12 +537,14 @@ void TF_ProdutosDetalhe::OnCommitProdutosDetalhe(bool excluindo) {
 // ---------------------------------------------------------------- the list's entry and the record's before-post
 
 void TF_ProdutosDetalhe::NovoProduto(db::Query& produto) {
+    Monta();
     Tipo_Operacao = QStringLiteral("I");
     DBEdit1->setEnabled(true);
     NovoRegistro(produto);
 }
 
 void TF_ProdutosDetalhe::AlteraProduto(db::Query& produto) {
+    Monta();
     Tipo_Operacao = QStringLiteral("U");
     DBEdit1->setEnabled(false);
     AlteraRegistro(produto);
@@ -545,6 +556,7 @@ produto::TabelasFilhasProduto TF_ProdutosDetalhe::TabelasFilhas() const {
 }
 
 produto::EdicaoProduto TF_ProdutosDetalhe::EdicaoAtual() {
+    Monta();  // the save's child-table check asks the pages' lists and tabs
     produto::EdicaoProduto e;
     e.janela = this;
     e.alterandoEstoque = V_ALTERANDO_ESTOQUE;

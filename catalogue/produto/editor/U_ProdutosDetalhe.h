@@ -3,7 +3,8 @@
 // product is created and changed. Base: TF_DetailGrid2.
 //
 // The product list creates it once over its product record (TProdutoDados) and opens it
-// through NovoProduto and AlteraProduto on its Q_Produto; every data control is bound to the
+// through NovoProduto and AlteraProduto on its Q_Produto; the window's controls and pages are
+// made on the first of these (or of EdicaoAtual), not with the list; every data control is bound to the
 // record's DSQ_Produto, so the editor edits the list's current row in place and saves it
 // through the base's Grava (the record rules of catalogue/produto/RegrasProduto.h run on the
 // post as the list's before-post, which reads what EdicaoAtual hands it;
@@ -392,6 +393,10 @@ protected:
     std::vector<db::Query*> LeiturasIniciais() override { return PreparaLeituras(); }
 
 private:
+    // Makes the window's controls, its pages and their rules, once, on the first entry (new,
+    // change, the record's before-post or a show): the list creates the editor hidden.
+    void Monta();
+    bool montado_ = false;
     std::vector<std::unique_ptr<produto::filhas::PaginaProduto>> paginas_;
     [[noreturn]] static void SemPagina();
     // The reads the show opens together: the look-up lists, the block history, the pages'

@@ -228,6 +228,54 @@ private slots:
         QVERIFY2(script.shown.empty(), qPrintable(Mostradas(script)));
     }
 
+    // The list creates its editor hidden, without its controls: none of them follows the list's
+    // row until the editor is first opened. A change the list posts itself before that still
+    // gets the editor's child-table check (a product without languages is refused, nothing
+    // stored); the editor's opening then shows the pages it made.
+    void editorFeitoAoAbrir() {
+        banco.Produto(101, QStringLiteral("SEM IDIOMA"));
+        Janela<TF_Produtos> w(ListaProdutos());
+        QVERIFY(F_ProdutosDetalhe);
+        auto ligados = [&] {
+            int n = 0;
+            for (QWidget* c : F_ProdutosDetalhe->findChildren<QWidget*>())
+                if (auto* d = dynamic_cast<ui::DataControl*>(c); d && d->DataSource() == &w->Dados.DSQ_Produto) ++n;
+            return n;
+        };
+        QCOMPARE(ligados(), 0);
+        QVERIFY(!F_ProdutosDetalhe->findChild<ui::PageControl*>());
+
+        db::Query& q = w->Q_Produto;
+        q.Edit();
+        for (const QString& v : {"CODIGO_FAMILIA=10", "CODIGO_GRUPO=1", "CODIGO_IDENTIFICACAO=1", "CODIGO_MARCA=1",
+                                 "CODIGO_LINHA=1", "ESPECIE_VOLUME=CAIXA", "ID_TIPO_CONSERVACAO=1", "DIAS_VALIDADE=30",
+                                 "CODIGO_BARRA=7890000000017", "PESO_BRUTO=1", "PESO_LIQUIDO=1",
+                                 "CODIGO_UNIDADE_MEDIDA=KG"})
+            q.FieldByName(v.section('=', 0, 0)).SetAsString(v.section('=', 1));
+        q.FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("PELA LISTA"));
+        QVERIFY(!app::Guard([&] { q.Post(); }));
+        QStringList avisos;
+        for (const auto& m : script.shown) avisos << m.text;
+        QCOMPARE(avisos, QStringList{"É obrigatório informar ao menos um Idioma para o Produto!"});
+        q.Cancel();
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT coalesce(observacao, '-') FROM orvex_ven.produto WHERE codigo_produto = 101")), QString("-"));
+
+        int vistos = 0;
+        QString pagina, descricao;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            vistos = ligados();
+            pagina = e.PageControl2->ActivePage()->objectName();
+            descricao = e.DBEdit8->text();
+            script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        QTest::mouseClick(w->B_Altera, Qt::LeftButton);
+        QVERIFY2(vistos > 50, qPrintable(QString::number(vistos)));
+        QCOMPARE(pagina, QStringLiteral("TabInformacoesBasica"));
+        QCOMPARE(descricao, QStringLiteral("SEM IDIOMA"));
+    }
+
     // A new product: the child-table check refuses the first save once, the second save
     // commits it, and the list, reloaded, stands on it; with the workflow the list goes to
     // the tab of the new product's state.

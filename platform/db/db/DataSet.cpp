@@ -320,16 +320,6 @@ QVariant DataSet::StoredValue(const Row& r, int field) const {
     return v;
 }
 
-const char* DataSet::RawValue(const Field& f, int& len, bool& isNull) const {
-    if (state_ != DataSetState::Browse || cur_ < 0 || cur_ >= int(rows_.size())) return nullptr;
-    const Row& r = rows_[cur_];
-    if (r.buf || f.column_ < 0 || r.chunk < 0 || f.type_ != colTypes_[f.column_]) return nullptr;
-    const PGresult* res = chunks_[r.chunk].get();
-    isNull = PQgetisnull(res, r.index, f.column_);
-    len = PQgetlength(res, r.index, f.column_);
-    return PQgetvalue(res, r.index, f.column_);
-}
-
 QVariant DataSet::OriginalValue(const Row& r, int field) const {
     if (r.buf && r.buf->hasOld) return field < int(r.buf->old.size()) ? r.buf->old[field] : QVariant();
     return StoredValue(r, field);

@@ -2,6 +2,8 @@
 // Datasets: rows of a result with fields found by name (case-insensitively; names are
 // reported in capitals), navigation, editing with the dataset events, and cached updates
 // applied through insert, modify and delete statements.
+#include <libpq-fe.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -387,5 +389,17 @@ private:
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
     unsigned fieldsVersion_ = 0;
 };
+
+// Inline: the typed readers call it for every value they read.
+inline const char* DataSet::RawValue(const Field& f, int& len, bool& isNull) const {
+    if (state_ != DataSetState::Browse || cur_ < 0 || cur_ >= int(rows_.size())) return nullptr;
+    const Row& r = rows_[size_t(cur_)];
+    if (r.buf || f.column_ < 0 || r.chunk < 0 || f.type_ != colTypes_[size_t(f.column_)]) return nullptr;
+    const PGresult* res = chunks_[size_t(r.chunk)].get();
+    len = PQgetlength(res, r.index, f.column_);
+    // Only an empty text may be a null (the server writes no value of another type as empty).
+    isNull = len == 0 && PQgetisnull(res, r.index, f.column_);
+    return PQgetvalue(res, r.index, f.column_);
+}
 
 }  // namespace db
