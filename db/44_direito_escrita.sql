@@ -27,6 +27,10 @@
 -- A column drawn from a sequence (`sequencia`) takes no value the sequence has not given yet; a
 -- sequence drawn for no one column (a new product's code) has a row of its own, the right that
 -- draws it in `incluir`.
+-- A row inside a record (`tipo` 'filha') whose record is named in `registro` ('schema.table.column':
+-- the row of that table whose column is this row's same column) follows its record: a new one
+-- in a record this transaction made takes the right to insert or change, in a stored record the
+-- right to change it (adding an item to a stored sheet changes the sheet).
 -- A new row is held column by column like a change: a column whose right the login lacks takes
 -- `novo`, the value of the `padrao` row (a product's family's defaults), or, for all such
 -- columns at once, the values of a row the table already holds (a copy).
@@ -47,24 +51,28 @@ CREATE TABLE orvex.direito_escrita (
   tipo      varchar(10),
   padrao    varchar(100),
   rotina    varchar(100),
+  registro  varchar(100),
   CONSTRAINT direito_escrita_pk PRIMARY KEY (tabela, coluna),
   CONSTRAINT direito_escrita_direitos CHECK (
     incluir IN ('TELA', 'PD', 'FISCAL', 'PRODUTO', 'SESSAO', 'EMPRESA', 'SERVIDOR', 'NINGUEM', 'ROTINA') AND
     alterar IN ('TELA', 'PD', 'FISCAL', 'PRODUTO', 'SESSAO', 'EMPRESA', 'SERVIDOR', 'NINGUEM', 'ROTINA') AND
     excluir IN ('TELA', 'PD', 'FISCAL', 'PRODUTO', 'SESSAO')),
   CONSTRAINT direito_escrita_linha CHECK (coluna <> '' OR alterar IS NULL),
-  CONSTRAINT direito_escrita_coluna CHECK (coluna = '' OR (excluir IS NULL AND telas IS NULL AND tipo IS NULL AND padrao IS NULL)),
+  CONSTRAINT direito_escrita_coluna CHECK (coluna = '' OR (excluir IS NULL AND telas IS NULL AND tipo IS NULL AND padrao IS NULL AND registro IS NULL)),
+  CONSTRAINT direito_escrita_registro CHECK (registro IS NULL OR tipo = 'filha'),
   CONSTRAINT direito_escrita_tipo CHECK (tipo IN ('', 'principal', 'filha', 'nenhuma')),
   CONSTRAINT direito_escrita_rotina CHECK ((rotina IS NOT NULL) = ('ROTINA' IN (incluir, alterar))),
   CONSTRAINT direito_escrita_minuscula CHECK (tabela = lower(tabela) AND coluna = lower(coluna))
 );
 CALL orvex.tabela_administrativa('orvex.direito_escrita');
 
--- The product editor's column groups, as the editor's suite reads them.
+-- The product's columns a login may change, as the editor's suite reads them: the editor's
+-- column groups (`campo`, research and development or fiscal) and the columns either right
+-- changes (outside the containers, or written by the record's rules).
 CREATE VIEW orvex_ven.coluna_direito_produto AS
   SELECT d.coluna, d.campo, d.alterar AS direito, d.regra
     FROM orvex.direito_escrita d
-   WHERE d.tabela = 'orvex_ven.produto' AND d.campo IS NOT NULL AND d.alterar IN ('PD', 'FISCAL');
+   WHERE d.tabela = 'orvex_ven.produto' AND d.alterar IN ('PD', 'FISCAL', 'PRODUTO');
 GRANT SELECT ON orvex_ven.coluna_direito_produto TO orvex_admin;
 
 INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina) VALUES
@@ -208,7 +216,7 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_ven.produto', 'romaneio_composicao', 'PD', 'PD', NULL, NULL, NULL, 'ROMANEIO_COMPOSICAO', false, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'sequencial_grupo_icms', 'FISCAL', 'FISCAL', NULL, NULL, NULL, 'CODIGO_GRUPO_ICMS', false, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'sequencial_linha', 'PD', 'PD', NULL, NULL, NULL, 'CODIGO_LINHA', false, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto', 'sequencial_produto', 'PRODUTO', 'NINGUEM', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto', 'sequencial_produto', 'PRODUTO', 'NINGUEM', NULL, 'orvex_ven.sq_produto', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'sexo', 'PD', 'PD', NULL, NULL, NULL, 'SEXO', false, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'sif', 'NINGUEM', 'NINGUEM', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'situacao', 'SERVIDOR', 'SERVIDOR', NULL, NULL, '0', NULL, false, NULL, NULL, NULL, NULL),
@@ -394,7 +402,7 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_pcp.ficha_tecnica', 'descricao', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica', 'fator', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica', 'id_cor', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.ficha_tecnica', 'id_ficha_tecnica', 'TELA', 'NINGUEM', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.ficha_tecnica', 'id_ficha_tecnica', 'TELA', 'NINGUEM', NULL, 'orvex_pcp.sq_ficha_tecnica', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica', 'tipo', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', '', 'TELA', NULL, 'TELA', NULL, NULL, NULL, false, 'F_FICHATECNICA,F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', 'alteracao_producao', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
@@ -408,7 +416,7 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_pcp.ficha_tecnica_item', 'id_cor', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', 'id_ficha_tecnica', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', 'id_ficha_tecnica_componente', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.ficha_tecnica_item', 'id_ficha_tecnica_item', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.ficha_tecnica_item', 'id_ficha_tecnica_item', 'TELA', NULL, NULL, 'orvex_pcp.sq_ficha_tecnica_item', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', 'id_ficha_tecnica_item_pai', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', 'id_processo', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item', 'quantidade', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
@@ -420,7 +428,7 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_pcp.ficha_tecnica_item_sub', '', 'TELA', NULL, 'TELA', NULL, NULL, NULL, false, 'F_FICHATECNICA,F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item_sub', 'codigo_material', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item_sub', 'id_ficha_tecnica_item', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.ficha_tecnica_item_sub', 'id_ficha_tecnica_item_sub', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.ficha_tecnica_item_sub', 'id_ficha_tecnica_item_sub', 'TELA', NULL, NULL, 'orvex_pcp.sq_ficha_tecnica_item_sub', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item_cor', '', 'TELA', NULL, 'TELA', NULL, NULL, NULL, false, 'F_FICHATECNICA,F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item_cor', 'codigo_material', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_item_cor', 'id_cor', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
@@ -429,20 +437,20 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_pcp.ficha_tecnica_unidade', 'codigo_unidade_medida', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_unidade', 'fator', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_unidade', 'id_ficha_tecnica', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.ficha_tecnica_unidade', 'id_ficha_tecnica_unidade', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.ficha_tecnica_unidade', 'id_ficha_tecnica_unidade', 'TELA', NULL, NULL, 'orvex_pcp.sq_ficha_tecnica_unidade', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', '', 'TELA', NULL, 'TELA', NULL, NULL, NULL, false, 'F_FICHATECNICA,F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'agrupar_componente', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'agrupar_cor', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'agrupar_ordem_producao', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'exibir_materia_prima', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'id_ficha_tecnica', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.ficha_tecnica_processo', 'id_ficha_tecnica_processo', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.ficha_tecnica_processo', 'id_ficha_tecnica_processo', 'TELA', NULL, NULL, 'orvex_pcp.sq_ficha_tecnica_processo', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'id_processo', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_processo', 'ordem', 'TELA', 'TELA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_cor', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, 'F_FICHATECNICA,F_PRODUTOS', 'filha', NULL, NULL),
   ('orvex_pcp.ficha_tecnica_cor', 'id_cor', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex_pcp.ficha_tecnica_cor', 'id_ficha_tecnica', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.ficha_tecnica_cor', 'id_ficha_tecnica_cor', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.ficha_tecnica_cor', 'id_ficha_tecnica_cor', 'TELA', NULL, NULL, 'orvex_pcp.sq_ficha_tecnica_cor', NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex.orvex_session', '', 'SESSAO', NULL, 'SESSAO', NULL, NULL, NULL, false, '', '', NULL, NULL),
   ('orvex.orvex_session', 'c_value', 'SESSAO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
   ('orvex.orvex_session', 'n_value', 'SESSAO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
@@ -477,11 +485,31 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_mat.conta_corrente_estoque', '', NULL, NULL, NULL, NULL, NULL, NULL, false, '', '', NULL, NULL),
   ('orvex_mat.conta_corrente_estoque', 'documento', NULL, 'ROTINA', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, 'orvex_mat.numera_nota_entrada'),
   ('orvex_mat.sq_codigo_material', '', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_ven.sq_produto', '', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_mat.sq_familia', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.sq_ficha_tecnica', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.sq_ficha_tecnica_cor', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.sq_ficha_tecnica_item', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.sq_ficha_tecnica_item_sub', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.sq_ficha_tecnica_processo', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.sq_ficha_tecnica_unidade', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL);
+  ('orvex_mat.sq_familia', '', 'TELA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL);
+
+-- The records the rows inside a record belong to.
+UPDATE orvex.direito_escrita d
+   SET registro = r.registro
+  FROM (VALUES
+    ('orvex_ven.composicao', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.grupo_produto', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.composicao_rastreabilidade', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.produto_similar_pallet', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.composicao_certificado', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.tabela_nutricional', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.produto_registro_rotulo', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.cota_venda_produto', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.produto_ean', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_ven.produto_pcp', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_pcp.padrao_produto', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_pcp.imagens_ficha_tecnica', 'orvex_ven.produto.sequencial_produto'),
+    ('orvex_mat.estoque', 'orvex_mat.material.codigo_material'),
+    ('orvex_mat.conversao_unidade', 'orvex_mat.material.codigo_material'),
+    ('orvex_mat.material_fornecedor', 'orvex_mat.material.codigo_material'),
+    ('orvex_pcp.ficha_tecnica_item', 'orvex_pcp.ficha_tecnica.id_ficha_tecnica'),
+    ('orvex_pcp.ficha_tecnica_item_sub', 'orvex_pcp.ficha_tecnica_item.id_ficha_tecnica_item'),
+    ('orvex_pcp.ficha_tecnica_item_cor', 'orvex_pcp.ficha_tecnica_item.id_ficha_tecnica_item'),
+    ('orvex_pcp.ficha_tecnica_unidade', 'orvex_pcp.ficha_tecnica.id_ficha_tecnica'),
+    ('orvex_pcp.ficha_tecnica_processo', 'orvex_pcp.ficha_tecnica.id_ficha_tecnica'),
+    ('orvex_pcp.ficha_tecnica_cor', 'orvex_pcp.ficha_tecnica.id_ficha_tecnica')) AS r (tabela, registro)
+ WHERE d.tabela = r.tabela AND d.coluna = '';
