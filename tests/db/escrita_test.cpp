@@ -326,6 +326,8 @@ TEST_F(Escrita, TheWritesFoundOpenAreRefused) {
          "sem permissão para alterar registros de orvex_ven.produto"},
         {"a product column no window writes", kAmbos,
          {"UPDATE orvex_ven.produto SET aliquota_icms = 18 WHERE sequencial_produto = 1"}, "ALIQUOTA_ICMS"},
+        {"a product column the editor shows nowhere", kAmbos,
+         {"UPDATE orvex_ven.produto SET quantidade_caixa = 12 WHERE sequencial_produto = 1"}, "QUANTIDADE_CAIXA"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -1193,8 +1193,12 @@ private slots:
         QList<Linha> tabela;
         for (const QString& l :
              banco.CommittedRows(QStringLiteral("SELECT upper(coluna), campo, direito FROM orvex_ven.coluna_direito_produto")))
-            tabela.append({l.section(QStringLiteral(" | "), 0, 0), l.section(QStringLiteral(" | "), 1, 1),
-                           l.section(QStringLiteral(" | "), 2, 2)});
+        {
+            // either right's columns (no field: outside the containers) are the window's free ones
+            const QString campo = l.section(QStringLiteral(" | "), 1, 1), direito = l.section(QStringLiteral(" | "), 2, 2);
+            tabela.append({l.section(QStringLiteral(" | "), 0, 0), campo == u"<null>" ? QString() : campo,
+                           direito == u"PRODUTO" ? QString() : direito});
+        }
         QVERIFY(!tabela.isEmpty());
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList errados;
@@ -1244,21 +1248,21 @@ private slots:
     }
 
     // Every product column the server lets a login change is changed by the windows: a control of
-    // the editor on the product row (the columns the modify statement writes from its field), a
-    // rule of the record (`regra`), or a routine of the module that updates the product (its SET
-    // list, read from the server). A column the update statement only writes back unchanged is
+    // the editor on the product row (the columns the modify statement writes from its field, and
+    // the look-up key the table names for the field), a rule of the record (`regra`), or a routine
+    // of the module that updates the product (its SET list, read from the server). A column the update statement only writes back unchanged is
     // no login's to change; one left open fails here, named.
     void colunasAlteradasPelasJanelas() {
         banco.Direitos(true, true);
         struct Linha {
-            QString coluna, direito;
+            QString coluna, campo, direito;
             bool regra;
         };
         QList<Linha> tabela;
         for (const QString& l : banco.CommittedRows(
-                 QStringLiteral("SELECT upper(coluna), direito, regra FROM orvex_ven.coluna_direito_produto")))
+                 QStringLiteral("SELECT upper(coluna), campo, direito, regra FROM orvex_ven.coluna_direito_produto")))
             tabela.append({l.section(QStringLiteral(" | "), 0, 0), l.section(QStringLiteral(" | "), 1, 1),
-                           l.section(QStringLiteral(" | "), 2, 2) == u"t"});
+                           l.section(QStringLiteral(" | "), 2, 2), l.section(QStringLiteral(" | "), 3, 3) == u"t"});
         QVERIFY(tabela.size() > 50);
         QSet<QString> escritas;
         for (const QString& c : banco.CommittedRows(QStringLiteral(
@@ -1290,9 +1294,10 @@ private slots:
         });
         QStringList abertas;
         for (const Linha& l : tabela)
-            if (!l.regra && !escritas.contains(l.coluna))
+            if (!l.regra && !escritas.contains(l.coluna) && !escritas.contains(l.campo))
                 abertas << l.coluna + QStringLiteral(": o servidor deixa alterar (") + l.direito +
                                QStringLiteral("), nenhum controle, regra ou rotina a altera");
+        for (const QString& a : abertas) qWarning("%s", qPrintable(a));
         QVERIFY2(abertas.isEmpty(), qPrintable(abertas.join(QLatin1Char('\n'))));
     }
 
