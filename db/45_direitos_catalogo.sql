@@ -9,8 +9,10 @@
 --   (`telas`; the product editor writes a product's technical sheet too), and a write is allowed
 --   when one of them allows it. The main table of a window follows each flag (insert, change,
 --   delete); the rows inside a record (`filha`: the product's lists, a sheet's items) are written
---   while their record is made or changed: a new one where the login may insert or change, a
---   change where it may change, a delete where it may change or delete.
+--   while their record is made or changed: a new one where the login may change, or may insert
+--   and the record (`registro`) is one the transaction wrote itself (the record's xmin still in
+--   progress: the server's own knowledge, not the client's); a change where it may change, a
+--   delete where it may change or delete.
 -- * Product rights (orvex_ven.permissao_produto): research and development (PD), fiscal (FISCAL)
 --   or either (PRODUTO); a login with neither writes none of the product's rows.
 -- The checks read only the rights tables, which every login of the module reads, and run as the
@@ -45,6 +47,61 @@ AS $$
          END
 $$;
 
+-- Whether one of the screens (a list, 'F_A,F_B') lets the login insert, change or delete
+-- ('incluir', 'alterar', 'excluir'): its row for the screen, else its '*' row; no row allows.
+CREATE FUNCTION orvex.telas_permitem(p_telas text, p_acao text)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+  SELECT COALESCE(pg_catalog.bool_or(CASE p_acao
+                                       WHEN 'incluir' THEN COALESCE(p.no_insert, 0) <> 1
+                                       WHEN 'alterar' THEN COALESCE(p.no_update, 0) <> 1
+                                       ELSE COALESCE(p.no_delete, 0) <> 1
+                                     END), false)
+    FROM pg_catalog.unnest(pg_catalog.string_to_array(p_telas, ',')) t (tela)
+    LEFT JOIN LATERAL (SELECT r.no_insert, r.no_update, r.no_delete
+                         FROM orvex.permissao_tela r
+                        WHERE pg_catalog.upper(r.usuario) = pg_catalog.upper(session_user::pg_catalog.text)
+                          AND pg_catalog.upper(r.tela) IN (t.tela, '*')
+                        ORDER BY (r.tela = '*')
+                        LIMIT 1) p ON true
+$$;
+
+-- Whether a row whose xmin is this is one the current transaction (or one of its
+-- subtransactions) wrote: a row the reader sees whose writer is still in progress is its own.
+-- The row's 32-bit xmin is widened to the nearest full id of the transaction's own (a
+-- subtransaction's id is newer than its transaction's); an id that turns out to lie in the future
+-- (the raw xmin of a row frozen long ago) is no writer in progress.
+CREATE FUNCTION orvex.da_transacao(p_xmin xid)
+RETURNS boolean
+LANGUAGE plpgsql VOLATILE
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_atual bigint := pg_catalog.pg_current_xact_id()::pg_catalog.text::bigint;
+  v_dif   bigint;
+  v_xid   bigint;
+BEGIN
+  v_dif := ((p_xmin::pg_catalog.text::bigint - (v_atual & 4294967295)) % 4294967296 + 4294967296) % 4294967296;
+  IF v_dif >= 2147483648 THEN
+    v_dif := v_dif - 4294967296;
+  END IF;
+  v_xid := v_atual + v_dif;
+  IF v_xid < 3 THEN
+    RETURN false;
+  END IF;
+  IF v_dif <= 0 THEN
+    RETURN pg_catalog.pg_xact_status(v_xid::pg_catalog.text::pg_catalog.xid8) IS NOT DISTINCT FROM 'in progress';
+  END IF;
+  BEGIN
+    RETURN pg_catalog.pg_xact_status(v_xid::pg_catalog.text::pg_catalog.xid8) IS NOT DISTINCT FROM 'in progress';
+  EXCEPTION WHEN invalid_parameter_value THEN
+    RETURN false;
+  END;
+END
+$$;
+
 CREATE FUNCTION orvex.direitos_da_tela()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -54,9 +111,7 @@ DECLARE
   v_tabela   pg_catalog.text := TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME;
   v_usuario  pg_catalog.text := session_user;
   d          orvex.direito_escrita;
-  v_tela     pg_catalog.text;
   v_permite  boolean := false;
-  p          orvex.permissao_tela;
   v_pd       boolean;
   v_fiscal   boolean;
   v_direito  pg_catalog.text;
@@ -72,23 +127,15 @@ BEGIN
   END IF;
 
   IF COALESCE(d.tipo, '') NOT IN ('', 'nenhuma') THEN
-    FOREACH v_tela IN ARRAY pg_catalog.string_to_array(d.telas, ',') LOOP
-      p := NULL;
-      SELECT r.* INTO p
-        FROM orvex.permissao_tela r
-       WHERE pg_catalog.upper(r.usuario) = pg_catalog.upper(v_usuario)
-         AND pg_catalog.upper(r.tela) IN (v_tela, '*')
-       ORDER BY (r.tela = '*')
-       LIMIT 1;
-      v_permite := v_permite OR CASE
-        WHEN d.tipo = 'principal' AND TG_OP = 'INSERT' THEN COALESCE(p.no_insert, 0) <> 1
-        WHEN d.tipo = 'principal' AND TG_OP = 'UPDATE' THEN COALESCE(p.no_update, 0) <> 1
-        WHEN d.tipo = 'principal' THEN COALESCE(p.no_delete, 0) <> 1
-        WHEN TG_OP = 'INSERT' THEN COALESCE(p.no_insert, 0) <> 1 OR COALESCE(p.no_update, 0) <> 1
-        WHEN TG_OP = 'UPDATE' THEN COALESCE(p.no_update, 0) <> 1
-        ELSE COALESCE(p.no_update, 0) <> 1 OR COALESCE(p.no_delete, 0) <> 1
-      END;
-    END LOOP;
+    v_permite := CASE
+      WHEN d.tipo = 'principal' AND TG_OP = 'INSERT' THEN orvex.telas_permitem(d.telas, 'incluir')
+      WHEN d.tipo = 'principal' AND TG_OP = 'UPDATE' THEN orvex.telas_permitem(d.telas, 'alterar')
+      WHEN d.tipo = 'principal' THEN orvex.telas_permitem(d.telas, 'excluir')
+      -- (a new row in a stored record takes the right to change: the row trigger holds it)
+      WHEN TG_OP = 'INSERT' THEN orvex.telas_permitem(d.telas, 'incluir') OR orvex.telas_permitem(d.telas, 'alterar')
+      WHEN TG_OP = 'UPDATE' THEN orvex.telas_permitem(d.telas, 'alterar')
+      ELSE orvex.telas_permitem(d.telas, 'alterar') OR orvex.telas_permitem(d.telas, 'excluir')
+    END;
     IF NOT v_permite THEN
       v_acao := CASE TG_OP WHEN 'INSERT' THEN 'incluir' WHEN 'UPDATE' THEN 'alterar' ELSE 'excluir' END;
       RAISE EXCEPTION 'Usuário (%) sem permissão para % registros de %.', v_usuario, v_acao, v_tabela
@@ -147,6 +194,21 @@ DECLARE
 BEGIN
   IF pg_catalog.pg_has_role(session_user, 'orvex_admin', 'MEMBER') THEN
     RETURN NEW;
+  END IF;
+  SELECT r.* INTO v_linha FROM orvex.direito_escrita r WHERE r.tabela = v_tabela AND r.coluna = '';
+  -- A new row inside a stored record changes that record.
+  IF TG_OP = 'INSERT' AND v_linha.registro IS NOT NULL AND NOT orvex.telas_permitem(v_linha.telas, 'alterar') THEN
+    EXECUTE pg_catalog.format('SELECT orvex.da_transacao(p.xmin) FROM %s p WHERE p.%I = ($1).%I',
+                              pg_catalog.regexp_replace(v_linha.registro, '\.[^.]*$', ''),
+                              pg_catalog.regexp_replace(v_linha.registro, '^.*\.', ''),
+                              pg_catalog.regexp_replace(v_linha.registro, '^.*\.', ''))
+      INTO v_copia USING NEW;
+    IF v_copia IS NOT TRUE THEN
+      RAISE EXCEPTION 'Usuário (%) sem permissão para alterar registros de %.',
+                      v_usuario, pg_catalog.regexp_replace(v_linha.registro, '\.[^.]*$', '')
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    v_copia := NULL;
   END IF;
   SELECT r.pd, r.fiscal INTO v_pd, v_fiscal FROM orvex.direitos_produto() r;
   v_novo := pg_catalog.to_jsonb(NEW);
@@ -207,7 +269,6 @@ BEGIN
     -- a new row: empty, or the default of the row it takes its defaults from
     CONTINUE WHEN v_valor IS NULL OR v_valor = 'null'::pg_catalog.jsonb;
     IF NOT v_padrao_lido THEN
-      SELECT r.* INTO v_linha FROM orvex.direito_escrita r WHERE r.tabela = v_tabela AND r.coluna = '';
       IF v_linha.padrao IS NOT NULL THEN
         -- 'schema.table.column': the row of that table whose column is this row's same column
         EXECUTE pg_catalog.format('SELECT pg_catalog.to_jsonb(p) FROM %s p WHERE p.%I = ($1 OPERATOR(pg_catalog.->>) %L)::pg_catalog.numeric',
@@ -255,7 +316,8 @@ BEGIN
                            WHERE c.tabela = d.tabela AND c.coluna <> ''
                              AND (c.incluir IS NOT NULL AND c.incluir NOT IN ('ROTINA', 'SESSAO', 'TELA') OR
                                   c.alterar IS NOT NULL AND c.alterar NOT IN ('ROTINA', 'SESSAO', 'TELA') OR
-                                  c.sequencia IS NOT NULL)) AS colunas
+                                  c.sequencia IS NOT NULL))
+                  OR d.registro IS NOT NULL AS colunas
              FROM orvex.direito_escrita d
             WHERE d.coluna = ''
               AND (d.incluir IS NOT NULL OR d.excluir IS NOT NULL OR

@@ -67,12 +67,14 @@ protected:
     static constexpr const char* kFiscal = "orvex_e_fiscal";
     static constexpr const char* kAmbos = "orvex_e_ambos";
     static constexpr const char* kConsulta = "orvex_e_consulta";
+    // Both product rights, and screen rights that let it insert only.
+    static constexpr const char* kInclui = "orvex_e_inclui";
 
     static void SetUpTestSuite() {
         DatabaseTest::SetUpTestSuite();
         if (!orvex::testdb::TestDatabase::available()) return;
         Connection& s = db().superuser();
-        for (const char* login : {kSem, kPd, kFiscal, kAmbos, kConsulta}) {
+        for (const char* login : {kSem, kPd, kFiscal, kAmbos, kConsulta, kInclui}) {
             if (s.scalar("SELECT count(*) FROM pg_catalog.pg_roles WHERE rolname = $1", {login}) == "1") continue;
             try {
                 s.exec(std::string("CREATE ROLE ") + login + " LOGIN IN ROLE orvex_user");
@@ -81,9 +83,9 @@ protected:
             }
         }
         s.exec(std::string("INSERT INTO orvex_ven.permissao_produto (usuario, pesquisa_desenvolvimento, fiscal) VALUES ('") +
-               kPd + "', 1, 0), ('" + kFiscal + "', 0, 1), ('" + kAmbos + "', 1, 1), ('" + kConsulta + "', 0, 0)");
+               kPd + "', 1, 0), ('" + kFiscal + "', 0, 1), ('" + kAmbos + "', 1, 1), ('" + kConsulta + "', 0, 0), ('" + kInclui + "', 1, 1)");
         s.exec(std::string("INSERT INTO orvex.permissao_tela (usuario, tela, no_insert, no_update, no_delete) VALUES ('") +
-               kConsulta + "', '*', 1, 1, 1)");
+               kConsulta + "', '*', 1, 1, 1), ('" + kInclui + "', '*', 0, 1, 1)");
         s.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'UM'), (2, 'DOIS')");
         s.exec(std::string("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES ('") + kPd + "', 1), ('" +
                kFiscal + "', 1)");
@@ -92,7 +94,13 @@ protected:
                "codigo_unidade_medida, nbm) VALUES (1, 1, 1, 'PRODUTO', 'KG', '02011000')");
         s.exec("INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, codigo_ean) "
                "VALUES (1, 1, 1, '7891234567895')");
-        for (const char* sq : {"orvex_ven.sq_produto", "orvex_ven.sq_produto_ean"})
+        s.exec("INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao) "
+               "VALUES (1, 1, 'P', 'FICHA')");
+        s.exec("INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo) VALUES (1, 1, 'M')");
+        for (const char* sq : {"orvex_ven.sq_produto", "orvex_ven.sq_produto_ean", "orvex_pcp.sq_ficha_tecnica",
+                               "orvex_pcp.sq_ficha_tecnica_item", "orvex_pcp.sq_ficha_tecnica_item_sub",
+                               "orvex_pcp.sq_ficha_tecnica_unidade", "orvex_pcp.sq_ficha_tecnica_processo",
+                               "orvex_pcp.sq_ficha_tecnica_cor"})
             s.exec(std::string("SELECT pg_catalog.setval('") + sq + "', 100)");
         s.exec("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (81, 'NOTAS')");
         s.exec("INSERT INTO orvex_mat.nota_saida_sequencia (codigo_empresa, serie, sequencia_nota) VALUES (81, '1', 500)");
@@ -273,8 +281,53 @@ TEST_F(Escrita, TheWritesFoundOpenAreRefused) {
           "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
           "tipo, codigo_empresa) VALUES (nextval('orvex_mat.sq_historico_bloqueio_material'), 1, LOCALTIMESTAMP(0), 'D', 2)"},
          "a empresa da sessão é (nenhuma)"},
+        // keys the windows draw from their sequences, chosen by the statement
+        {"a chosen product key", kAmbos,
+         {"INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+          "VALUES (999999999, 9, 9, 'NOVO')"},
+         "escolher a chave SEQUENCIAL_PRODUTO"},
+        {"a chosen sheet key", kAmbos,
+         {"INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao) "
+          "VALUES (999999999, 9, 'P', 'NOVA')"},
+         "escolher a chave ID_FICHA_TECNICA"},
+        {"a chosen sheet item key", kAmbos,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo) VALUES (999999999, 1, 'M')"},
+         "escolher a chave ID_FICHA_TECNICA_ITEM"},
+        {"a chosen key of an item's substitute", kAmbos,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_item_sub (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, codigo_material) "
+          "VALUES (999999999, 1, 1)"},
+         "escolher a chave ID_FICHA_TECNICA_ITEM_SUB"},
+        {"a chosen key of a sheet's unit", kAmbos,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica, codigo_unidade_medida, fator) "
+          "VALUES (999999999, 1, 'KG', 1)"},
+         "escolher a chave ID_FICHA_TECNICA_UNIDADE"},
+        {"a chosen key of a sheet's process", kAmbos,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_processo (id_ficha_tecnica_processo, id_ficha_tecnica) VALUES (999999999, 1)"},
+         "escolher a chave ID_FICHA_TECNICA_PROCESSO"},
+        {"a chosen key of a sheet's colour", kAmbos,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica) VALUES (999999999, 1)"},
+         "escolher a chave ID_FICHA_TECNICA_COR"},
+        // a row inside a stored record changes that record: an insert-only login adds none
+        {"an item added to a stored sheet by an insert-only login", kInclui,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo) "
+          "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item'), 1, 'M')"},
+         "sem permissão para alterar registros de orvex_pcp.ficha_tecnica"},
+        {"a unit added to a stored sheet by an insert-only login", kInclui,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica, codigo_unidade_medida, fator) "
+          "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_unidade'), 1, 'KG', 1)"},
+         "sem permissão para alterar registros de orvex_pcp.ficha_tecnica"},
+        {"a substitute added to a stored item by an insert-only login", kInclui,
+         {"INSERT INTO orvex_pcp.ficha_tecnica_item_sub (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, codigo_material) "
+          "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item_sub'), 1, 1)"},
+         "sem permissão para alterar registros de orvex_pcp.ficha_tecnica_item"},
+        {"a GTIN added to a stored product by an insert-only login", kInclui,
+         {"INSERT INTO orvex_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, codigo_ean) "
+          "VALUES (nextval('orvex_ven.sq_produto_ean'), 1, 1, '7890000000000')"},
+         "sem permissão para alterar registros de orvex_ven.produto"},
         {"a product column no window writes", kAmbos,
          {"UPDATE orvex_ven.produto SET aliquota_icms = 18 WHERE sequencial_produto = 1"}, "ALIQUOTA_ICMS"},
+        {"a product column the editor shows nowhere", kAmbos,
+         {"UPDATE orvex_ven.produto SET quantidade_caixa = 12 WHERE sequencial_produto = 1"}, "QUANTIDADE_CAIXA"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -307,6 +360,30 @@ TEST_F(Escrita, TheWindowsWritesPass) {
                                       "descricao, nbm) SELECT nextval('orvex_ven.sq_produto'), 9, 9, 'COPIA', nbm "
                                       "FROM orvex_ven.produto WHERE sequencial_produto = 1");
     EXPECT_EQ(copia.estado, "") << copia.mensagem;
+    // an insert-only login makes a sheet with its items, in a savepoint as the data layer sends
+    // them too; the same items in the stored sheet are refused (above)
+    {
+        Connection inclui = Como(kInclui);
+        const Resultado nova = Tenta(
+            inclui, std::vector<std::string>{
+                        "INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao) "
+                        "VALUES (nextval('orvex_pcp.sq_ficha_tecnica'), 9, 'P', 'NOVA')",
+                        "SAVEPOINT item",
+                        "INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo) "
+                        "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item'), currval('orvex_pcp.sq_ficha_tecnica'), 'M')",
+                        "RELEASE SAVEPOINT item",
+                        "INSERT INTO orvex_pcp.ficha_tecnica_item_sub (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, "
+                        "codigo_material) VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item_sub'), "
+                        "currval('orvex_pcp.sq_ficha_tecnica_item'), 1)",
+                        "INSERT INTO orvex_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica, "
+                        "codigo_unidade_medida, fator) VALUES (nextval('orvex_pcp.sq_ficha_tecnica_unidade'), "
+                        "currval('orvex_pcp.sq_ficha_tecnica'), 'KG', 1)"});
+        EXPECT_EQ(nova.estado, "") << nova.mensagem;
+        // a key the sequence gave passes
+        const Resultado item = Tenta(ambos, "INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, "
+                                            "tipo) VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item'), 1, 'M')");
+        EXPECT_EQ(item.estado, "") << item.mensagem;
+    }
     // the server's values: a new product's situation and approver
     {
         pd.exec("BEGIN");

@@ -198,7 +198,8 @@ const Caso kCasos[] = {
     {"UPDATE orvex_mat.familia SET nome = 'OUTRA' WHERE codigo_familia = 1", kRecusa, kPermite, kPermite,
      "sem permissão para alterar registros de orvex_mat.familia"},
     {"DELETE FROM orvex_mat.familia WHERE codigo_familia = 1", kRecusa, kPermite, kPermite, "sem permissão"},
-    // technical sheets: consulta may add them (its F_FICHATECNICA row), not change them
+    // technical sheets: consulta may add them (its F_FICHATECNICA row), not change them, nor add
+    // items to a stored one (a change of that sheet)
     {"INSERT INTO orvex_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) "
      "VALUES (nextval('orvex_pcp.sq_ficha_tecnica'), 2, 'NOVA')",
      kPermite, kPermite, kPermite, ""},
@@ -207,7 +208,7 @@ const Caso kCasos[] = {
     {"DELETE FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, "sem permissão"},
     {"INSERT INTO orvex_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, descricao) "
      "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item'), 1, 'G', 'NOVO')",
-     kPermite, kPermite, kPermite, ""},
+     kRecusa, kPermite, kPermite, ""},
     {"UPDATE orvex_pcp.ficha_tecnica_item SET descricao = 'X' WHERE id_ficha_tecnica_item = 1", kRecusa, kPermite,
      kPermite, ""},
     {"DELETE FROM orvex_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, ""},
@@ -216,7 +217,7 @@ const Caso kCasos[] = {
     {"DELETE FROM orvex_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 1", kRecusa, kPermite, kPermite, ""},
     {"INSERT INTO orvex_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor) "
      "VALUES (nextval('orvex_pcp.sq_ficha_tecnica_cor'), 1, 1)",
-     kPermite, kPermite, kPermite, ""},
+     kRecusa, kPermite, kPermite, ""},
     // the host's numbering (its routine's only) and company, the logs, the session rows of
     // others, the sequences
     {"UPDATE orvex_mat.nota_saida_sequencia SET sequencia_nota = 1", kRecusa, kRecusa, kRecusa,

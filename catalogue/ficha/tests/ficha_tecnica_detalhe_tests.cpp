@@ -421,7 +421,7 @@ private slots:
             << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 SAL/3 FARINHA/2 SACO/1"
             << "10,11,12,13,14,90";
         QTest::newRow("a substitute added to the item")
-            << "INSERT INTO orvex_pcp.ficha_tecnica_item_sub VALUES (1, 13, 1002)" << "exclui SACO"
+            << "INSERT INTO orvex_pcp.ficha_tecnica_item_sub VALUES (nextval('orvex_pcp.sq_ficha_tecnica_item_sub'), 13, 1002)" << "exclui SACO"
             << "Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"
             << "MASSA/1 TEMPERO/2 TEMPEROS/3 MISTURA/4 PIMENTA/5 SAL/4 RECHEIO/2 FARINHA/2 SACO/1" << "10,11,12,13,14";
         QTest::newRow("the item deleted") << "DELETE FROM orvex_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 13"

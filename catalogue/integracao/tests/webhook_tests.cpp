@@ -250,7 +250,8 @@ private slots:
         w->MainTable = &dados.Q_Produto;
         w->Novo();
         db::Query& q = dados.Q_Produto;
-        q.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetValue(11);
+        const QString seq = banco.Committed(QStringLiteral("SELECT nextval('orvex_ven.sq_produto')"));  // as the record draws it
+        q.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).SetValue(seq.toDouble());
         q.FieldByName(QStringLiteral("CODIGO_PRODUTO")).SetValue(2002);
         q.FieldByName(QStringLiteral("CODIGO_MATERIAL")).SetValue(2002);
         q.FieldByName(QStringLiteral("DESCRICAO_PRODUTO")).SetAsString(QStringLiteral("AÇÚCAR \"CRISTAL\"\\1kg"));
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(Grava(*w), QString());
         QCOMPARE(w->Tipo_Operacao, QString("I"));
         QCOMPARE(w->EnviaWebHooks, QString("N"));
-        QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE sequencial_produto = 11")),
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT descricao FROM orvex_ven.produto WHERE sequencial_produto = ") + seq),
                  QString("AÇÚCAR \"CRISTAL\"\\1kg"));
 
         const auto pedidos = servidor->Pedidos();

@@ -397,13 +397,16 @@ private slots:
             c.sqProduto = seq;
             return c;
         };
+        // the product keys as the dialog draws them
+        const double seqA = banco.Committed(QStringLiteral("SELECT nextval('orvex_ven.sq_produto')")).toDouble();
+        const double seqB = banco.Committed(QStringLiteral("SELECT nextval('orvex_ven.sq_produto')")).toDouble();
         db::TransactionGuard primeira(banco.banco);
-        produto::Copia a = copia(990001);
+        produto::Copia a = copia(seqA);
         produto::CopiaProduto(banco.banco, a, {});
         std::atomic<bool> terminou{false};
         QString recusa;
         std::thread segunda([&] {
-            produto::Copia b = copia(990002);
+            produto::Copia b = copia(seqB);
             try {
                 produto::CopiaProduto(outro, b, {});
             } catch (const orvex::Exception& e) {
@@ -418,8 +421,10 @@ private slots:
         QVERIFY(esperou);
         QCOMPARE(recusa, QStringLiteral("Código digitado já existe."));
         QCOMPARE(banco.CommittedRows(QStringLiteral("SELECT sequencial_produto FROM orvex_ven.produto WHERE codigo_produto = 8000")),
-                 QStringList{QStringLiteral("990001")});
-        QCOMPARE(Contagem(QStringLiteral("SELECT count(*) FROM orvex_ven.composicao WHERE sequencial_produto = 990002")), 0);
+                 QStringList{QString::number(qint64(seqA))});
+        QCOMPARE(Contagem(QStringLiteral("SELECT count(*) FROM orvex_ven.composicao WHERE sequencial_produto = %1")
+                              .arg(qint64(seqB))),
+                 0);
     }
 
     // From the product list: the dialog comes with the current product's code, and the list,

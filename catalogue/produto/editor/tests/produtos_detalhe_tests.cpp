@@ -1193,8 +1193,12 @@ private slots:
         QList<Linha> tabela;
         for (const QString& l :
              banco.CommittedRows(QStringLiteral("SELECT upper(coluna), campo, direito FROM orvex_ven.coluna_direito_produto")))
-            tabela.append({l.section(QStringLiteral(" | "), 0, 0), l.section(QStringLiteral(" | "), 1, 1),
-                           l.section(QStringLiteral(" | "), 2, 2)});
+        {
+            // either right's columns (no field: outside the containers) are the window's free ones
+            const QString campo = l.section(QStringLiteral(" | "), 1, 1), direito = l.section(QStringLiteral(" | "), 2, 2);
+            tabela.append({l.section(QStringLiteral(" | "), 0, 0), campo == u"<null>" ? QString() : campo,
+                           direito == u"PRODUTO" ? QString() : direito});
+        }
         QVERIFY(!tabela.isEmpty());
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList errados;
@@ -1238,9 +1242,63 @@ private slots:
             }
         });
         for (const Linha& l : tabela)
-            if (!camposVistos.contains(l.campo + QLatin1Char('/') + l.direito))
+            if (!l.campo.isEmpty() && !camposVistos.contains(l.campo + QLatin1Char('/') + l.direito))
                 errados << l.coluna + QStringLiteral(": nenhum controle de ") + l.campo + QStringLiteral(" em ") + l.direito;
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
+    }
+
+    // Every product column the server lets a login change is changed by the windows: a control of
+    // the editor on the product row (the columns the modify statement writes from its field, and
+    // the look-up key the table names for the field), a rule of the record (`regra`), or a routine
+    // of the module that updates the product (its SET list, read from the server). A column the update statement only writes back unchanged is
+    // no login's to change; one left open fails here, named.
+    void colunasAlteradasPelasJanelas() {
+        banco.Direitos(true, true);
+        struct Linha {
+            QString coluna, campo, direito;
+            bool regra;
+        };
+        QList<Linha> tabela;
+        for (const QString& l : banco.CommittedRows(
+                 QStringLiteral("SELECT upper(coluna), campo, direito, regra FROM orvex_ven.coluna_direito_produto")))
+            tabela.append({l.section(QStringLiteral(" | "), 0, 0), l.section(QStringLiteral(" | "), 1, 1),
+                           l.section(QStringLiteral(" | "), 2, 2), l.section(QStringLiteral(" | "), 3, 3) == u"t"});
+        QVERIFY(tabela.size() > 50);
+        QSet<QString> escritas;
+        for (const QString& c : banco.CommittedRows(QStringLiteral(
+                 "SELECT DISTINCT upper(a[1]) FROM pg_catalog.pg_proc p "
+                 " CROSS JOIN LATERAL regexp_matches(p.prosrc, 'update\\s+orvex_ven\\.produto\\M.*?\\mset\\M(.*?)\\mwhere\\M', 'gi') s "
+                 " CROSS JOIN LATERAL regexp_matches(s[1], '(\\w+)\\s*=', 'g') a "
+                 " WHERE p.pronamespace::regnamespace::text LIKE 'pkg\\_%' OR p.pronamespace::regnamespace::text LIKE 'orvex%'")))
+            escritas.insert(c);
+        QVERIFY2(escritas.contains(QStringLiteral("NUMERO_REVISAO")), qPrintable(QStringList(escritas.values()).join(u',')));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            QMultiHash<QString, QString> colunasDoCampo;
+            static const QRegularExpression atribuicao(QStringLiteral("^\\s*([A-Z_0-9]+) = (.*)$"),
+                                                       QRegularExpression::MultilineOption);
+            static const QRegularExpression parametro(QStringLiteral(":([A-Z_0-9]+)"));
+            for (auto m = atribuicao.globalMatch(e.Dados.Upd_Produto.ModifySQL.Text()); m.hasNext();) {
+                const QRegularExpressionMatch a = m.next();
+                for (auto p = parametro.globalMatch(a.captured(2)); p.hasNext();)
+                    colunasDoCampo.insert(p.next().captured(1), a.captured(1));
+            }
+            for (QWidget* w : e.findChildren<QWidget*>()) {
+                auto* d = dynamic_cast<ui::DataControl*>(w);
+                if (!d || d->DataSource() != &e.Contexto.FonteProduto() || d->DataField().isEmpty()) continue;
+                if (qobject_cast<QLabel*>(w)) continue;  // shown, never typed into
+                const QString campo = d->DataField().toUpper();
+                escritas.insert(campo);
+                for (const QString& coluna : colunasDoCampo.values(campo)) escritas.insert(coluna);
+            }
+        });
+        QStringList abertas;
+        for (const Linha& l : tabela)
+            if (!l.regra && !escritas.contains(l.coluna) && !escritas.contains(l.campo))
+                abertas << l.coluna + QStringLiteral(": o servidor deixa alterar (") + l.direito +
+                               QStringLiteral("), nenhum controle, regra ou rotina a altera");
+        for (const QString& a : abertas) qWarning("%s", qPrintable(a));
+        QVERIFY2(abertas.isEmpty(), qPrintable(abertas.join(QLatin1Char('\n'))));
     }
 
     // Every control of the editor bound to a column of the product is written by the record's
