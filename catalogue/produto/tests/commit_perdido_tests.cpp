@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "CatalogoTeste.h"
-#include "U_Erro.h"
+#include "JanelaDeErro.h"
 #include "app/Application.h"
 #include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
@@ -113,19 +113,7 @@ private slots:
         QVERIFY2(PQstatus(cortada) == CONNECTION_OK, PQerrorMessage(cortada));
         PQclear(PQexec(cortada, "SELECT set_config('orvex.empresa', '1', false)"));
         banco.banco.SetHandle(cortada);
-        janelasDeErro = 0;
-        textos.clear();
-        app::Application::Instance().SetExceptionHandler(
-            [this](const std::exception& e) {
-                if (++janelasDeErro > 3) return;
-                ui::Form::OnNextModal([this](ui::Form& f) {
-                    auto& erro = static_cast<TF_Erro&>(f);
-                    textos << erro.Memo1->Text();
-                    QTest::keyClick(erro.Memo1, Qt::Key_Return);
-                });
-                F_Erro->Translate(e);
-            },
-            this);
+        InstalaJanelaDeErro(this, janelasDeErro, textos);
     }
     void cleanup() {
         app::Application::Instance().SetExceptionHandler(nullptr, nullptr);

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "CatalogoTeste.h"
-#include "U_Erro.h"
+#include "JanelaDeErro.h"
 #include "app/Application.h"
 #include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
@@ -39,23 +39,6 @@ class SessaoPerdidaTest : public QObject {
     void Termina() {
         if (std::exchange(terminada, true)) return;
         banco.Admin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(sessao->backend_pid()));
-    }
-    // The error window as the exception handler; past three windows the errors are only
-    // counted, so that a loop shows as a count rather than a test that never ends.
-    void InstalaJanelaDeErro() {
-        janelasDeErro = 0;
-        textos.clear();
-        app::Application::Instance().SetExceptionHandler(
-            [this](const std::exception& e) {
-                if (++janelasDeErro > 3) return;
-                ui::Form::OnNextModal([this](ui::Form& f) {
-                    auto& erro = static_cast<TF_Erro&>(f);
-                    textos << erro.Memo1->Text();
-                    QTest::keyClick(erro.Memo1, Qt::Key_Return);
-                });
-                F_Erro->Translate(e);
-            },
-            this);
     }
     // What the window system does once a modal window closes: the window below is active again.
     static void Reativa(QWidget* w) {
@@ -85,7 +68,7 @@ private slots:
         terminada = false;
         sessao->exec("SELECT set_config('orvex.empresa', '1', false)");
         banco.banco.SetHandle(sessao->get());
-        InstalaJanelaDeErro();
+        InstalaJanelaDeErro(this, janelasDeErro, textos);
     }
     void cleanup() {
         app::Application::Instance().SetExceptionHandler(nullptr, nullptr);

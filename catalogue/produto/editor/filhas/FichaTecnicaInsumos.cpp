@@ -251,6 +251,16 @@ void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
         const bool editava = EmEdicao(p);
         QVariantList antes;
         for (const QString& c : kCamposFicha) antes << p.FieldByName(c).Value();
+        // The product's fields as they were, and the tree that shows them.
+        auto repoe = [&] {
+            try {
+                if (!EmEdicao(p) && editava) p.Edit();
+                if (EmEdicao(p))
+                    for (int i = 0; i < kCamposFicha.size(); ++i) p.FieldByName(kCamposFicha[i]).SetValue(antes[i]);
+                MontaArvore();
+            } catch (...) {
+            }
+        };
         try {
             db::TransactionGuard transacao(*banco, db::TransactionGuard::Mode::TakeOver);
             CriaFichaTecnicaProduto();
@@ -260,23 +270,11 @@ void TFichaTecnicaInsumos::btnAddFichaTecnicaClick() {
             // A save whose commit's answer the connection lost has said what the server holds, and
             // left the product as it is stored or as typed: nothing to put back on a lost session.
             if (banco->ConnectionLost()) throw;
-            try {
-                if (!EmEdicao(p) && editava) p.Edit();
-                if (EmEdicao(p))
-                    for (int i = 0; i < kCamposFicha.size(); ++i) p.FieldByName(kCamposFicha[i]).SetValue(antes[i]);
-                MontaArvore();
-            } catch (...) {
-            }
+            repoe();
             throw;
         } catch (...) {
             // The guard has rolled back by now; the product's fields come back as they were.
-            try {
-                if (!EmEdicao(p) && editava) p.Edit();
-                if (EmEdicao(p))
-                    for (int i = 0; i < kCamposFicha.size(); ++i) p.FieldByName(kCamposFicha[i]).SetValue(antes[i]);
-                MontaArvore();
-            } catch (...) {
-            }
+            repoe();
             throw;
         }
     } else {
