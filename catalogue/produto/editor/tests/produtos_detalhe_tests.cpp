@@ -52,6 +52,19 @@ produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
 }
 
 // Whether a control lets the user change its value.
+// The columns the product's update statement writes each field to ("COLUNA = ... :CAMPO ...").
+QMultiHash<QString, QString> ColunasDoCampo(const TF_ProdutosDetalhe& e) {
+    QMultiHash<QString, QString> colunas;
+    static const QRegularExpression atribuicao(QStringLiteral("^\\s*([A-Z_0-9]+) = (.*)$"),
+                                               QRegularExpression::MultilineOption);
+    static const QRegularExpression parametro(QStringLiteral(":([A-Z_0-9]+)"));
+    for (auto m = atribuicao.globalMatch(e.Dados.Upd_Produto.ModifySQL.Text()); m.hasNext();) {
+        const QRegularExpressionMatch a = m.next();
+        for (auto p = parametro.globalMatch(a.captured(2)); p.hasNext();) colunas.insert(p.next().captured(1), a.captured(1));
+    }
+    return colunas;
+}
+
 bool EmEdicaoDs(const db::DataSet& ds) {
     return ds.State() == db::DataSetState::Edit || ds.State() == db::DataSetState::Insert;
 }
@@ -1204,16 +1217,7 @@ private slots:
         QStringList errados;
         QSet<QString> camposVistos;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            // the columns each field is written to ("COLUNA = ... :CAMPO ...")
-            QMultiHash<QString, QString> colunasDoCampo;
-            static const QRegularExpression atribuicao(QStringLiteral("^\\s*([A-Z_0-9]+) = (.*)$"),
-                                                       QRegularExpression::MultilineOption);
-            static const QRegularExpression parametro(QStringLiteral(":([A-Z_0-9]+)"));
-            for (auto m = atribuicao.globalMatch(e.Dados.Upd_Produto.ModifySQL.Text()); m.hasNext();) {
-                const QRegularExpressionMatch a = m.next();
-                for (auto p = parametro.globalMatch(a.captured(2)); p.hasNext();)
-                    colunasDoCampo.insert(p.next().captured(1), a.captured(1));
-            }
+            const QMultiHash<QString, QString> colunasDoCampo = ColunasDoCampo(e);
             auto nome = [](produto::Direito d) {
                 switch (d) {
                     case produto::Direito::PesquisaDesenvolvimento: return QStringLiteral("PD");
@@ -1274,15 +1278,7 @@ private slots:
         QVERIFY2(escritas.contains(QStringLiteral("NUMERO_REVISAO")), qPrintable(QStringList(escritas.values()).join(u',')));
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            QMultiHash<QString, QString> colunasDoCampo;
-            static const QRegularExpression atribuicao(QStringLiteral("^\\s*([A-Z_0-9]+) = (.*)$"),
-                                                       QRegularExpression::MultilineOption);
-            static const QRegularExpression parametro(QStringLiteral(":([A-Z_0-9]+)"));
-            for (auto m = atribuicao.globalMatch(e.Dados.Upd_Produto.ModifySQL.Text()); m.hasNext();) {
-                const QRegularExpressionMatch a = m.next();
-                for (auto p = parametro.globalMatch(a.captured(2)); p.hasNext();)
-                    colunasDoCampo.insert(p.next().captured(1), a.captured(1));
-            }
+            const QMultiHash<QString, QString> colunasDoCampo = ColunasDoCampo(e);
             for (QWidget* w : e.findChildren<QWidget*>()) {
                 auto* d = dynamic_cast<ui::DataControl*>(w);
                 if (!d || d->DataSource() != &e.Contexto.FonteProduto() || d->DataField().isEmpty()) continue;
