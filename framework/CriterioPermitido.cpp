@@ -290,7 +290,7 @@ public:
         niveis_.push_back({Tabela{QStringLiteral("x"), campos}});
     }
 
-    void Expressao(const QJsonValue& v) {
+    void Confere(const QJsonValue& v) {
         QString tipo;
         QJsonObject c;
         if (!No(v, tipo, c)) Recusa(QStringLiteral("O critério não pôde ser lido."));
@@ -302,42 +302,42 @@ public:
             const QString op = c.value(QStringLiteral("boolop")).toString();
             if (op != QLatin1String("AND_EXPR") && op != QLatin1String("OR_EXPR") && op != QLatin1String("NOT_EXPR"))
                 Recusa(QStringLiteral("O critério não pode usar %1.").arg(Construcao(tipo)));
-            return Lista(c.value(QStringLiteral("args")));
+            return ConfereCada(c.value(QStringLiteral("args")));
         }
         if (tipo == QLatin1String("NullTest")) {
             Chaves(tipo, c, {"arg", "nulltesttype", "argisrow"});
-            return Expressao(c.value(QStringLiteral("arg")));
+            return Confere(c.value(QStringLiteral("arg")));
         }
         if (tipo == QLatin1String("BooleanTest")) {
             Chaves(tipo, c, {"arg", "booltesttype"});
-            return Expressao(c.value(QStringLiteral("arg")));
+            return Confere(c.value(QStringLiteral("arg")));
         }
         if (tipo == QLatin1String("CaseExpr")) {
             Chaves(tipo, c, {"arg", "args", "defresult"});
-            if (c.contains(QStringLiteral("arg"))) Expressao(c.value(QStringLiteral("arg")));
+            if (c.contains(QStringLiteral("arg"))) Confere(c.value(QStringLiteral("arg")));
             for (const QJsonValue& w : c.value(QStringLiteral("args")).toArray()) {
                 QString t;
                 QJsonObject q;
                 if (!No(w, t, q) || t != QLatin1String("CaseWhen")) Recusa(QStringLiteral("O critério não pode usar %1.").arg(Construcao(t)));
                 Chaves(t, q, {"expr", "result"});
-                Expressao(q.value(QStringLiteral("expr")));
-                Expressao(q.value(QStringLiteral("result")));
+                Confere(q.value(QStringLiteral("expr")));
+                Confere(q.value(QStringLiteral("result")));
             }
-            if (c.contains(QStringLiteral("defresult"))) Expressao(c.value(QStringLiteral("defresult")));
+            if (c.contains(QStringLiteral("defresult"))) Confere(c.value(QStringLiteral("defresult")));
             return;
         }
         if (tipo == QLatin1String("CoalesceExpr")) {
             Chaves(tipo, c, {"args"});
-            return Lista(c.value(QStringLiteral("args")));
+            return ConfereCada(c.value(QStringLiteral("args")));
         }
         if (tipo == QLatin1String("MinMaxExpr")) {
             Chaves(tipo, c, {"op", "args"});
-            return Lista(c.value(QStringLiteral("args")));
+            return ConfereCada(c.value(QStringLiteral("args")));
         }
         if (tipo == QLatin1String("TypeCast")) {
             Chaves(tipo, c, {"arg", "typeName"});
             Tipo(c.value(QStringLiteral("typeName")).toObject());
-            return Expressao(c.value(QStringLiteral("arg")));
+            return Confere(c.value(QStringLiteral("arg")));
         }
         if (tipo == QLatin1String("FuncCall")) return Funcao(c);
         if (tipo == QLatin1String("SQLValueFunction")) {
@@ -368,9 +368,9 @@ private:
         }
     }
 
-    void Lista(const QJsonValue& v) {
+    void ConfereCada(const QJsonValue& v) {
         if (!v.isArray()) Recusa(QStringLiteral("O critério não pôde ser lido."));
-        for (const QJsonValue& e : v.toArray()) Expressao(e);
+        for (const QJsonValue& e : v.toArray()) Confere(e);
     }
 
     static void Constante(const QJsonObject& c) {
@@ -430,7 +430,7 @@ private:
             Chaves(t, l, {"items"});
             const QJsonArray itens = l.value(QStringLiteral("items")).toArray();
             if (quantos > 0 && itens.size() != quantos) Recusa(QStringLiteral("O critério não pôde ser lido."));
-            Lista(itens);
+            ConfereCada(itens);
         };
         if (tipo == QLatin1String("AEXPR_OP")) {
             if (nome.size() != 1 || !kOperadores.contains(op))
@@ -438,8 +438,8 @@ private:
             // A sign alone (-x, +x) has no left side.
             if (esq.isUndefined() && op != QLatin1String("-") && op != QLatin1String("+"))
                 Recusa(QStringLiteral("O critério não pode usar o operador %1.").arg(op));
-            if (!esq.isUndefined()) Expressao(esq);
-            return Expressao(dir);
+            if (!esq.isUndefined()) Confere(esq);
+            return Confere(dir);
         }
         if (esq.isUndefined() || dir.isUndefined()) Recusa(QStringLiteral("O critério não pôde ser lido."));
         if (tipo == QLatin1String("AEXPR_LIKE")) operadorEntre({"~~", "!~~"});
@@ -448,11 +448,11 @@ private:
                  tipo == QLatin1String("AEXPR_NOT_DISTINCT")) operadorEntre({"="});
         else if (tipo == QLatin1String("AEXPR_IN")) {
             operadorEntre({"=", "<>"});
-            Expressao(esq);
+            Confere(esq);
             return listaDe(dir, 0);
         } else if (tipo == QLatin1String("AEXPR_BETWEEN") || tipo == QLatin1String("AEXPR_NOT_BETWEEN")) {
             operadorEntre({"BETWEEN", "NOT BETWEEN"});
-            Expressao(esq);
+            Confere(esq);
             return listaDe(dir, 2);
         } else {
             const QString texto = tipo == QLatin1String("AEXPR_SIMILAR")                              ? QStringLiteral("SIMILAR TO")
@@ -460,8 +460,8 @@ private:
                                                                                                      : tipo;
             Recusa(QStringLiteral("O critério não pode usar %1.").arg(texto));
         }
-        Expressao(esq);
-        Expressao(dir);
+        Confere(esq);
+        Confere(dir);
     }
 
     static void Tipo(const QJsonObject& t) {
@@ -523,7 +523,7 @@ private:
                 recusa(QStringLiteral("os textos devem estar entre apóstrofos, e o novo não pode ser mais longo que o "
                                       "que ele substitui"));
         }
-        Lista(args);
+        ConfereCada(args);
     }
 
     void Subconsulta(const QJsonObject& c) {
@@ -533,7 +533,7 @@ private:
             const QStringList op = Nomes(c.value(QStringLiteral("operName")));
             if (!op.isEmpty() && op != QStringList{QStringLiteral("=")})
                 Recusa(QStringLiteral("O critério não pode usar o operador %1 com uma subconsulta.").arg(op.join(QLatin1Char('.'))));
-            Expressao(c.value(QStringLiteral("testexpr")));
+            Confere(c.value(QStringLiteral("testexpr")));
         } else if (tipo != QLatin1String("EXISTS_SUBLINK")) {
             const QString texto = tipo == QLatin1String("ARRAY_SUBLINK") ? QStringLiteral("ARRAY(SELECT ...)")
                                   : tipo == QLatin1String("ALL_SUBLINK") ? QStringLiteral("ALL (SELECT ...)")
@@ -570,9 +570,9 @@ private:
             QJsonObject t;
             if (!No(alvo, k, t) || k != QLatin1String("ResTarget")) Recusa(QStringLiteral("O critério não pôde ser lido."));
             Chaves(k, t, {"val", "name"});
-            Expressao(t.value(QStringLiteral("val")));
+            Confere(t.value(QStringLiteral("val")));
         }
-        if (s.contains(QStringLiteral("whereClause"))) Expressao(s.value(QStringLiteral("whereClause")));
+        if (s.contains(QStringLiteral("whereClause"))) Confere(s.value(QStringLiteral("whereClause")));
         niveis_.pop_back();
     }
 
@@ -647,7 +647,7 @@ QJsonObject ArvoreDoCriterio(const QByteArray& texto) {
 }  // namespace
 
 void VerificaExpressao(const QJsonValue& expressao, const QStringList& campos, const Localiza& localiza) {
-    Verificador(campos, localiza).Expressao(expressao);
+    Verificador(campos, localiza).Confere(expressao);
 }
 
 void Verifica(const QString& criterio, const QStringList& campos, const Localiza& localiza) {
