@@ -115,6 +115,7 @@ struct TPos {
 
 // Where a single-page layout places everything; a position of row 0 is not printed.
 struct TLayoutPagina {
+    const char* nome = "";  // the form's, for the fault of a form that lacks its statements
     // set-up
     int linhas = 86, colunas = 160;
     TLPP lpp = TLPP::Oito;
@@ -214,6 +215,10 @@ void ColocaItem(const TLayoutPagina& layout, TRDprint& impressora, int linha, db
 void ColocaTotais(const TLayoutPagina& layout, TRDprint& impressora, db::Query& cabecalho);
 // The page set-up of the layout on the printer.
 void ConfiguraPagina(const TLayoutPagina& layout, TRDprint& impressora);
+// A layout without its name, its header or marking statement (or, with `itens`, its items
+// statement; with titles placed, its titles statement) is a fault of the layout: an error that
+// names the layout and what it lacks, before anything is read or placed.
+void ConfereLayout(const TLayoutPagina& layout, bool itens = true);
 
 // The frame's flow on one page: header and titles queries, set-up, job, header block,
 // words, titles, items, observations, the limit, totals and carrier, extras, form feed,

@@ -104,6 +104,7 @@ const TCampoNumero kNumeros[] = {
 
 // The statements' change marker and whether the header's FROM-list and WHERE lines take one
 // more blank.
+const TPorForma<const char*, Quantos> kNomes = {{"Ambrenta head office", "Ambrenta Sertano", "Ambrenta Norvale"}};
 const TPorForma<const char*, Quantos> kPrg = {{"/*PRG#7783*/", "/*PRG#7783*/", "/*PRG#7921*/"}};
 const TPorForma<bool, Quantos> kRecuo = {{false, true, true}};
 // Whether the titles query carries the marker.
@@ -114,6 +115,7 @@ const TLayoutPagina& Layout(TQual qual) {
         std::array<TLayoutPagina, Quantos> r;
         for (std::size_t i = 0; i < Quantos; ++i) {
             TLayoutPagina& l = r[i];
+            l.nome = kNomes[i];
             AplicaColuna(l, i, kPosicoes);
             AplicaColuna(l, i, kNumeros);
             const QString prg = QLatin1String(kPrg[i]);

@@ -104,6 +104,7 @@ const TCampoColuna kColunas[] = {
     {&TLayoutPagina::colObservacoes, {11, 10, 11, 11}},
 };
 
+const PorLayout<const char*> kNomes = {{"Ambrenta continuous", "Ambrenta Pradoval", "Ambrenta Lestoria", "Ostravel"}};
 const PorLayout<bool> kGerenciador = {{true, true, false, true}};      // through the print manager
 const PorLayout<bool> kDespachaFiliais = {{true, true, true, false}};  // companies 4 and 5 to the branch forms
 const PorLayout<TPos> kNumeroRodape = {{{84, 147, kExp}, {81, 147, kExp}, {83, 147, kExp}, {83, 147, TEstilo::Comp12}}};
@@ -146,6 +147,7 @@ const TLayoutContinuo& Layout(TQual qual) {
             l.pagina.linhas = 88;
             l.pagina.lpp = TLPP::Oito;
             l.pagina.fonte = TFonteTamanho::S20cpp;
+            l.pagina.nome = kNomes[std::size_t(i)];
             l.pagina.gerenciador = kGerenciador[std::size_t(i)];
             // the header as one line of text
             l.pagina.sqlCabecalho = TextoCabecalhoCliente(QLatin1String(kPrg)).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -238,6 +240,7 @@ void ImprimeNota(const TLayoutContinuo& l, TRDprint& rd, db::Query& cab, double 
 
 void ImprimeContinuo(TQual qual, QObject* owner, TRDprint* impressora, double sequencial) {
     const TLayoutContinuo& l = Layout(qual);
+    ConfereLayout(l.pagina);
     TRDprint& rd = Impressora(impressora);
     const int empresa = EmpresaOuAviso(sequencial);
     if (l.despachaFiliais) DespachaFilialAmbrenta(owner, impressora, sequencial, empresa);

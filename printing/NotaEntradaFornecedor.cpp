@@ -62,6 +62,7 @@ const TCampoPos kPosicoes[] = {
 };
 
 //                                          Lindorel    Solvanto    Dunelbra    Pirelo      Belvina
+const TPorForma<const char*, Quantos> kNomes = {{"Lindorel", "Solvanto", "Dunelbra", "Pirelo", "Belvina"}};
 const TPorForma<TLPP, Quantos> kLpp = {{TLPP::Seis, TLPP::Oito, TLPP::Oito, TLPP::Oito, TLPP::Seis}};
 
 const TCampoNumero kNumeros[] = {
@@ -118,6 +119,7 @@ const TLayoutPagina& Layout(TQual qual) {
         std::array<TLayoutPagina, Quantos> r;
         for (std::size_t i = 0; i < Quantos; ++i) {
             TLayoutPagina& l = r[i];
+            l.nome = kNomes[i];
             l.lpp = kLpp[i];
             l.fonte = TFonteTamanho::S20cpp;
             l.gerenciador = true;
@@ -188,6 +190,7 @@ void ItemBelvina(const TLayoutPagina& l, TRDprint& rd, int linha, db::Query& i) 
 
 void ImprimeBelvina(TRDprint& rd, double sequencial) {
     const TLayoutPagina& layout = Layout(Belvina);
+    ConfereLayout(layout);
     auto cab = AbreConsulta(layout.sqlCabecalho, sequencial);
     auto titulos = AbreConsulta(layout.sqlTitulos, sequencial);
     auto parametros = AbreConsulta(kParametros, cab->Eof() ? 0 : Numero(*cab, "CODIGO_EMPRESA"),
