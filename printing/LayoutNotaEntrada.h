@@ -152,7 +152,7 @@ struct TLayoutPagina {
 };
 
 // One value for each of the N forms of a table, every one of them written: a braced list of
-// any other length is no TPorForma, and the build says so on the row ("could not convert
+// any other length is no TPorForma, and the build says so quoting the row ("could not convert
 // '{...}' ... to 'TPorForma<...>'", or to the row's own type, with the row's text). A form added
 // to a table's forms therefore takes a value in each of its rows; where the form has no such
 // field, its cell says so ({}: a position of row 0 is not printed).
@@ -177,23 +177,25 @@ private:
 // One row of a members' table: the value of one member of TLayoutPagina for each of N forms, as
 // the column of a form gives it to that form's TLayoutPagina.
 //
-// A new incoming-invoice layout (one more print export) takes these places, and no others:
-//  1. its form: one more of a family held as a members' table (the supplier forms of
-//     NotaEntradaFornecedor.cpp, the continuous forms of NotaEntradaContinuo.cpp, the client forms
-//     of NotaEntradaCliente.cpp: the same statements and flow at other positions) is one more
-//     value of the family's enum, a value in every row of its tables (the build refuses a row
-//     without it) and its routine beside its siblings'; any other form is a unit of its own
-//     (printing/NotaEntrada<Name>.h/.cpp, listed in printing/CMakeLists.txt) whose initializer
-//     fills its TLayoutPagina, from a sibling's where it shares most of it (NotaEntradaAmbrenta.cpp's
-//     LayoutFilial);
-//  2. printing/ExportacoesImpressao.def: its export line (which also declares the routine for
-//     exports.cpp) and its demo invoice's line, the invoice being any of db/demo/3*_notas_entrada*.sql
-//     that its form prints (a new one there only when none shows what the form does);
+// A new incoming-invoice layout (one more print export) takes these places, and no others
+// (docs/architecture.md says what fails, and how it is named, when one is left out):
+//  1. its form: one more of a family held as members' tables (the supplier forms of
+//     NotaEntradaFornecedor.cpp, the continuous forms of NotaEntradaContinuo.cpp, the Ambrenta
+//     forms of NotaEntradaAmbrenta.cpp, the client forms of NotaEntradaCliente.cpp: the same flow
+//     at other positions) is one more value of the family's enum, a value in every row of its
+//     tables, its name and statements among the family's included (the build refuses a row
+//     without it), and its routine beside its siblings'; any other form is a unit of its own,
+//     printing/NotaEntrada<Name>.h/.cpp listed in printing/CMakeLists.txt, whose initializer fills
+//     its TLayoutPagina, name included (as NotaEntradaCalverim.cpp and NotaEntradaCastrivoCP.cpp);
+//  2. printing/ExportacoesImpressao.def: its export's line (which also declares the routine for
+//     exports.cpp) and its demo invoice's line; the invoice is any of db/demo/3*_notas_entrada*.sql
+//     that its form prints (a new one there, and the template reloaded, only for a form that none
+//     of them shows);
 //  3. docs/printing/README.md: the demo invoice's row of the table;
 //  4. docs/printing/<name>.txt: its rendering, written by the command that README gives;
 //  5. printing/tests/posicoes_formularios.cpp: its form's fields and positions, from the form's own
-//     table (the rendering's test fails, naming the form, while they are missing).
-// The host, the terminal demo and the symbol test take the export from the .def.
+//     table.
+// The host, the terminal demo, the symbol test and the print tests take the export from the .def.
 template <typename T, std::size_t N>
 struct TLinhaMembros {
     // {&TLayoutPagina::membro, {value of the first form, ..., value of the last}}

@@ -1,7 +1,8 @@
 // The demo invoices of the print exports' list (printing/ExportacoesImpressao.def): one at least
 // for every export, the table of docs/printing/README.md row by row, and the text renderings
 // of those printed on the host's window, written again with ORVEX_WRITE_DOCS=1 and otherwise
-// compared with what the layouts print.
+// compared with what the layouts print, each page's fields found where its form's own table puts
+// them (posicoes_formularios.cpp).
 #include "PosicoesFormularios.h"
 #include "Exportacoes.h"
 #include "LayoutsTeste.h"
