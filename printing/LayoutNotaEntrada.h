@@ -185,8 +185,9 @@ private:
 //     at other positions) is one more value of the family's enum, a value in every row of its
 //     tables, its name and statements among the family's included (the build refuses a row
 //     without it), and its routine beside its siblings'; any other form is a unit of its own,
-//     printing/NotaEntrada<Name>.h/.cpp listed in printing/CMakeLists.txt, whose initializer fills
-//     its TLayoutPagina, name included (as NotaEntradaCalverim.cpp and NotaEntradaCastrivoCP.cpp);
+//     printing/NotaEntrada<Name>.cpp listed in printing/CMakeLists.txt (a header only when another
+//     unit calls it: the .def declares the routine for its export), whose initializer fills its
+//     TLayoutPagina, name included (as NotaEntradaCalverim.cpp and NotaEntradaCastrivoCP.cpp);
 //  2. printing/ExportacoesImpressao.def: its export's line (which also declares the routine for
 //     exports.cpp) and its demo invoice's line; the invoice is any of db/demo/3*_notas_entrada*.sql
 //     that its form prints (a new one there, and the template reloaded, only for a form that none
