@@ -34,10 +34,12 @@ constexpr bool Listed(std::string_view exportName) {
 constexpr bool Demonstrated(std::string_view exportName) {
     return std::ranges::find(kDemoPrints, exportName, &DemoPrint::exportName) != std::ranges::end(kDemoPrints);
 }
-static_assert(std::ranges::all_of(Module::kPrintExportNames, Demonstrated),
-              "a print export of printing/ExportacoesImpressao.def has no ORVEX_NOTA_DEMO line there");
-static_assert(std::ranges::all_of(kDemoPrints, Listed, &DemoPrint::exportName),
-              "an ORVEX_NOTA_DEMO line names a print export that is not in printing/ExportacoesImpressao.def");
+// One check a line of the list, so that the build names the export or the demo line at fault.
+#define ORVEX_EXPORTACAO_IMPRESSAO(exportacao, rotina, dono) \
+    static_assert(Demonstrated(#exportacao), #exportacao " has no ORVEX_NOTA_DEMO line in printing/ExportacoesImpressao.def");
+#define ORVEX_NOTA_DEMO(exportacao, sequencial, arquivo, texto, legenda) \
+    static_assert(Listed(#exportacao), "the ORVEX_NOTA_DEMO line of " #exportacao " names no print export of printing/ExportacoesImpressao.def");
+#include "printing/ExportacoesImpressao.def"
 
 // Unattended: the printer's set-up takes the current settings, its messages go to the terminal.
 void Unattended(orvex::TRDprint& printer) {

@@ -421,7 +421,20 @@ void ConfiguraPagina(const TLayoutPagina& l, TRDprint& rd) {
     rd.UsaGerenciadorImpr = l.gerenciador;
 }
 
+void ConfereLayout(const TLayoutPagina& l, bool itens) {
+    QStringList faltam;
+    if (!*l.nome) faltam << QStringLiteral("nome");
+    if (l.sqlCabecalho.trimmed().isEmpty()) faltam << QStringLiteral("sqlCabecalho");
+    if (itens && l.sqlItens.trimmed().isEmpty()) faltam << QStringLiteral("sqlItens");
+    if (l.titulos && l.sqlTitulos.trimmed().isEmpty()) faltam << QStringLiteral("sqlTitulos");
+    if (l.sqlMarca.trimmed().isEmpty()) faltam << QStringLiteral("sqlMarca");
+    if (!faltam.isEmpty())
+        throw Exception(QStringLiteral("O layout de nota de entrada \"%1\" está sem %2.")
+                            .arg(QString::fromUtf8(l.nome), faltam.join(QStringLiteral(", "))));
+}
+
 void ImprimePagina(const TLayoutPagina& l, QObject* /*owner*/, TRDprint* impressora, double sequencial) {
+    ConfereLayout(l);
     TRDprint& rd = Impressora(impressora);
     auto cab = AbreConsulta(l.sqlCabecalho, sequencial);
     std::unique_ptr<db::Query> titulos;

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace db {
 class Query;
@@ -114,6 +115,7 @@ struct TPos {
 
 // Where a single-page layout places everything; a position of row 0 is not printed.
 struct TLayoutPagina {
+    const char* nome = "";  // the form's, for the fault of a form that lacks its statements
     // set-up
     int linhas = 86, colunas = 160;
     TLPP lpp = TLPP::Oito;
@@ -149,23 +151,60 @@ struct TLayoutPagina {
     std::function<void(TRDprint&, db::Query& cabecalho, db::Query& itens)> extras;
 };
 
-// One row of a members' table: the value of one member for each of N layouts, as the
-// column of a layout gives it to that layout's TLayoutPagina.
+// One value for each of the N forms of a table, every one of them written: a braced list of
+// any other length is no TPorForma, and the build says so quoting the row ("could not convert
+// '{...}' ... to 'TPorForma<...>'", or to the row's own type, with the row's text). A form added
+// to a table's forms therefore takes a value in each of its rows; where the form has no such
+// field, its cell says so ({}: a position of row 0 is not printed).
 //
-// A layout's TLayoutPagina comes one of two ways, and a new layout takes it so: a form that
-// is one more of a family already held as a members' table (the supplier forms of
-// NotaEntradaFornecedor.cpp, the continuous forms of NotaEntradaContinuo.cpp: the same
-// statements and flow at other positions) takes a column of that table, one value in every
-// row (a value left out is a zero, which leaves the field off the page without a word); any
-// other form gets an initializer of its own that fills its TLayoutPagina (the Ambrenta,
-// Calverim and CastrivoCP forms), from a sibling's where it shares most of it
-// (NotaEntradaAmbrenta.cpp's LayoutFilial). Either way its print export has a demo invoice with
-// a text rendering under docs/printing (printing/ExportacoesImpressao.def), and the rendering's
-// test holds every position of the form.
+//   const TPorForma<TPos, 2> numeroRodape = {{{84, 147}, {81, 147}}};
+template <typename T, std::size_t N>
+struct TPorForma {
+    template <std::size_t K>
+        requires(K == N)
+    TPorForma(const T (&v)[K])  // NOLINT: built from the row's braced list
+        : valores(Copia(v, std::make_index_sequence<N>{})) {}
+    const T& operator[](std::size_t i) const { return valores[i]; }
+    std::array<T, N> valores;
+
+private:
+    template <std::size_t... I>
+    static std::array<T, N> Copia(const T (&v)[N], std::index_sequence<I...>) {
+        return {{v[I]...}};
+    }
+};
+
+// One row of a members' table: the value of one member of TLayoutPagina for each of N forms, as
+// the column of a form gives it to that form's TLayoutPagina.
+//
+// A new incoming-invoice layout (one more print export) takes these places, and no others
+// (docs/architecture.md says what fails, and how it is named, when one is left out):
+//  1. its form: one more of a family held as members' tables (the supplier forms of
+//     NotaEntradaFornecedor.cpp, the continuous forms of NotaEntradaContinuo.cpp, the Ambrenta
+//     forms of NotaEntradaAmbrenta.cpp, the client forms of NotaEntradaCliente.cpp: the same flow
+//     at other positions) is one more value of the family's enum, a value in every row of its
+//     tables, its name and statements among the family's included (the build refuses a row
+//     without it), and its routine beside its siblings'; any other form is a unit of its own,
+//     printing/NotaEntrada<Name>.cpp listed in printing/CMakeLists.txt (a header only when another
+//     unit calls it: the .def declares the routine for its export), whose initializer fills its
+//     TLayoutPagina, name included (as NotaEntradaCalverim.cpp and NotaEntradaCastrivoCP.cpp);
+//  2. printing/ExportacoesImpressao.def: its export's line (which also declares the routine for
+//     exports.cpp) and its demo invoice's line; the invoice is any of db/demo/3*_notas_entrada*.sql
+//     that its form prints (a new one there, and the template reloaded, only for a form that none
+//     of them shows);
+//  3. docs/printing/README.md: the demo invoice's row of the table;
+//  4. docs/printing/<name>.txt: its rendering, written by the command that README gives;
+//  5. printing/tests/posicoes_formularios.cpp: its form's fields and positions, from the form's own
+//     table.
+// The host, the terminal demo, the symbol test and the print tests take the export from the .def.
 template <typename T, std::size_t N>
 struct TLinhaMembros {
+    // {&TLayoutPagina::membro, {value of the first form, ..., value of the last}}
+    template <std::size_t K>
+        requires(K == N)
+    TLinhaMembros(T TLayoutPagina::*membro, const T (&v)[K]) : membro(membro), valores(v) {}
     T TLayoutPagina::*membro;
-    std::array<T, N> valores;
+    TPorForma<T, N> valores;
 };
 template <typename T, std::size_t N, std::size_t M>
 void AplicaColuna(TLayoutPagina& layout, std::size_t coluna, const TLinhaMembros<T, N> (&linhas)[M]) {
@@ -179,6 +218,10 @@ void ColocaItem(const TLayoutPagina& layout, TRDprint& impressora, int linha, db
 void ColocaTotais(const TLayoutPagina& layout, TRDprint& impressora, db::Query& cabecalho);
 // The page set-up of the layout on the printer.
 void ConfiguraPagina(const TLayoutPagina& layout, TRDprint& impressora);
+// A layout without its name, its header or marking statement (or, with `itens`, its items
+// statement; with titles placed, its titles statement) is a fault of the layout: an error that
+// names the layout and what it lacks, before anything is read or placed.
+void ConfereLayout(const TLayoutPagina& layout, bool itens = true);
 
 // The frame's flow on one page: header and titles queries, set-up, job, header block,
 // words, titles, items, observations, the limit, totals and carrier, extras, form feed,

@@ -69,6 +69,7 @@ const TAsteriscos kAsteriscos[] = {
 const TLayoutPagina& Layout() {
     static const TLayoutPagina l = [] {
         TLayoutPagina l;
+        l.nome = "Calverim";
         l.linhas = 88;
         l.colunas = 166;
         l.lpp = TLPP::Oito;
@@ -222,6 +223,7 @@ void ImprimeNota(TRDprint& rd, db::Query& cab, double sequencial) {
 void ImprimeNotaEntradaCalverim(QObject* /*owner*/, TRDprint* impressora, double sequencial) {
     TRDprint& rd = Impressora(impressora);
     const TLayoutPagina& l = Layout();
+    ConfereLayout(l, false);
     auto cab = AbreConsulta(l.sqlCabecalho, sequencial);
     ConfiguraPagina(l, rd);
     rd.OpcoesPreview.Preview = true;

@@ -48,6 +48,7 @@ const QString kNumeroPrevisto = QStringLiteral(R"( SELECT /*PRG #7591*/ DECODE(p
 const TLayoutPagina& Layout() {
     static const TLayoutPagina l = [] {
         TLayoutPagina l;
+        l.nome = "CastrivoCP";
         l.linhas = 66;
         l.colunas = 160;  // placements reach column 157
         l.lpp = TLPP::Seis;
@@ -93,6 +94,7 @@ QString NumeroAImprimir(db::Query& cab) {
 void ImprimeNotaEntradaCastrivoCP(QObject* /*owner*/, TRDprint* impressora, double sequencial) {
     TRDprint& rd = Impressora(impressora);
     const TLayoutPagina& l = Layout();
+    ConfereLayout(l);
     auto cab = AbreConsulta(l.sqlCabecalho, sequencial);
     ConfiguraPagina(l, rd);
     ImprimeSeHouverNota(rd, *cab, [&] {

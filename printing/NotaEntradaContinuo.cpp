@@ -21,7 +21,7 @@ constexpr const char* kPrg = "/*PRG #7955*/";
 enum TQual { Continuo, Pradoval, Lestoria, Ostravel, Quantos };
 
 template <typename T>
-using PorLayout = std::array<T, Quantos>;
+using PorLayout = TPorForma<T, Quantos>;
 
 // The asterisks of one row of a page that goes on.
 struct TAsterisco {
@@ -50,60 +50,63 @@ const TEstilos kExp = TEstilo::Expandido;
 
 //                                   Continuo         Pradoval          Lestoria         Ostravel
 const TCampoPos kCabecalho[] = {
-    {&TLayoutPagina::xx,                {{{3, 122},       {3, 122},        {2, 122},        {3, 126}}}},
-    {&TLayoutPagina::numero,            {{{4, 147, kExp}, {1, 147, kExp},  {3, 147, kExp},  {2, 147, TEstilo::Negrito | TEstilo::Comp12}}}},
-    {&TLayoutPagina::naturezaDescricao, {{{10, 2},        {9, 2, TEstilo::Comp20}, {9, 3},  {9, 1, TEstilo::Comp17}}}},
-    {&TLayoutPagina::naturezaCodigo,    {{{10, 55},       {9, 48},         {9, 55},         {9, 61}}}},
-    {&TLayoutPagina::razaoSocial,       {{{13, 2},        {13, 3},         {12, 3},         {12, 1}}}},
-    {&TLayoutPagina::cgc,               {{{13, 104},      {13, 104},       {12, 108},       {12, 108}}}},
-    {&TLayoutPagina::dataEmissao,       {{{13, 150},      {13, 150},       {12, 150},       {12, 142}}}},
-    {&TLayoutPagina::dataEntrada,       {{{15, 150},      {16, 150},       {14, 150},       {14, 142}}}},
-    {&TLayoutPagina::endereco,          {{{15, 2},        {16, 3},         {14, 3},         {14, 1}}}},
-    {&TLayoutPagina::bairro,            {{{},             {},              {},              {14, 84}}}},
-    {&TLayoutPagina::cep,               {{{15, 119},      {16, 119},       {14, 119},       {14, 120}}}},
-    {&TLayoutPagina::cidade,            {{{17, 2},        {19, 3},         {16, 3},         {16, 1}}}},
-    {&TLayoutPagina::fone,              {{{17, 64},       {19, 66},        {16, 64},        {16, 72}}}},
-    {&TLayoutPagina::uf,                {{{17, 93},       {19, 95},        {16, 93},        {16, 101}}}},
-    {&TLayoutPagina::ie,                {{{17, 103},      {19, 103},       {16, 103},       {16, 107}}}},
-    {&TLayoutPagina::hora,              {{{17, 150},      {19, 150},       {16, 150},       {16, 142}}}},
+    {&TLayoutPagina::xx,                {{3, 122},       {3, 122},        {2, 122},        {3, 126}}},
+    {&TLayoutPagina::numero,            {{4, 147, kExp}, {1, 147, kExp},  {3, 147, kExp},  {2, 147, TEstilo::Negrito | TEstilo::Comp12}}},
+    {&TLayoutPagina::naturezaDescricao, {{10, 2},        {9, 2, TEstilo::Comp20}, {9, 3},  {9, 1, TEstilo::Comp17}}},
+    {&TLayoutPagina::naturezaCodigo,    {{10, 55},       {9, 48},         {9, 55},         {9, 61}}},
+    {&TLayoutPagina::razaoSocial,       {{13, 2},        {13, 3},         {12, 3},         {12, 1}}},
+    {&TLayoutPagina::cgc,               {{13, 104},      {13, 104},       {12, 108},       {12, 108}}},
+    {&TLayoutPagina::dataEmissao,       {{13, 150},      {13, 150},       {12, 150},       {12, 142}}},
+    {&TLayoutPagina::dataEntrada,       {{15, 150},      {16, 150},       {14, 150},       {14, 142}}},
+    {&TLayoutPagina::endereco,          {{15, 2},        {16, 3},         {14, 3},         {14, 1}}},
+    {&TLayoutPagina::bairro,            {{},             {},              {},              {14, 84}}},
+    {&TLayoutPagina::cep,               {{15, 119},      {16, 119},       {14, 119},       {14, 120}}},
+    {&TLayoutPagina::cidade,            {{17, 2},        {19, 3},         {16, 3},         {16, 1}}},
+    {&TLayoutPagina::fone,              {{17, 64},       {19, 66},        {16, 64},        {16, 72}}},
+    {&TLayoutPagina::uf,                {{17, 93},       {19, 95},        {16, 93},        {16, 101}}},
+    {&TLayoutPagina::ie,                {{17, 103},      {19, 103},       {16, 103},       {16, 107}}},
+    {&TLayoutPagina::hora,              {{17, 150},      {19, 150},       {16, 150},       {16, 142}}},
     // totals and carrier of the last page
-    {&TLayoutPagina::baseIcms,               {{{57, 17},  {53, 18},  {52, 19},  {59, 17}}}},
-    {&TLayoutPagina::valorIcms,              {{{57, 50},  {53, 45},  {52, 50},  {59, 45}}}},
-    {&TLayoutPagina::zero1,                  {{{57, 85},  {53, 80},  {52, 85},  {59, 83}}}},
-    {&TLayoutPagina::zero2,                  {{{57, 115}, {53, 110}, {52, 115}, {59, 115}}}},
-    {&TLayoutPagina::totalProdutos,          {{{57, 145}, {53, 145}, {52, 145}, {59, 145}}}},
-    {&TLayoutPagina::frete,                  {{{59, 17},  {56, 19},  {54, 19},  {61, 17}}}},
-    {&TLayoutPagina::zero3,                  {{{59, 50},  {56, 45},  {54, 50},  {61, 45}}}},
-    {&TLayoutPagina::zero4,                  {{{59, 85},  {56, 80},  {54, 85},  {61, 83}}}},
-    {&TLayoutPagina::valorIpi,               {{{59, 115}, {56, 110}, {54, 115}, {61, 115}}}},
-    {&TLayoutPagina::valorTotal,             {{{59, 145}, {56, 145}, {54, 145}, {61, 145}}}},
-    {&TLayoutPagina::transportadora,         {{{63, 3},   {60, 3},   {58, 3},   {64, 3}}}},
-    {&TLayoutPagina::tipoFrete,              {{{63, 99},  {60, 92},  {58, 99},  {64, 101}}}},
-    {&TLayoutPagina::placa,                  {{{63, 107}, {60, 98},  {58, 107}, {64, 107}}}},
-    {&TLayoutPagina::cgcTransportadora,      {{{63, 133}, {60, 135}, {58, 133}, {64, 135}}}},
-    {&TLayoutPagina::enderecoTransportadora, {{{65, 2},   {62, 3},   {60, 2},   {66, 3}}}},
-    {&TLayoutPagina::cidadeTransportadora,   {{{65, 96},  {62, 80},  {60, 100}, {66, 76}}}},
-    {&TLayoutPagina::ufTransportadora,       {{{65, 126}, {62, 119}, {60, 132}, {66, 129}}}},
-    {&TLayoutPagina::ieTransportadora,       {{{65, 133}, {62, 133}, {60, 138}, {66, 135}}}},
-    {&TLayoutPagina::volumes,                {{{67, 11},  {65, 11},  {62, 11},  {68, 11}}}},
-    {&TLayoutPagina::especieVolumes,         {{{67, 23},  {65, 23},  {62, 23},  {68, 27}}}},
-    {&TLayoutPagina::pesoBruto,              {{{67, 125}, {65, 117}, {62, 125}, {68, 123}}}},
-    {&TLayoutPagina::pesoLiquido,            {{{67, 149}, {65, 145}, {62, 149}, {68, 149}}}},
+    {&TLayoutPagina::baseIcms,               {{57, 17},  {53, 18},  {52, 19},  {59, 17}}},
+    {&TLayoutPagina::valorIcms,              {{57, 50},  {53, 45},  {52, 50},  {59, 45}}},
+    {&TLayoutPagina::zero1,                  {{57, 85},  {53, 80},  {52, 85},  {59, 83}}},
+    {&TLayoutPagina::zero2,                  {{57, 115}, {53, 110}, {52, 115}, {59, 115}}},
+    {&TLayoutPagina::totalProdutos,          {{57, 145}, {53, 145}, {52, 145}, {59, 145}}},
+    {&TLayoutPagina::frete,                  {{59, 17},  {56, 19},  {54, 19},  {61, 17}}},
+    {&TLayoutPagina::zero3,                  {{59, 50},  {56, 45},  {54, 50},  {61, 45}}},
+    {&TLayoutPagina::zero4,                  {{59, 85},  {56, 80},  {54, 85},  {61, 83}}},
+    {&TLayoutPagina::valorIpi,               {{59, 115}, {56, 110}, {54, 115}, {61, 115}}},
+    {&TLayoutPagina::valorTotal,             {{59, 145}, {56, 145}, {54, 145}, {61, 145}}},
+    {&TLayoutPagina::transportadora,         {{63, 3},   {60, 3},   {58, 3},   {64, 3}}},
+    {&TLayoutPagina::tipoFrete,              {{63, 99},  {60, 92},  {58, 99},  {64, 101}}},
+    {&TLayoutPagina::placa,                  {{63, 107}, {60, 98},  {58, 107}, {64, 107}}},
+    {&TLayoutPagina::cgcTransportadora,      {{63, 133}, {60, 135}, {58, 133}, {64, 135}}},
+    {&TLayoutPagina::enderecoTransportadora, {{65, 2},   {62, 3},   {60, 2},   {66, 3}}},
+    {&TLayoutPagina::cidadeTransportadora,   {{65, 96},  {62, 80},  {60, 100}, {66, 76}}},
+    {&TLayoutPagina::ufTransportadora,       {{65, 126}, {62, 119}, {60, 132}, {66, 129}}},
+    {&TLayoutPagina::ieTransportadora,       {{65, 133}, {62, 133}, {60, 138}, {66, 135}}},
+    {&TLayoutPagina::volumes,                {{67, 11},  {65, 11},  {62, 11},  {68, 11}}},
+    {&TLayoutPagina::especieVolumes,         {{67, 23},  {65, 23},  {62, 23},  {68, 27}}},
+    {&TLayoutPagina::pesoBruto,              {{67, 125}, {65, 117}, {62, 125}, {68, 123}}},
+    {&TLayoutPagina::pesoLiquido,            {{67, 149}, {65, 145}, {62, 149}, {68, 149}}},
 };
 
 const TCampoColuna kColunas[] = {
-    {&TLayoutPagina::colunas,        {{160, 165, 165, 165}}},
-    {&TLayoutPagina::linhaItens,     {{27, 27, 25, 23}}},  // the first item one row lower
-    {&TLayoutPagina::colCodigo,      {{2, 1, 2, 2}}},
-    {&TLayoutPagina::colDescricao,   {{14, 10, 14, 11}}},
-    {&TLayoutPagina::colUnidade,     {{89, 75, 89, 79}}},
-    {&TLayoutPagina::colQuantidade,  {{100, 79, 61, 86}}},
-    {&TLayoutPagina::colUnitario,    {{120, 88, 120, 105}}},
-    {&TLayoutPagina::colTotal,       {{140, 110, 140, 137}}},
-    {&TLayoutPagina::colAliquota,    {{153, 132, 153, 149}}},
-    {&TLayoutPagina::colObservacoes, {{11, 10, 11, 11}}},
+    {&TLayoutPagina::colunas,        {160, 165, 165, 165}},
+    {&TLayoutPagina::linhaItens,     {27, 27, 25, 23}},  // the first item one row lower
+    {&TLayoutPagina::colCodigo,      {2, 1, 2, 2}},
+    {&TLayoutPagina::colDescricao,   {14, 10, 14, 11}},
+    {&TLayoutPagina::colUnidade,     {89, 75, 89, 79}},
+    {&TLayoutPagina::colQuantidade,  {100, 79, 61, 86}},
+    {&TLayoutPagina::colUnitario,    {120, 88, 120, 105}},
+    {&TLayoutPagina::colTotal,       {140, 110, 140, 137}},
+    {&TLayoutPagina::colAliquota,    {153, 132, 153, 149}},
+    {&TLayoutPagina::colObservacoes, {11, 10, 11, 11}},
 };
 
+const PorLayout<const char*> kNomes = {{"Ambrenta continuous", "Ambrenta Pradoval", "Ambrenta Lestoria", "Ostravel"}};
+const PorLayout<bool> kGerenciador = {{true, true, false, true}};      // through the print manager
+const PorLayout<bool> kDespachaFiliais = {{true, true, true, false}};  // companies 4 and 5 to the branch forms
 const PorLayout<TPos> kNumeroRodape = {{{84, 147, kExp}, {81, 147, kExp}, {83, 147, kExp}, {83, 147, TEstilo::Comp12}}};
 const PorLayout<int> kMaximoLinhas = {{25, 24, 25, 32}};
 
@@ -137,14 +140,15 @@ QString TextoItensContinuo() {
 }
 
 const TLayoutContinuo& Layout(TQual qual) {
-    static const PorLayout<TLayoutContinuo> layouts = [] {
-        PorLayout<TLayoutContinuo> r;
+    static const std::array<TLayoutContinuo, Quantos> layouts = [] {
+        std::array<TLayoutContinuo, Quantos> r;
         for (int i = 0; i < Quantos; ++i) {
             TLayoutContinuo& l = r[std::size_t(i)];
             l.pagina.linhas = 88;
             l.pagina.lpp = TLPP::Oito;
             l.pagina.fonte = TFonteTamanho::S20cpp;
-            l.pagina.gerenciador = i != Lestoria;
+            l.pagina.nome = kNomes[std::size_t(i)];
+            l.pagina.gerenciador = kGerenciador[std::size_t(i)];
             // the header as one line of text
             l.pagina.sqlCabecalho = TextoCabecalhoCliente(QLatin1String(kPrg)).replace(QLatin1Char('\n'), QLatin1Char(' '));
             l.pagina.sqlItens = TextoItensContinuo();
@@ -153,7 +157,7 @@ const TLayoutContinuo& Layout(TQual qual) {
             AplicaColuna(l.pagina, std::size_t(i), kColunas);
             l.numeroRodape = kNumeroRodape[std::size_t(i)];
             l.maximoLinhas = kMaximoLinhas[std::size_t(i)];
-            l.despachaFiliais = i != Ostravel;
+            l.despachaFiliais = kDespachaFiliais[std::size_t(i)];
             l.asteriscos = kAsteriscos[std::size_t(i)];
         }
         // After the carrier block: the number again (Lestoria); the client and the total
@@ -236,6 +240,7 @@ void ImprimeNota(const TLayoutContinuo& l, TRDprint& rd, db::Query& cab, double 
 
 void ImprimeContinuo(TQual qual, QObject* owner, TRDprint* impressora, double sequencial) {
     const TLayoutContinuo& l = Layout(qual);
+    ConfereLayout(l.pagina);
     TRDprint& rd = Impressora(impressora);
     const int empresa = EmpresaOuAviso(sequencial);
     if (l.despachaFiliais) DespachaFilialAmbrenta(owner, impressora, sequencial, empresa);

@@ -60,6 +60,17 @@ QString CepEmGrupos(QString cep) {
     return cep.mid(0, 5) + QLatin1Char('-') + cep.mid(5, 3);
 }
 
+// The two forms, one column each of the item columns.
+enum TForma { Felmora, FelmoraNovo, Formas };
+struct TColunasItem {
+    TColunasItem(int cst, int unidade, int quantidade, int unitario, int total, int icms, int larguraIcms)
+        : cst(cst), unidade(unidade), quantidade(quantidade), unitario(unitario), total(total), icms(icms),
+          larguraIcms(larguraIcms) {}
+    int cst, unidade, quantidade, unitario, total, icms, larguraIcms;
+};
+//                                                   Felmora                          Felmora new form
+const TPorForma<TColunasItem, Formas> kColunasItem = {{{89, 93, 95, 107, 122, 133, 5}, {80, 88, 89, 96, 111, 123, 3}}};
+
 const QString kPostoFiscal = QStringLiteral("CODIGO DO POSTO FISCAL: 521-6");
 
 // The fills of a page that continues on the next one.
@@ -224,8 +235,7 @@ private:
     void Item(const db::Query& itens, int linha) {
         rd_.Imp(linha, 24, Mascara("######", Num(itens, "codigo_material"), 7));
         rd_.Imp(linha, 33, Txt(itens, "nome").left(34));
-        struct Colunas { int cst, unidade, quantidade, unitario, total, icms, larguraIcms; };
-        const Colunas c = novo_ ? Colunas{80, 88, 89, 96, 111, 123, 3} : Colunas{89, 93, 95, 107, 122, 133, 5};
+        const TColunasItem& c = kColunasItem[novo_ ? FelmoraNovo : Felmora];
         rd_.Imp(linha, c.cst, Txt(itens, "codigo_situacao_tributaria"));
         rd_.Imp(linha, c.unidade, Txt(itens, "unidade_entrada"));
         rd_.Imp(linha, c.quantidade, Mascara("##0.000#", Num(itens, "quantidade_und"), 10));

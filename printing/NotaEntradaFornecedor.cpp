@@ -21,64 +21,68 @@ const TEstilos kExp = TEstilo::Expandido;
 // The forms, one column each.
 //                                        Lindorel         Solvanto        Dunelbra        Pirelo          Belvina
 const TCampoPos kPosicoes[] = {
-    {&TLayoutPagina::xx,                {{{4, 111},       {7, 116},       {},             {},             {8, 119}}}},
-    {&TLayoutPagina::numero,            {{{4, 128, kExp}, {5, 116, kExp}, {6, 113, kExp}, {1, 127, kExp}, {7, 150, TEstilo::Comp12}}}},
-    {&TLayoutPagina::naturezaDescricao, {{{9, 1},         {12, 6},        {14, 12},       {11, 12},       {14, 8}}}},
-    {&TLayoutPagina::naturezaCodigo,    {{{9, 52},        {12, 1},        {14, 56},       {11, 59},       {14, 52}}}},
-    {&TLayoutPagina::razaoSocial,       {{{12, 1},        {15, 1},        {18, 12},       {15, 12},       {17, 9}}}},
-    {&TLayoutPagina::cgc,               {{{12, 96},       {15, 96},       {18, 101},      {15, 114},      {17, 115}}}},
-    {&TLayoutPagina::dataEmissao,       {{{12, 138},      {15, 136},      {18, 140},      {15, 149},      {17, 150}}}},
-    {&TLayoutPagina::endereco,          {{{14, 1},        {17, 1},        {20, 12},       {17, 12},       {19, 9}}}},
-    {&TLayoutPagina::bairro,            {{{14, 83},       {},             {},             {17, 89},       {}}}},
-    {&TLayoutPagina::cep,               {{{14, 111},      {17, 112},      {20, 112},      {17, 121},      {19, 128}}}},
-    {&TLayoutPagina::dataEntrada,       {{{14, 138},      {17, 136},      {20, 140},      {17, 149},      {19, 150}}}},
-    {&TLayoutPagina::cidade,            {{{16, 1},        {19, 1},        {23, 12},       {20, 12},       {21, 9}}}},
-    {&TLayoutPagina::fone,              {{{16, 68},       {19, 63},       {23, 65},       {20, 66},       {21, 70}}}},
-    {&TLayoutPagina::uf,                {{{16, 89},       {19, 89},       {23, 91},       {20, 98},       {21, 98}}}},
-    {&TLayoutPagina::ie,                {{{21, 96},       {19, 96},       {23, 98},       {20, 106},      {21, 120}}}},
-    {&TLayoutPagina::extenso,           {{{},             {22, 58},       {},             {},             {}}}},
-    {&TLayoutPagina::baseIcms,               {{{41, 19},  {66, 19},  {57, 23},  {58, 23},  {45, 26}}}},
-    {&TLayoutPagina::valorIcms,              {{{41, 50},  {66, 48},  {57, 52},  {58, 52},  {45, 60}}}},
-    {&TLayoutPagina::zero1,                  {{{41, 85},  {66, 77},  {57, 83},  {58, 83},  {45, 90}}}},
-    {&TLayoutPagina::zero2,                  {{{41, 115}, {66, 104}, {57, 111}, {58, 111}, {45, 120}}}},
-    {&TLayoutPagina::totalProdutos,          {{{41, 140}, {66, 133}, {57, 141}, {58, 141}, {45, 148}}}},
-    {&TLayoutPagina::frete,                  {{{43, 19},  {68, 19},  {59, 23},  {61, 23},  {47, 26}}}},
-    {&TLayoutPagina::zero3,                  {{{43, 50},  {68, 48},  {59, 52},  {61, 52},  {47, 60}}}},
-    {&TLayoutPagina::zero4,                  {{{43, 85},  {68, 77},  {59, 83},  {61, 83},  {47, 90}}}},
-    {&TLayoutPagina::valorIpi,               {{{43, 115}, {68, 104}, {59, 111}, {61, 111}, {47, 120}}}},
-    {&TLayoutPagina::valorTotal,             {{{43, 140}, {68, 133}, {59, 141}, {61, 141}, {47, 148}}}},
-    {&TLayoutPagina::transportadora,         {{{46, 2},   {71, 2},   {63, 12},  {65, 12},  {50, 9}}}},
-    {&TLayoutPagina::tipoFrete,              {{{46, 73},  {71, 85},  {63, 93},  {65, 102}, {50, 92}}}},
-    {&TLayoutPagina::placa,                  {{{46, 79},  {71, 90},  {63, 100}, {65, 107}, {50, 103}}}},
-    {&TLayoutPagina::cgcTransportadora,      {{{46, 105}, {71, 126}, {63, 126}, {65, 133}, {50, 138}}}},
-    {&TLayoutPagina::enderecoTransportadora, {{{48, 2},   {73, 2},   {65, 12},  {67, 12},  {52, 9}}}},
-    {&TLayoutPagina::cidadeTransportadora,   {{{48, 70},  {73, 90},  {65, 85},  {67, 87},  {52, 79}}}},
-    {&TLayoutPagina::ufTransportadora,       {{{48, 97},  {73, 105}, {65, 118}, {67, 128}, {52, 122}}}},
-    {&TLayoutPagina::ieTransportadora,       {{{48, 105}, {73, 126}, {65, 124}, {67, 133}, {52, 138}}}},
-    {&TLayoutPagina::volumes,                {{{50, 11},  {75, 11},  {68, 15},  {70, 15},  {54, 20}}}},
-    {&TLayoutPagina::especieVolumes,         {{{50, 20},  {75, 20},  {68, 38},  {70, 28},  {54, 34}}}},
-    {&TLayoutPagina::pesoBruto,              {{{50, 105}, {75, 106}, {68, 120}, {70, 120}, {54, 130}}}},
-    {&TLayoutPagina::pesoLiquido,            {{{50, 138}, {75, 133}, {68, 141}, {70, 145}, {54, 152}}}},
+    {&TLayoutPagina::xx,                {{4, 111},       {7, 116},       {},             {},             {8, 119}}},
+    {&TLayoutPagina::numero,            {{4, 128, kExp}, {5, 116, kExp}, {6, 113, kExp}, {1, 127, kExp}, {7, 150, TEstilo::Comp12}}},
+    {&TLayoutPagina::naturezaDescricao, {{9, 1},         {12, 6},        {14, 12},       {11, 12},       {14, 8}}},
+    {&TLayoutPagina::naturezaCodigo,    {{9, 52},        {12, 1},        {14, 56},       {11, 59},       {14, 52}}},
+    {&TLayoutPagina::razaoSocial,       {{12, 1},        {15, 1},        {18, 12},       {15, 12},       {17, 9}}},
+    {&TLayoutPagina::cgc,               {{12, 96},       {15, 96},       {18, 101},      {15, 114},      {17, 115}}},
+    {&TLayoutPagina::dataEmissao,       {{12, 138},      {15, 136},      {18, 140},      {15, 149},      {17, 150}}},
+    {&TLayoutPagina::endereco,          {{14, 1},        {17, 1},        {20, 12},       {17, 12},       {19, 9}}},
+    {&TLayoutPagina::bairro,            {{14, 83},       {},             {},             {17, 89},       {}}},
+    {&TLayoutPagina::cep,               {{14, 111},      {17, 112},      {20, 112},      {17, 121},      {19, 128}}},
+    {&TLayoutPagina::dataEntrada,       {{14, 138},      {17, 136},      {20, 140},      {17, 149},      {19, 150}}},
+    {&TLayoutPagina::cidade,            {{16, 1},        {19, 1},        {23, 12},       {20, 12},       {21, 9}}},
+    {&TLayoutPagina::fone,              {{16, 68},       {19, 63},       {23, 65},       {20, 66},       {21, 70}}},
+    {&TLayoutPagina::uf,                {{16, 89},       {19, 89},       {23, 91},       {20, 98},       {21, 98}}},
+    {&TLayoutPagina::ie,                {{21, 96},       {19, 96},       {23, 98},       {20, 106},      {21, 120}}},
+    {&TLayoutPagina::extenso,           {{},             {22, 58},       {},             {},             {}}},
+    {&TLayoutPagina::baseIcms,               {{41, 19},  {66, 19},  {57, 23},  {58, 23},  {45, 26}}},
+    {&TLayoutPagina::valorIcms,              {{41, 50},  {66, 48},  {57, 52},  {58, 52},  {45, 60}}},
+    {&TLayoutPagina::zero1,                  {{41, 85},  {66, 77},  {57, 83},  {58, 83},  {45, 90}}},
+    {&TLayoutPagina::zero2,                  {{41, 115}, {66, 104}, {57, 111}, {58, 111}, {45, 120}}},
+    {&TLayoutPagina::totalProdutos,          {{41, 140}, {66, 133}, {57, 141}, {58, 141}, {45, 148}}},
+    {&TLayoutPagina::frete,                  {{43, 19},  {68, 19},  {59, 23},  {61, 23},  {47, 26}}},
+    {&TLayoutPagina::zero3,                  {{43, 50},  {68, 48},  {59, 52},  {61, 52},  {47, 60}}},
+    {&TLayoutPagina::zero4,                  {{43, 85},  {68, 77},  {59, 83},  {61, 83},  {47, 90}}},
+    {&TLayoutPagina::valorIpi,               {{43, 115}, {68, 104}, {59, 111}, {61, 111}, {47, 120}}},
+    {&TLayoutPagina::valorTotal,             {{43, 140}, {68, 133}, {59, 141}, {61, 141}, {47, 148}}},
+    {&TLayoutPagina::transportadora,         {{46, 2},   {71, 2},   {63, 12},  {65, 12},  {50, 9}}},
+    {&TLayoutPagina::tipoFrete,              {{46, 73},  {71, 85},  {63, 93},  {65, 102}, {50, 92}}},
+    {&TLayoutPagina::placa,                  {{46, 79},  {71, 90},  {63, 100}, {65, 107}, {50, 103}}},
+    {&TLayoutPagina::cgcTransportadora,      {{46, 105}, {71, 126}, {63, 126}, {65, 133}, {50, 138}}},
+    {&TLayoutPagina::enderecoTransportadora, {{48, 2},   {73, 2},   {65, 12},  {67, 12},  {52, 9}}},
+    {&TLayoutPagina::cidadeTransportadora,   {{48, 70},  {73, 90},  {65, 85},  {67, 87},  {52, 79}}},
+    {&TLayoutPagina::ufTransportadora,       {{48, 97},  {73, 105}, {65, 118}, {67, 128}, {52, 122}}},
+    {&TLayoutPagina::ieTransportadora,       {{48, 105}, {73, 126}, {65, 124}, {67, 133}, {52, 138}}},
+    {&TLayoutPagina::volumes,                {{50, 11},  {75, 11},  {68, 15},  {70, 15},  {54, 20}}},
+    {&TLayoutPagina::especieVolumes,         {{50, 20},  {75, 20},  {68, 38},  {70, 28},  {54, 34}}},
+    {&TLayoutPagina::pesoBruto,              {{50, 105}, {75, 106}, {68, 120}, {70, 120}, {54, 130}}},
+    {&TLayoutPagina::pesoLiquido,            {{50, 138}, {75, 133}, {68, 141}, {70, 145}, {54, 152}}},
 };
 
+//                                          Lindorel    Solvanto    Dunelbra    Pirelo      Belvina
+const TPorForma<const char*, Quantos> kNomes = {{"Lindorel", "Solvanto", "Dunelbra", "Pirelo", "Belvina"}};
+const TPorForma<TLPP, Quantos> kLpp = {{TLPP::Seis, TLPP::Oito, TLPP::Oito, TLPP::Oito, TLPP::Seis}};
+
 const TCampoNumero kNumeros[] = {
-    {&TLayoutPagina::linhas,                 {{66, 86, 86, 100, 72}}},
-    {&TLayoutPagina::colunas,                {{160, 160, 160, 160, 170}}},
-    {&TLayoutPagina::extensoFatias,          {{0, 1, 0, 0, 0}}},
-    {&TLayoutPagina::linhaItens,             {{21, 29, 28, 25, 27}}},  // the first item one row lower
-    {&TLayoutPagina::colCodigo,              {{1, 1, 12, 11, 6}}},
-    {&TLayoutPagina::colDescricao,           {{9, 11, 22, 21, 18}}},
-    {&TLayoutPagina::colClassificacao,       {{0, 65, 0, 0, 0}}},
-    {&TLayoutPagina::colSituacao,            {{0, 70, 0, 0, 91}}},
-    {&TLayoutPagina::colUnidade,             {{93, 77, 91, 99, 99}}},
-    {&TLayoutPagina::colQuantidade,          {{97, 87, 96, 109, 110}}},
-    {&TLayoutPagina::colUnitario,            {{108, 97, 109, 124, 122}}},
-    {&TLayoutPagina::colTotal,               {{127, 119, 133, 145, 148}}},
-    {&TLayoutPagina::colAliquota,            {{145, 131, 147, 157, 159}}},
-    {&TLayoutPagina::linhasAntesObservacoes, {{1, 1, 2, 2, 0}}},
-    {&TLayoutPagina::colObservacoes,         {{9, 11, 22, 22, 7}}},
-    {&TLayoutPagina::larguraObservacoes,     {{80, 80, 133, 133, 80}}},
-    {&TLayoutPagina::limiteLinhas,           {{13, 20, 20, 20, 13}}},
+    {&TLayoutPagina::linhas,                 {66, 86, 86, 100, 72}},
+    {&TLayoutPagina::colunas,                {160, 160, 160, 160, 170}},
+    {&TLayoutPagina::extensoFatias,          {0, 1, 0, 0, 0}},
+    {&TLayoutPagina::linhaItens,             {21, 29, 28, 25, 27}},  // the first item one row lower
+    {&TLayoutPagina::colCodigo,              {1, 1, 12, 11, 6}},
+    {&TLayoutPagina::colDescricao,           {9, 11, 22, 21, 18}},
+    {&TLayoutPagina::colClassificacao,       {0, 65, 0, 0, 0}},
+    {&TLayoutPagina::colSituacao,            {0, 70, 0, 0, 91}},
+    {&TLayoutPagina::colUnidade,             {93, 77, 91, 99, 99}},
+    {&TLayoutPagina::colQuantidade,          {97, 87, 96, 109, 110}},
+    {&TLayoutPagina::colUnitario,            {108, 97, 109, 124, 122}},
+    {&TLayoutPagina::colTotal,               {127, 119, 133, 145, 148}},
+    {&TLayoutPagina::colAliquota,            {145, 131, 147, 157, 159}},
+    {&TLayoutPagina::linhasAntesObservacoes, {1, 1, 2, 2, 0}},
+    {&TLayoutPagina::colObservacoes,         {9, 11, 22, 22, 7}},
+    {&TLayoutPagina::larguraObservacoes,     {80, 80, 133, 133, 80}},
+    {&TLayoutPagina::limiteLinhas,           {13, 20, 20, 20, 13}},
 };
 
 QString Campo(db::Query& q, const char* nome) { return q.FieldByName(QLatin1String(nome)).AsString(); }
@@ -115,7 +119,8 @@ const TLayoutPagina& Layout(TQual qual) {
         std::array<TLayoutPagina, Quantos> r;
         for (std::size_t i = 0; i < Quantos; ++i) {
             TLayoutPagina& l = r[i];
-            l.lpp = i == Lindorel || i == Belvina ? TLPP::Seis : TLPP::Oito;
+            l.nome = kNomes[i];
+            l.lpp = kLpp[i];
             l.fonte = TFonteTamanho::S20cpp;
             l.gerenciador = true;
             AplicaColuna(l, i, kPosicoes);
@@ -185,6 +190,7 @@ void ItemBelvina(const TLayoutPagina& l, TRDprint& rd, int linha, db::Query& i) 
 
 void ImprimeBelvina(TRDprint& rd, double sequencial) {
     const TLayoutPagina& layout = Layout(Belvina);
+    ConfereLayout(layout);
     auto cab = AbreConsulta(layout.sqlCabecalho, sequencial);
     auto titulos = AbreConsulta(layout.sqlTitulos, sequencial);
     auto parametros = AbreConsulta(kParametros, cab->Eof() ? 0 : Numero(*cab, "CODIGO_EMPRESA"),

@@ -18,6 +18,13 @@
 
 #include <QObject>
 
+// The layout routines of the list (each also declared by its unit's header).
+namespace orvex {
+#define ORVEX_EXPORTACAO_IMPRESSAO(exportacao, rotina, dono) void rotina(QObject* owner, TRDprint* impressora, double sequencial);
+#include "printing/ExportacoesImpressao.def"
+#undef ORVEX_EXPORTACAO_IMPRESSAO
+}  // namespace orvex
+
 namespace {
 
 using TRotina = void (*)(QObject*, orvex::TRDprint*, double);

@@ -1,4 +1,5 @@
 // The value formats of the printed forms.
+#include "core/Exceptions.h"
 #include "printing/LayoutNotaEntrada.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,31 @@ TEST(TextoImpressora, AlinhaDireitaSimplesTrimsNothingAndLinesOfAText) {
     EXPECT_EQ(orvex::LinhasDoTexto("a\r\n\r\nc"), (QStringList{"a", "", "c"}));
     EXPECT_EQ(orvex::LinhasDoTexto("a\nb\rc\n"), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(orvex::LinhasDoTexto("").isEmpty());
+}
+
+// A form that lacks a statement is told by its name and what it lacks, before anything is read
+// (no session, no printer needed); the form that has them all goes on to the printer.
+TEST(FormatosNota, AFormWithoutItsStatementsIsNamed) {
+    struct Caso { const char* nome; bool cabecalho, itens, marca; bool titulos; const char* erro; };
+    const Caso casos[] = {
+        {"Vigesimo", false, true, true, false, "O layout de nota de entrada \"Vigesimo\" está sem sqlCabecalho."},
+        {"Vigesimo", true, false, false, false, "O layout de nota de entrada \"Vigesimo\" está sem sqlItens, sqlMarca."},
+        {"Vigesimo", true, true, true, true, "O layout de nota de entrada \"Vigesimo\" está sem sqlTitulos."},
+        {"", true, true, true, false, "O layout de nota de entrada \"\" está sem nome."},
+        {"Vigesimo", true, true, true, false, "Nenhuma impressora foi informada para a impressão da nota."},
+    };
+    for (const Caso& c : casos) {
+        TLayoutPagina l;
+        l.nome = c.nome;
+        if (c.cabecalho) l.sqlCabecalho = QStringLiteral("SELECT 1");
+        if (c.itens) l.sqlItens = QStringLiteral("SELECT 1");
+        if (c.marca) l.sqlMarca = QStringLiteral("SELECT 1");
+        if (c.titulos) l.titulos = [](orvex::TRDprint&, db::Query&, int) {};
+        try {
+            ImprimePagina(l, nullptr, nullptr, 1);
+            ADD_FAILURE() << c.erro;
+        } catch (const orvex::Exception& e) {
+            EXPECT_EQ(e.Message().toStdString(), c.erro);
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The Ambrenta layouts printing real invoices from the database through their exports:
 // the page model at the form's positions, the item limit, the words, the carrier, the
 // branch hand-off, the printed mark and the set-up dialog rule.
+#include "PosicoesFormularios.h"
 #include "app/Application.h"
 #include "core/Exceptions.h"
 #include "db/Database.h"
@@ -406,6 +407,9 @@ TEST_F(LayoutsAmbrenta, DocsShowOneDemoInvoicePerLayout) {
     opcoes.SeparadorPagina = QStringLiteral("\n==== nova página ====\n\n");
     for (const teste::TNotaDemo& d : docs) {
         d.exporta(nullptr, &rd_, d.sequencial);
+        // every field where its form's table puts it, on the paper
+        const QStringList faltam = teste::PosicoesQueFaltam(d.arquivo, Trabalho());
+        EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
         QString texto = TextoDoTrabalho(Trabalho(), opcoes);
         // the hour of printing
         texto.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")), QStringLiteral("hh:mm:ss"));

@@ -1,7 +1,9 @@
 // The demo invoices of the print exports' list (printing/ExportacoesImpressao.def): one at least
 // for every export, the table of docs/printing/README.md row by row, and the text renderings
 // of those printed on the host's window, written again with ORVEX_WRITE_DOCS=1 and otherwise
-// compared with what the layouts print.
+// compared with what the layouts print, each page's fields found where its form's own table puts
+// them (posicoes_formularios.cpp).
+#include "PosicoesFormularios.h"
 #include "Exportacoes.h"
 #include "LayoutsTeste.h"
 #include "NotasDemo.h"
@@ -34,6 +36,9 @@ TEST_F(DocsLayouts, OneDemoInvoicePerLayout) {
             EXPECT_THROW(d.exporta(ArgumentoDono(&janela), &rd_, d.sequencial), EAbort);
         else
             d.exporta(ArgumentoDono(&janela), &rd_, d.sequencial);
+        // every field where its form's table puts it, on the paper
+        const QStringList faltam = teste::PosicoesQueFaltam(d.arquivo, Trabalho());
+        EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
         QString texto = TextoDoTrabalho(Trabalho(), opcoes);
         texto.replace(QRegularExpression(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b")), QStringLiteral("hh:mm:ss"));
         if (qEnvironmentVariableIsSet("ORVEX_KEEP_PAGES"))  // pictures of the pages, to look at

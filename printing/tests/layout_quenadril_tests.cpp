@@ -2,6 +2,7 @@
 // print and its cancel, the client and the fallback carrier of the window, pages of 14 item
 // lines with carry-over lines, the item columns, the observations and the last-page blocks;
 // and the text renderings under docs/printing of the demo invoices of the numbering forms.
+#include "PosicoesFormularios.h"
 #include "NotasDemo.h"
 #include "NotasTeste.h"
 #include "printing/LayoutNotaEntrada.h"
@@ -161,6 +162,9 @@ TEST_F(DocsNumeracao, DocsShowOneDemoInvoicePerForm) {
         TJanelaTeste janela(d.sequencial);
         janela.propriedade = janela.FieldValue(QStringLiteral("id_propriedade_rural"));
         Imprime(d.exporta, janela, d.sequencial);
+        // every field where its form's table puts it, on the paper
+        const QStringList faltam = teste::PosicoesQueFaltam(d.arquivo, Trabalho());
+        EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
         const QString texto = TextoDoTrabalho(Trabalho(), opcoes);
         QFile f(QString::fromStdString(orvex::testdb::SourcePath("/docs/printing/")) + QLatin1String(d.arquivo));
         if (qEnvironmentVariableIsSet("ORVEX_WRITE_DOCS")) {
