@@ -335,8 +335,17 @@ QString TF_Produtos::Predicado(const QString& operador) {
     return operador + QStringLiteral(" :VALOR_PESQUISA");
 }
 
+// QProgressBar::setValue paints at once whenever the bar moves, and with the bar the rest of the
+// window that waits to be painted (the grid after each change of the list): the bar is painted
+// with the rest instead, when events are next handled.
+void TF_Produtos::PoeProgresso(int posicao) {
+    ProgressBar1->setUpdatesEnabled(false);
+    ProgressBar1->setValue(posicao);
+    ProgressBar1->setUpdatesEnabled(true);
+}
+
 void TF_Produtos::Progresso(int posicao) {
-    if (posicao >= 0) ProgressBar1->setValue(posicao);
+    if (posicao >= 0) PoeProgresso(posicao);
     if (progresso_.isValid() && progresso_.elapsed() < kIntervaloProgressoMs) return;
     progresso_.start();
     QApplication::processEvents();
@@ -372,7 +381,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     orvex::ScopeExit fim([this] {
-        ProgressBar1->setValue(100);
+        PoeProgresso(100);
         QApplication::processEvents();
         pnlAguarde->parentWidget()->setVisible(false);
         pnlAguarde->setVisible(false);
@@ -405,7 +414,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     Q_Produto.PlanByValues = !Word_Search->text().isEmpty() &&
                              ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores;
     ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
+    PoeProgresso(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));
     Progresso(-1);
     if (!Word_Search->text().isEmpty()) {
@@ -429,11 +438,15 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     }
     const int aba = vUtilizaAprovacaoWorkflow ? TabControl->TabIndex() : -1;
     const char* situacao = aba == 1 ? "P" : aba == 2 ? "R" : "A";
-    grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"))->Visible = aba == 1;
-    grdMaterialDBTableView1->ColumnsChanged();
+    // The grid lays its columns out again only when the column's visibility changes.
+    if (ui::GridColumn* solicitacao = grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"));
+        solicitacao->Visible != (aba == 1)) {
+        solicitacao->Visible = aba == 1;
+        grdMaterialDBTableView1->ColumnsChanged();
+    }
     Q_Produto.ParamByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).Value = QString::fromLatin1(situacao);
     Q_Produto.ParamByName(QStringLiteral("UTILIZA_WORKFLOW")).Value = vUtilizaAprovacaoWorkflow ? 1 : 0;
-    ProgressBar1->setValue(15);
+    PoeProgresso(15);
     Q_Produto.Open();
     Progresso(33);
     abriu = true;

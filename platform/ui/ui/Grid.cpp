@@ -1,6 +1,8 @@
 #include "ui/Grid.h"
 
 #include <QApplication>
+#include <QCache>
+#include <QStaticText>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QMenu>
@@ -176,11 +178,64 @@ public:
         }
         const QWidget* w = opt.widget;
         QStyle* s = w ? w->style() : QApplication::style();
-        s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        if ((opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) ||
+            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
+            return s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        PintaTexto(opt, p, s, w);
     }
 
 private:
+    // A cell of one line of text, painted as the style's item painting paints it (its panel:
+    // background, selection, hover; the text in the cell less the focus frame's margins, elided
+    // at the right; the focus frame) without its layout of the cell, which shapes the text
+    // twice, to size it and to draw it, for every cell at every repaint. The text laid out
+    // (elided to the width) is kept per text, width and font, so that a repaint, a scroll back
+    // or a reload of the same rows draws what was laid out already.
+    void PintaTexto(const QStyleOptionViewItem& opt, QPainter* p, QStyle* s, const QWidget* w) const {
+        s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+        const bool selecionada = opt.state & QStyle::State_Selected;
+        if (!opt.text.isEmpty()) {
+            const int margem = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            const QRect r = opt.rect.adjusted(margem, 0, -margem, 0);
+            const QString chave = opt.text + QChar(0) + QString::number(r.width()) + QChar(0) + opt.font.key();
+            const QStaticText* pronto = textos_.object(chave);
+            if (!pronto) {
+                auto* novo = new QStaticText(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, r.width()));
+                novo->setTextFormat(Qt::PlainText);
+                novo->setPerformanceHint(QStaticText::AggressiveCaching);
+                novo->prepare(QTransform(), opt.font);
+                textos_.insert(chave, novo);
+                pronto = novo;
+            }
+            const QSizeF tam = pronto->size();
+            const Qt::Alignment a = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+            const qreal x = (a & Qt::AlignRight)     ? r.right() + 1 - tam.width()
+                            : (a & Qt::AlignHCenter) ? r.left() + (r.width() - tam.width()) / 2
+                                                     : r.left();
+            const qreal y = (a & Qt::AlignBottom) ? r.bottom() + 1 - tam.height()
+                            : (a & Qt::AlignTop)  ? r.top()
+                                                  : r.top() + (r.height() - tam.height()) / 2;
+            p->save();
+            p->setClipRect(opt.rect);
+            p->setFont(opt.font);
+            p->setPen(opt.palette.color(cg, selecionada ? QPalette::HighlightedText : QPalette::Text));
+            p->drawStaticText(QPointF(x, y), *pronto);
+            p->restore();
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect o;
+            o.QStyleOption::operator=(opt);
+            o.rect = s->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
+            o.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            o.backgroundColor = opt.palette.color(cg, selecionada ? QPalette::Highlight : QPalette::Window);
+            s->drawPrimitive(QStyle::PE_FrameFocusRect, &o, p, w);
+        }
+    }
+
     GridBase* g_;
+    mutable QCache<QString, QStaticText> textos_{4096};
 };
 
 // ---------------------------------------------------------------- model
