@@ -91,9 +91,19 @@ public:
             if (b.Visible) return true;
         return false;
     }
+    // The header's size is measured from its captions (each one's text laid out) whenever the
+    // model is reset, that is at every closing and opening of the grid's dataset: the size is
+    // kept for the captions, font and sort mark it was measured with.
     QSize sizeHint() const override {
+        QString chave = font().key() + QChar(isSortIndicatorShown() ? '1' : '0') + QChar(Banded() ? '1' : '0');
+        if (QAbstractItemModel* m = model())
+            for (int i = 0; i < count(); ++i)
+                chave += QChar(isSectionHidden(i) ? 1 : 2) + m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (chave == chaveTamanho_) return tamanho_;
         QSize s = QHeaderView::sizeHint();
         if (Banded()) s.setHeight(s.height() * 2);
+        chaveTamanho_ = chave;
+        tamanho_ = s;
         return s;
     }
     // What a section needs for its caption (with its margins and the sort mark's room).
@@ -109,6 +119,10 @@ public:
         if (texto.isEmpty()) return 0;
         return fontMetrics().horizontalAdvance(texto) + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     }
+
+private:
+    mutable QString chaveTamanho_;
+    mutable QSize tamanho_;
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override {
