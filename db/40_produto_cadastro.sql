@@ -518,6 +518,14 @@ CREATE INDEX produto_codigo_barra_trigramas ON orvex_ven.produto USING gin (codi
 -- values: Query::PlanByValues).
 CREATE INDEX produto_descricao_trigramas ON orvex_ven.produto USING gin (descricao public.gin_trgm_ops);
 
+-- A search of the list by the login that made or last changed the products ("Usuário Criação" /
+-- "Usuário Alteração" compared with a value: "... UPPER(usuario_criacao_produto) = ...") finds
+-- a login's few products here; ANALYZE gathers the expressions' statistics with the indexes, so
+-- that the planner weighs each login searched (one that made most products walks the list's
+-- order).
+CREATE INDEX produto_usuario_criacao_maiusculas ON orvex_ven.produto ((upper(usuario_criacao)));
+CREATE INDEX produto_usuario_alteracao_maiusculas ON orvex_ven.produto ((upper(usuario_alteracao)));
+
 -- ---------------------------------------------------------------- the view
 
 -- The product with the descriptions of its codes, in the columns and order the product record

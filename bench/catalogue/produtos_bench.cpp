@@ -367,7 +367,7 @@ BENCHMARK(BM_Pesquisa)
     ->ArgName("produtos")
     ->ArgsProduct({Tamanhos()})
     ->UseManualTime()
-    ->Iterations(orvex::bench::Vezes(3))
+    ->Iterations(orvex::bench::Vezes(5))
     ->Unit(benchmark::kMillisecond);
 
 // The list's other readings over the view, each timed from the reload to its first portion, and
@@ -432,7 +432,7 @@ BENCHMARK(BM_OutraLista)
     ->ArgNames({"produtos", "lista"})
     ->ArgsProduct({Tamanhos(), {Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra}})
     ->UseManualTime()
-    ->Iterations(orvex::bench::Vezes(3))
+    ->Iterations(orvex::bench::Vezes(5))
     ->Unit(benchmark::kMillisecond);
 
 // The reference: 100 product keys of one page around row 10,000, read with the view's look-ups

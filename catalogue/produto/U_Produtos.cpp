@@ -24,6 +24,14 @@ namespace {
 
 const char* const ORDEM_PRODUTO = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
 
+// What an index of the product table finds for a search of the column, the value decides
+// whether it or a walk of the list's order reaches the first portion sooner (db/40_produto_cadastro.sql).
+enum Indice : unsigned {
+    SemIndice = 0,
+    Padroes = 1,      // the three LIKE forms (a trigram index)
+    Comparacoes = 2,  // the comparisons (a btree)
+    Unico = 4,        // "=" finds one product: the same index whatever the value
+};
 // The search fields: caption and column (a text column of the view, written unqualified into
 // the query and compared as stored).
 struct CampoPesquisa {
@@ -31,21 +39,22 @@ struct CampoPesquisa {
     const char* coluna;
     bool data = false;     // a dd/mm/yyyy text: the comparisons read it as a date
     bool usuario = false;  // a login: compared in capitals, whatever case it was stored in
+    unsigned indice = SemIndice;
 };
 const CampoPesquisa kCamposPesquisa[] = {
-    {"Código Produto", "codigo_produto"},
-    {"Produto", "descricao_produto"},
+    {"Código Produto", "codigo_produto", false, false, Comparacoes | Unico},
+    {"Produto", "descricao_produto", false, false, Padroes},
     {"Código Familia", "codigo_familia"},
     {"Familia", "familia"},
     {"Código Grupo", "codigo_grupo"},
     {"Grupo", "grupo"},
     {"NCM", "codigo_ncm"},
-    {"Código Barra Produto", "codigo_barra_produto"},
+    {"Código Barra Produto", "codigo_barra_produto", false, false, Padroes | Comparacoes},
     {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
     {"Data Criação", "data_criacao_produto", true},
-    {"Usuário Criação", "usuario_criacao_produto", false, true},
+    {"Usuário Criação", "usuario_criacao_produto", false, true, Comparacoes},
     {"Data Alteração", "data_alteracao_produto", true},
-    {"Usuário Alteração", "usuario_alteracao_produto", false, true},
+    {"Usuário Alteração", "usuario_alteracao_produto", false, true, Comparacoes},
 };
 const CampoPesquisa& CampoDaLegenda(const QString& legenda) {
     for (const CampoPesquisa& c : kCamposPesquisa)
@@ -65,6 +74,21 @@ FormaOperador FormaDe(const QString& operador) {
 bool ComparaComoData(const CampoPesquisa& campo, const QString& operador) {
     return campo.data && (operador == u"=" || operador == u"<>" || operador == u"<" || operador == u"<=" ||
                           operador == u">" || operador == u">=");
+}
+// Whether the search is planned for its value: only where an index of the column can find the
+// value's rows. Elsewhere every value walks the list's order, the statement's one plan, kept
+// for the session: a plan made for the value would come to the same walk after planning the
+// view's many look-ups again (tens of milliseconds at every search and portion).
+bool PlanejaPorValor(const CampoPesquisa& campo, const QString& operador) {
+    switch (FormaDe(operador)) {
+    case FormaOperador::Contendo:
+    case FormaOperador::Iniciado:
+    case FormaOperador::Finalizado: return campo.indice & Padroes;
+    case FormaOperador::Comparacao: break;
+    }
+    if (ComparaComoData(campo, operador)) return false;
+    if ((campo.indice & Unico) && operador == u"=") return false;
+    return campo.indice & Comparacoes;
 }
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
@@ -335,8 +359,17 @@ QString TF_Produtos::Predicado(const QString& operador) {
     return operador + QStringLiteral(" :VALOR_PESQUISA");
 }
 
+// QProgressBar::setValue paints at once whenever the bar moves, and with the bar the rest of the
+// window that waits to be painted (the grid after each change of the list): the bar is painted
+// with the rest instead, when events are next handled.
+void TF_Produtos::PoeProgresso(int posicao) {
+    ProgressBar1->setUpdatesEnabled(false);
+    ProgressBar1->setValue(posicao);
+    ProgressBar1->setUpdatesEnabled(true);
+}
+
 void TF_Produtos::Progresso(int posicao) {
-    if (posicao >= 0) ProgressBar1->setValue(posicao);
+    if (posicao >= 0) PoeProgresso(posicao);
     if (progresso_.isValid() && progresso_.elapsed() < kIntervaloProgressoMs) return;
     progresso_.start();
     QApplication::processEvents();
@@ -372,7 +405,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     orvex::ScopeExit fim([this] {
-        ProgressBar1->setValue(100);
+        PoeProgresso(100);
         QApplication::processEvents();
         pnlAguarde->parentWidget()->setVisible(false);
         pnlAguarde->setVisible(false);
@@ -396,16 +429,19 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     Q_Produto.SQL.SetText(SQLProduto);
     Q_Produto.FetchSize = PorcaoGrade;  // grid mode: the first portion only
     Q_Produto.PortionKey = QStringLiteral("CODIGO_PRODUTO");  // the list's order, one product per code
-    // A search of a large catalogue is planned for its value: a text few products hold is found
-    // through its index, one most hold walks the list's order. A small catalogue's is planned
-    // once and walks the order whatever the value: at worst it reads the whole (small) table,
-    // which costs less than planning each search; planned for its value there, the planner
-    // (which cannot weigh a pattern built by concat) expects fewer matches than a portion and
-    // reads, looks up and sorts every product that matches.
+    // A search of a large catalogue on a column an index serves is planned for its value: a text
+    // few products hold is found through its index, one most hold walks the list's order. Any
+    // other search, and every search of a small catalogue, is planned once and walks the order
+    // whatever the value: at worst it reads the whole (small) table, which costs less than
+    // planning each search. Planned for its value in a small catalogue, the planner (which takes
+    // the list's fixed conditions, the situation's DECODE and the approval, for a small share of
+    // the products) expects fewer matches than a portion, and reads, looks up and sorts every
+    // product that matches.
     Q_Produto.PlanByValues = !Word_Search->text().isEmpty() &&
+                             PlanejaPorValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText()) &&
                              ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores;
     ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
+    PoeProgresso(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));
     Progresso(-1);
     if (!Word_Search->text().isEmpty()) {
@@ -429,11 +465,15 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     }
     const int aba = vUtilizaAprovacaoWorkflow ? TabControl->TabIndex() : -1;
     const char* situacao = aba == 1 ? "P" : aba == 2 ? "R" : "A";
-    grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"))->Visible = aba == 1;
-    grdMaterialDBTableView1->ColumnsChanged();
+    // The grid lays its columns out again only when the column's visibility changes.
+    if (ui::GridColumn* solicitacao = grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"));
+        solicitacao->Visible != (aba == 1)) {
+        solicitacao->Visible = aba == 1;
+        grdMaterialDBTableView1->ColumnsChanged();
+    }
     Q_Produto.ParamByName(QStringLiteral("SITUACAO_APROVACAO_HISTORICO")).Value = QString::fromLatin1(situacao);
     Q_Produto.ParamByName(QStringLiteral("UTILIZA_WORKFLOW")).Value = vUtilizaAprovacaoWorkflow ? 1 : 0;
-    ProgressBar1->setValue(15);
+    PoeProgresso(15);
     Q_Produto.Open();
     Progresso(33);
     abriu = true;

@@ -142,6 +142,7 @@ private:
     // waiting panel and the bar shown) at most once per kIntervaloProgressoMs of the load: each
     // handling repaints the window and its grid, which a quick load need not wait for.
     void Progresso(int posicao);
+    void PoeProgresso(int posicao);
     static constexpr int kIntervaloProgressoMs = 100;
     // The catalogue size above which a search is planned for its value (see carregaProdutos):
     // up to it a walk of the whole list's order costs a few milliseconds.

@@ -68,6 +68,10 @@ private slots:
         if (!banco.TestBanco::Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
         QVERIFY(CarregaDemo(banco.Superusuario(), banco.Sessao(), QString::fromUtf8(orvex::testdb::SourceDir())));
         banco.Admin(QStringLiteral("SELECT orvex_demo.gera_produtos(%1)").arg(kGerados));
+        // A login that made a few of the products (the session's login made all the others).
+        banco.Admin(QStringLiteral("UPDATE orvex_ven.produto SET usuario_criacao = 'cadastro_antigo' "
+                                   "WHERE codigo_produto IN (SELECT codigo_produto FROM orvex_ven.produto "
+                                   "ORDER BY codigo_produto DESC LIMIT 3)"));
         banco.Admin(QStringLiteral("ANALYZE"));
         // The login's sessions of this database (and of no other) have their plans sent to them.
         const QString alvo = banco.Superusuario(
@@ -134,6 +138,9 @@ private slots:
             "SELECT right(codigo_barra, 6) FROM orvex_ven.produto ORDER BY codigo_produto DESC LIMIT 1"));
         QTest::newRow("fim do código de barras")
             << QStringLiteral("Código Barra Produto") << QStringLiteral("Finalizado") << fim << true;
+        // The login compared in capitals: its few products through the index of the capitals.
+        QTest::newRow("login de poucos produtos")
+            << QStringLiteral("Usuário Criação") << QStringLiteral("=") << QStringLiteral("cadastro_antigo") << true;
     }
     void pesquisaPorValor() {
         QFETCH(QString, campo);
@@ -160,6 +167,32 @@ private slots:
         QCOMPARE(lista->Q_Produto.IsEmpty(), false);
         QCOMPARE(lista->Q_Produto.AllFetched(), poucos);
         QVERIFY2(lidas <= kTeto, qPrintable(QStringLiteral("%1 rows > %2").arg(lidas).arg(kTeto)));
+    }
+
+    // A search of a column that no index serves walks the list's order whatever the value: its
+    // statement is planned once for the session, not again for each value searched (a plan for
+    // the value would walk the same order after planning the view's look-ups anew).
+    void pesquisaSemIndicePlanejadaUmaVez() {
+        Ex_F_Produtos(nullptr, false);
+        auto* lista = dynamic_cast<TF_Produtos*>(::F_Produtos.data());
+        QVERIFY(lista);
+        struct Libera {
+            TF_Produtos* l;
+            ~Libera() { l->Free(); }
+        } libera{lista};
+        QApplication::processEvents();
+        lista->ComboBox1->setCurrentText(QStringLiteral("Familia"));
+        lista->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
+        for (const char* texto : {"BOV", "OS", "AVES"}) {
+            lista->Word_Search->setText(QString::fromLatin1(texto));
+            QTest::mouseClick(lista->btnLocalizar, Qt::LeftButton);
+            QVERIFY(lista->Q_Produto.Active());
+        }
+        const auto planos = sessao->scalar(
+            "SELECT coalesce(sum(custom_plans), 0) || ' ' || coalesce(sum(generic_plans), 0) FROM pg_prepared_statements "
+            "WHERE statement LIKE '%familia LIKE concat%'");
+        QVERIFY(planos);
+        QCOMPARE(QString::fromStdString(*planos), QStringLiteral("0 3"));  // custom plans, runs of the one plan
     }
 };
 

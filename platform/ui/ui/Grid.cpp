@@ -1,6 +1,8 @@
 #include "ui/Grid.h"
 
 #include <QApplication>
+#include <QCache>
+#include <QStaticText>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QMenu>
@@ -89,9 +91,19 @@ public:
             if (b.Visible) return true;
         return false;
     }
+    // The header's size is measured from its captions (each one's text laid out) whenever the
+    // model is reset, that is at every closing and opening of the grid's dataset: the size is
+    // kept for the captions, font and sort mark it was measured with.
     QSize sizeHint() const override {
+        QString chave = font().key() + QChar(isSortIndicatorShown() ? '1' : '0') + QChar(Banded() ? '1' : '0');
+        if (QAbstractItemModel* m = model())
+            for (int i = 0; i < count(); ++i)
+                chave += QChar(isSectionHidden(i) ? 1 : 2) + m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (chave == chaveTamanho_) return tamanho_;
         QSize s = QHeaderView::sizeHint();
         if (Banded()) s.setHeight(s.height() * 2);
+        chaveTamanho_ = chave;
+        tamanho_ = s;
         return s;
     }
     // What a section needs for its caption (with its margins and the sort mark's room).
@@ -107,6 +119,10 @@ public:
         if (texto.isEmpty()) return 0;
         return fontMetrics().horizontalAdvance(texto) + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     }
+
+private:
+    mutable QString chaveTamanho_;
+    mutable QSize tamanho_;
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override {
@@ -176,11 +192,64 @@ public:
         }
         const QWidget* w = opt.widget;
         QStyle* s = w ? w->style() : QApplication::style();
-        s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        if ((opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) ||
+            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
+            return s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        PintaTexto(opt, p, s, w);
     }
 
 private:
+    // A cell of one line of text, painted as the style's item painting paints it (its panel:
+    // background, selection, hover; the text in the cell less the focus frame's margins, elided
+    // at the right; the focus frame) without its layout of the cell, which shapes the text
+    // twice, to size it and to draw it, for every cell at every repaint. The text laid out
+    // (elided to the width) is kept per text, width and font, so that a repaint, a scroll back
+    // or a reload of the same rows draws what was laid out already.
+    void PintaTexto(const QStyleOptionViewItem& opt, QPainter* p, QStyle* s, const QWidget* w) const {
+        s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+        const bool selecionada = opt.state & QStyle::State_Selected;
+        if (!opt.text.isEmpty()) {
+            const int margem = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            const QRect r = opt.rect.adjusted(margem, 0, -margem, 0);
+            const QString chave = opt.text + QChar(0) + QString::number(r.width()) + QChar(0) + opt.font.key();
+            const QStaticText* pronto = textos_.object(chave);
+            if (!pronto) {
+                auto* novo = new QStaticText(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, r.width()));
+                novo->setTextFormat(Qt::PlainText);
+                novo->setPerformanceHint(QStaticText::AggressiveCaching);
+                novo->prepare(QTransform(), opt.font);
+                textos_.insert(chave, novo);
+                pronto = novo;
+            }
+            const QSizeF tam = pronto->size();
+            const Qt::Alignment a = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+            const qreal x = (a & Qt::AlignRight)     ? r.right() + 1 - tam.width()
+                            : (a & Qt::AlignHCenter) ? r.left() + (r.width() - tam.width()) / 2
+                                                     : r.left();
+            const qreal y = (a & Qt::AlignBottom) ? r.bottom() + 1 - tam.height()
+                            : (a & Qt::AlignTop)  ? r.top()
+                                                  : r.top() + (r.height() - tam.height()) / 2;
+            p->save();
+            p->setClipRect(opt.rect);
+            p->setFont(opt.font);
+            p->setPen(opt.palette.color(cg, selecionada ? QPalette::HighlightedText : QPalette::Text));
+            p->drawStaticText(QPointF(x, y), *pronto);
+            p->restore();
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect o;
+            o.QStyleOption::operator=(opt);
+            o.rect = s->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
+            o.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            o.backgroundColor = opt.palette.color(cg, selecionada ? QPalette::Highlight : QPalette::Window);
+            s->drawPrimitive(QStyle::PE_FrameFocusRect, &o, p, w);
+        }
+    }
+
     GridBase* g_;
+    mutable QCache<QString, QStaticText> textos_{4096};
 };
 
 // ---------------------------------------------------------------- model
