@@ -13,7 +13,13 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
+#include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "ui/Menus.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +36,21 @@ produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
 using namespace produto::filhas;
 
 namespace {
+
+// A class's name as written in the code.
+QString NomeDe(const std::type_info& t) {
+    int estado = 0;
+    char* nome = abi::__cxa_demangle(t.name(), nullptr, nullptr, &estado);
+    const QString texto = QString::fromLatin1(estado == 0 ? nome : t.name());
+    std::free(nome);
+    return texto;
+}
+
+// The classes of the editor's page order, by name, in that order.
+template <class... P>
+QStringList NomesDaOrdem(ListaDePaginas<P...>) {
+    return {NomeDe(typeid(P))...};
+}
 
 // The columns the product's check demands, filled.
 void Completa(db::Query& q) {
@@ -72,6 +93,21 @@ private slots:
                       QStringLiteral("30, 'L'"));
     }
     void cleanup() { banco.Fim(); }
+
+    // The editor makes one page for each class of the page order, in that order, each by its
+    // own maker: a maker that makes another page's class, or pages made out of order, name the
+    // classes that differ.
+    void paginasNaOrdem() {
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList feitas;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            for (const auto& p : e.Paginas()) feitas << NomeDe(typeid(*p));
+        });
+        const QStringList ordem = NomesDaOrdem(OrdemDasPaginas{});
+        QCOMPARE(int(Paginas().size()), int(OrdemDasPaginas::tamanho));
+        QVERIFY2(feitas == ordem, qPrintable(QStringLiteral("made: %1\nthe order: %2")
+                                                 .arg(feitas.join(QStringLiteral(", ")), ordem.join(QStringLiteral(", ")))));
+    }
 
     // A list with an add and a change button, a menu item for each and the double click on
     // change; `sempre` lets the double click run while the button is disabled. Each way of
