@@ -5,7 +5,6 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
-#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "core/Exceptions.h"
@@ -120,7 +119,7 @@ namespace regras = produto::composicao;
 // ---------------------------------------------------------------- composition
 
 DadosComposicao::DadosComposicao(ContextoProduto& contexto)
-    : DadosFilha(contexto, {.nome = "Q_Composicao", .sql = SQL_COMPOSICAO, .tabela = &tabelas::Composicao,
+    : DadosFilha(contexto, {.nome = "Q_Composicao", .sql = SQL_COMPOSICAO, .tabela = "ORVEX_VEN.COMPOSICAO",
                             .insere = SQL_COMPOSICAO_INSERE, .altera = SQL_COMPOSICAO_ALTERA,
                             .exclui = SQL_COMPOSICAO_EXCLUI, .chave = "SEQUENCIAL_COMPOSICAO",
                             .sequencia = "ORVEX_VEN.SQ_COMPOSICAO"}) {
@@ -176,7 +175,7 @@ void DadosComposicao::Q_ComposicaoAfterDelete(db::DataSet& ds) {
 // ---------------------------------------------------------------- similar products
 
 DadosGrupoProduto::DadosGrupoProduto(ContextoProduto& contexto)
-    : DadosFilha(contexto, {.nome = "Q_Grupo_Produto", .sql = SQL_GRUPO_PRODUTO, .tabela = &tabelas::GrupoProduto,
+    : DadosFilha(contexto, {.nome = "Q_Grupo_Produto", .sql = SQL_GRUPO_PRODUTO, .tabela = "ORVEX_VEN.GRUPO_PRODUTO",
                             .insere = SQL_GRUPO_PRODUTO_INSERE, .exclui = SQL_GRUPO_PRODUTO_EXCLUI,
                             .chave = "ID_GRUPO_PRODUTO", .sequencia = "orvex_ven.sq_grupo_produto"}) {
     Q_Grupo_Produto.AfterInsert = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterInsert(ds); };
@@ -228,7 +227,7 @@ void DadosGrupoProduto::Q_Grupo_ProdutoAfterPost(db::DataSet&) {
 
 DadosRastreabilidade::DadosRastreabilidade(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_ComposicaoRastreabilidade", .sql = SQL_RASTREABILIDADE,
-                            .tabela = &tabelas::ComposicaoRastreabilidade, .insere = SQL_RASTREABILIDADE_INSERE,
+                            .tabela = "ORVEX_VEN.COMPOSICAO_RASTREABILIDADE", .insere = SQL_RASTREABILIDADE_INSERE,
                             .exclui = SQL_RASTREABILIDADE_EXCLUI, .chave = "ID_COMPOSICAO_RASTREABILIDADE",
                             .sequencia = "ORVEX_VEN.SQ_COMPOSICAO_RASTREABILIDADE"}) {
     Q_ComposicaoRastreabilidade.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoRastreabilidadeAfterInsert(ds); };
@@ -243,7 +242,7 @@ void DadosRastreabilidade::Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& d
 
 DadosSimilarPallet::DadosSimilarPallet(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Similar_Pallet", .sql = SQL_SIMILAR_PALLET,
-                            .tabela = &tabelas::SimilarPallet}) {}
+                            .tabela = "ORVEX_VEN.PRODUTO_SIMILAR_PALLET"}) {}
 
 void DadosSimilarPallet::Insere(double filho) {
     ExecutaComando(QString::fromUtf8(SQL_PALLET_INSERE), {{QStringLiteral("sequencial_produto"), SequencialProduto()},

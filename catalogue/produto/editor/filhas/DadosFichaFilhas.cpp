@@ -4,7 +4,6 @@
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
-#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "catalogue/produto/editor/filhas/RegrasFichaFilhas.h"
@@ -174,7 +173,7 @@ namespace produto::filhas {
 
 DadosComposicaoCertificado::DadosComposicaoCertificado(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Composicao_Certificado", .sql = SQL_COMPOSICAO_CERTIFICADO,
-                            .tabela = &tabelas::ComposicaoCertificado, .insere = SQL_COMPOSICAO_CERTIFICADO_INSERE,
+                            .tabela = "ORVEX_VEN.COMPOSICAO_CERTIFICADO", .insere = SQL_COMPOSICAO_CERTIFICADO_INSERE,
                             .altera = SQL_COMPOSICAO_CERTIFICADO_ALTERA, .exclui = SQL_COMPOSICAO_CERTIFICADO_EXCLUI,
                             .chave = "ID_COMPOSICAO_CERTIFICADO",
                             .sequencia = "ORVEX_VEN.SQ_COMPOSICAO_CERTIFICADO"}) {
@@ -212,7 +211,7 @@ void DadosComposicaoCertificado::Q_Composicao_CertificadoBeforePost(db::DataSet&
 
 DadosTabelaNutricional::DadosTabelaNutricional(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Tabela_Nutricional", .sql = SQL_TABELA_NUTRICIONAL,
-                            .tabela = &tabelas::TabelaNutricional, .insere = SQL_TABELA_NUTRICIONAL_INSERE,
+                            .tabela = "ORVEX_VEN.TABELA_NUTRICIONAL", .insere = SQL_TABELA_NUTRICIONAL_INSERE,
                             .altera = SQL_TABELA_NUTRICIONAL_ALTERA, .exclui = SQL_TABELA_NUTRICIONAL_EXCLUI,
                             .chave = "ID_TABELA_NUTRICIONAL", .sequencia = "ORVEX_VEN.SQ_TABELA_NUTRICIONAL"}) {
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
@@ -240,7 +239,7 @@ void DadosTabelaNutricional::CopiaDe(double produtoOrigem) {
 
 DadosRegistroRotulo::DadosRegistroRotulo(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_RegistroRotulo", .sql = SQL_REGISTRO_ROTULO,
-                            .tabela = &tabelas::RegistroRotulo, .insere = SQL_REGISTRO_ROTULO_INSERE,
+                            .tabela = "ORVEX_VEN.PRODUTO_REGISTRO_ROTULO", .insere = SQL_REGISTRO_ROTULO_INSERE,
                             .altera = SQL_REGISTRO_ROTULO_ALTERA, .exclui = SQL_REGISTRO_ROTULO_EXCLUI,
                             .chave = "ID_REGISTRO_ROTULO", .sequencia = "ORVEX_VEN.SQ_REGISTRO_ROTULO"}) {
     Q_RegistroRotulo.BeforeOpen = [this](db::DataSet& ds) { Q_RegistroRotuloBeforeOpen(ds); };
@@ -259,7 +258,7 @@ void DadosRegistroRotulo::Q_RegistroRotuloAfterInsert(db::DataSet& ds) {
 // ---------------------------------------------------------------- quality patterns
 
 DadosPadraoProduto::DadosPadraoProduto(ContextoProduto& contexto)
-    : DadosFilha(contexto, {.nome = "Q_PadraoProduto", .sql = SQL_PADRAO_PRODUTO, .tabela = &tabelas::PadraoProduto,
+    : DadosFilha(contexto, {.nome = "Q_PadraoProduto", .sql = SQL_PADRAO_PRODUTO, .tabela = "ORVEX_PCP.PADRAO_PRODUTO",
                             .abertura = Abertura::PelaPagina, .insere = SQL_PADRAO_PRODUTO_INSERE,
                             .altera = SQL_PADRAO_PRODUTO_ALTERA, .exclui = SQL_PADRAO_PRODUTO_EXCLUI,
                             .chave = "ID_PADRAO_PRODUTO", .sequencia = "ORVEX_PCP.SQ_PADRAO_PRODUTO"}) {
@@ -287,7 +286,7 @@ void DadosPadraoProduto::CopiaDe(double produtoOrigem, const QString& tipo) {
 
 DadosImagemFichaTecnica::DadosImagemFichaTecnica(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_ImagemFichaTecnica", .sql = SQL_IMAGEM,
-                            .tabela = &tabelas::ImagensFichaTecnica, .abertura = Abertura::PelaPagina,
+                            .tabela = "ORVEX_PCP.IMAGENS_FICHA_TECNICA", .abertura = Abertura::PelaPagina,
                             .insere = SQL_IMAGEM_INSERE, .altera = SQL_IMAGEM_ALTERA, .exclui = SQL_IMAGEM_EXCLUI,
                             .chave = "ID_IMAGENS_FICHA_TECNICA", .sequencia = "ORVEX_PCP.SQ_IMAGENS_FICHA_TECNICA"}) {
     Q_ImagemFichaTecnica.AfterInsert = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterInsert(ds); };

@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/filhas/DadosFilha.h"
 
 #include "U_ORVEX.h"
+#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "core/Exceptions.h"
 #include "db/Campo.h"
@@ -9,7 +10,7 @@ namespace produto::filhas {
 
 DadosFilha::DadosFilha(ContextoProduto& contexto, const DefinicaoFilha& d)
     : Contexto(contexto), chave_(d.chave), sequencia_(d.sequencia) {
-    if (!d.tabela) throw orvex::Exception(QStringLiteral("the child list %1 names no child table").arg(QLatin1String(d.nome)));
+    const tabelas::TabelaFilha& tabela = tabelas::Tabela(d.tabela ? d.tabela : "");
     if (d.insere || d.altera || d.exclui) {
         PreparaConsulta(Consulta, Atualizacao, d.nome, d.sql, d.insere, d.altera, d.exclui);
     } else {
@@ -18,9 +19,9 @@ DadosFilha::DadosFilha(ContextoProduto& contexto, const DefinicaoFilha& d)
         Consulta.ReadOnly = true;
     }
     switch (d.abertura) {
-        case Abertura::PeloProduto: Contexto.RegistraConsulta(Consulta, Chave::Produto, *d.tabela); break;
-        case Abertura::PeloMaterial: Contexto.RegistraConsulta(Consulta, Chave::Material, *d.tabela); break;
-        case Abertura::PelaPagina: Contexto.DeclaraConsulta(Consulta, *d.tabela); break;
+        case Abertura::PeloProduto: Contexto.RegistraConsulta(Consulta, Chave::Produto, tabela); break;
+        case Abertura::PeloMaterial: Contexto.RegistraConsulta(Consulta, Chave::Material, tabela); break;
+        case Abertura::PelaPagina: Contexto.DeclaraConsulta(Consulta, tabela); break;
     }
 }
 

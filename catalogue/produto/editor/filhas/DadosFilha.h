@@ -13,10 +13,6 @@
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "db/Query.h"
 
-namespace produto::tabelas {
-struct TabelaFilha;
-}
-
 namespace produto::filhas {
 
 // Who opens a child list: the editor's show, for the product (parameter SEQUENCIAL_PRODUTO) or
@@ -27,7 +23,7 @@ enum class Abertura { PeloProduto, PeloMaterial, PelaPagina };
 struct DefinicaoFilha {
     const char* nome;                    // the query's component name (Q_...)
     const char* sql;                     // its select
-    const tabelas::TabelaFilha* tabela;  // the child table it lists (catalogue/produto/TabelasFilhas.h)
+    const char* tabela;  // the child table it lists, by name (catalogue/produto/TabelasFilhas.cpp)
     Abertura abertura = Abertura::PeloProduto;
     // The statements that write its rows; all three null: a read-only list (written by direct
     // statements, if at all). A null one of the three is left unset.
