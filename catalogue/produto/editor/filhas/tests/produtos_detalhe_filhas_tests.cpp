@@ -13,12 +13,11 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
-#include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
-#include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "ui/Menus.h"
 
 #include <cxxabi.h>
 #include <cstdlib>
+#include <string_view>
 #include <typeinfo>
 
 namespace {
@@ -46,10 +45,22 @@ QString NomeDe(const std::type_info& t) {
     return texto;
 }
 
+// A class's name as the compiler writes it, also for a class this unit does not see whole (a
+// page whose unit has no header).
+template <class P>
+QString NomeDoTipo() {
+    const std::string_view f = __PRETTY_FUNCTION__;
+    const auto inicio = f.find("P = ") + 4;
+    const auto fim = f.find_first_of(";]", inicio);
+    QString nome = QString::fromLatin1(f.substr(inicio, fim - inicio));
+    if (nome.startsWith(QStringLiteral("::"))) nome.remove(0, 2);
+    return nome;
+}
+
 // The classes of the editor's page order, by name, in that order.
 template <class... P>
 QStringList NomesDaOrdem(ListaDePaginas<P...>) {
-    return {NomeDe(typeid(P))...};
+    return {NomeDoTipo<P>()...};
 }
 
 // The columns the product's check demands, filled.
