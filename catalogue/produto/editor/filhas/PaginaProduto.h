@@ -11,10 +11,11 @@
 // defined in the page's own unit, and only a class of OrdemDasPaginas below may have one (a
 // maker of a class left out of the order does not compile: "does not match any template
 // declaration"); Paginas() takes every class of the order, so a class listed whose maker is not
-// built (its unit left out of catalogue/CMakeLists.txt, or no maker written) fails the link with
-// "undefined reference to ... CriaPaginaDe<produto::filhas::ThePage>". A new page is therefore
-// its unit (catalogue/produto/editor/filhas/, in catalogue/CMakeLists.txt) plus its class in
-// OrdemDasPaginas; the whole recipe, db/ included, is in ProdutosDetalheFilhas.h.
+// built (its unit not in this folder, whose every unit catalogue/CMakeLists.txt builds, or no
+// maker written) fails the link with "undefined reference to ...
+// CriaPaginaDe<produto::filhas::ThePage>". A new page is therefore its unit in this folder plus
+// its class in OrdemDasPaginas; the whole recipe, db/ and tests included, is the first comment of
+// ProdutosDetalheFilhas.h.
 //
 // The editor's tests walk the list: each maker makes the class it is listed for, every data
 // control on a page's tabs stands in a written focus order, and every list a page shows is

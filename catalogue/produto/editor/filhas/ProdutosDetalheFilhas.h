@@ -6,15 +6,16 @@
 // A child page over a new child table, with its record window, every place it takes (a page
 // over a table already listed skips 1 to 4):
 //  1. db/41_produto_filhas.sql: the table, its key's sequence, its foreign key to the product
-//     (or the material) and the index on it.
+//     (or the material) and the index on it. (Left out: loading db/ fails, "relation ... does
+//     not exist".)
 //  2. db/44_direito_escrita.sql: the table's rows of orvex.direito_escrita (its own row, coluna
 //     '': who adds and deletes, telas 'F_PRODUTOS', tipo 'filha'; one row per column, the key's
 //     with its sequence) and its line in the list of the records the rows belong to (registro).
 //     db/45 makes the table's triggers and db/90 its write grants from them; nothing to write
-//     there. (Left out: the suites' writes are refused, and tests/db/direitos_test names the
-//     table without its rows.)
-//  3. db/90_direitos.sql: GRANT SELECT on the table (the page's reads). (Left out:
-//     tests/db/direitos_test names the read without its grant.)
+//     there. (Left out: the page's writes are refused, and db.direitos names each of them, "a
+//     statement lacks its right: GRANT INSERT (column) ON the table".)
+//  3. db/90_direitos.sql: GRANT SELECT on the table (the page's reads). (Left out: the editor
+//     cannot open, "permission denied for table ...", and db.direitos names the grant.)
 //  4. catalogue/produto/TabelasFilhas.cpp: the table's row, with how the copy of a product takes
 //     it: its copy statement, or why it is not copied. (Left out: the data class names a table
 //     that is not one, and the editor cannot be made: "... is not one of the product's child

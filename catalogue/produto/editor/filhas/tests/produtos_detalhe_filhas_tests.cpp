@@ -9,6 +9,8 @@
 #include "CatalogoTeste.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "catalogue/produto/TabelasFilhas.h"
+#include "core/Exceptions.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
@@ -118,6 +120,23 @@ private slots:
         QCOMPARE(int(Paginas().size()), int(OrdemDasPaginas::tamanho));
         QVERIFY2(feitas == ordem, qPrintable(QStringLiteral("made: %1\nthe order: %2")
                                                  .arg(feitas.join(QStringLiteral(", ")), ordem.join(QStringLiteral(", ")))));
+    }
+
+    // A data class names its child table by name: each table of the one list is found, in any
+    // case; a name that is none is refused with the name and the file where the tables stand.
+    void tabelaPeloNome() {
+        for (const produto::tabelas::TabelaFilha* t : produto::tabelas::Todas()) {
+            QCOMPARE(&produto::tabelas::Tabela(t->nome), t);
+            QCOMPARE(&produto::tabelas::Tabela(QByteArray(t->nome).toLower().constData()), t);
+        }
+        try {
+            produto::tabelas::Tabela("ORVEX_VEN.PRODUTO_NOVA");
+            QFAIL("a table that is none was found");
+        } catch (const orvex::Exception& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("ORVEX_VEN.PRODUTO_NOVA")) &&
+                         e.Message().contains(QStringLiteral("TabelasFilhas.cpp")),
+                     qPrintable(e.Message()));
+        }
     }
 
     // A list with an add and a change button, a menu item for each and the double click on
