@@ -1,18 +1,18 @@
 #pragma once
-// The webhook push's connection to the integration: the configuration look-ups, the HTTP
-// request and the exchange log.
+// The webhook push: the integration's settings (the enabled check, the service path, the API row
+// with its URL, user and password) and the request that ties the push's three parts together:
+// the document (Webhooks_API_Documento.h), the HTTP exchange (Webhooks_API_Http.h) and the log
+// with its own connection (Webhooks_API_Log.h).
 //
 // A push runs inside the save's transaction on the host's session ("Data_Base"): the
 // enabled check, the service path, the log key and the pushed document are read there, so
 // they see the uncommitted save. The API row (URL, user, password) is read and the log rows
-// and the resource's last message are written on a second connection of our own, opened
-// from the shared database component's parameters, whose statements commit at once: the log
-// stays when the save is rolled back.
+// and the resource's last message are written on the log's connection, whose statements
+// commit at once: the log stays when the save is rolled back.
 //
 // The request: POST ("I"), PUT ("U") or DELETE ("D") of the document's compact UTF-8 JSON to
-// the API's URL + "/" + the resource's service path, with basic authentication sent on the
-// first request, over http or https only (the server's certificate verified), redirects
-// not followed, within a connect timeout and a total timeout (settings, below).
+// the API's URL + "/" + the resource's service path (the exchange's rules and settings:
+// Webhooks_API_Http.h).
 //
 // The answer: its first 64 KB are kept (the rest is counted and dropped), masked and cut there
 // with a note of its size; an answer past the limit is a failure (it cannot be read). A message
@@ -23,53 +23,21 @@
 // Secrets: the API password and the Authorization header go to the HTTP client only; the
 // role password is not sent at all (PostgreSQL roles carry none). No log row, message or
 // error text carries any of them, in any form an endpoint echoes them (OcultaCredencial).
-//
-// Settings (environment, seconds, fractions allowed):
-//   ORVEX_WEBHOOK_CONNECT_TIMEOUT  connecting to the endpoint (default 5)
-//   ORVEX_WEBHOOK_TIMEOUT          the whole exchange (default 10)
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <utility>
-#include <vector>
 
+#include "catalogue/integracao/Webhooks_API_Documento.h"
+#include "catalogue/integracao/Webhooks_API_Log.h"
 #include "db/Database.h"
 #include "db/Query.h"
 
-// A JSON object written in the order its members are added, compact, UTF-8; numbers are
-// given as their text (plain decimal notation, never locale-dependent).
-class TJsonObjeto {
-public:
-    TJsonObjeto& AddTexto(const QString& nome, const QString& valor);
-    // `numero` must be a JSON number ("12", "-3.5"); anything else is written as 0.
-    TJsonObjeto& AddNumero(const QString& nome, const QString& numero);
-    // A value already written as JSON (an array, an object).
-    TJsonObjeto& AddJson(const QString& nome, const QByteArray& json);
-    QByteArray ToJson() const;
-
-    // A text as a JSON string, quotes included.
-    static QByteArray Texto(const QString& valor);
-    // Whether the text is a JSON number.
-    static bool EhNumero(const QString& texto);
-
-private:
-    std::vector<std::pair<QString, QByteArray>> membros_;
-};
-
-// What the log writes for an exchange's status code.
-struct TSituacaoIntegracao {
-    QString situacao;        // integracao_log.situacao
-    QString ultimaMensagem;  // integracao_recurso.ultima_mensagem
-    int resolve = 1;         // integracao_log.resolve_integracao
-};
-
 class TConexao {
 public:
-    // Takes the second connection, opened from the parameters of "Data_Base" with the
-    // application role enabled; raises when it cannot be opened. The connection is kept open
-    // for the next pushes of the session (LigacaoDoRegistro) and opened again when it was lost
-    // or the parameters changed (another session handed over).
+    // Takes the log's connection (integracao::AbreLigacaoDoRegistro), opened from the parameters
+    // of "Data_Base" with the application role enabled; raises when it cannot be opened. The
+    // connection is kept open for the next pushes of the session and opened again when it was
+    // lost or the parameters changed (another session handed over).
     TConexao();
     ~TConexao();
     TConexao(const TConexao&) = delete;
@@ -93,15 +61,16 @@ public:
                         const QString& Aid_integracao, const QByteArray& AJson, int& AStatusCode,
                         const QString& AMetodoLog, const QString& AJsonRetorno);
 
-    // Writes one log row for the resource of the service path (none: nothing is written).
+    // Writes one log row for the resource of the service path (none: nothing is written), on
+    // the log's connection, masked (integracao::GravaLog).
     void GravaLogIntegracao(const QString& AServico, const QString& AMetodo, int AStatusCode, const QString& AChave,
                             const QString& AJsonEnvio, const QString& AJsonRetorno, const QString& ANomeApi,
                             const QString& AMensagem = {});
 
-    // {"errorCode":"404","status":"Erro","message":AMensagem}
+    // {"errorCode":"404","status":"Erro","message":AMensagem} (DocumentoDeErro)
     static QString MontaJsonErro(const QString& AMensagem);
 
-    // The log vocabulary.
+    // The log vocabulary (Webhooks_API_Log.h).
     static TSituacaoIntegracao SituacaoDoStatus(int status);
     static QString IdentificadorDaOperacao(const QString& AMetodo);
 
@@ -119,16 +88,6 @@ private:
     db::Database& conexao_;
     QString usuario_, senha_;
 };
-
-// The rows of a dataset as a JSON array of objects: members in column order, named by the
-// columns in small letters; texts as strings (null: ""), numbers in plain decimal notation
-// (null: 0).
-QByteArray LinhasParaJson(db::DataSet& dados);
-
-// The pushed document: documento (the resource), operacao, id_integracao (a number written as
-// the key's text), dados (the document query's rows).
-QByteArray MontaDocumento(const QString& ANomeRecurso, const QString& AOperacao, const QString& AChave,
-                          db::DataSet& ADados);
 
 // The push of one record to a resource of the API: opens the second connection; "OK" when the
 // resource is not configured (nothing sent or logged); otherwise opens AConsulta (its

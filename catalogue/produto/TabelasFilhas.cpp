@@ -1,5 +1,9 @@
 #include "catalogue/produto/TabelasFilhas.h"
 
+#include <QString>
+
+#include "core/Exceptions.h"
+
 namespace produto::tabelas {
 
 namespace {
@@ -81,35 +85,42 @@ SELECT :CODIGO_MATERIAL_NOVO, C.UNIDADE_MEDIDA_CONVERSAO, C.FATOR_CONVERSAO, C.U
                     WHERE N.CODIGO_MATERIAL = :CODIGO_MATERIAL_NOVO
                       AND N.UNIDADE_MEDIDA_CONVERSAO = C.UNIDADE_MEDIDA_CONVERSAO))SQL";
 
+// Each child table once: the copied ones first, in the order the copy writes them (of the
+// product, then of its material), then the ones the copy leaves out.
+const TabelaFilha Tabelas[] = {
+    {"ORVEX_VEN.COMPOSICAO", Q_InsereComposicao, nullptr},
+    {"ORVEX_VEN.COMPOSICAO_RASTREABILIDADE", Q_InsereComposicaoRastreabilidade, nullptr},
+    {"ORVEX_VEN.GRUPO_PRODUTO", Q_InsereGrupoProdutos, nullptr},
+    {"ORVEX_VEN.PRODUTO_PCP", Q_InsereProdutoPCP, nullptr},
+    {"ORVEX_VEN.COMPOSICAO_CERTIFICADO", Q_InsereComposicaoCertificado, nullptr},
+    {"ORVEX_VEN.TABELA_NUTRICIONAL", Q_InsereTabelaNutricional, nullptr},
+    {"ORVEX_VEN.PRODUTO_SIMILAR_PALLET", Q_InsereProdSimilarPallet, nullptr},
+    {"ORVEX_VEN.COTA_VENDA_PRODUTO", Q_InsereCotaVendaProduto, nullptr},
+    {"ORVEX_MAT.MATERIAL_FORNECEDOR", Q_InsereMaterialFornecedor, nullptr},
+    {"ORVEX_MAT.ESTOQUE", Q_InsereMaterialEstoque, nullptr},
+    {"ORVEX_MAT.CONVERSAO_UNIDADE", Q_InsereMaterialUnidadeConversao, nullptr},
+    {"ORVEX_VEN.PRODUTO_EAN", nullptr, "each GTIN code belongs to one product"},
+    {"ORVEX_VEN.PRODUTO_REGISTRO_ROTULO", nullptr, "a label registration is made for the product it registers"},
+    {"ORVEX_PCP.PADRAO_PRODUTO", nullptr, "the patterns are copied from another product on their page"},
+    {"ORVEX_PCP.IMAGENS_FICHA_TECNICA", nullptr, "the photos are the product's own"},
+};
+
 }  // namespace
 
-// Copied, in the order the copy writes them.
-const TabelaFilha Composicao{"ORVEX_VEN.COMPOSICAO", Q_InsereComposicao, nullptr};
-const TabelaFilha ComposicaoRastreabilidade{"ORVEX_VEN.COMPOSICAO_RASTREABILIDADE", Q_InsereComposicaoRastreabilidade, nullptr};
-const TabelaFilha GrupoProduto{"ORVEX_VEN.GRUPO_PRODUTO", Q_InsereGrupoProdutos, nullptr};
-const TabelaFilha ProdutoPcp{"ORVEX_VEN.PRODUTO_PCP", Q_InsereProdutoPCP, nullptr};
-const TabelaFilha ComposicaoCertificado{"ORVEX_VEN.COMPOSICAO_CERTIFICADO", Q_InsereComposicaoCertificado, nullptr};
-const TabelaFilha TabelaNutricional{"ORVEX_VEN.TABELA_NUTRICIONAL", Q_InsereTabelaNutricional, nullptr};
-const TabelaFilha SimilarPallet{"ORVEX_VEN.PRODUTO_SIMILAR_PALLET", Q_InsereProdSimilarPallet, nullptr};
-const TabelaFilha CotaVendaProduto{"ORVEX_VEN.COTA_VENDA_PRODUTO", Q_InsereCotaVendaProduto, nullptr};
-const TabelaFilha MaterialFornecedor{"ORVEX_MAT.MATERIAL_FORNECEDOR", Q_InsereMaterialFornecedor, nullptr};
-const TabelaFilha Estoque{"ORVEX_MAT.ESTOQUE", Q_InsereMaterialEstoque, nullptr};
-const TabelaFilha ConversaoUnidade{"ORVEX_MAT.CONVERSAO_UNIDADE", Q_InsereMaterialUnidadeConversao, nullptr};
-
-// Left out of the copy.
-const TabelaFilha ProdutoEan{"ORVEX_VEN.PRODUTO_EAN", nullptr, "each GTIN code belongs to one product"};
-const TabelaFilha RegistroRotulo{"ORVEX_VEN.PRODUTO_REGISTRO_ROTULO", nullptr,
-                                 "a label registration is made for the product it registers"};
-const TabelaFilha PadraoProduto{"ORVEX_PCP.PADRAO_PRODUTO", nullptr,
-                                "the patterns are copied from another product on their page"};
-const TabelaFilha ImagensFichaTecnica{"ORVEX_PCP.IMAGENS_FICHA_TECNICA", nullptr, "the photos are the product's own"};
-
 const std::vector<const TabelaFilha*>& Todas() {
-    static const std::vector<const TabelaFilha*> todas{
-        &Composicao,         &ComposicaoRastreabilidade, &GrupoProduto, &ProdutoPcp,     &ComposicaoCertificado,
-        &TabelaNutricional,  &SimilarPallet,             &CotaVendaProduto, &MaterialFornecedor, &Estoque,
-        &ConversaoUnidade,   &ProdutoEan,                &RegistroRotulo, &PadraoProduto, &ImagensFichaTecnica};
+    static const std::vector<const TabelaFilha*> todas = [] {
+        std::vector<const TabelaFilha*> t;
+        for (const TabelaFilha& f : Tabelas) t.push_back(&f);
+        return t;
+    }();
     return todas;
+}
+
+const TabelaFilha& Tabela(const char* nome) {
+    for (const TabelaFilha& f : Tabelas)
+        if (QLatin1String(f.nome).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return f;
+    throw orvex::Exception(QStringLiteral("%1 is not one of the product's child tables (catalogue/produto/TabelasFilhas.cpp)")
+                               .arg(QLatin1String(nome)));
 }
 
 }  // namespace produto::tabelas

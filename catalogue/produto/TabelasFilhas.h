@@ -3,9 +3,10 @@
 // product takes it: the statement that copies its rows into the new product (CopiaProduto runs
 // them in the order of Todas, in its one transaction), or why the copy leaves it out.
 //
-// The editor's pages name the table of each child list they register with their context
-// (produto::filhas::ContextoProduto::RegistraConsulta, DeclaraConsulta), so that a new child table
-// is added here, where the copy is decided, before a page can show it.
+// The editor's pages name the table of each child list by its name (Tabela, through their data
+// class, produto::filhas::DefinicaoFilha), so that a new child table is added here, where the
+// copy is decided, before a page can show it: a name not in Todas() fails the page's data class
+// when the editor is made, naming the table.
 #include <vector>
 
 namespace produto::tabelas {
@@ -16,15 +17,11 @@ struct TabelaFilha {
     const char* semCopia;  // why the copy leaves the table out (when copia is null)
 };
 
-// Of the product (SEQUENCIAL_PRODUTO).
-extern const TabelaFilha Composicao, ComposicaoRastreabilidade, GrupoProduto, ProdutoPcp, ComposicaoCertificado,
-    TabelaNutricional, SimilarPallet, CotaVendaProduto;
-// Of its material (CODIGO_MATERIAL).
-extern const TabelaFilha MaterialFornecedor, Estoque, ConversaoUnidade;
-// Not copied.
-extern const TabelaFilha ProdutoEan, RegistroRotulo, PadraoProduto, ImagensFichaTecnica;
-
 // Every child table; the copied ones in the order the copy writes them.
 const std::vector<const TabelaFilha*>& Todas();
+
+// The child table of that name (schema and table, as in Todas()); raises, naming it, for a table
+// that is not one.
+const TabelaFilha& Tabela(const char* nome);
 
 }  // namespace produto::tabelas

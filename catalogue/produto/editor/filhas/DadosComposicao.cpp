@@ -5,7 +5,6 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
-#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "core/Exceptions.h"
@@ -104,10 +103,6 @@ const char* const SQL_PALLET_EXCLUI = R"(  delete from orvex_ven.produto_similar
 
 using db::F;
 
-double SequencialProduto(const produto::filhas::ContextoProduto& c) {
-    return c.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
-}
-
 bool Vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
 [[noreturn]] void Recusar(const QString& mensagem) {
@@ -123,19 +118,20 @@ namespace regras = produto::composicao;
 
 // ---------------------------------------------------------------- composition
 
-DadosComposicao::DadosComposicao(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Composicao, Upd_Composicao, "Q_Composicao", SQL_COMPOSICAO, SQL_COMPOSICAO_INSERE,
-                    SQL_COMPOSICAO_ALTERA, SQL_COMPOSICAO_EXCLUI);
+DadosComposicao::DadosComposicao(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Composicao", .sql = SQL_COMPOSICAO, .tabela = "ORVEX_VEN.COMPOSICAO",
+                            .insere = SQL_COMPOSICAO_INSERE, .altera = SQL_COMPOSICAO_ALTERA,
+                            .exclui = SQL_COMPOSICAO_EXCLUI, .chave = "SEQUENCIAL_COMPOSICAO",
+                            .sequencia = "ORVEX_VEN.SQ_COMPOSICAO"}) {
     Q_Composicao.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoAfterInsert(ds); };
     Q_Composicao.AfterOpen = [this](db::DataSet& ds) { Q_ComposicaoAfterOpen(ds); };
     Q_Composicao.BeforePost = [this](db::DataSet& ds) { Q_ComposicaoBeforePost(ds); };
     Q_Composicao.AfterPost = [this](db::DataSet& ds) { Q_ComposicaoAfterPost(ds); };
-    Contexto.RegistraConsulta(Q_Composicao, Chave::Produto, tabelas::Composicao);
 }
 
 void DadosComposicao::Q_ComposicaoAfterInsert(db::DataSet& ds) {
-    F(ds, "SEQUENCIAL_COMPOSICAO").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_COMPOSICAO")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
     for (const char* c : {"BAIXA_ESTOQUE", "BONIFICADO", "PERCENTUAL_PESO"}) F(ds, c).SetValue(0);
 }
 
@@ -178,18 +174,18 @@ void DadosComposicao::Q_ComposicaoAfterDelete(db::DataSet& ds) {
 
 // ---------------------------------------------------------------- similar products
 
-DadosGrupoProduto::DadosGrupoProduto(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Grupo_Produto, Upd_Grupo_Produto, "Q_Grupo_Produto", SQL_GRUPO_PRODUTO, SQL_GRUPO_PRODUTO_INSERE,
-                    nullptr, SQL_GRUPO_PRODUTO_EXCLUI);
+DadosGrupoProduto::DadosGrupoProduto(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Grupo_Produto", .sql = SQL_GRUPO_PRODUTO, .tabela = "ORVEX_VEN.GRUPO_PRODUTO",
+                            .insere = SQL_GRUPO_PRODUTO_INSERE, .exclui = SQL_GRUPO_PRODUTO_EXCLUI,
+                            .chave = "ID_GRUPO_PRODUTO", .sequencia = "orvex_ven.sq_grupo_produto"}) {
     Q_Grupo_Produto.AfterInsert = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterInsert(ds); };
     Q_Grupo_Produto.BeforePost = [this](db::DataSet& ds) { Q_Grupo_ProdutoBeforePost(ds); };
     Q_Grupo_Produto.AfterPost = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterPost(ds); };
-    Contexto.RegistraConsulta(Q_Grupo_Produto, Chave::Produto, tabelas::GrupoProduto);
 }
 
 void DadosGrupoProduto::Q_Grupo_ProdutoAfterInsert(db::DataSet& ds) {
-    F(ds, "ID_GRUPO_PRODUTO").SetValue(ProximaSequencia(QStringLiteral("orvex_ven.sq_grupo_produto")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
 }
 
 void DadosGrupoProduto::Q_Grupo_ProdutoBeforePost(db::DataSet& ds) {
@@ -209,7 +205,7 @@ void DadosGrupoProduto::Q_Grupo_ProdutoBeforePost(db::DataSet& ds) {
         if (Vazio(seq)) Recusar(QStringLiteral("Produto não encontrado!"));
         substituido.SetValue(seq.toDouble());
     }
-    const double produto = SequencialProduto(Contexto);
+    const double produto = SequencialProduto();
     if (substituido.AsFloat() == produto) Recusar(QStringLiteral("O produto não pode ser similar a ele mesmo!"));
     if (const auto r = db::ReadZeroOrOneRow(Contexto.Banco(), QString::fromUtf8(SQL_GRUPO_REFRESCA),
                                             {{QStringLiteral("sequencial_produto"), substituido.AsFloat()}})) {
@@ -229,29 +225,27 @@ void DadosGrupoProduto::Q_Grupo_ProdutoAfterPost(db::DataSet&) {
 
 // ---------------------------------------------------------------- traceability composition
 
-DadosRastreabilidade::DadosRastreabilidade(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_ComposicaoRastreabilidade, Upd_ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade",
-                    SQL_RASTREABILIDADE, SQL_RASTREABILIDADE_INSERE, nullptr, SQL_RASTREABILIDADE_EXCLUI);
+DadosRastreabilidade::DadosRastreabilidade(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_ComposicaoRastreabilidade", .sql = SQL_RASTREABILIDADE,
+                            .tabela = "ORVEX_VEN.COMPOSICAO_RASTREABILIDADE", .insere = SQL_RASTREABILIDADE_INSERE,
+                            .exclui = SQL_RASTREABILIDADE_EXCLUI, .chave = "ID_COMPOSICAO_RASTREABILIDADE",
+                            .sequencia = "ORVEX_VEN.SQ_COMPOSICAO_RASTREABILIDADE"}) {
     Q_ComposicaoRastreabilidade.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoRastreabilidadeAfterInsert(ds); };
-    Contexto.RegistraConsulta(Q_ComposicaoRastreabilidade, Chave::Produto, tabelas::ComposicaoRastreabilidade);
 }
 
 void DadosRastreabilidade::Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds) {
-    F(ds, "ID_COMPOSICAO_RASTREABILIDADE").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_COMPOSICAO_RASTREABILIDADE")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
 }
 
 // ---------------------------------------------------------------- similar pallets
 
-DadosSimilarPallet::DadosSimilarPallet(ContextoProduto& contexto) : Contexto(contexto) {
-    Q_Similar_Pallet.Name = QStringLiteral("Q_Similar_Pallet");
-    Q_Similar_Pallet.SQL.SetText(QString::fromUtf8(SQL_SIMILAR_PALLET));
-    Q_Similar_Pallet.ReadOnly = true;
-    Contexto.RegistraConsulta(Q_Similar_Pallet, Chave::Produto, tabelas::SimilarPallet);
-}
+DadosSimilarPallet::DadosSimilarPallet(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Similar_Pallet", .sql = SQL_SIMILAR_PALLET,
+                            .tabela = "ORVEX_VEN.PRODUTO_SIMILAR_PALLET"}) {}
 
 void DadosSimilarPallet::Insere(double filho) {
-    ExecutaComando(QString::fromUtf8(SQL_PALLET_INSERE), {{QStringLiteral("sequencial_produto"), SequencialProduto(Contexto)},
+    ExecutaComando(QString::fromUtf8(SQL_PALLET_INSERE), {{QStringLiteral("sequencial_produto"), SequencialProduto()},
                                                          {QStringLiteral("sequencial_produto_filho"), filho}});
     Contexto.Reabre(Q_Similar_Pallet);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/DadosFilha.h"
 #include "db/Query.h"
 
 namespace produto::filhas {
@@ -25,16 +26,13 @@ namespace produto::filhas {
 // ORVEX_VEN.COMPOSICAO: the components of the product per warehouse, with the component's code
 // and description and the warehouse's name. Edited in the record window
 // TF_ProdutosDetalheComposicaoProduto, each row in a transaction of its own.
-class DadosComposicao {
+class DadosComposicao : public DadosFilha {
 public:
     explicit DadosComposicao(ContextoProduto& contexto);
-    DadosComposicao(const DadosComposicao&) = delete;
-    DadosComposicao& operator=(const DadosComposicao&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Composicao;
-    db::UpdateSQL Upd_Composicao;
-    db::DataSource DS_Composicao{&Q_Composicao};
+    db::Query& Q_Composicao = Consulta;
+    db::UpdateSQL& Upd_Composicao = Atualizacao;
+    db::DataSource& DS_Composicao = Fonte;
     // The warehouse edit of the record window: it gets the focus when the warehouse is refused
     // while the window is up (set by the window).
     QPointer<QWidget> CampoAlmoxarifado;
@@ -57,16 +55,13 @@ public:
 // ORVEX_VEN.GRUPO_PRODUTO: the similar products that may replace the product, with their code
 // and description. Edited in the grid: a row is inserted or deleted, never changed, and each
 // post is written at once.
-class DadosGrupoProduto {
+class DadosGrupoProduto : public DadosFilha {
 public:
     explicit DadosGrupoProduto(ContextoProduto& contexto);
-    DadosGrupoProduto(const DadosGrupoProduto&) = delete;
-    DadosGrupoProduto& operator=(const DadosGrupoProduto&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Grupo_Produto;
-    db::UpdateSQL Upd_Grupo_Produto;
-    db::DataSource DS_Grupo_Produto{&Q_Grupo_Produto};
+    db::Query& Q_Grupo_Produto = Consulta;
+    db::UpdateSQL& Upd_Grupo_Produto = Atualizacao;
+    db::DataSource& DS_Grupo_Produto = Fonte;
     // Runs after a posted row was written.
     std::function<void()> AposGravar;
 
@@ -82,16 +77,13 @@ public:
 
 // ORVEX_VEN.COMPOSICAO_RASTREABILIDADE: the products that go into the product for traceability.
 // A row is added after a search and written at once, or deleted at once.
-class DadosRastreabilidade {
+class DadosRastreabilidade : public DadosFilha {
 public:
     explicit DadosRastreabilidade(ContextoProduto& contexto);
-    DadosRastreabilidade(const DadosRastreabilidade&) = delete;
-    DadosRastreabilidade& operator=(const DadosRastreabilidade&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_ComposicaoRastreabilidade;
-    db::UpdateSQL Upd_ComposicaoRastreabilidade;
-    db::DataSource DS_ComposicaoRastreabilidade{&Q_ComposicaoRastreabilidade};
+    db::Query& Q_ComposicaoRastreabilidade = Consulta;
+    db::UpdateSQL& Upd_ComposicaoRastreabilidade = Atualizacao;
+    db::DataSource& DS_ComposicaoRastreabilidade = Fonte;
 
     // A new row: its key from the sequence, the product.
     void Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& ds);
@@ -99,15 +91,12 @@ public:
 
 // ORVEX_VEN.PRODUTO_SIMILAR_PALLET: the products that may share the product's pallet. Read
 // only; written by direct statements, each committed on its own, and read again.
-class DadosSimilarPallet {
+class DadosSimilarPallet : public DadosFilha {
 public:
     explicit DadosSimilarPallet(ContextoProduto& contexto);
-    DadosSimilarPallet(const DadosSimilarPallet&) = delete;
-    DadosSimilarPallet& operator=(const DadosSimilarPallet&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Similar_Pallet;
-    db::DataSource DS_Similar_Pallet{&Q_Similar_Pallet};
+    db::Query& Q_Similar_Pallet = Consulta;
+    db::DataSource& DS_Similar_Pallet = Fonte;
 
     // A row of the product with `filho` (its key from the sequence).
     void Insere(double filho);

@@ -4,7 +4,6 @@
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
-#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasComposicao.h"
 #include "catalogue/produto/editor/filhas/RegrasFichaFilhas.h"
@@ -158,10 +157,6 @@ const char* const SQL_IMAGEM_ARQUIVO = R"( UPDATE ORVEX_PCP.IMAGENS_FICHA_TECNIC
 
 using db::F;
 
-double Sequencial(produto::filhas::ContextoProduto& c) {
-    return c.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat();
-}
-
 // Closes and opens a query of a product's rows of one type.
 void AbrePorTipo(db::Query& q, double produto, const char* parametro, const QString& tipo) {
     q.Close();
@@ -176,14 +171,15 @@ namespace produto::filhas {
 
 // ---------------------------------------------------------------- certificate composition
 
-DadosComposicaoCertificado::DadosComposicaoCertificado(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Composicao_Certificado, Upd_Composicao_Certificado, "Q_Composicao_Certificado",
-                    SQL_COMPOSICAO_CERTIFICADO, SQL_COMPOSICAO_CERTIFICADO_INSERE, SQL_COMPOSICAO_CERTIFICADO_ALTERA,
-                    SQL_COMPOSICAO_CERTIFICADO_EXCLUI);
+DadosComposicaoCertificado::DadosComposicaoCertificado(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Composicao_Certificado", .sql = SQL_COMPOSICAO_CERTIFICADO,
+                            .tabela = "ORVEX_VEN.COMPOSICAO_CERTIFICADO", .insere = SQL_COMPOSICAO_CERTIFICADO_INSERE,
+                            .altera = SQL_COMPOSICAO_CERTIFICADO_ALTERA, .exclui = SQL_COMPOSICAO_CERTIFICADO_EXCLUI,
+                            .chave = "ID_COMPOSICAO_CERTIFICADO",
+                            .sequencia = "ORVEX_VEN.SQ_COMPOSICAO_CERTIFICADO"}) {
     Q_Composicao_Certificado.AfterOpen = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterOpen(ds); };
     Q_Composicao_Certificado.AfterInsert = [this](db::DataSet& ds) { Q_Composicao_CertificadoAfterInsert(ds); };
     Q_Composicao_Certificado.BeforePost = [this](db::DataSet& ds) { Q_Composicao_CertificadoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Composicao_Certificado, Chave::Produto, tabelas::ComposicaoCertificado);
 }
 
 void DadosComposicaoCertificado::Q_Composicao_CertificadoAfterOpen(db::DataSet& ds) {
@@ -192,16 +188,16 @@ void DadosComposicaoCertificado::Q_Composicao_CertificadoAfterOpen(db::DataSet& 
 }
 
 void DadosComposicaoCertificado::Q_Composicao_CertificadoAfterInsert(db::DataSet& ds) {
-    F(ds, "ID_COMPOSICAO_CERTIFICADO").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_COMPOSICAO_CERTIFICADO")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(Sequencial(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
 }
 
 void DadosComposicaoCertificado::Q_Composicao_CertificadoBeforePost(db::DataSet& ds) {
     // Another session's save of a share waits for this one (and the sum below sees it).
-    produto::composicao::TravaProduto(Contexto.Banco(), Sequencial(Contexto));
+    produto::composicao::TravaProduto(Contexto.Banco(), SequencialProduto());
     db::Query q;
     q.SQL.SetText(QString::fromUtf8(SQL_SOMA_CERTIFICADO));
-    q.ParamByName(QStringLiteral("sequencial_produto")).Value = Sequencial(Contexto);
+    q.ParamByName(QStringLiteral("sequencial_produto")).Value = SequencialProduto();
     q.Open();
     const double soma = q.FieldByName(QStringLiteral("PERCENTUAL")).AsFloat();
     const double anterior = ds.State() == db::DataSetState::Insert || !PercentualAnterior ? 0 : PercentualAnterior();
@@ -213,17 +209,18 @@ void DadosComposicaoCertificado::Q_Composicao_CertificadoBeforePost(db::DataSet&
 
 // ---------------------------------------------------------------- nutrition table
 
-DadosTabelaNutricional::DadosTabelaNutricional(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Tabela_Nutricional, Upd_Tabela_Nutricional, "Q_Tabela_Nutricional", SQL_TABELA_NUTRICIONAL,
-                    SQL_TABELA_NUTRICIONAL_INSERE, SQL_TABELA_NUTRICIONAL_ALTERA, SQL_TABELA_NUTRICIONAL_EXCLUI);
+DadosTabelaNutricional::DadosTabelaNutricional(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Tabela_Nutricional", .sql = SQL_TABELA_NUTRICIONAL,
+                            .tabela = "ORVEX_VEN.TABELA_NUTRICIONAL", .insere = SQL_TABELA_NUTRICIONAL_INSERE,
+                            .altera = SQL_TABELA_NUTRICIONAL_ALTERA, .exclui = SQL_TABELA_NUTRICIONAL_EXCLUI,
+                            .chave = "ID_TABELA_NUTRICIONAL", .sequencia = "ORVEX_VEN.SQ_TABELA_NUTRICIONAL"}) {
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
-    Contexto.RegistraConsulta(Q_Tabela_Nutricional, Chave::Produto, tabelas::TabelaNutricional);
 }
 
 void DadosTabelaNutricional::Q_Tabela_NutricionalAfterInsert(db::DataSet& ds) {
-    const double seq = Sequencial(Contexto);
+    const double seq = SequencialProduto();
     F(ds, "SEQUENCIAL_PRODUTO").SetValue(seq);
-    F(ds, "ID_TABELA_NUTRICIONAL").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_TABELA_NUTRICIONAL")));
+    NovaChave(ds);
     db::Query q;
     q.SQL.SetText(QString::fromUtf8(SQL_PROXIMO_CODIGO_NUTRICIONAL));
     q.ParamByName(QStringLiteral("sequencial_produto")).Value = seq;
@@ -233,69 +230,72 @@ void DadosTabelaNutricional::Q_Tabela_NutricionalAfterInsert(db::DataSet& ds) {
 
 void DadosTabelaNutricional::CopiaDe(double produtoOrigem) {
     ExecutaComando(QString::fromUtf8(SQL_COPIA_NUTRICIONAL),
-                   {{QStringLiteral("sequencial_produto"), Sequencial(Contexto)},
+                   {{QStringLiteral("sequencial_produto"), SequencialProduto()},
                     {QStringLiteral("sequencial_produto_origem"), produtoOrigem}});
     Contexto.Reabre(Q_Tabela_Nutricional);
 }
 
 // ---------------------------------------------------------------- label registrations
 
-DadosRegistroRotulo::DadosRegistroRotulo(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_RegistroRotulo, Upd_RegistroRotulo, "Q_RegistroRotulo", SQL_REGISTRO_ROTULO,
-                    SQL_REGISTRO_ROTULO_INSERE, SQL_REGISTRO_ROTULO_ALTERA, SQL_REGISTRO_ROTULO_EXCLUI);
+DadosRegistroRotulo::DadosRegistroRotulo(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_RegistroRotulo", .sql = SQL_REGISTRO_ROTULO,
+                            .tabela = "ORVEX_VEN.PRODUTO_REGISTRO_ROTULO", .insere = SQL_REGISTRO_ROTULO_INSERE,
+                            .altera = SQL_REGISTRO_ROTULO_ALTERA, .exclui = SQL_REGISTRO_ROTULO_EXCLUI,
+                            .chave = "ID_REGISTRO_ROTULO", .sequencia = "ORVEX_VEN.SQ_REGISTRO_ROTULO"}) {
     Q_RegistroRotulo.BeforeOpen = [this](db::DataSet& ds) { Q_RegistroRotuloBeforeOpen(ds); };
     Q_RegistroRotulo.AfterInsert = [this](db::DataSet& ds) { Q_RegistroRotuloAfterInsert(ds); };
-    Contexto.RegistraConsulta(Q_RegistroRotulo, Chave::Produto, tabelas::RegistroRotulo);
 }
 
 void DadosRegistroRotulo::Q_RegistroRotuloBeforeOpen(db::DataSet&) {
-    Q_RegistroRotulo.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Sequencial(Contexto);
+    Q_RegistroRotulo.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = SequencialProduto();
 }
 
 void DadosRegistroRotulo::Q_RegistroRotuloAfterInsert(db::DataSet& ds) {
-    F(ds, "ID_REGISTRO_ROTULO").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_REGISTRO_ROTULO")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(Sequencial(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
 }
 
 // ---------------------------------------------------------------- quality patterns
 
-DadosPadraoProduto::DadosPadraoProduto(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_PadraoProduto, Upd_PadraoProduto, "Q_PadraoProduto", SQL_PADRAO_PRODUTO, SQL_PADRAO_PRODUTO_INSERE,
-                    SQL_PADRAO_PRODUTO_ALTERA, SQL_PADRAO_PRODUTO_EXCLUI);
+DadosPadraoProduto::DadosPadraoProduto(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_PadraoProduto", .sql = SQL_PADRAO_PRODUTO, .tabela = "ORVEX_PCP.PADRAO_PRODUTO",
+                            .abertura = Abertura::PelaPagina, .insere = SQL_PADRAO_PRODUTO_INSERE,
+                            .altera = SQL_PADRAO_PRODUTO_ALTERA, .exclui = SQL_PADRAO_PRODUTO_EXCLUI,
+                            .chave = "ID_PADRAO_PRODUTO", .sequencia = "ORVEX_PCP.SQ_PADRAO_PRODUTO"}) {
     Q_PadraoProduto.AfterInsert = [this](db::DataSet& ds) { Q_PadraoProdutoAfterInsert(ds); };
     Q_PadraoProduto.AfterPost = [this](db::DataSet& ds) { Q_PadraoProdutoAfterPost(ds); };
-    Contexto.DeclaraConsulta(Q_PadraoProduto, tabelas::PadraoProduto);
 }
 
-void DadosPadraoProduto::Abre(const QString& tipo) { AbrePorTipo(Q_PadraoProduto, Sequencial(Contexto), "TIPO_PADRAO", tipo); }
+void DadosPadraoProduto::Abre(const QString& tipo) { AbrePorTipo(Q_PadraoProduto, SequencialProduto(), "TIPO_PADRAO", tipo); }
 
 void DadosPadraoProduto::Q_PadraoProdutoAfterInsert(db::DataSet& ds) {
-    F(ds, "ID_PADRAO_PRODUTO").SetValue(ProximaSequencia(QStringLiteral("ORVEX_PCP.SQ_PADRAO_PRODUTO")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(Sequencial(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
     F(ds, "TIPO_PADRAO").SetValue(TipoPadrao ? TipoPadrao() : QStringLiteral("M"));
 }
 
 void DadosPadraoProduto::Q_PadraoProdutoAfterPost(db::DataSet&) { EscreveDoPost(Q_PadraoProduto); }
 
 void DadosPadraoProduto::CopiaDe(double produtoOrigem, const QString& tipo) {
-    ExecutaComando(QString::fromUtf8(SQL_COPIA_PADRAO), {{QStringLiteral("SEQUENCIAL_PRODUTO"), Sequencial(Contexto)},
+    ExecutaComando(QString::fromUtf8(SQL_COPIA_PADRAO), {{QStringLiteral("SEQUENCIAL_PRODUTO"), SequencialProduto()},
                                                          {QStringLiteral("SEQUENCIAL_PRODUTO_ORIGEM"), produtoOrigem},
                                                          {QStringLiteral("TIPO_PADRAO"), tipo}});
 }
 
 // ---------------------------------------------------------------- photos
 
-DadosImagemFichaTecnica::DadosImagemFichaTecnica(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_ImagemFichaTecnica, Upd_ImagemFichaTecnica, "Q_ImagemFichaTecnica", SQL_IMAGEM, SQL_IMAGEM_INSERE,
-                    SQL_IMAGEM_ALTERA, SQL_IMAGEM_EXCLUI);
+DadosImagemFichaTecnica::DadosImagemFichaTecnica(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_ImagemFichaTecnica", .sql = SQL_IMAGEM,
+                            .tabela = "ORVEX_PCP.IMAGENS_FICHA_TECNICA", .abertura = Abertura::PelaPagina,
+                            .insere = SQL_IMAGEM_INSERE, .altera = SQL_IMAGEM_ALTERA, .exclui = SQL_IMAGEM_EXCLUI,
+                            .chave = "ID_IMAGENS_FICHA_TECNICA", .sequencia = "ORVEX_PCP.SQ_IMAGENS_FICHA_TECNICA"}) {
     Q_ImagemFichaTecnica.AfterInsert = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterInsert(ds); };
     Q_ImagemFichaTecnica.BeforePost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaBeforePost(ds); };
     Q_ImagemFichaTecnica.AfterPost = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterPost(ds); };
-    Contexto.DeclaraConsulta(Q_ImagemFichaTecnica, tabelas::ImagensFichaTecnica);
 }
 
 void DadosImagemFichaTecnica::Abre(const QString& tipo) {
-    AbrePorTipo(Q_ImagemFichaTecnica, Sequencial(Contexto), "TIPO_IMAGEM", tipo);
+    AbrePorTipo(Q_ImagemFichaTecnica, SequencialProduto(), "TIPO_IMAGEM", tipo);
 }
 
 void DadosImagemFichaTecnica::EsqueceArquivo() {
@@ -305,8 +305,8 @@ void DadosImagemFichaTecnica::EsqueceArquivo() {
 
 void DadosImagemFichaTecnica::Q_ImagemFichaTecnicaAfterInsert(db::DataSet& ds) {
     F(ds, "TIPO_IMAGEM").SetValue(TipoImagem ? TipoImagem() : QStringLiteral("ES"));
-    F(ds, "ID_IMAGENS_FICHA_TECNICA").SetValue(ProximaSequencia(QStringLiteral("ORVEX_PCP.SQ_IMAGENS_FICHA_TECNICA")));
-    F(ds, "SEQUENCIAL_PRODUTO").SetValue(Sequencial(Contexto));
+    NovaChave(ds);
+    F(ds, "SEQUENCIAL_PRODUTO").SetValue(SequencialProduto());
 }
 
 void DadosImagemFichaTecnica::Q_ImagemFichaTecnicaBeforePost(db::DataSet& ds) {

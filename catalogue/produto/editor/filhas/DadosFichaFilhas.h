@@ -17,22 +17,20 @@
 #include <functional>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/DadosFilha.h"
 #include "db/Query.h"
 
 namespace produto::filhas {
 
 // ORVEX_VEN.COMPOSICAO_CERTIFICADO: what the product's certificate and transit guide declare it
 // is made of, with each part's share.
-class DadosComposicaoCertificado {
+class DadosComposicaoCertificado : public DadosFilha {
 public:
     explicit DadosComposicaoCertificado(ContextoProduto& contexto);
-    DadosComposicaoCertificado(const DadosComposicaoCertificado&) = delete;
-    DadosComposicaoCertificado& operator=(const DadosComposicaoCertificado&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Composicao_Certificado;
-    db::UpdateSQL Upd_Composicao_Certificado;
-    db::DataSource DS_Composicao_Certificado{&Q_Composicao_Certificado};
+    db::Query& Q_Composicao_Certificado = Consulta;
+    db::UpdateSQL& Upd_Composicao_Certificado = Atualizacao;
+    db::DataSource& DS_Composicao_Certificado = Fonte;
     // The share the changed row had when its record window was shown (set by the window);
     // unset, or for a new row, nothing is taken out of the stored total.
     std::function<double()> PercentualAnterior;
@@ -45,16 +43,13 @@ public:
 };
 
 // ORVEX_VEN.TABELA_NUTRICIONAL: the product's nutrition lines, numbered per product.
-class DadosTabelaNutricional {
+class DadosTabelaNutricional : public DadosFilha {
 public:
     explicit DadosTabelaNutricional(ContextoProduto& contexto);
-    DadosTabelaNutricional(const DadosTabelaNutricional&) = delete;
-    DadosTabelaNutricional& operator=(const DadosTabelaNutricional&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Tabela_Nutricional;
-    db::UpdateSQL Upd_Tabela_Nutricional;
-    db::DataSource DS_Tabela_Nutricional{&Q_Tabela_Nutricional};
+    db::Query& Q_Tabela_Nutricional = Consulta;
+    db::UpdateSQL& Upd_Tabela_Nutricional = Atualizacao;
+    db::DataSource& DS_Tabela_Nutricional = Fonte;
 
     // A new line: its key from the sequence, the product, the number after the product's last.
     void Q_Tabela_NutricionalAfterInsert(db::DataSet& ds);
@@ -65,16 +60,13 @@ public:
 
 // ORVEX_VEN.PRODUTO_REGISTRO_ROTULO with ORVEX_FIS.EMPRESA: the product's label registration per
 // company.
-class DadosRegistroRotulo {
+class DadosRegistroRotulo : public DadosFilha {
 public:
     explicit DadosRegistroRotulo(ContextoProduto& contexto);
-    DadosRegistroRotulo(const DadosRegistroRotulo&) = delete;
-    DadosRegistroRotulo& operator=(const DadosRegistroRotulo&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_RegistroRotulo;
-    db::UpdateSQL Upd_RegistroRotulo;
-    db::DataSource DS_RegistroRotulo{&Q_RegistroRotulo};
+    db::Query& Q_RegistroRotulo = Consulta;
+    db::UpdateSQL& Upd_RegistroRotulo = Atualizacao;
+    db::DataSource& DS_RegistroRotulo = Fonte;
 
     // The product's key, however the query is opened.
     void Q_RegistroRotuloBeforeOpen(db::DataSet& ds);
@@ -84,16 +76,13 @@ public:
 
 // ORVEX_PCP.PADRAO_PRODUTO: the product's microbiological standard (type "M") and quality
 // characteristics ("Q"), typed in their grids and written at each post.
-class DadosPadraoProduto {
+class DadosPadraoProduto : public DadosFilha {
 public:
     explicit DadosPadraoProduto(ContextoProduto& contexto);
-    DadosPadraoProduto(const DadosPadraoProduto&) = delete;
-    DadosPadraoProduto& operator=(const DadosPadraoProduto&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_PadraoProduto;
-    db::UpdateSQL Upd_PadraoProduto;
-    db::DataSource DS_PadraoProduto{&Q_PadraoProduto};
+    db::Query& Q_PadraoProduto = Consulta;
+    db::UpdateSQL& Upd_PadraoProduto = Atualizacao;
+    db::DataSource& DS_PadraoProduto = Fonte;
     // The type of the rows shown ("M" or "Q"; set by the page). Unset: "M".
     std::function<QString()> TipoPadrao;
 
@@ -111,16 +100,13 @@ public:
 // ORVEX_PCP.IMAGENS_FICHA_TECNICA: the product's photos of the product ("PR"), its primary
 // ("EP") and secondary ("ES") packaging. A row's picture is the bytes of the file chosen for it,
 // a PNG read and checked before the row is posted, and written together with the row.
-class DadosImagemFichaTecnica {
+class DadosImagemFichaTecnica : public DadosFilha {
 public:
     explicit DadosImagemFichaTecnica(ContextoProduto& contexto);
-    DadosImagemFichaTecnica(const DadosImagemFichaTecnica&) = delete;
-    DadosImagemFichaTecnica& operator=(const DadosImagemFichaTecnica&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_ImagemFichaTecnica;
-    db::UpdateSQL Upd_ImagemFichaTecnica;
-    db::DataSource DS_ImagemFichaTecnica{&Q_ImagemFichaTecnica};
+    db::Query& Q_ImagemFichaTecnica = Consulta;
+    db::UpdateSQL& Upd_ImagemFichaTecnica = Atualizacao;
+    db::DataSource& DS_ImagemFichaTecnica = Fonte;
     // The type of the rows shown ("PR", "EP" or "ES"; set by the page). Unset: "ES".
     std::function<QString()> TipoImagem;
 

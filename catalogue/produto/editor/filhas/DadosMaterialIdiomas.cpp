@@ -4,7 +4,6 @@
 
 #include "U_ORVEX.h"
 #include "app/Application.h"
-#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "core/Exceptions.h"
@@ -183,13 +182,13 @@ namespace produto::filhas {
 
 // ---------------------------------------------------------------- stock records
 
-DadosEnderecamento::DadosEnderecamento(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Enderecamento, U_Enderecamento, "Q_Enderecamento", SQL_ENDERECAMENTO, INS_ENDERECAMENTO,
-                    MOD_ENDERECAMENTO, DEL_ENDERECAMENTO);
+DadosEnderecamento::DadosEnderecamento(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Enderecamento", .sql = SQL_ENDERECAMENTO, .tabela = "ORVEX_MAT.ESTOQUE",
+                            .abertura = Abertura::PeloMaterial, .insere = INS_ENDERECAMENTO,
+                            .altera = MOD_ENDERECAMENTO, .exclui = DEL_ENDERECAMENTO}) {
     Q_Enderecamento.AfterInsert = [this](db::DataSet& ds) { Q_EnderecamentoAfterInsert(ds); };
     Q_Enderecamento.AfterOpen = [this](db::DataSet& ds) { Q_EnderecamentoAfterOpen(ds); };
     Q_Enderecamento.BeforePost = [this](db::DataSet& ds) { Q_EnderecamentoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Enderecamento, Chave::Material, tabelas::Estoque);
 }
 
 void DadosEnderecamento::Q_EnderecamentoAfterInsert(db::DataSet& ds) {
@@ -231,13 +230,13 @@ void DadosEnderecamento::Q_EnderecamentoBeforePost(db::DataSet& ds) {
 
 // ---------------------------------------------------------------- unit conversions
 
-DadosConversaoUnidade::DadosConversaoUnidade(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Conversao_Unidade, U_Conversao_Unidade, "Q_Conversao_Unidade", SQL_CONVERSAO, INS_CONVERSAO,
-                    MOD_CONVERSAO, DEL_CONVERSAO);
+DadosConversaoUnidade::DadosConversaoUnidade(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Conversao_Unidade", .sql = SQL_CONVERSAO, .tabela = "ORVEX_MAT.CONVERSAO_UNIDADE",
+                            .abertura = Abertura::PeloMaterial, .insere = INS_CONVERSAO, .altera = MOD_CONVERSAO,
+                            .exclui = DEL_CONVERSAO}) {
     Q_Conversao_Unidade.AfterInsert = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterInsert(ds); };
     Q_Conversao_Unidade.AfterOpen = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterOpen(ds); };
     Q_Conversao_Unidade.BeforePost = [this](db::DataSet& ds) { Q_Conversao_UnidadeBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Conversao_Unidade, Chave::Material, tabelas::ConversaoUnidade);
 }
 
 void DadosConversaoUnidade::Q_Conversao_UnidadeAfterInsert(db::DataSet& ds) {
@@ -259,17 +258,19 @@ void DadosConversaoUnidade::Q_Conversao_UnidadeBeforePost(db::DataSet& ds) {
 
 // ---------------------------------------------------------------- supplier codes
 
-DadosFornecimento::DadosFornecimento(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Fornecimento, U_Fornecimento, "Q_Fornecimento", SQL_FORNECIMENTO, INS_FORNECIMENTO, MOD_FORNECIMENTO,
-                    DEL_FORNECIMENTO);
+DadosFornecimento::DadosFornecimento(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Fornecimento", .sql = SQL_FORNECIMENTO, .tabela = "ORVEX_MAT.MATERIAL_FORNECEDOR",
+                            .abertura = Abertura::PeloMaterial, .insere = INS_FORNECIMENTO,
+                            .altera = MOD_FORNECIMENTO, .exclui = DEL_FORNECIMENTO,
+                            .chave = "SEQUENCIAL_MATERIAL_FORNECEDOR",
+                            .sequencia = "ORVEX_MAT.SQ_MATERIAL_FORNECEDOR"}) {
     Q_Fornecimento.AfterInsert = [this](db::DataSet& ds) { Q_FornecimentoAfterInsert(ds); };
     Q_Fornecimento.BeforePost = [this](db::DataSet& ds) { Q_FornecimentoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Fornecimento, Chave::Material, tabelas::MaterialFornecedor);
 }
 
 void DadosFornecimento::Q_FornecimentoAfterInsert(db::DataSet& ds) {
     const double material = Contexto.Produto().FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat();
-    F(ds, "SEQUENCIAL_MATERIAL_FORNECEDOR").SetValue(ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_MATERIAL_FORNECEDOR")));
+    NovaChave(ds);
     F(ds, "CODIGO_MATERIAL").SetValue(material);
     F(ds, "CODIGO_MATERIAL_FORNECEDOR").SetValue(QString::number(qint64(material)));
 }
@@ -284,16 +285,17 @@ void DadosFornecimento::Q_FornecimentoBeforePost(db::DataSet& ds) {
 
 // ---------------------------------------------------------------- descriptions per language
 
-DadosDescricao::DadosDescricao(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_Descricao, U_Descricao, "Q_Descricao", SQL_DESCRICAO, INS_DESCRICAO, MOD_DESCRICAO, DEL_DESCRICAO);
+DadosDescricao::DadosDescricao(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_Descricao", .sql = SQL_DESCRICAO, .tabela = "ORVEX_VEN.PRODUTO_PCP",
+                            .insere = INS_DESCRICAO, .altera = MOD_DESCRICAO, .exclui = DEL_DESCRICAO,
+                            .chave = "ID_PRODUTO_PCP", .sequencia = "ORVEX_VEN.SQ_Produto_PCP"}) {
     Q_Descricao.AfterInsert = [this](db::DataSet& ds) { Q_DescricaoAfterInsert(ds); };
     Q_Descricao.BeforePost = [this](db::DataSet& ds) { Q_DescricaoBeforePost(ds); };
-    Contexto.RegistraConsulta(Q_Descricao, Chave::Produto, tabelas::ProdutoPcp);
 }
 
 void DadosDescricao::Q_DescricaoAfterInsert(db::DataSet& ds) {
     F(ds, "SEQUENCIAL_PRODUTO").SetValue(Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value());
-    F(ds, "ID_PRODUTO_PCP").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_Produto_PCP")));
+    NovaChave(ds);
 }
 
 void DadosDescricao::Q_DescricaoBeforePost(db::DataSet& ds) {
@@ -303,18 +305,19 @@ void DadosDescricao::Q_DescricaoBeforePost(db::DataSet& ds) {
 
 // ---------------------------------------------------------------- GTIN codes
 
-DadosEan13::DadosEan13(ContextoProduto& contexto) : Contexto(contexto) {
-    PreparaConsulta(Q_EAN13, U_EAN13, "Q_EAN13", SQL_EAN13, INS_EAN13, MOD_EAN13, DEL_EAN13);
+DadosEan13::DadosEan13(ContextoProduto& contexto)
+    : DadosFilha(contexto, {.nome = "Q_EAN13", .sql = SQL_EAN13, .tabela = "ORVEX_VEN.PRODUTO_EAN", .insere = INS_EAN13,
+                            .altera = MOD_EAN13, .exclui = DEL_EAN13, .chave = "ID_PRODUTO_EAN",
+                            .sequencia = "ORVEX_VEN.SQ_Produto_EAN"}) {
     // A null standard reads as "UI": a save compares the column with its own value, read beside.
     U_EAN13.ReadThrough[QStringLiteral("PADRAO")] = {QStringLiteral("NVL(padrao, 'UI')"), QStringLiteral("PADRAO_GRAVADO")};
     Q_EAN13.AfterInsert = [this](db::DataSet& ds) { Q_EAN13AfterInsert(ds); };
     Q_EAN13.BeforePost = [this](db::DataSet& ds) { Q_EAN13BeforePost(ds); };
-    Contexto.RegistraConsulta(Q_EAN13, Chave::Produto, tabelas::ProdutoEan);
 }
 
 void DadosEan13::Q_EAN13AfterInsert(db::DataSet& ds) {
     F(ds, "SEQUENCIAL_PRODUTO").SetValue(Contexto.Produto().FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value());
-    F(ds, "ID_PRODUTO_EAN").SetValue(ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_Produto_EAN")));
+    NovaChave(ds);
     F(ds, "PADRAO").SetValue(QStringLiteral("UI"));
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "catalogue/produto/editor/filhas/DadosFilha.h"
 #include "db/Query.h"
 
 namespace produto::filhas {
@@ -24,16 +25,13 @@ namespace produto::filhas {
 // ORVEX_MAT.ESTOQUE: the material's stock record per warehouse, with the warehouse's name and
 // company, the addressing, the unit, the identification and whether the login may work in the
 // warehouse's company (PERMISSAO).
-class DadosEnderecamento {
+class DadosEnderecamento : public DadosFilha {
 public:
     explicit DadosEnderecamento(ContextoProduto& contexto);
-    DadosEnderecamento(const DadosEnderecamento&) = delete;
-    DadosEnderecamento& operator=(const DadosEnderecamento&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Enderecamento;
-    db::UpdateSQL U_Enderecamento;
-    db::DataSource DS_Enderecamento{&Q_Enderecamento};
+    db::Query& Q_Enderecamento = Consulta;
+    db::UpdateSQL& U_Enderecamento = Atualizacao;
+    db::DataSource& DS_Enderecamento = Fonte;
     // The addressing edit of the record window: it gets the focus when the addressing is refused.
     QPointer<QWidget> CampoEndereco;
 
@@ -48,16 +46,13 @@ public:
 
 // ORVEX_MAT.CONVERSAO_UNIDADE (read through ORVEX_MAT.V_CONVERSAO_UNIDADE): the material's
 // purchase units and their factors.
-class DadosConversaoUnidade {
+class DadosConversaoUnidade : public DadosFilha {
 public:
     explicit DadosConversaoUnidade(ContextoProduto& contexto);
-    DadosConversaoUnidade(const DadosConversaoUnidade&) = delete;
-    DadosConversaoUnidade& operator=(const DadosConversaoUnidade&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Conversao_Unidade;
-    db::UpdateSQL U_Conversao_Unidade;
-    db::DataSource DS_Conversao_Unidade{&Q_Conversao_Unidade};
+    db::Query& Q_Conversao_Unidade = Consulta;
+    db::UpdateSQL& U_Conversao_Unidade = Atualizacao;
+    db::DataSource& DS_Conversao_Unidade = Fonte;
 
     void Q_Conversao_UnidadeAfterInsert(db::DataSet& ds);
     void Q_Conversao_UnidadeAfterOpen(db::DataSet& ds);
@@ -67,16 +62,13 @@ public:
 
 // ORVEX_MAT.MATERIAL_FORNECEDOR (read through ORVEX_MAT.V_MATERIAL_FORNECEDOR): the codes of the
 // material at its suppliers.
-class DadosFornecimento {
+class DadosFornecimento : public DadosFilha {
 public:
     explicit DadosFornecimento(ContextoProduto& contexto);
-    DadosFornecimento(const DadosFornecimento&) = delete;
-    DadosFornecimento& operator=(const DadosFornecimento&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Fornecimento;
-    db::UpdateSQL U_Fornecimento;
-    db::DataSource DS_Fornecimento{&Q_Fornecimento};
+    db::Query& Q_Fornecimento = Consulta;
+    db::UpdateSQL& U_Fornecimento = Atualizacao;
+    db::DataSource& DS_Fornecimento = Fonte;
 
     // A new row: its key from the sequence, the material, the material's code as the supplier's.
     void Q_FornecimentoAfterInsert(db::DataSet& ds);
@@ -86,32 +78,26 @@ public:
 
 // ORVEX_VEN.PRODUTO_PCP with ORVEX_PCP.IDIOMA: the product's description per language. The row's
 // texts are written by the record window (TF_ProdutosDetalheDescricao) in the save's transaction.
-class DadosDescricao {
+class DadosDescricao : public DadosFilha {
 public:
     explicit DadosDescricao(ContextoProduto& contexto);
-    DadosDescricao(const DadosDescricao&) = delete;
-    DadosDescricao& operator=(const DadosDescricao&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_Descricao;
-    db::UpdateSQL U_Descricao;
-    db::DataSource DS_Descricao{&Q_Descricao};
+    db::Query& Q_Descricao = Consulta;
+    db::UpdateSQL& U_Descricao = Atualizacao;
+    db::DataSource& DS_Descricao = Fonte;
 
     void Q_DescricaoAfterInsert(db::DataSet& ds);
     void Q_DescricaoBeforePost(db::DataSet& ds);
 };
 
 // ORVEX_VEN.PRODUTO_EAN: the product's bar codes per company, with their standard.
-class DadosEan13 {
+class DadosEan13 : public DadosFilha {
 public:
     explicit DadosEan13(ContextoProduto& contexto);
-    DadosEan13(const DadosEan13&) = delete;
-    DadosEan13& operator=(const DadosEan13&) = delete;
 
-    ContextoProduto& Contexto;
-    db::Query Q_EAN13;
-    db::UpdateSQL U_EAN13;
-    db::DataSource DS_EAN13{&Q_EAN13};
+    db::Query& Q_EAN13 = Consulta;
+    db::UpdateSQL& U_EAN13 = Atualizacao;
+    db::DataSource& DS_EAN13 = Fonte;
     // The text of the standard as the record window's list shows it, or empty when the window
     // is not up (set by the window).
     std::function<QString()> TextoPadrao;

@@ -109,7 +109,8 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(produto::filhas::ContextoProduto& con
 namespace produto::filhas {
 
 // "Ficha Técnica" > "Insumos" after "Geral", a container of the research right.
-std::unique_ptr<PaginaProduto> CriaPaginaInsumos(ContextoProduto& c) {
+template <>
+std::unique_ptr<PaginaProduto> CriaPaginaDe<::TFichaTecnicaInsumos>(ContextoProduto& c) {
     ui::TabSheet* aba = NovaAba(c, "pgFichaTecnica", "tabInsumos", "Insumos", "TabGeral");
     montagem::Vertical(aba);
     c.Guarda(aba, Direito::PesquisaDesenvolvimento);

@@ -16,8 +16,8 @@
 // the product saved in one transaction, so a product save that fails leaves no sheet behind and
 // the product's fields as they were.
 //
-// A PaginaProduto of the editor (its maker CriaPaginaInsumos makes "Insumos" after "Geral"); the
-// tree's read travels with the editor's show.
+// A PaginaProduto of the editor (its maker CriaPaginaDe<TFichaTecnicaInsumos> makes "Insumos"
+// after "Geral"); the tree's read travels with the editor's show.
 #include <QObject>
 #include <functional>
 

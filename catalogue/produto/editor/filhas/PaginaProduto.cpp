@@ -8,17 +8,26 @@
 
 namespace produto::filhas {
 
-// Each page's maker stands in the page's own unit.
-std::unique_ptr<PaginaProduto> CriaPaginaInsumos(ContextoProduto&);       // FichaTecnicaInsumos.cpp
-std::unique_ptr<PaginaProduto> CriaPaginaHistorico(ContextoProduto&);     // ProdutosDetalheComposicao.cpp
-std::unique_ptr<PaginaProduto> CriaPaginaComposicao(ContextoProduto&);    // ProdutosDetalheComposicao.cpp
-std::unique_ptr<PaginaProduto> CriaPaginaEstoque(ContextoProduto&);       // ProdutosDetalheMaterialIdiomas.cpp
-std::unique_ptr<PaginaProduto> CriaPaginaIdiomas(ContextoProduto&);       // ProdutosDetalheMaterialIdiomas.cpp
-std::unique_ptr<PaginaProduto> CriaPaginaFichaTecnica(ContextoProduto&);  // ProdutosDetalheFichaFilhas.cpp
+namespace {
+
+template <class Primeira, class... Resto>
+constexpr bool Unicas(ListaDePaginas<Primeira, Resto...>) {
+    if constexpr (sizeof...(Resto) == 0) return true;
+    else return !(std::is_same_v<Primeira, Resto> || ...) && Unicas(ListaDePaginas<Resto...>{});
+}
+
+// The pages' classes need not be complete here: their makers are named, not called.
+template <class... P>
+std::vector<CriaPagina> Fabricas(ListaDePaginas<P...>) {
+    return {&CriaPaginaDe<P>...};
+}
+
+}  // namespace
+
+static_assert(Unicas(OrdemDasPaginas{}), "a page stands once in OrdemDasPaginas");
 
 const std::vector<CriaPagina>& Paginas() {
-    static const std::vector<CriaPagina> paginas{CriaPaginaInsumos,  CriaPaginaHistorico, CriaPaginaComposicao,
-                                                 CriaPaginaEstoque,  CriaPaginaIdiomas,   CriaPaginaFichaTecnica};
+    static const std::vector<CriaPagina> paginas = Fabricas(OrdemDasPaginas{});
     return paginas;
 }
 

@@ -5,21 +5,40 @@
 // of its own with RegistraLeitura, a list it opens itself with DeclaraConsulta), writes down the
 // focus order of its tabs (ContextoProduto::OrdemDoFoco) and follows the product through the
 // hooks below. The editor holds its pages in a list, in the order of Paginas(), and names none of
-// them: a new page is its own unit plus its line in that list.
+// them.
 //
-// The editor's tests walk the list: every data control on a page's tabs stands in a written
-// focus order, and every list a page shows is opened by the editor's show or declared as the
-// page's own.
+// A page that is built is a page that is shown: a page's maker is CriaPaginaDe<its class>,
+// defined in the page's own unit, and only a class of OrdemDasPaginas below may have one (a
+// maker of a class left out of the order does not compile: "does not match any template
+// declaration"); Paginas() takes every class of the order, so a class listed whose maker is not
+// built (its unit not in this folder, whose every unit catalogue/CMakeLists.txt builds, or no
+// maker written) fails the link with "undefined reference to ...
+// CriaPaginaDe<produto::filhas::ThePage>". A new page is therefore its unit in this folder plus
+// its class in OrdemDasPaginas; the whole recipe, db/ and tests included, is the first comment of
+// ProdutosDetalheFilhas.h.
+//
+// The editor's tests walk the list: each maker makes the class it is listed for, every data
+// control on a page's tabs stands in a written focus order, and every list a page shows is
+// opened by the editor's show or declared as the page's own.
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
 class TabSheet;
 }
 
+class TFichaTecnicaInsumos;
+
 namespace produto::filhas {
 
 class ContextoProduto;
+class PaginaComposicao;
+class PaginaHistorico;
+class PaginaEstoque;
+class PaginaIdiomas;
+class PaginaFichaTecnica;
 
 class PaginaProduto {
 public:
@@ -49,7 +68,31 @@ ui::TabSheet* NovaAba(ContextoProduto& contexto, const char* controle, const cha
 
 // How the editor makes one page: its tabs first, then the page over them.
 using CriaPagina = std::unique_ptr<PaginaProduto> (*)(ContextoProduto& contexto);
-// The editor's pages, in the order it makes them (PaginaProduto.cpp: a page's maker, declared there).
+
+template <class... P>
+struct ListaDePaginas {
+    static constexpr std::size_t tamanho = sizeof...(P);
+};
+
+// The editor's child pages, in the order it makes them: a page whose tabs go last on a page
+// control, or after a tab of another page, comes after the pages that make those tabs.
+using OrdemDasPaginas = ListaDePaginas<::TFichaTecnicaInsumos, PaginaHistorico, PaginaComposicao, PaginaEstoque,
+                                       PaginaIdiomas, PaginaFichaTecnica>;
+
+template <class P, class Lista>
+inline constexpr bool NaLista = false;
+template <class P, class... Q>
+inline constexpr bool NaLista<P, ListaDePaginas<Q...>> = (std::is_same_v<P, Q> || ...);
+template <class P>
+concept PaginaDoEditor = NaLista<P, OrdemDasPaginas>;
+
+// A page's maker, the one way a page reaches the editor: defined in the page's unit as
+//   template <> std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaX>(ContextoProduto& c) { ... }
+// (its tabs with NovaAba, then the page over them).
+template <PaginaDoEditor P>
+std::unique_ptr<PaginaProduto> CriaPaginaDe(ContextoProduto& contexto);
+
+// The makers of OrdemDasPaginas, in its order (PaginaProduto.cpp).
 const std::vector<CriaPagina>& Paginas();
 
 }  // namespace produto::filhas

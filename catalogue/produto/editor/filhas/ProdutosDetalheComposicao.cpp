@@ -92,7 +92,8 @@ PaginaComposicao::PaginaComposicao(ContextoProduto& contexto, ui::TabSheet* tabC
 
 // "Comercial" > "Composição" after "Expedição", "Similares" last; the record base's PopupMenu2
 // serves the traceability grid.
-std::unique_ptr<PaginaProduto> CriaPaginaComposicao(ContextoProduto& c) {
+template <>
+std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaComposicao>(ContextoProduto& c) {
     ui::TabSheet* composicao = NovaAba(c, "pgProdutosComercial", "tabComposicao", "Composição", "tabExpedicao");
     ui::TabSheet* similares = NovaAba(c, "pgProdutosComercial", "tabSimilares", "Similares");
     return std::make_unique<PaginaComposicao>(c, composicao, similares,
@@ -421,7 +422,8 @@ PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) :
 }
 
 // "Histórico Alteração" after "Fiscal".
-std::unique_ptr<PaginaProduto> CriaPaginaHistorico(ContextoProduto& c) {
+template <>
+std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaHistorico>(ContextoProduto& c) {
     return std::make_unique<PaginaHistorico>(
         c, NovaAba(c, "PageControl2", "tabHistoricoAlteracao", "Histórico Alteração", "tabFiscal"));
 }

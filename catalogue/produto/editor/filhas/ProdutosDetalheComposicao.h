@@ -19,7 +19,7 @@
 // PaginaHistorico builds "Histórico Alteração": the period, the search button and the grid of
 // the product's field changes (ORVEX.PARAMETRO_LOG), newest first.
 //
-// Each page is a PaginaProduto: its maker (CriaPaginaComposicao, CriaPaginaHistorico) makes its
+// Each page is a PaginaProduto: its maker (CriaPaginaDe<PaginaComposicao>, CriaPaginaDe<PaginaHistorico>) makes its
 // tabs on the editor's page controls, then the page over them; a suite may hand a page empty tab
 // sheets of its own. It owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosComposicao.h)
 // and builds the whole of each of its tabs, in row order. The button panels (and the panel of

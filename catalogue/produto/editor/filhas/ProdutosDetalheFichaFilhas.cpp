@@ -110,7 +110,8 @@ PaginaFichaTecnica::PaginaFichaTecnica(ContextoProduto& contexto, const AbasFich
 // The sheet's pages last in "Ficha Técnica", "Registro Rótulo" after "Rendimento" in "Geral",
 // "Certificado e Guia de Trânsito" after "EFD" in "Fiscal"; "Etiquetas" and "Expedição" are the
 // editor's.
-std::unique_ptr<PaginaProduto> CriaPaginaFichaTecnica(ContextoProduto& c) {
+template <>
+std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaFichaTecnica>(ContextoProduto& c) {
     AbasFichaTecnica a{};
     a.pgFichaTecnica = c.Janela()->findChild<ui::PageControl*>(QStringLiteral("pgFichaTecnica"));
     a.tabPadraoMicrobiologico = NovaAba(c, "pgFichaTecnica", "tabPadraoMicrobiologico", "Padrão Microbiológico");

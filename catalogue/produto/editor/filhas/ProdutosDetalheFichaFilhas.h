@@ -27,7 +27,7 @@
 // under a name made from its row id, so that photos of the same file name never replace each
 // other.
 //
-// A PaginaProduto: its maker (CriaPaginaFichaTecnica) makes its tabs on the editor's page
+// A PaginaProduto: its maker (CriaPaginaDe<PaginaFichaTecnica>) makes its tabs on the editor's page
 // controls and hands it the editor's shared ones, then the page over them; the data are the
 // classes of catalogue/produto/editor/filhas/DadosFichaFilhas.h, which the page owns.
 #include <QGroupBox>

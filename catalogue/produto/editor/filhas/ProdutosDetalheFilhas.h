@@ -3,37 +3,58 @@
 // GTIN, warehouses ...): what they all share. The frame knows the pages through the
 // ContextoProduto only, never the editor.
 //
-// How a page adds its child list (a page object of its own, a PaginaProduto, e.g.
-// PaginaComposicao in ProdutosDetalheComposicao.h):
-//  0. Give the page a maker in its own unit (std::unique_ptr<PaginaProduto> CriaPagina...(
-//     ContextoProduto&): its tabs with NovaAba, then the page over them) and list the maker in
-//     PaginaProduto.cpp; the editor makes it in that order and runs its hooks (Exibe,
-//     AplicaDireitos, Abre). The editor's header names no page.
-//  1. Add the list's table to the product's child tables (catalogue/produto/TabelasFilhas.h)
-//     with how the copy of a product takes it: its copy statement, or why it is not copied.
-//     Give the table a data class (query, UpdateSQL, DataSource, its SQL and dataset
-//     events, e.g. DadosComposicao.h), owned by the page; give the query its SQL with
-//     PreparaConsulta and register it with the context's RegistraConsulta, naming its table:
-//     the editor's show opens it for the product (Chave::Produto, parameter SEQUENCIAL_PRODUTO)
-//     or for its material (Chave::Material, CODIGO_MATERIAL); a query the page opens itself
-//     is declared with DeclaraConsulta (with its table), and a read of the page's own show
-//     that is no list travels with the editor's reads through RegistraLeitura. New keys:
-//     ProximaSequencia in AfterInsert. (produtos_detalhe_tests' paginasFilhas fails for a list
-//     left out, or a control left out of every focus order.)
-//  2. Build the whole tab in row order: the button panel (PainelBotoes), registered with its
-//     right where it is made (the context's Guarda), then the list, described as a
-//     ListaFilha and built with MontaLista: the grid and its columns, each button with its
-//     Operacao and whether the product is saved first (GravaProduto), the context menu with its
-//     shortcuts, the double click. Write the tab's focus order down last (the context's
-//     OrdemDoFoco: its controls in the order Tab goes, the grid as one stop), unless a field
-//     page's order already takes the list.
-//  3. Edit the rows one of three ways: a record window derived from TF_ProdutosDetalheFilha,
-//     bound to the data class's data source and opened with NovoRegistro / AlteraRegistro /
-//     ExcluiRegistro on the child query (its save is a transaction of its own; make it once
-//     with the context's CriaJanela, which frees it with the editor); in the grid
-//     (ListaFilha::editavelNaGrade: typing only into a row the add or change button opened,
-//     each post or delete written at once with EscreveNaHora / ExcluiNaHora); or direct
-//     statements (ExecutaComando, then Reabre).
+// A child page over a new child table, with its record window, every place it takes (a page
+// over a table already listed skips 1 to 4):
+//  1. db/41_produto_filhas.sql: the table, its key's sequence, its foreign key to the product
+//     (or the material) and the index on it. (Left out: loading db/ fails, "relation ... does
+//     not exist".)
+//  2. db/44_direito_escrita.sql: the table's rows of orvex.direito_escrita (its own row, coluna
+//     '': who adds and deletes, telas 'F_PRODUTOS', tipo 'filha'; one row per column, the key's
+//     with its sequence) and its line in the list of the records the rows belong to (registro).
+//     db/45 makes the table's triggers and db/90 its write grants from them; nothing to write
+//     there. (Left out: the page's writes are refused, and db.direitos names each of them, "a
+//     statement lacks its right: GRANT INSERT (column) ON the table".)
+//  3. db/90_direitos.sql: GRANT SELECT on the table (the page's reads). (Left out: the editor
+//     cannot open, "permission denied for table ...", and db.direitos names the grant.)
+//  4. catalogue/produto/TabelasFilhas.cpp: the table's row, with how the copy of a product takes
+//     it: its copy statement, or why it is not copied. (Left out: the data class names a table
+//     that is not one, and the editor cannot be made: "... is not one of the product's child
+//     tables".)
+//  5. catalogue/produto/editor/filhas/PaginaProduto.h: the page's class, declared there and
+//     placed in OrdemDasPaginas (the order the editor makes its pages in). (Left out: the maker
+//     does not compile, "template-id 'CriaPaginaDe<ThePage>' ... does not match any template
+//     declaration".)
+//  6. The page's unit in this folder, e.g. ProdutosDetalheNova.cpp (built by standing here:
+//     catalogue/CMakeLists.txt takes every unit of the folder), a header only when other units
+//     drive the page. It holds, in this order:
+//     - the data class, derived from DadosFilha (DadosFilha.h): its DefinicaoFilha (query name,
+//       SQL, table by name, who opens it, update statements, key and sequence) and its dataset
+//       events, NovaChave in AfterInsert;
+//     - the record window, derived from TF_ProdutosDetalheFilha (below), bound to the data
+//       class's data source, made once with the context's CriaJanela and opened with
+//       NovoRegistro / AlteraRegistro / ExcluiRegistro on the child query (its save is a
+//       transaction of its own);
+//     - the page, a PaginaProduto owning its data class, and its maker
+//       template <> CriaPaginaDe<ThePage>(ContextoProduto&): its tab with NovaAba (after a tab of
+//       the page control it goes on), then the page. Build the tab in row order: the button
+//       panel (PainelBotoes), registered with its right where it is made (the context's Guarda),
+//       then the list, described as a ListaFilha and built with MontaLista (grid and columns,
+//       each button with its Operacao and GravaProduto, the context menu with its shortcuts, the
+//       double click); write the tab's focus order down last (the context's OrdemDoFoco).
+//     Rows may instead be edited in the grid (ListaFilha::editavelNaGrade, each post or delete
+//     written at once with EscreveDoPost / ExcluiNaHora) or by direct statements
+//     (ExecutaComando, then Reabre).
+//     (Left out, or its maker not written: the link fails, "undefined reference to ...
+//     CriaPaginaDe<produto::filhas::ThePage>".)
+//  7. A test of the page's rules and lists in catalogue/produto/editor/filhas/tests/ (a case in
+//     the suite of its group, or a new suite with its line in tests/CMakeLists.txt).
+//  8. catalogue/README.md: the unit's row; docs/architecture.md when the page brings a rule of
+//     its own.
+// The editor's suites then hold the page without a line of theirs: produtos_detalhe_filhas_tests'
+// paginasNaOrdem (each class of the order made by its own maker, in the order),
+// produtos_detalhe_tests' paginasFilhas (every list registered or the page's own, every control
+// in a focus order), direitosPorPagina (the page's controls in a container it registered) and
+// tabelasFilhasDaCopia (the list's query reads the table it names).
 //
 // Rules every list follows: an operation whose button is disabled does nothing (also from its
 // menu item or the double click, which click the button); the product row, when in insert or

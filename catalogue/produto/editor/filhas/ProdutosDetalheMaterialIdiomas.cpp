@@ -40,7 +40,8 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
 }
 
 // The three pages of the editor's "Estoque" (pgEstoque, laid out by "Informações Básicas").
-std::unique_ptr<PaginaProduto> CriaPaginaEstoque(ContextoProduto& c) {
+template <>
+std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaEstoque>(ContextoProduto& c) {
     auto* pg = c.Janela()->findChild<ui::PageControl*>(QStringLiteral("pgEstoque"));
     ui::TabSheet* estoque = NovaAba(c, "pgEstoque", "tabEstoque", "Estoque");
     ui::TabSheet* conversao = NovaAba(c, "pgEstoque", "tabConversaoUnidades", "Conversão Unidades");
@@ -167,7 +168,8 @@ PaginaIdiomas::PaginaIdiomas(ContextoProduto& contexto, ui::TabSheet* TabIdiomas
 }
 
 // "Idiomas" after "Insumos" in "Ficha Técnica", "GTIN" after "Composição" in "Comercial".
-std::unique_ptr<PaginaProduto> CriaPaginaIdiomas(ContextoProduto& c) {
+template <>
+std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaIdiomas>(ContextoProduto& c) {
     ui::TabSheet* idiomas = NovaAba(c, "pgFichaTecnica", "TabIdiomas", "Idiomas", "tabInsumos");
     ui::TabSheet* gtin = NovaAba(c, "pgProdutosComercial", "tabGtin", "GTIN", "tabComposicao");
     return std::make_unique<PaginaIdiomas>(c, idiomas, gtin);

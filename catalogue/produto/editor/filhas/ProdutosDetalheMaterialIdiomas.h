@@ -9,7 +9,7 @@
 // per company): rows of the product, saved after the product without the check that asks for
 // at least one of each.
 //
-// Each page is a PaginaProduto: its maker (CriaPaginaEstoque, CriaPaginaIdiomas) makes its tabs
+// Each page is a PaginaProduto: its maker (CriaPaginaDe<PaginaEstoque>, CriaPaginaDe<PaginaIdiomas>) makes its tabs
 // on the editor's page controls, then the page over them; a suite may hand a page empty tab
 // sheets of its own. It
 // owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosMaterialIdiomas.h),

@@ -1,8 +1,10 @@
 // Renders the product editor's link pages offscreen to PNG, on a test database with the demo
 // data: the composition of the composed sausage (203) with its record window, the similar
-// products and pallet companions of the Toscana sausage (201), and 201's change history.
+// products and pallet companions of the Toscana sausage (201), and 201's change history. With
+// --abas, every tab each child page makes, for both products (abas_<product>_<tab>.png): the
+// pictures to compare when the pages' units change.
 //
-//   orvex_filhas_screens <folder>      (needs the private cluster: ORVEX_PGHOST)
+//   orvex_filhas_screens <folder> [--abas]      (needs the private cluster: ORVEX_PGHOST)
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -24,6 +26,13 @@ produto::filhas::PaginaComposicao& ComposicaoDe(const TF_ProdutosDetalhe& e) {
 }
 produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) {
     return e.PaginaFilha<produto::filhas::PaginaHistorico>();
+}
+
+// Brings a tab forward, with every tab it stands in.
+void Mostra(ui::TabSheet* aba) {
+    for (QWidget* w = aba; w; w = w->parentWidget())
+        if (auto* t = dynamic_cast<ui::TabSheet*>(w)) t->GetPageControl()->SetActivePage(t);
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -57,6 +66,19 @@ int main(int argc, char** argv) {
         lista->B_Altera->Click();
         script.answers.clear();
     };
+    if (QCoreApplication::arguments().contains(QStringLiteral("--abas"))) {
+        for (int codigo : {201, 203})
+            abre(codigo, [&](TF_ProdutosDetalhe& e) {
+                for (const auto& pagina : e.Paginas())
+                    for (ui::TabSheet* aba : pagina->Abas()) {
+                        Mostra(aba);
+                        ok &= SalvaJanela(e, pasta + QStringLiteral("/abas_%1_%2.png").arg(codigo).arg(aba->objectName()));
+                    }
+            });
+        lista->Free();
+        app::SetDialogScript(nullptr);
+        return ok ? 0 : 1;
+    }
     abre(203, [&](TF_ProdutosDetalhe& e) {
         e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabComposicao")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_composition.png"));

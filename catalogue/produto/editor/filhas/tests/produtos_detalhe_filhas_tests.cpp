@@ -9,11 +9,18 @@
 #include "CatalogoTeste.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
+#include "catalogue/produto/TabelasFilhas.h"
+#include "core/Exceptions.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "ui/Menus.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <string_view>
+#include <typeinfo>
 
 namespace {
 
@@ -30,6 +37,33 @@ produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
 using namespace produto::filhas;
 
 namespace {
+
+// A class's name as written in the code.
+QString NomeDe(const std::type_info& t) {
+    int estado = 0;
+    char* nome = abi::__cxa_demangle(t.name(), nullptr, nullptr, &estado);
+    const QString texto = QString::fromLatin1(estado == 0 ? nome : t.name());
+    std::free(nome);
+    return texto;
+}
+
+// A class's name as the compiler writes it, also for a class this unit does not see whole (a
+// page whose unit has no header).
+template <class P>
+QString NomeDoTipo() {
+    const std::string_view f = __PRETTY_FUNCTION__;
+    const auto inicio = f.find("P = ") + 4;
+    const auto fim = f.find_first_of(";]", inicio);
+    QString nome = QString::fromLatin1(f.substr(inicio, fim - inicio));
+    if (nome.startsWith(QStringLiteral("::"))) nome.remove(0, 2);
+    return nome;
+}
+
+// The classes of the editor's page order, by name, in that order.
+template <class... P>
+QStringList NomesDaOrdem(ListaDePaginas<P...>) {
+    return {NomeDoTipo<P>()...};
+}
 
 // The columns the product's check demands, filled.
 void Completa(db::Query& q) {
@@ -72,6 +106,38 @@ private slots:
                       QStringLiteral("30, 'L'"));
     }
     void cleanup() { banco.Fim(); }
+
+    // The editor makes one page for each class of the page order, in that order, each by its
+    // own maker: a maker that makes another page's class, or pages made out of order, name the
+    // classes that differ.
+    void paginasNaOrdem() {
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QStringList feitas;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            for (const auto& p : e.Paginas()) feitas << NomeDe(typeid(*p));
+        });
+        const QStringList ordem = NomesDaOrdem(OrdemDasPaginas{});
+        QCOMPARE(int(Paginas().size()), int(OrdemDasPaginas::tamanho));
+        QVERIFY2(feitas == ordem, qPrintable(QStringLiteral("made: %1\nthe order: %2")
+                                                 .arg(feitas.join(QStringLiteral(", ")), ordem.join(QStringLiteral(", ")))));
+    }
+
+    // A data class names its child table by name: each table of the one list is found, in any
+    // case; a name that is none is refused with the name and the file where the tables stand.
+    void tabelaPeloNome() {
+        for (const produto::tabelas::TabelaFilha* t : produto::tabelas::Todas()) {
+            QCOMPARE(&produto::tabelas::Tabela(t->nome), t);
+            QCOMPARE(&produto::tabelas::Tabela(QByteArray(t->nome).toLower().constData()), t);
+        }
+        try {
+            produto::tabelas::Tabela("ORVEX_VEN.PRODUTO_NOVA");
+            QFAIL("a table that is none was found");
+        } catch (const orvex::Exception& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("ORVEX_VEN.PRODUTO_NOVA")) &&
+                         e.Message().contains(QStringLiteral("TabelasFilhas.cpp")),
+                     qPrintable(e.Message()));
+        }
+    }
 
     // A list with an add and a change button, a menu item for each and the double click on
     // change; `sempre` lets the double click run while the button is disabled. Each way of
