@@ -16,11 +16,16 @@
 //      (the editor builds the field's row, F3 and exit from it: U_Familia_Detalhe adds nothing);
 //   5. tests/familia_detalhe_tests.cpp: the look-up's cases in kCasos (and the rows its table
 //      needs, in initTestCase).
-// Each forgotten place fails, named: the DDL or a row of this table without the other
-// (familia_tests colunasDaTabela); a field of the window the insert or the update leaves out
-// (familia_detalhe_tests controlesGravados); a written column without its right (the suites'
-// initTestCase, DireitosDaFamilia); a look-up field that this table does not read
-// (familia_detalhe_tests camposDasBuscas); a look-up without cases (buscasTodasComCasos).
+// No unit is added, so CMake takes no line; after the db/ change reload the test template
+// (scripts/dbload.sh orvex_template --template).
+// Each forgotten place fails, named: the right row without the DDL (the template's load, at
+// db/90's grant); a column written with no DDL or no right (both family suites' initTestCase,
+// familia_teste::FaltasDaGravacao, before any save is tried); the DDL without a row here
+// (familia_tests colunasDaTabela); a control of the window the insert or the update leaves out
+// (familia_detalhe_tests controlesGravados); a look-up field this table does not read, its join
+// forgotten (familia_detalhe_tests camposDasBuscas); a look-up without cases
+// (buscasTodasComCasos). A group's rows are placed in the look-up table's order, so none is
+// numbered by hand; a row placed over another fails linhasSemSobreposicao, naming both.
 #include <QString>
 #include <span>
 

@@ -220,16 +220,23 @@ private slots:
         const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(campo);
         QVERIFY2(b && b->busca, qPrintable(campo + QStringLiteral(" has no look-up in familia::BuscasFamilia")));
         FamiliaDados dados;
-        dados.Q_Familia.Open();
-        dados.Q_Familia.Edit();
-        dados.Q_Familia.FieldByName(Nome(b->descricao)).SetValue(QStringLiteral("?"));
-        dados.Q_Familia.FieldByName(campo).SetValue(codigo);
-        const Recusa recusa = b->busca(dados.Q_Familia);
+        Recusa recusa;
+        QString obtido;
+        // A field the select lacks fails naming it (the exception's text), not as "unhandled".
+        try {
+            dados.Q_Familia.Open();
+            dados.Q_Familia.Edit();
+            dados.Q_Familia.FieldByName(Nome(b->descricao)).SetValue(QStringLiteral("?"));
+            dados.Q_Familia.FieldByName(campo).SetValue(codigo);
+            recusa = b->busca(dados.Q_Familia);
+            obtido = dados.Q_Familia.FieldByName(Nome(b->descricao)).AsString() + '|' +
+                     (b->chave ? dados.Q_Familia.FieldByName(Nome(b->chave)).AsString() : QString()) + '|' +
+                     dados.Q_Familia.FieldByName(campo).AsString();
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable(campo + QStringLiteral(": ") + QString::fromUtf8(e.what())));
+        }
         QCOMPARE(recusa.mensagem, mensagem);
         QCOMPARE(recusa.aborta, !mensagem.isEmpty());  // a refusal cancels the exit
-        const QString obtido = dados.Q_Familia.FieldByName(Nome(b->descricao)).AsString() + '|' +
-                               (b->chave ? dados.Q_Familia.FieldByName(Nome(b->chave)).AsString() : QString()) + '|' +
-                               dados.Q_Familia.FieldByName(campo).AsString();
         QCOMPARE(obtido, resultado);
     }
 
