@@ -83,6 +83,23 @@ class FamiliaDetalheTest : public QObject {
     Q_OBJECT
     CatalogoTeste t;
 
+    // The fields of the look-up `b` (its code, the name it fills, the key it stores, the look-up
+    // it leaves by) that the family's select does not read, each named; the select's failure.
+    static QStringList CamposFora(const familia::BuscaFamilia* b) {
+        FamiliaDados dados;
+        try {
+            dados.Q_Familia.Open();
+        } catch (const std::exception& e) {
+            return {QStringLiteral("the family's select: ") + QString::fromUtf8(e.what())};
+        }
+        QStringList faltas;
+        for (const char* campo : {b->campo, b->descricao, b->chave, b->saidaPor})
+            if (campo && !dados.Q_Familia.FindField(Nome(campo)))
+                faltas << Nome(b->campo) + QStringLiteral(": ") + Nome(campo) +
+                              QStringLiteral(" is no field of the family's select (ColunasFamilia.cpp)");
+        return faltas;
+    }
+
 private slots:
     void initTestCase() {
         if (!t.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
@@ -104,20 +121,8 @@ private slots:
     // are fields of the family's select: a look-up whose column or join the column table lacks
     // fails here, named, before the tests below run its look-up.
     void camposDasBuscas() {
-        FamiliaDados dados;
-        QString erro;
-        try {
-            dados.Q_Familia.Open();
-        } catch (const std::exception& e) {
-            erro = QString::fromUtf8(e.what());
-        }
-        QVERIFY2(erro.isEmpty(), qPrintable(QStringLiteral("the family's select: ") + erro));
         QStringList faltas;
-        for (const familia::BuscaFamilia& b : familia::BuscasFamilia())
-            for (const char* campo : {b.campo, b.descricao, b.chave, b.saidaPor})
-                if (campo && !dados.Q_Familia.FindField(Nome(campo)))
-                    faltas << Nome(b.campo) + QStringLiteral(": ") + Nome(campo) +
-                                  QStringLiteral(" is no field of the family's select (ColunasFamilia.cpp)");
+        for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) faltas << CamposFora(&b);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
 
@@ -267,6 +272,9 @@ private slots:
         QFETCH(QString, campo);
         const familia::BuscaFamilia& b = *familia::BuscaFamiliaDe(campo);
         const familia::BuscaFamilia* regra = b.saidaPor ? familia::BuscaFamiliaDe(Nome(b.saidaPor)) : (b.busca ? &b : nullptr);
+        // The window's exit would throw through Qt's event loop over a field the select lacks.
+        const QStringList fora = CamposFora(&b) + (regra ? CamposFora(regra) : QStringList());
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
         auto lista = CriaJanela<TF_Familia>();
         lista->show();
         TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
