@@ -7,7 +7,9 @@
 //
 // FamiliaDados: the family query Q_Familia (cached updates; each default with the name of
 // what it points to; the line, ICMS group and EFD type also by their codes, which the editor
-// edits while the family stores their keys), its update statements and its data source.
+// edits while the family stores their keys), its update statements and its data source. The
+// statements are made from the family's column table (ColunasFamilia.h, with the recipe for a
+// new column).
 //
 // Rules over a family row, none of which needs a window:
 // - ValoresIniciais: a new family takes its code from orvex_mat.sq_familia and its defaults;

@@ -155,23 +155,23 @@ using familia::GrupoBusca;
 // Each search in column 2 (the warehouse's with the search text). The volume kind has its
 // search and no look-up of its own: leaving it runs the line's.
 const BuscaFamilia kBuscas[] = {
-    {"CODIGO_IDENTIFICACAO", "DBEdit4", "b_identificacao", "Label4", "Identificação", GrupoBusca::DadosBasicos, 0, 80,
+    {"CODIGO_IDENTIFICACAO", "DBEdit4", "b_identificacao", "Label4", "Identificação", GrupoBusca::DadosBasicos, 80,
      false, nullptr, "DBText4", "DESCRICAO_IDENTIFICACAO", nullptr, PesquisaIdentificacao, BuscaIdentificacao},
-    {"CODIGO_ALMOXARIFADO", "DBEdit5", "b_almoxarifado", "Label5", "Almoxarifado", GrupoBusca::DadosBasicos, 1, 80, false,
+    {"CODIGO_ALMOXARIFADO", "DBEdit5", "b_almoxarifado", "Label5", "Almoxarifado", GrupoBusca::DadosBasicos, 80, false,
      nullptr, "DBText5", "NOME_ALMOXARIFADO", nullptr, PesquisaAlmoxarifado, BuscaAlmoxarifado},
-    {"CODIGO_UNIDADE_MEDIDA", "DBEdit6", "b_unidade", "Label6", "Unidade Medida", GrupoBusca::DadosBasicos, 2, 80, true,
+    {"CODIGO_UNIDADE_MEDIDA", "DBEdit6", "b_unidade", "Label6", "Unidade Medida", GrupoBusca::DadosBasicos, 80, true,
      nullptr, "DBText6", "DESCRICAO_UNIDADE_MEDIDA", nullptr, PesquisaUnidadeMedida, BuscaUnidadeMedida},
-    {"CODIGO_MARCA", "DBEdit1", "b_marca", "Label7", "Marca", GrupoBusca::DadosBasicos, 3, 80, false, nullptr, "DBText1",
+    {"CODIGO_MARCA", "DBEdit1", "b_marca", "Label7", "Marca", GrupoBusca::DadosBasicos, 80, false, nullptr, "DBText1",
      "DESCRICAO_MARCA", nullptr, PesquisaMarca, BuscaMarca},
-    {"CODIGO_TIPO_EFD", "edtTipoEFD", "btnTipoEFD", "lblTipoEFD", "Tipo EFD", GrupoBusca::DadosBasicos, 4, 80, false,
+    {"CODIGO_TIPO_EFD", "edtTipoEFD", "btnTipoEFD", "lblTipoEFD", "Tipo EFD", GrupoBusca::DadosBasicos, 80, false,
      nullptr, "DBTextTipoEFD", "DESCRICAO_TIPO_ITEM_EFD", "ID_TIPO_ITEM_EFD", PesquisaTipoEFD, BuscaTipoEFD},
-    {"CODIGO_LINHA", "edtLinha", "b_Linha", "lblLinha", "Linha", GrupoBusca::DadosProduto, 0, 80, false,
+    {"CODIGO_LINHA", "edtLinha", "b_Linha", "lblLinha", "Linha", GrupoBusca::DadosProduto, 80, false,
      "Pesquisa Linha", "DBTextLinha", "DESCRICAO_LINHA", "SEQUENCIAL_LINHA", PesquisaLinha, BuscaLinha},
-    {"CODIGO_GRUPO_ICMS", "edtGrupoICMS", "btnGrupoICMS", "lblGrupoICMS", "Grupo ICMS", GrupoBusca::DadosProduto, 1, 80,
+    {"CODIGO_GRUPO_ICMS", "edtGrupoICMS", "btnGrupoICMS", "lblGrupoICMS", "Grupo ICMS", GrupoBusca::DadosProduto, 80,
      false, nullptr, "DBTextGrupoICMS", "DESCRICAO_GRUPO_ICMS", "SEQUENCIAL_GRUPO_ICMS", PesquisaGrupoICMS,
      BuscaGrupoICMS},
     {"ESPECIE_VOLUME", "edtEspecieVolume", "btnEspecieVolume", "lblEspecieVolume", "Espécie Volume",
-     GrupoBusca::DadosProduto, 2, 140, true, nullptr, nullptr, nullptr, nullptr, PesquisaEspecieVolume, nullptr,
+     GrupoBusca::DadosProduto, 140, true, nullptr, nullptr, nullptr, nullptr, PesquisaEspecieVolume, nullptr,
      "CODIGO_LINHA"},
 };
 

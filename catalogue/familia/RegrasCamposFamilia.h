@@ -2,8 +2,10 @@
 // The look-up fields of a family row (Q_Familia of catalogue/familia/FamiliaDados.h in edit or
 // insert state): one table, BuscasFamilia, from which the family editor builds each field's
 // row (label, code edit, search button, description), its F3 and its exit, and which the
-// editor's tests walk. A new look-up is a row here (with its search and look-up in
-// RegrasCamposFamilia.cpp) and its cases in the tests' table of look-ups.
+// editor's tests walk. A group's rows stand in the table's order, the editor's own rows of the
+// group (lead time, the radio groups) after them. A new look-up is a row here (with its search
+// and look-up in RegrasCamposFamilia.cpp), its columns in ColunasFamilia.cpp (the recipe,
+// db/ included, is there) and its cases in the tests' table of look-ups.
 //
 // Each look-up fills the name of what the code points to, and for the line, ICMS group and EFD
 // type the key the family stores; it returns the refusal (CampoPesquisa.h), empty when the
@@ -29,8 +31,7 @@ struct BuscaFamilia {
     const char* botao;    // the search button's object name
     const char* rotulo;   // the label's object name
     const char* legenda;  // the label's caption
-    GrupoBusca grupo;
-    int linha;            // the row in its group's grid
+    GrupoBusca grupo;     // its rows follow the table's order
     int largura;          // the edit's width
     bool maiusculas;      // the edit types upper case
     const char* dica;     // the button's hint; null: "Pesquisa"

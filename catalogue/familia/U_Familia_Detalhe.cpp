@@ -78,16 +78,17 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     GroupBox1 = new QGroupBox(QStringLiteral("Dados Básicos"), tabInformacoesIniciais);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g1 = new QGridLayout(GroupBox1);
-    CriaBuscas(GroupBox1, familia::GrupoBusca::DadosBasicos);
+    // The look-up rows, then the group's own rows after them.
+    int linha = CriaBuscas(GroupBox1, familia::GrupoBusca::DadosBasicos);
     DBEdit3 = Campo(GroupBox1, QStringLiteral("DBEdit3"), fonte, QStringLiteral("LEAD_TIME"), 80);
-    DispoeLinhaPesquisa(GroupBox1, 5,
+    DispoeLinhaPesquisa(GroupBox1, linha,
                         ui::MakeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Lead Time"), DBEdit3),
                         DBEdit3, nullptr, nullptr, EmColunas());
     DBCheckBox3 = new ui::DBCheckBox(GroupBox1, QStringLiteral("DBCheckBox3"), QStringLiteral("Aplicação Direta"));
     DBCheckBox3->ValueChecked = QStringLiteral("1");
     DBCheckBox3->ValueUnchecked = QStringLiteral("0");
     DBCheckBox3->Bind(fonte, QStringLiteral("APLICACAO_DIRETA"));
-    g1->addWidget(DBCheckBox3, 5, 3);
+    g1->addWidget(DBCheckBox3, linha++, 3);  // in the description's column of the lead time's row
     DBRadioGroup1 = new ui::DBRadioGroup(GroupBox1, QStringLiteral("DBRadioGroup1"), QStringLiteral("Classificação"));
     DBRadioGroup1->SetItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     DBRadioGroup1->SetColumns(3);
@@ -100,7 +101,7 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
     auto* radios = new QHBoxLayout;
     radios->addWidget(DBRadioGroup1, 1);
     radios->addWidget(DBRadioGroup2, 2);
-    g1->addLayout(radios, 6, 0, 1, 4);
+    g1->addLayout(radios, linha++, 0, 1, 4);
     g1->setColumnStretch(3, 1);
     iniciais->addWidget(GroupBox1);
 
@@ -136,7 +137,7 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(FamiliaDados& dados, QWidget* owner)
 
 TF_Familia_Detalhe::~TF_Familia_Detalhe() = default;
 
-void TF_Familia_Detalhe::CriaBuscas(QWidget* grupo, familia::GrupoBusca qual) {
+int TF_Familia_Detalhe::CriaBuscas(QWidget* grupo, familia::GrupoBusca qual) {
     db::DataSource* fonte = &dados_.DS_Familia;
     auto L = [](const char* s) { return QString::fromUtf8(s); };
     // The edits and buttons first, then the rows: the order of the focus.
@@ -149,14 +150,16 @@ void TF_Familia_Detalhe::CriaBuscas(QWidget* grupo, familia::GrupoBusca qual) {
         else
             BotaoPesquisa(grupo, L(b.botao));
     }
+    int linha = 0;
     for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) {
         if (b.grupo != qual) continue;
         auto* e = grupo->findChild<ui::DBEdit*>(L(b.edit), Qt::FindDirectChildrenOnly);
-        DispoeLinhaPesquisa(grupo, b.linha, ui::MakeLabel(grupo, L(b.rotulo), L(b.legenda), e), e,
+        DispoeLinhaPesquisa(grupo, linha++, ui::MakeLabel(grupo, L(b.rotulo), L(b.legenda), e), e,
                             grupo->findChild<ui::SpeedButton*>(L(b.botao), Qt::FindDirectChildrenOnly),
                             b.texto ? TextoPesquisa(grupo, L(b.texto), fonte, L(b.descricao), 220) : nullptr,
                             EmColunas());
     }
+    return linha;
 }
 
 void TF_Familia_Detalhe::LigaBuscas() {

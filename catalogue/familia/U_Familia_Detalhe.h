@@ -9,7 +9,11 @@
 // Leaving the edit runs its look-up and shows its refusal, the focus kept in the edit. The
 // rows, their F3 and their exits are built from the table familia::BuscasFamilia
 // (catalogue/familia/RegrasCamposFamilia.h): a new look-up field adds nothing here (reach its
-// controls with EditDaBusca and BotaoDaBusca; the members below name the first ones).
+// controls with EditDaBusca and BotaoDaBusca; the members below name the first ones). Each
+// group's rows are placed one after the other: its look-ups in the table's order, then its own
+// rows ("Lead Time" with "Aplicação Direta", the radio groups); no row is numbered by hand.
+// The statements that save the fields are made from catalogue/familia/ColunasFamilia.h, whose
+// recipe names every place a new field takes.
 //
 // The push letters read by the commit hook: Tipo_Operacao ("I" new, "U" change, set by the
 // list's buttons; empty on the completion path) and EnviaWebHooks ("S" when the family is new
@@ -81,8 +85,9 @@ public:
     ui::SpeedButton* BotaoDaBusca(const QString& campo) const;
 
 private:
-    // The rows of the look-up fields of one group, as the table lays them out.
-    void CriaBuscas(QWidget* grupo, familia::GrupoBusca qual);
+    // The rows of the look-up fields of one group, from its first row in the table's order;
+    // the row after the last (where the group's own rows go).
+    int CriaBuscas(QWidget* grupo, familia::GrupoBusca qual);
     // Each look-up field's F3, search button and exit (LigaPesquisa).
     void LigaBuscas();
     // The exit of a look-up field: its look-up over the row and its refusal.

@@ -1,17 +1,22 @@
 // The family editor TF_Familia_Detalhe on a test database: the look-ups of its fields as rules
 // over the family row (accepted, refused, emptied); each row of the look-up table
-// familia::BuscasFamilia wired in the window (its F3 and exit), each with its cases, and no
-// look-up of the window outside the table; a refusal through the window keeping the
-// focus in its edit, F3 opening each field's own search and the chosen row filling the field,
-// the push letters kept through the close question, and a save after another user's change.
+// familia::BuscasFamilia read by the family's select, wired in the window (its F3 and exit),
+// each with its cases, and no look-up of the window outside the table; every editable control
+// saved by the insert and the update; no two rows of a group in one place; a refusal through
+// the window keeping the focus in its edit, F3 opening each field's own search and the chosen
+// row filling the field, the push letters kept through the close question, and a save after
+// another user's change.
 #include <QApplication>
+#include <QGridLayout>
 #include <QTest>
 #include <QLabel>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <map>
 
 #include "CatalogoTeste.h"
+#include "FamiliaTeste.h"
 #include "catalogue/familia/U_Familia.h"
 #include "catalogue/familia/RegrasCamposFamilia.h"
 #include "catalogue/familia/U_Familia_Detalhe.h"
@@ -52,6 +57,18 @@ const CasoBusca kCasos[] = {
 
 QString Nome(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// A layout item by the names of its widgets ("DBRadioGroup1+DBRadioGroup2" for a box).
+QString NomeDoItem(QLayoutItem* item) {
+    if (QWidget* w = item->widget()) return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (QLayout* l = item->layout()) {
+        QStringList nomes;
+        for (int i = 0; i < l->count(); ++i)
+            if (l->itemAt(i)->widget() || l->itemAt(i)->layout()) nomes << NomeDoItem(l->itemAt(i));
+        return nomes.join(u'+');
+    }
+    return QStringLiteral("a spacer");
+}
+
 // Picks the row whose code (column 2) is `codigo` in the open search dialog and confirms it.
 void Escolhe(const QString& codigo) {
     db::Query& q = *F_PesquisaGlobal->Query;
@@ -66,11 +83,31 @@ class FamiliaDetalheTest : public QObject {
     Q_OBJECT
     CatalogoTeste t;
 
+    // The fields of the look-up `b` (its code, the name it fills, the key it stores, the look-up
+    // it leaves by) that the family's select does not read, each named; the select's failure.
+    static QStringList CamposFora(const familia::BuscaFamilia* b) {
+        FamiliaDados dados;
+        try {
+            dados.Q_Familia.Open();
+        } catch (const std::exception& e) {
+            return {QStringLiteral("the family's select: ") + QString::fromUtf8(e.what())};
+        }
+        QStringList faltas;
+        for (const char* campo : {b->campo, b->descricao, b->chave, b->saidaPor})
+            if (campo && !dados.Q_Familia.FindField(Nome(campo)))
+                faltas << Nome(b->campo) + QStringLiteral(": ") + Nome(campo) +
+                              QStringLiteral(" is no field of the family's select (ColunasFamilia.cpp)");
+        return faltas;
+    }
+
 private slots:
     void initTestCase() {
         if (!t.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
         t.CriaPesquisas();
         t.TabelasDaFamilia();
+        // A column the save writes and the server refuses stops here, named.
+        const QStringList faltas = familia_teste::FaltasDaGravacao(t);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
     void init() {
         t.Inicio();
@@ -79,6 +116,98 @@ private slots:
         t.Familia(40, "BOVINOS");
     }
     void cleanup() { t.Fim(); }
+
+    // Each look-up's code, the name it fills, the key it stores and the look-up it leaves by
+    // are fields of the family's select: a look-up whose column or join the column table lacks
+    // fails here, named, before the tests below run its look-up.
+    void camposDasBuscas() {
+        QStringList faltas;
+        for (const familia::BuscaFamilia& b : familia::BuscasFamilia()) faltas << CamposFora(&b);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    }
+
+    // Every editable control of the editor bound to the family row is saved by the insert and
+    // by the update (but the key, which the update finds the row by): its field's column, or the
+    // key a look-up stores for a code read beside the row, written from the row's field of that
+    // name. A value typed or looked up that a statement leaves out would be lost without a word;
+    // fails naming the control, the field and the column.
+    void controlesGravados() {
+        QSet<QString> colunasFamilia;
+        for (const QString& c : t.CommittedRows(QStringLiteral(
+                 "SELECT upper(column_name) FROM information_schema.columns "
+                 " WHERE table_schema = 'orvex_mat' AND table_name = 'familia'")))
+            colunasFamilia.insert(c);
+        QVERIFY(!colunasFamilia.isEmpty());
+        auto lista = CriaJanela<TF_Familia>();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        const db::UpdateSQL& upd = lista->Dados.Upd_Familia;
+        static const QRegularExpression antigo(QStringLiteral(":OLD_([A-Za-z_0-9]+)"));
+        const QString chave = antigo.match(upd.ModifySQL.Text()).captured(1).toUpper();
+        QVERIFY2(!chave.isEmpty(), qPrintable(upd.ModifySQL.Text()));
+        QStringList errados;
+        QSet<QString> vistos;
+        for (const auto& [nome, texto] : {std::pair{QStringLiteral("insert"), upd.InsertSQL.Text()},
+                                          std::pair{QStringLiteral("update"), upd.ModifySQL.Text()}}) {
+            QSet<QString> escritas;  // the columns written from the row's field of their name
+            for (const auto& [coluna, valor] : familia_teste::Escritas(texto))
+                if (valor == u':' + coluna) escritas.insert(coluna);
+            QVERIFY2(!escritas.isEmpty(), qPrintable(texto));
+            for (QWidget* w : e.findChildren<QWidget*>()) {
+                auto* d = dynamic_cast<ui::DataControl*>(w);
+                if (!d || d->DataSource() != &lista->Dados.DS_Familia || d->DataField().isEmpty()) continue;
+                if (qobject_cast<QLabel*>(w)) continue;  // shown, never typed into
+                const QString campo = d->DataField().toUpper();
+                QStringList colunas;
+                if (colunasFamilia.contains(campo)) colunas << campo;
+                if (const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(campo); b && b->chave) colunas << Nome(b->chave);
+                if (colunas.isEmpty()) {
+                    errados << w->objectName() + u' ' + campo +
+                                   QStringLiteral(": no column of orvex_mat.familia, nor a look-up that stores a key");
+                    continue;
+                }
+                vistos.insert(w->objectName());
+                for (const QString& coluna : colunas) {
+                    if (nome == u"update" && coluna == chave) continue;
+                    if (!escritas.contains(coluna))
+                        errados << w->objectName() + u' ' + campo + (coluna == campo ? QString() : QStringLiteral(" -> ") + coluna) +
+                                       QStringLiteral(": not written by the family's ") + nome;
+                }
+            }
+        }
+        QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
+        QVERIFY2(vistos.size() >= 16, qPrintable(QStringList(vistos.values()).join(u',')));
+    }
+
+    // No two items of a grid of the editor stand in one cell: each group's rows follow the
+    // look-up table's order and the group's own rows come after them, so a row placed by hand
+    // over another fails here, naming both.
+    void linhasSemSobreposicao() {
+        auto lista = CriaJanela<TF_Familia>();
+        TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;
+        QStringList sobrepostos;
+        int grades = 0;
+        for (QGridLayout* g : e.findChildren<QGridLayout*>()) {
+            ++grades;
+            std::map<std::pair<int, int>, QString> ocupadas;
+            for (int i = 0; i < g->count(); ++i) {
+                int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+                g->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+                const QString nome = NomeDoItem(g->itemAt(i));
+                for (int l = linha; l < linha + std::max(linhas, 1); ++l)
+                    for (int c = coluna; c < coluna + std::max(colunas, 1); ++c) {
+                        auto [onde, livre] = ocupadas.emplace(std::pair{l, c}, nome);
+                        if (!livre)
+                            sobrepostos << QStringLiteral("%1 and %2 in row %3, column %4 of %5")
+                                               .arg(onde->second, nome)
+                                               .arg(l)
+                                               .arg(c)
+                                               .arg(g->parentWidget() ? g->parentWidget()->objectName() : QString());
+                    }
+            }
+        }
+        QVERIFY(grades >= 3);  // the header and the two groups of defaults
+        QVERIFY2(sobrepostos.isEmpty(), qPrintable(sobrepostos.join(QLatin1Char('\n'))));
+    }
 
     void buscas_data() {
         QTest::addColumn<QString>("campo");
@@ -96,16 +225,23 @@ private slots:
         const familia::BuscaFamilia* b = familia::BuscaFamiliaDe(campo);
         QVERIFY2(b && b->busca, qPrintable(campo + QStringLiteral(" has no look-up in familia::BuscasFamilia")));
         FamiliaDados dados;
-        dados.Q_Familia.Open();
-        dados.Q_Familia.Edit();
-        dados.Q_Familia.FieldByName(Nome(b->descricao)).SetValue(QStringLiteral("?"));
-        dados.Q_Familia.FieldByName(campo).SetValue(codigo);
-        const Recusa recusa = b->busca(dados.Q_Familia);
+        Recusa recusa;
+        QString obtido;
+        // A field the select lacks fails naming it (the exception's text), not as "unhandled".
+        try {
+            dados.Q_Familia.Open();
+            dados.Q_Familia.Edit();
+            dados.Q_Familia.FieldByName(Nome(b->descricao)).SetValue(QStringLiteral("?"));
+            dados.Q_Familia.FieldByName(campo).SetValue(codigo);
+            recusa = b->busca(dados.Q_Familia);
+            obtido = dados.Q_Familia.FieldByName(Nome(b->descricao)).AsString() + '|' +
+                     (b->chave ? dados.Q_Familia.FieldByName(Nome(b->chave)).AsString() : QString()) + '|' +
+                     dados.Q_Familia.FieldByName(campo).AsString();
+        } catch (const std::exception& e) {
+            QFAIL(qPrintable(campo + QStringLiteral(": ") + QString::fromUtf8(e.what())));
+        }
         QCOMPARE(recusa.mensagem, mensagem);
         QCOMPARE(recusa.aborta, !mensagem.isEmpty());  // a refusal cancels the exit
-        const QString obtido = dados.Q_Familia.FieldByName(Nome(b->descricao)).AsString() + '|' +
-                               (b->chave ? dados.Q_Familia.FieldByName(Nome(b->chave)).AsString() : QString()) + '|' +
-                               dados.Q_Familia.FieldByName(campo).AsString();
         QCOMPARE(obtido, resultado);
     }
 
@@ -136,6 +272,9 @@ private slots:
         QFETCH(QString, campo);
         const familia::BuscaFamilia& b = *familia::BuscaFamiliaDe(campo);
         const familia::BuscaFamilia* regra = b.saidaPor ? familia::BuscaFamiliaDe(Nome(b.saidaPor)) : (b.busca ? &b : nullptr);
+        // The window's exit would throw through Qt's event loop over a field the select lacks.
+        const QStringList fora = CamposFora(&b) + (regra ? CamposFora(regra) : QStringList());
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
         auto lista = CriaJanela<TF_Familia>();
         lista->show();
         TF_Familia_Detalhe& e = *lista->F_Familia_Detalhe;

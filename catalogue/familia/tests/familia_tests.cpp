@@ -1,5 +1,6 @@
-// The family list TF_Familia and the rules of a family row, on a test database: the defaults
-// of a new family, the eight defaults required by the configuration, the completion of a
+// The family list TF_Familia and the rules of a family row, on a test database: the family's
+// statements made from its column table (the table and orvex_mat.familia's columns held to each
+// other, the statements' fixed parts), the defaults of a new family, the eight defaults required by the configuration, the completion of a
 // family that lacks one of them, the list's buttons with the push letters they leave for the
 // commit hook, the rights, the title-click order, the free criterion of the list's filter and a
 // failing commit hook.
@@ -8,6 +9,8 @@
 
 #include "C_FiltroGlobal.h"
 #include "CatalogoTeste.h"
+#include "FamiliaTeste.h"
+#include "catalogue/familia/ColunasFamilia.h"
 #include "catalogue/familia/U_Familia.h"
 #include "catalogue/familia/U_Familia_Detalhe.h"
 #include "core/Exceptions.h"
@@ -45,6 +48,9 @@ private slots:
         if (!t.Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
         t.CriaPesquisas();
         t.TabelasDaFamilia();
+        // A column the save writes and the server refuses stops here, named.
+        const QStringList faltas = familia_teste::FaltasDaGravacao(t);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
     void init() {
         t.Inicio();
@@ -54,6 +60,74 @@ private slots:
         t.DadosBasicosObrigatorios(false);
     }
     void cleanup() { t.Fim(); }
+
+    // The column table and orvex_mat.familia hold each other: every column of the table has its
+    // row (the one the statements leave to the database's default too), and every row the
+    // insert or the update writes is a column of the table. Fails naming the column.
+    void colunasDaTabela() {
+        QStringList faltas;
+        QStringList doBanco = t.CommittedRows(QStringLiteral(
+            "SELECT upper(column_name) FROM information_schema.columns "
+            " WHERE table_schema = 'orvex_mat' AND table_name = 'familia' ORDER BY ordinal_position"));
+        QVERIFY(doBanco.size() > 10);
+        QStringList daTabela;
+        for (const familia::colunas::Coluna& c : familia::colunas::Todas()) {
+            if (c.em & familia::colunas::Leitura) continue;
+            const QString campo = QString::fromLatin1(c.campo);
+            daTabela << campo;
+            if (!doBanco.contains(campo))
+                faltas << campo + QStringLiteral(": a row of ColunasFamilia.cpp, no column of orvex_mat.familia (db/43)");
+        }
+        for (const QString& coluna : doBanco)
+            if (!daTabela.contains(coluna))
+                faltas << coluna + QStringLiteral(": a column of orvex_mat.familia without its row in ColunasFamilia.cpp");
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    }
+
+    // The statements' fixed parts as the window was written: the select over F.* with its seven
+    // joins, the filter dialogs' markers on lines of their own before the order by line; the
+    // stored columns in their order, the update by the old key, the delete.
+    void instrucoes() {
+        FamiliaDados dados;
+        const QStringList selecao = dados.Q_Familia.SQL.Lines();
+        QCOMPARE(selecao.first(), QString("SELECT F.*,"));
+        QCOMPARE(selecao.mid(selecao.size() - 3),
+                 QStringList({"/* Clausula WHERE */", "/* Clausula ORDER BY */", " ORDER BY L.CODIGO_LINHA"}));
+        for (const char* linha : {
+                 "  FROM ORVEX_MAT.FAMILIA F",
+                 "  LEFT JOIN ORVEX_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = F.CODIGO_ALMOXARIFADO",
+                 "  LEFT JOIN ORVEX_MAT.IDENTIFICACAO I ON I.CODIGO_IDENTIFICACAO = F.CODIGO_IDENTIFICACAO",
+                 "  LEFT JOIN ORVEX_MAT.UNIDADE_MEDIDA U ON U.CODIGO_UNIDADE_MEDIDA = F.CODIGO_UNIDADE_MEDIDA",
+                 "  LEFT JOIN ORVEX_MAT.MARCA M ON M.CODIGO_MARCA = F.CODIGO_MARCA",
+                 "  LEFT JOIN ORVEX_VEN.LINHA L ON L.SEQUENCIAL_LINHA = F.SEQUENCIAL_LINHA",
+                 "  LEFT JOIN ORVEX_VEN.GRUPO_ICMS G ON G.SEQUENCIAL_GRUPO_ICMS = F.SEQUENCIAL_GRUPO_ICMS",
+                 "  LEFT JOIN ORVEX_FIS.TIPO_ITEM_EFD T ON T.ID_TIPO_ITEM_EFD = F.ID_TIPO_ITEM_EFD",
+                 "       A.NOME      AS NOME_ALMOXARIFADO,",
+                 "       L.CODIGO_LINHA,",
+             })
+            QVERIFY2(selecao.contains(QString::fromLatin1(linha)), linha);
+        const QStringList armazenadas = {
+            "CODIGO_FAMILIA", "NOME", "CODIGO_ALMOXARIFADO", "CLASSIFICACAO_XYZ", "CODIGO_IDENTIFICACAO",
+            "APLICACAO_DIRETA", "LEAD_TIME", "CODIGO_UNIDADE_MEDIDA", "FORMA_COMPRA", "CODIGO_MARCA", "TIPO_PRODUTO",
+            "UTILIZA_PRODUTO", "SEQUENCIAL_LINHA", "MARGEM_VENDA", "METODO_CONVERSAO_UNIDADE",
+            "OBRIGATORIO_CONTROLE_COTA", "IMPRIME_INVENTARIO", "LOTE_VALIDADE_COMPRA", "SEQUENCIAL_GRUPO_ICMS",
+            "ESPECIE_VOLUME", "ID_TIPO_ITEM_EFD"};
+        // the columns in their order, each from its field (a column added later comes after them)
+        auto escritas = [](const QString& sql) {
+            QStringList r;
+            for (const auto& [coluna, valor] : familia_teste::Escritas(sql)) r << coluna + QStringLiteral(" = ") + valor;
+            return r;
+        };
+        QStringList esperadas;
+        for (const QString& c : armazenadas) esperadas << c + QStringLiteral(" = :") + c;
+        QCOMPARE(escritas(dados.Upd_Familia.InsertSQL.Text()).mid(0, esperadas.size()), esperadas);
+        QCOMPARE(escritas(dados.Upd_Familia.ModifySQL.Text()).mid(0, esperadas.size() - 1), esperadas.mid(1));
+        QCOMPARE(dados.Upd_Familia.InsertSQL.Lines().first(), QString("INSERT INTO ORVEX_MAT.FAMILIA"));
+        QCOMPARE(dados.Upd_Familia.ModifySQL.Lines().mid(0, 2), QStringList({"UPDATE ORVEX_MAT.FAMILIA", "   SET NOME = :NOME,"}));
+        QCOMPARE(dados.Upd_Familia.ModifySQL.Lines().last(), QString(" WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA"));
+        QCOMPARE(dados.Upd_Familia.DeleteSQL.Lines(),
+                 QStringList({"DELETE FROM ORVEX_MAT.FAMILIA", " WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA"}));
+    }
 
     // A new family takes its code from the sequence and its defaults; saved through the list's
     // New button, the row holds them (and the database's own default of minimo_participantes).
