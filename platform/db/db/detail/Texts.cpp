@@ -90,7 +90,8 @@ QString TextInto(QString& buffer, const char* s, int len) {
     QString::DataPointer& d = buffer.data_ptr();
     const bool reuse = d.d && d.d->ref_.loadAcquire() == 1 && d.freeSpaceAtBegin() == 0 &&
                        d.constAllocatedCapacity() >= len && d.constAllocatedCapacity() <= qMax(4 * qsizetype(len), qsizetype(1024));
-    if (!reuse) buffer = QString(len, Qt::Uninitialized);
+    // A little room to spare, so that a column of texts of varied lengths settles on one buffer.
+    if (!reuse) buffer = QString(qMax((qsizetype(len) + 15) & ~qsizetype(15), qsizetype(32)), Qt::Uninitialized);
     int size = 0;
     if (!DecodePlainUtf8(s, len, d.data(), size)) {
         buffer = QString::fromUtf8(s, len);
