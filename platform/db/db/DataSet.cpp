@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include "core/FormatSettings.h"
 #include "core/ScopeExit.h"
 #include "db/DateText.h"
+#include "db/detail/Texts.h"
 #include "db/detail/Values.h"
 
 namespace db {
@@ -25,6 +27,31 @@ using detail::ParseDouble;
 using detail::ParseInt;
 
 namespace {
+
+// Whether the local clock keeps one offset from the day's midnight to its last hour (the clock
+// changes on a few days), and that offset.
+bool OneOffset(const QDate& d, int& offset) {
+    const QDateTime primeira(d, QTime(0, 0)), ultima(d, QTime(23, 0));
+    const bool umSo = primeira.isValid() && ultima.isValid() && primeira.offsetFromUtc() == ultima.offsetFromUtc();
+    offset = umSo ? primeira.offsetFromUtc() : 0;
+    return umSo;
+}
+
+// The day's time at a fixed offset from UTC: QDateTime(d, t, Qt::OffsetFromUTC, offset), which is
+// a UTC time when the offset is 0 (made here without the memory an offset's QDateTime takes).
+QDateTime AtOffset(qint64 julian, int msecsOfDay, int offset) {
+    constexpr qint64 kEpoch = 2440588;  // the Julian day of 1970-01-01
+    const qint64 msecs = (julian - kEpoch) * 86400000 + msecsOfDay - qint64(offset) * 1000;
+    return offset == 0 ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)
+                       : QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset);
+}
+
+// Two decimal digits as a number.
+inline bool TwoDigits(const char* s, unsigned& v) {
+    const unsigned a = unsigned(s[0] - '0'), b = unsigned(s[1] - '0');
+    v = a * 10 + b;
+    return a < 10 && b < 10;
+}
 
 // A local date and time. Working out the local offset is costly (the C library consults the
 // zone file on every call), so the offset is kept per date and hour.
@@ -45,12 +72,10 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t) {
     const qint64 juliano = d.toJulianDay();
     Dia& dia = dias[juliano & 15];
     if (dia.key != juliano) {
-        const QDateTime primeira(d, QTime(0, 0)), ultima(d, QTime(23, 0));
         dia.key = juliano;
-        dia.umSo = primeira.isValid() && ultima.isValid() && primeira.offsetFromUtc() == ultima.offsetFromUtc();
-        dia.offset = dia.umSo ? primeira.offsetFromUtc() : 0;
+        dia.umSo = OneOffset(d, dia.offset);
     }
-    if (dia.umSo) return QDateTime(d, t, Qt::OffsetFromUTC, dia.offset);
+    if (dia.umSo) return AtOffset(juliano, t.msecsSinceStartOfDay(), dia.offset);
     thread_local Entry cache[64];
     const qint64 key = d.toJulianDay() * 24 + t.hour();
     Entry& e = cache[key & 63];
@@ -160,6 +185,67 @@ QDateTime TimestampOfText(const char* s, int len, bool dayFirst, const QString& 
         default:
             return {};
     }
+}
+
+bool DataSet::IsoTimestamp(const char* s, int len, qint64& julian, int& msecs, int& offset) const {
+    // "YYYY-MM-DD", or with " HH:MM:SS", a fraction and a zone's offset (skipped, as the general
+    // reading does); anything else (an era, a year of more digits, another DateStyle) is not.
+    if (len != 10 && len < 19) return false;
+    const auto digit = [s](int i) { return unsigned(s[i] - '0'); };
+    const auto two = [s](int i, unsigned& v) { return TwoDigits(s + i, v); };
+    if (s[4] != '-' || s[7] != '-') return false;
+    IsoDays& days = isoDays_;
+    if (std::memcmp(days.text, s, 10) != 0) {
+        unsigned y1, y2, m, d;
+        if (!two(0, y1) || !two(2, y2) || !two(5, m) || !two(8, d)) return false;
+        const int year = int(y1 * 100 + y2);
+        if (year <= 0) return false;
+        const QDate date(year, int(m), int(d));
+        if (!date.isValid()) return false;
+        const qint64 j = date.toJulianDay();
+        IsoDays::Day& day = days.days[size_t(j) % std::size(days.days)];
+        if (day.julian != j) {
+            day.julian = j;
+            day.oneOffset = OneOffset(date, day.offset);
+        }
+        std::memcpy(days.text, s, 10);
+        days.last = day;
+    }
+    if (!days.last.oneOffset) return false;
+    msecs = 0;
+    if (len > 10) {
+        unsigned h, mi, se;
+        if (s[10] != ' ' || s[13] != ':' || s[16] != ':' || !two(11, h) || !two(14, mi) || !two(17, se) || h > 23 ||
+            mi > 59 || se > 59)
+            return false;
+        msecs = int(((h * 60 + mi) * 60 + se) * 1000);
+        int i = 19;
+        if (i < len && s[i] == '.') {
+            int digits = 0, ms = 0;
+            for (++i; i < len && digit(i) < 10; ++i, ++digits)
+                if (digits < 3) ms = ms * 10 + int(digit(i));
+            if (digits == 0) return false;
+            for (; digits < 3; ++digits) ms *= 10;
+            msecs += ms;
+        }
+        if (i < len && (s[i] == '+' || s[i] == '-')) {
+            int k = i + 1;
+            while (k < len && (digit(k) < 10 || s[k] == ':')) ++k;
+            if (k == i + 1) return false;
+            i = k;
+        }
+        if (i != len) return false;
+    }
+    julian = days.last.julian;
+    offset = days.last.offset;
+    return true;
+}
+
+QDateTime DataSet::Timestamp(const char* s, int len, const QString& campo) const {
+    qint64 julian;
+    int msecs, offset;
+    if (IsoTimestamp(s, len, julian, msecs, offset)) return AtOffset(julian, msecs, offset);
+    return TimestampOfText(s, len, dayFirst_, campo);
 }
 
 DataSet::DataSet() = default;
@@ -309,13 +395,24 @@ QVariant DataSet::StoredValue(const Row& r, int field) const {
     if (r.buf) return field < int(r.buf->cur.size()) ? r.buf->cur[field] : QVariant();
     const Field& f = *fields_[field];
     if (f.column_ < 0 || r.chunk < 0) return {};
-    const PGresult* res = chunks_[r.chunk].get();
+    const PGresult* res = chunks_[size_t(r.chunk)].get();
     if (PQgetisnull(res, r.index, f.column_)) return {};
     const char* s = PQgetvalue(res, r.index, f.column_);
     const int len = PQgetlength(res, r.index, f.column_);
     const FieldType ct = colTypes_[f.column_];
-    if ((ct == FieldType::String || ct == FieldType::Memo) && len == 0) return {};
-    QVariant v = FromText(s, len, ct, dayFirst_, f.FieldName());
+    QVariant v;
+    switch (ct) {
+        case FieldType::String:
+        case FieldType::Memo:
+            if (len == 0) return {};
+            v = detail::TextInto(f.text_, s, len);
+            break;
+        case FieldType::DateTime:
+            v = Timestamp(s, len, f.FieldName());
+            break;
+        default:
+            v = FromText(s, len, ct, dayFirst_, f.FieldName());
+    }
     if (f.type_ != ct) v = Coerce(f.type_, v);
     return v;
 }

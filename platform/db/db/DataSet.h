@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -336,6 +337,10 @@ private:
     };
 
     QVariant StoredValue(const Row& r, int field) const;
+    // The local date and time of a date or timestamp's text (TimestampOfText), the server's ISO
+    // form read without the general parser, its day's offset worked out once.
+    QDateTime Timestamp(const char* s, int len, const QString& campo) const;
+    bool IsoTimestamp(const char* s, int len, qint64& julian, int& msecs, int& offset) const;
     QVariant OriginalValue(const Row& r, int field) const;
     std::vector<QVariant> RowValues(const Row& r) const;
     void Materialize(Row& r) const;
@@ -386,6 +391,20 @@ private:
     // Refuses a value that the field's column would not store as given.
     void CheckStorable(const Field& f, const QVariant& v) const;
     bool dayFirst_ = true;
+    // Days of the ISO timestamps read: the text of the last one, and by Julian day whether the
+    // local clock keeps one offset the whole day, and that offset (working it out takes the C
+    // library's zone look-ups).
+    struct IsoDays {
+        struct Day {
+            qint64 julian = std::numeric_limits<qint64>::min();
+            int offset = 0;
+            bool oneOffset = false;
+        };
+        char text[10] = {};
+        Day last;
+        Day days[32];
+    };
+    mutable IsoDays isoDays_;
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
     unsigned fieldsVersion_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/FormatSettings.h"
 #include "db/DataSet.h"
 #include "db/DateText.h"
+#include "db/detail/Texts.h"
 #include "db/detail/Values.h"
 
 namespace db {
@@ -92,7 +93,8 @@ QString Field::AsString() const {
     if (type_ == FieldType::String || type_ == FieldType::Memo) {
         int len = 0;
         bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? QString() : QString::fromUtf8(s, len);
+        if (const char* s = owner_->RawValue(*this, len, isNull))
+            return isNull ? QString() : detail::TextInto(text_, s, len);
     }
     if (type_ == FieldType::Float) {
         // A number of more digits than a double keeps, as read: shown with all of them.
@@ -168,7 +170,7 @@ QDateTime Field::AsDateTime() const {
         int len = 0;
         bool isNull = false;
         if (const char* s = owner_->RawValue(*this, len, isNull))
-            return isNull ? QDateTime() : TimestampOfText(s, len, owner_->dayFirst_, name_);
+            return isNull ? QDateTime() : owner_->Timestamp(s, len, name_);
     }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return {};

@@ -94,6 +94,8 @@ private:
     int column_ = -1;  // result column, -1 when the result has none
     bool persistent_ = false;  // declared with AddField: kept whatever the result
     bool modified_ = false;
+    // The memory of the last text read, used again for the next one once nobody holds it.
+    mutable QString text_;
 };
 
 }  // namespace db

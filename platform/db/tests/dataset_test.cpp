@@ -712,6 +712,85 @@ TEST_F(DataSetSuite, DatesReadTheSameWhateverTheSessionsDateStyle) {
     }
 }
 
+// Texts and timestamps read through the typed readers and through the variants alike, in a zone
+// without summer time and in one with it: a text as the server holds it (null, empty, accented,
+// long); a timestamp at its day and hour as written (fractions cut to milliseconds, a zone's
+// offset skipped), at the local clock's offset for that hour; a value a caller holds stays as it
+// was when the next row is read.
+TEST_F(DataSetSuite, TextsAndTimestampsReadAsWritten) {
+    const QByteArray zona = qgetenv("TZ");
+    const QString longo = QString(700, QChar(0xE7)) + QStringLiteral("fim");
+    struct Caso {
+        const char* texto;  // SQL literal
+        QString lido;       // AsString; null when the text is null
+        const char* ts;     // the timestamp's text (ISO)
+        QDate dia;
+        QTime hora;
+        bool umaVez = true;  // the local clock shows this hour once (else only the day and hour are held)
+    };
+    const Caso casos[] = {
+        {"'Produto de teste número 12345'", QStringLiteral("Produto de teste número 12345"), "2024-05-01 10:00:00", {2024, 5, 1}, {10, 0}},
+        {"''", QStringLiteral(""), "2024-05-01 10:00:00.5", {2024, 5, 1}, {10, 0, 0, 500}},
+        {"null", QString(), "2024-02-29 23:59:59.999999", {2024, 2, 29}, {23, 59, 59, 999}},
+        {"'ação 😀'", QStringLiteral("ação 😀"), "0001-01-01 00:00:00.000001", {1, 1, 1}, {0, 0}},
+        {"repeat('ç', 700) || 'fim'", longo, "2024-05-01", {2024, 5, 1}, {0, 0}},
+        {"'b'", QStringLiteral("b"), "2018-11-04 00:30:00", {2018, 11, 4}, {0, 30}, false},  // São Paulo skipped its midnight
+        {"'c'", QStringLiteral("c"), "2018-02-17 23:30:00", {2018, 2, 17}, {23, 30}, false},  // and had 23:30 twice
+        {"'d'", QStringLiteral("d"), "2026-12-17 08:09:10", {2026, 12, 17}, {8, 9, 10}},
+    };
+    QStringList linhas;
+    for (const Caso& c : casos)
+        linhas << QStringLiteral("(%1, %2::text, timestamp '%3', (timestamp '%3')::timestamptz)")
+                      .arg(linhas.size())
+                      .arg(QString::fromUtf8(c.texto), QLatin1String(c.ts));
+    database->ExecSQL(QStringLiteral("set timezone = 'America/Recife'"));  // timestamptz written with -03
+    for (const char* tz : {"UTC", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(tz);
+        qputenv("TZ", tz);
+        tzset();
+        db::Query r(database.get());
+        r.SQL.Assign({QStringLiteral("select * from (values %1) v(n, texto, ts, tz) order by n").arg(linhas.join(QStringLiteral(", ")))});
+        r.Open();
+        db::Field& texto = r.FieldByName(QStringLiteral("texto"));
+        QStringList lidos;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.ts);
+            ASSERT_FALSE(r.Eof());
+            const QString lido = texto.AsString();
+            EXPECT_EQ(lido, c.lido);
+            EXPECT_EQ(lido.isNull(), c.lido.isNull());
+            EXPECT_EQ(texto.IsNull(), c.lido.isEmpty());
+            // As a variant an empty text is null, as the database stores an empty value.
+            EXPECT_EQ(texto.Value(), c.lido.isEmpty() ? QVariant() : QVariant(c.lido));
+            EXPECT_EQ(r.ValueAt(r.RecNo() - 1, texto.Index()), texto.Value());
+            lidos << lido;
+
+            const QDateTime local(c.dia, c.hora);
+            for (const char* campo : {"ts", "tz"}) {
+                SCOPED_TRACE(campo);
+                const db::Field& f = r.FieldByName(QLatin1String(campo));
+                const QDateTime v = f.AsDateTime();
+                EXPECT_EQ(v.date(), c.dia);
+                EXPECT_EQ(v.time(), c.hora);
+                if (c.umaVez) {
+                    EXPECT_EQ(v, local);
+                    EXPECT_EQ(v.offsetFromUtc(), local.offsetFromUtc());
+                }
+                EXPECT_EQ(v.timeSpec(), v.offsetFromUtc() == 0 ? Qt::UTC : Qt::OffsetFromUTC);
+                EXPECT_EQ(f.Value().toDateTime(), v);
+                EXPECT_EQ(f.Value().toDateTime().timeSpec(), v.timeSpec());
+            }
+            r.Next();
+        }
+        QStringList esperados;
+        for (const Caso& c : casos) esperados << c.lido;
+        EXPECT_EQ(lidos, esperados);  // each text still as it was read
+    }
+    if (zona.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zona);
+    tzset();
+}
+
 // The value kinds other programs store, through a cached save of an untouched column (another
 // column changed) and of a typed one, with the clock of a zone whose summer time began at
 // midnight: each kept exactly as the server holds it, or refused with a message naming the field.
