@@ -212,6 +212,8 @@ int Show(MsgType type, const QString& caption, const QString& text, int buttons,
 
 constexpr const char* kRespondida = "orvexModalRespondida";
 
+void Recusa(QWidget& w, const QString& porque);
+
 // A modal window shown under a script: its answer, or its refusal.
 void AtendeModal(QWidget& w) {
     DialogScript* s = Script();
@@ -220,12 +222,23 @@ void AtendeModal(QWidget& w) {
         auto resposta = std::move(s->modals.front());
         s->modals.pop_front();
         w.setProperty(kRespondida, true);
+        QPointer<QWidget> janela(&w);
         resposta(w);
+        if (janela) CheckModalLeftOpen(*janela);
         return;
     }
-    if (!s->onUnscripted) return;  // it waits for its user
+    Recusa(w, QString());
+}
+
+// Refuses a modal window: its title and text, and the last message the script answered (often
+// why the window is still there), go to onUnscripted.
+void Recusa(QWidget& w, const QString& porque) {
+    DialogScript* s = Script();
+    if (!s || !s->onUnscripted) return;  // it waits for its user
     const QString titulo = w.windowTitle();
-    const QString texto = TextOfWindow(w);
+    QString texto = porque + TextOfWindow(w);
+    if (!s->shown.empty())
+        texto += QStringLiteral(" (the last message shown: [%1] %2)").arg(s->shown.back().caption, s->shown.back().text);
     w.setProperty(kRespondida, true);
     w.hide();  // ends its event loop: the caller goes on as after a cancel
     s->onUnscripted(titulo, texto);
@@ -282,6 +295,20 @@ QString TextOfWindow(const QWidget& window) {
 }
 
 void MarkModalAnswered(QWidget& window) { window.setProperty(kRespondida, true); }
+
+namespace {
+// Looks again once what the answer set going has run: a close request, a result, a step the
+// answer queued itself, each of which may queue the next (a few rounds of the event queue).
+void OlhaDeNovo(QPointer<QWidget> janela, int rodadas) {
+    QTimer::singleShot(0, janela, [janela, rodadas] {
+        if (!janela || !janela->isVisible() || !janela->isModal() || !Script()) return;
+        if (rodadas > 0) return OlhaDeNovo(janela, rodadas - 1);
+        Recusa(*janela, QStringLiteral("still open after its scripted answer: "));
+    });
+}
+}  // namespace
+
+void CheckModalLeftOpen(QWidget& window) { OlhaDeNovo(QPointer<QWidget>(&window), 20); }
 
 void SetDialogScript(DialogScript* script) {
     Script() = script;

@@ -103,8 +103,10 @@ struct ShownMessage {
 // Any other window shown modally while a script is installed (a dialog's exec(), a window's
 // ShowModal, a file, print or message box shown past these functions) is answered by the next
 // of `modals`, run once the window is up (a window of the module's own may be answered by
-// ui::Form::OnNextModal instead). A modal window nobody answered is refused at once: it goes to
-// `onUnscripted` with its title and text and is hidden, so that its caller goes on. By default
+// ui::Form::OnNextModal instead). A modal window nobody answered, or still open once its answer
+// has run (a save the answer asked for was refused, say), is refused at once: it goes to
+// `onUnscripted` with its title and text and the last message shown, and is hidden, so that its
+// caller goes on. By default
 // `onUnscripted` ends the process with the window's title and text (a test fails there and
 // says which window, instead of waiting for the watchdog); set to nullptr, the window waits for
 // its user as without a script. A test's script also has the process report an unhandled
@@ -133,6 +135,9 @@ public:
 QString TextOfWindow(const QWidget& window);
 // Marks a modal window as answered by a script of its own (ui::Form::OnNextModal does).
 void MarkModalAnswered(QWidget& window);
+// Called when a scripted answer of a modal window has run: a window still shown modally once
+// what the answer set going has run waits for an answer nobody scripted, and is refused.
+void CheckModalLeftOpen(QWidget& window);
 void SetDialogScript(DialogScript* script);
 DialogScript* CurrentDialogScript();
 

@@ -1,7 +1,7 @@
 // The dialog script and the modal windows nobody answered: under a test's script every way the
 // module shows a modal window (a window's ShowModal, a dialog's exec(), app::ShowModal, a file
 // dialog, a message box shown past the app layer) either takes the answer the test scripted or
-// is refused at once, naming its title and text; by default the refusal ends the process with
+// is refused at once, naming its title and text (as is one its answer left open); by default the refusal ends the process with
 // them, so that a suite fails there instead of waiting for the watchdog.
 #include <QApplication>
 #include <QDialog>
@@ -65,6 +65,23 @@ private slots:
             QCOMPARE(f->ShowModal(), 0);
             f->Free();
         }) << "Janela sem resposta" << "Gravar as alterações?";
+        QTest::newRow("a window its hook left open") << std::function<void()>([] {
+            auto* f = ui::Form::Create<ui::Form>();
+            f->SetCaption(QStringLiteral("Código GTIN"));
+            new QLabel(QStringLiteral("7891234567895"), f->Client());
+            ui::Form::OnNextModal([](ui::Form&) {  // its save refused
+                app::MessageDlg(QStringLiteral("permissão negada para a tabela produto_ean"), app::MsgType::Error, app::mbOK);
+            });
+            QCOMPARE(f->ShowModal(), 0);
+            f->Free();
+        }) << "Código GTIN"
+           << "still open after its scripted answer: 7891234567895 (the last message shown: [Erro] permissão negada para a "
+              "tabela produto_ean)";
+        QTest::newRow("a dialog its answer left open") << std::function<void()>([] {
+            app::CurrentDialogScript()->AnswerModal([](QWidget&) {});
+            Dialogo d(QStringLiteral("Configuração"), QStringLiteral("Escolha a impressora"));
+            QCOMPARE(d.exec(), int(QDialog::Rejected));
+        }) << "Configuração" << "still open after its scripted answer: Escolha a impressora";
         QTest::newRow("a dialog's exec") << std::function<void()>([] {
             Dialogo d(QStringLiteral("Configuração"), QStringLiteral("Escolha a impressora"));
             QCOMPARE(d.exec(), int(QDialog::Rejected));

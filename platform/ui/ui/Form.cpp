@@ -301,7 +301,10 @@ void Form::showEvent(QShowEvent* e) {
                 self->activateWindow();
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             }
-            if (self && self->isVisible()) hook(*self);
+            if (self && self->isVisible()) {
+                hook(*self);
+                if (self) app::CheckModalLeftOpen(*self);
+            }
         });
     }
 }
