@@ -1,8 +1,9 @@
 -- The server's checks of the write rights, made from orvex.direito_escrita (db/44): a statement
 -- trigger on each table of it for the screen rights and the right to add or delete a row, and a
 -- row trigger on each table with column rules for the columns a new row gives or a change
--- changes. Both read the table when they run, so a changed row takes effect at once; a new table
--- takes its triggers when the database is made again.
+-- changes. Both read the table when they run, so a changed row takes effect at once. They are
+-- attached by db/90 (orvex.aplica_direitos_escrita) in the same step that grants the table's
+-- writes: no table is granted a write without them.
 --
 -- * Screen rights (orvex.permissao_tela, the rule of pkg_orvex: the login's row for the screen,
 --   else its '*' row; a flag of 1 forbids): a table belongs to the list windows that write it
@@ -303,38 +304,5 @@ BEGIN
     NEW := pg_catalog.jsonb_populate_record(NEW, v_servidor);
   END IF;
   RETURN NEW;
-END
-$$;
-
--- The triggers, one of each kind for each table of the statement.
-DO $$
-DECLARE
-  r record;
-BEGIN
-  FOR r IN SELECT d.tabela,
-                  EXISTS (SELECT 1 FROM orvex.direito_escrita c
-                           WHERE c.tabela = d.tabela AND c.coluna <> ''
-                             AND (c.incluir IS NOT NULL AND c.incluir NOT IN ('ROTINA', 'SESSAO', 'TELA') OR
-                                  c.alterar IS NOT NULL AND c.alterar NOT IN ('ROTINA', 'SESSAO', 'TELA') OR
-                                  c.sequencia IS NOT NULL))
-                  OR d.registro IS NOT NULL AS colunas
-             FROM orvex.direito_escrita d
-            WHERE d.coluna = ''
-              AND (d.incluir IS NOT NULL OR d.excluir IS NOT NULL OR
-                   EXISTS (SELECT 1 FROM orvex.direito_escrita c
-                            WHERE c.tabela = d.tabela AND c.coluna <> '' AND c.alterar IS NOT NULL AND c.alterar <> 'ROTINA'))
-              AND COALESCE(d.incluir, d.excluir, '') <> 'SESSAO'
-              AND (SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid = pg_catalog.to_regclass(d.tabela)) = 'r'
-            ORDER BY d.tabela
-  LOOP
-    EXECUTE pg_catalog.format(
-      'CREATE TRIGGER direitos_da_tela BEFORE INSERT OR UPDATE OR DELETE ON %s '
-      'FOR EACH STATEMENT EXECUTE FUNCTION orvex.direitos_da_tela()', r.tabela);
-    IF r.colunas THEN
-      EXECUTE pg_catalog.format(
-        'CREATE TRIGGER direitos_das_colunas BEFORE INSERT OR UPDATE ON %s '
-        'FOR EACH ROW EXECUTE FUNCTION orvex.direitos_das_colunas()', r.tabela);
-    END IF;
-  END LOOP;
 END
 $$;

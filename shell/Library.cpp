@@ -71,7 +71,7 @@ bool Started() { return started; }
 // Without a display the module's messages go to the standard error stream and take their
 // default answer (ORVEX_DIALOGS=terminal): a host running unattended is never blocked.
 void UseTerminalDialogs() {
-    static app::DialogScript script;
+    static app::DialogScript script(app::DialogScript::Use::Terminal);  // a modal window waits for its user
     script.onShow = [](const app::ShownMessage& m) {
         std::fprintf(stderr, "[%s] %s\n", m.caption.toLocal8Bit().constData(), m.text.toLocal8Bit().constData());
         script.shown.clear();

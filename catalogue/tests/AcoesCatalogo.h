@@ -110,7 +110,7 @@ private:
         try {
             f();
         } catch (const orvex::Exception& e) {
-            m.erro = e.Message();
+            m.erro = app::DescribeInFull(e);
         }
         m.segundos = double(t.nsecsElapsed()) / 1e9;
         Depois(acao);

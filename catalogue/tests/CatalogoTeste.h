@@ -131,6 +131,11 @@ public:
         ui::Form::ClearModalHooks();
     }
     void Fim() {
+        // what the windows told the user (an error the exception handler showed), which a failed
+        // test's own message may not say
+        if (QTest::currentTestFailed())
+            for (const app::ShownMessage& m : script.shown)
+                qInfo("message shown: [%s] %s", qPrintable(m.caption), qPrintable(m.text));
         app::SetDialogScript(nullptr);
         ui::Form::ClearModalHooks();
     }

@@ -493,8 +493,8 @@ private slots:
             QVERIFY(p);
             paginas = p->ppViewer1->PageCount();
             // The print dialog, once it is up: the PDF file chosen, its name typed, Print.
-            QTimer::singleShot(0, [&] {
-                auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            dialogos.AnswerModal([&](QWidget& janela) {
+                auto* d = qobject_cast<QPrintDialog*>(&janela);
                 if (!d) return;
                 dialogo = true;
                 auto* lista = d->findChild<QComboBox*>(QStringLiteral("printers"));

@@ -11,8 +11,10 @@
 #include "rdprint/TRDprint.h"
 
 #include <QFile>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 #include "orvex_testdb/paths.h"
 #include "printing/ExportacoesImpressao.h"
 
@@ -77,6 +79,13 @@ protected:
     }
 
     void TearDown() override {
+        // what the windows told the user, which a failed test's own message may not say
+        if (HasFailure()) {
+            for (const std::string& e : excecoes_) std::cerr << "the export raised " << e << '\n';
+            for (const app::ShownMessage& m : dialogos_.shown)
+                std::cerr << "message shown: [" << m.caption.toStdString() << "] " << m.text.toStdString() << '\n';
+        }
+        excecoes_.clear();
         rd_.Abortar();
         app::SetDialogScript(nullptr);
         base_.reset();
@@ -159,10 +168,21 @@ protected:
         return r;
     }
 
-    void Imprime(Exporta exporta, TJanelaTeste& janela, double seq) { exporta(static_cast<QObject*>(&janela), &rd_, seq); }
+    // Runs the export. An exception it lets through is kept in full (a database error's SQLSTATE
+    // and statement too): a test that fails prints it, where the test framework gives only its
+    // message.
+    void Imprime(Exporta exporta, TJanelaTeste& janela, double seq) {
+        try {
+            exporta(static_cast<QObject*>(&janela), &rd_, seq);
+        } catch (const std::exception& e) {
+            excecoes_.push_back(app::DescribeInFull(e).toStdString());
+            throw;
+        }
+    }
 
     std::unique_ptr<db::Database> base_;
     app::DialogScript dialogos_;
+    std::vector<std::string> excecoes_;
     TRDprint rd_;
     int setups_ = 0;
     bool aceitaSetup_ = true;

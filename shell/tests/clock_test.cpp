@@ -1,6 +1,5 @@
 // The server-clock check before the product catalogue is shown modally.
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include "Library.h"
@@ -57,9 +56,9 @@ TEST_F(ShowCatalogue, ModalShownWhenClocksAgreeThenFreed) {
     shell::RelogioLocal = [agora = DataHoraServidor()] { return agora; };
     QPointer<QWidget> w = new QWidget;
     bool wasVisible = false;
-    QTimer::singleShot(0, [&] {
-        wasVisible = w && w->isVisible();
-        if (w) w->close();
+    script.AnswerModal([&](QWidget& shown) {
+        wasVisible = &shown == w.data() && shown.isVisible();
+        shown.close();
     });
     shell::ExibeFormProdutos(w, true);
     EXPECT_TRUE(wasVisible);

@@ -4,6 +4,7 @@
 // with it. Each statement runs in a transaction that is rolled back.
 #include <libpq-fe.h>
 
+#include <functional>
 #include <set>
 
 #include "orvex_testdb/gtest.h"
@@ -55,6 +56,52 @@ SELECT r.tabela || '.' || r.coluna || ' ' || r.rotina || ' (a routine''s column 
  WHERE r.rotina IS NOT NULL
    AND (NOT EXISTS (SELECT 1 FROM pg_catalog.pg_proc p WHERE p.oid::regproc::text = r.rotina AND p.prosecdef)
         OR EXISTS (SELECT 1 FROM colunas c WHERE c.tabela = r.tabela AND c.coluna = r.coluna))
+ORDER BY 1
+)SQL";
+
+// The other way: each table of the rights that a login may write, without the checks or the grants
+// its rows make (its triggers, its column and delete grants), each named "table: what is missing";
+// and a row inside a record that a login may add, whose table points at a window's main table,
+// naming no record (a new one would then go into a stored record without the right to change it).
+constexpr const char* kSemChecagem = R"SQL(
+WITH linhas AS (SELECT * FROM orvex.direito_escrita WHERE coluna = ''),
+     colunas AS (SELECT * FROM orvex.direito_escrita WHERE coluna <> ''),
+     tabelas AS (
+       SELECT l.*, pg_catalog.to_regclass(l.tabela) AS oid,
+              EXISTS (SELECT 1 FROM colunas c WHERE c.tabela = l.tabela
+                         AND (c.incluir NOT IN ('ROTINA') OR c.alterar NOT IN ('ROTINA'))) OR l.excluir IS NOT NULL AS escreve,
+              EXISTS (SELECT 1 FROM colunas c WHERE c.tabela = l.tabela
+                         AND (c.incluir NOT IN ('ROTINA', 'SESSAO', 'TELA') OR c.alterar NOT IN ('ROTINA', 'SESSAO', 'TELA')
+                              OR c.sequencia IS NOT NULL)) OR l.registro IS NOT NULL AS por_coluna
+         FROM linhas l
+        WHERE (SELECT k.relkind FROM pg_catalog.pg_class k WHERE k.oid = pg_catalog.to_regclass(l.tabela)) = 'r')
+SELECT t.tabela || ': no trigger direitos_da_tela'
+  FROM tabelas t
+ WHERE t.escreve AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger g JOIN pg_catalog.pg_proc f ON f.oid = g.tgfoid
+                                  WHERE g.tgrelid = t.oid AND g.tgenabled <> 'D' AND f.oid = 'orvex.direitos_da_tela'::regproc)
+UNION ALL
+SELECT t.tabela || ': no trigger direitos_das_colunas'
+  FROM tabelas t
+ WHERE t.escreve AND t.por_coluna
+   AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger g
+                    WHERE g.tgrelid = t.oid AND g.tgenabled <> 'D' AND g.tgfoid = 'orvex.direitos_das_colunas'::regproc)
+UNION ALL
+SELECT c.tabela || ': no grant ' || o.op || ' (' || c.coluna || ')'
+  FROM colunas c
+  CROSS JOIN LATERAL (VALUES ('INSERT', c.incluir), ('UPDATE', c.alterar)) AS o (op, direito)
+ WHERE o.direito IS NOT NULL AND o.direito <> 'ROTINA' AND pg_catalog.to_regclass(c.tabela) IS NOT NULL
+   AND NOT pg_catalog.has_column_privilege('orvex_user', c.tabela, c.coluna, o.op)
+UNION ALL
+SELECT t.tabela || ': no grant DELETE'
+  FROM tabelas t
+ WHERE t.excluir IS NOT NULL AND NOT pg_catalog.has_table_privilege('orvex_user', t.tabela, 'DELETE')
+UNION ALL
+SELECT DISTINCT t.tabela || ': a row inside ' || k.confrelid::regclass::text || ' that names no record (registro)'
+  FROM tabelas t
+  JOIN pg_catalog.pg_constraint k ON k.conrelid = t.oid AND k.contype = 'f'
+  JOIN linhas p ON pg_catalog.to_regclass(p.tabela) = k.confrelid AND p.tipo = 'principal'
+ WHERE t.tipo = 'filha' AND t.registro IS NULL
+   AND EXISTS (SELECT 1 FROM colunas c WHERE c.tabela = t.tabela AND c.incluir NOT IN ('ROTINA'))
 ORDER BY 1
 )SQL";
 
@@ -139,12 +186,14 @@ protected:
     }
     static Resultado Tenta(Connection& c, const std::string& sql) { return Tenta(c, std::vector<std::string>{sql}); }
 
-    static std::vector<std::string> SemRegra(Connection& c) {
+    static std::vector<std::string> Linhas(Connection& c, const char* sql) {
         std::vector<std::string> v;
-        const auto r = c.exec(kSemRegra);
+        const auto r = c.exec(sql);
         for (int i = 0; i < r.rows(); ++i) v.push_back(*r.value(i, 0));
         return v;
     }
+    static std::vector<std::string> SemRegra(Connection& c) { return Linhas(c, kSemRegra); }
+    static std::vector<std::string> SemChecagem(Connection& c) { return Linhas(c, kSemChecagem); }
 };
 
 // Whether a login of the kind holds the right.
@@ -158,6 +207,13 @@ bool Permite(const std::string& direito, const std::string& login) {
     if (direito == "PRODUTO") return tela && (pd || fiscal);
     return false;
 }
+
+struct Caso {
+    const char* nome;
+    const char* login;
+    std::vector<std::string> sqls;
+    const char* mensagem;  // a part of the refusal's message (none: the statements pass)
+};
 
 TEST_F(Escrita, EveryWritePrivilegeOfTheRoleHasItsRule) {
     for (const std::string& s : SemRegra(db().superuser())) ADD_FAILURE() << "a write without its rule: " << s;
@@ -174,6 +230,93 @@ TEST_F(Escrita, EveryWritePrivilegeOfTheRoleHasItsRule) {
     const std::set<std::string> vistos(faltam.begin(), faltam.end());
     for (const char* esperado : {"orvex_ven.produto_ean.codigo_ean INSERT", "orvex_ven.produto_ean.codigo_ean UPDATE",
                                  "orvex_ven.produto_filha_nova INSERT", "orvex_ven.produto_filha_nova DELETE",
+                                 "orvex_ven.produto_filha_nova.texto UPDATE"})
+        EXPECT_TRUE(vistos.count(esperado)) << esperado;
+}
+
+TEST_F(Escrita, EveryTableOfTheRightsHasItsChecksAndGrants) {
+    for (const std::string& s : SemChecagem(db().superuser())) ADD_FAILURE() << "a table of the rights without " << s;
+
+    // Seen failing: the checks of a table made after the rights were applied (its triggers
+    // missing), a grant taken back, a row inside the product that names no record.
+    Connection& s = db().superuser();
+    s.exec("BEGIN");
+    s.exec("DROP TRIGGER direitos_da_tela ON orvex_ven.produto_ean");
+    s.exec("DROP TRIGGER direitos_das_colunas ON orvex_ven.produto_ean");
+    s.exec("REVOKE DELETE ON orvex_ven.tabela_nutricional FROM orvex_user");
+    s.exec("REVOKE UPDATE (registro_rotulo) ON orvex_ven.produto_registro_rotulo FROM orvex_user");
+    s.exec("UPDATE orvex.direito_escrita SET registro = NULL WHERE tabela = 'orvex_ven.cota_venda_produto' AND coluna = ''");
+    const std::vector<std::string> faltam = SemChecagem(s);
+    s.exec("ROLLBACK");
+    const std::set<std::string> vistos(faltam.begin(), faltam.end());
+    for (const char* esperado : {"orvex_ven.produto_ean: no trigger direitos_da_tela",
+                                 "orvex_ven.produto_ean: no trigger direitos_das_colunas",
+                                 "orvex_ven.tabela_nutricional: no grant DELETE",
+                                 "orvex_ven.produto_registro_rotulo: no grant UPDATE (registro_rotulo)",
+                                 "orvex_ven.cota_venda_produto: a row inside orvex_ven.produto that names no record (registro)"})
+        EXPECT_TRUE(vistos.count(esperado)) << esperado;
+}
+
+// A new child table of the product takes its DDL and its rows of the rights, nothing else: once
+// the rights are applied (as db/90 does at the end of the load) the logins write it as its rows
+// say, a look-only login adds nothing, and both checks of the catalogue pass. Without its rows,
+// it is written by no login; granted all the same, the check names it.
+TEST_F(Escrita, ANewChildTableTakesItsDdlAndItsRowsOnly) {
+    Connection& s = db().superuser();
+    const auto limpa = [&s] {
+        s.exec("DROP TABLE IF EXISTS orvex_ven.produto_filha_nova");
+        s.exec("DELETE FROM orvex.direito_escrita WHERE tabela = 'orvex_ven.produto_filha_nova'");
+    };
+    s.exec("CREATE TABLE orvex_ven.produto_filha_nova (id_filha_nova numeric PRIMARY KEY, "
+           "sequencial_produto numeric NOT NULL REFERENCES orvex_ven.produto (sequencial_produto), texto varchar(40))");
+    struct Limpa {
+        std::function<void()> f;
+        ~Limpa() { f(); }
+    } fim{limpa};
+    // without its rows: no login writes it
+    s.exec("CALL orvex.aplica_direitos_escrita()");
+    const std::string insere = "INSERT INTO orvex_ven.produto_filha_nova (id_filha_nova, sequencial_produto, texto) "
+                               "VALUES (1, 1, 'NOVO')";
+    {
+        Connection ambos = Como(kAmbos);
+        EXPECT_EQ(Tenta(ambos, insere).estado, "42501");
+    }
+    s.exec("INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, telas, tipo, registro) VALUES "
+           "('orvex_ven.produto_filha_nova', '', 'PD', NULL, 'PD', 'F_PRODUTOS', 'filha', 'orvex_ven.produto.sequencial_produto'), "
+           "('orvex_ven.produto_filha_nova', 'id_filha_nova', 'PD', NULL, NULL, NULL, NULL, NULL), "
+           "('orvex_ven.produto_filha_nova', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL), "
+           "('orvex_ven.produto_filha_nova', 'texto', 'PD', 'PD', NULL, NULL, NULL, NULL)");
+    s.exec("CALL orvex.aplica_direitos_escrita()");
+    for (const std::string& f : SemRegra(s)) ADD_FAILURE() << "a write without its rule: " << f;
+    for (const std::string& f : SemChecagem(s)) ADD_FAILURE() << "a table of the rights without " << f;
+
+    const Caso casos[] = {
+        {"a login with the research right adds a row", kPd, {insere}, nullptr},
+        {"a login with the research right changes the text", kPd, {insere, "UPDATE orvex_ven.produto_filha_nova SET texto = 'OUTRO'"}, nullptr},
+        {"a look-only login adds none", kConsulta, {insere}, "sem permissão para incluir registros de orvex_ven.produto_filha_nova"},
+        {"a fiscal-only login adds none", kFiscal, {insere}, "não possui permissão para Alterar Produtos"},
+        {"an insert-only login adds none to a stored product", kInclui, {insere},
+         "sem permissão para alterar registros de orvex_ven.produto"},
+        {"nobody chooses a column without its row", kPd,
+         {"UPDATE orvex_ven.produto_filha_nova SET sequencial_produto = 2"}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Connection conexao = Como(c.login);
+        const Resultado r = Tenta(conexao, c.sqls);
+        if (!c.mensagem) {
+            EXPECT_EQ(r.estado, "") << r.mensagem;
+            continue;
+        }
+        EXPECT_EQ(r.estado, "42501") << r.mensagem;
+        EXPECT_NE(r.mensagem.find(c.mensagem), std::string::npos) << r.mensagem;
+    }
+
+    // its rows taken out, the grants it had stay with nothing to hold them: named
+    s.exec("DELETE FROM orvex.direito_escrita WHERE tabela = 'orvex_ven.produto_filha_nova'");
+    const std::vector<std::string> sem = SemRegra(s);
+    const std::set<std::string> vistos(sem.begin(), sem.end());
+    for (const char* esperado : {"orvex_ven.produto_filha_nova DELETE", "orvex_ven.produto_filha_nova.texto INSERT",
                                  "orvex_ven.produto_filha_nova.texto UPDATE"})
         EXPECT_TRUE(vistos.count(esperado)) << esperado;
 }
@@ -230,13 +373,6 @@ TEST_F(Escrita, EachRuleIsHeldAndPassesForTheRight) {
     }
     EXPECT_GT(casos, 100);
 }
-
-struct Caso {
-    const char* nome;
-    const char* login;
-    std::vector<std::string> sqls;
-    const char* mensagem;  // a part of the refusal's message
-};
 
 // The writes found open, each refused now.
 TEST_F(Escrita, TheWritesFoundOpenAreRefused) {

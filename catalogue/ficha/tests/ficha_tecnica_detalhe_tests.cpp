@@ -14,6 +14,7 @@
 #include "catalogue/ficha/U_FichaTecnicaDetalhe.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
+#include "NomesIguais.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ private slots:
                     cortados << titulo;
             }
         });
-        QCOMPARE(cortados, QStringList());
+        COMPARA_NOMES(cortados, QStringList());
     }
 
     // The document's name opens it as the product editor does: a private copy of a local file
@@ -155,7 +156,7 @@ private slots:
             QCOMPARE(QFileInfo(abertos.front()).fileName(), QString("ficha.pdf"));
             QCOMPARE(copiado, conteudo);
         } else {
-            QCOMPARE(abertos, QStringList());
+            COMPARA_NOMES(abertos, QStringList());
         }
     }
 
@@ -256,7 +257,7 @@ private slots:
                 ui::Form::ClearModalHooks();
             },
             consulta);
-        QCOMPARE(errados, QStringList());
+        COMPARA_NOMES(errados, QStringList());
         if (abertos) QVERIFY2((centroItem - centroEditor).manhattanLength() <= 2,
                               qPrintable(QString("(%1,%2) over (%3,%4)").arg(centroItem.x()).arg(centroItem.y())
                                              .arg(centroEditor.x()).arg(centroEditor.y())));

@@ -13,6 +13,7 @@
 #include "catalogue/produto/U_Produtos.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
+#include "NomesIguais.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ private slots:
         }
         const QStringList linhas = Escritos();
         if (escrito.isEmpty()) {
-            QCOMPARE(linhas, QStringList());
+            COMPARA_NOMES(linhas, QStringList());
         } else {
             QCOMPARE(linhas.size(), 1);
             const QString motivo = escrito.startsWith(u'B') ? QStringLiteral("AVARIA NA EMBALAGEM | 1")

@@ -13,6 +13,7 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "C_FiltroGlobal.h"
 #include "core/Exceptions.h"
+#include "NomesIguais.h"
 
 class ProdutosTest : public QObject {
     Q_OBJECT
@@ -89,7 +90,7 @@ private slots:
         banco.Historico(103, QStringLiteral("D"), QStringLiteral("R"));
         {
             Janela<TF_Produtos> w(ListaProdutos());
-            QCOMPARE(w->TabControl->Tabs(), QStringList());
+            COMPARA_NOMES(w->TabControl->Tabs(), QStringList());
             QCOMPARE(Codigos(*w.get()), (QList<int>{101, 102, 103}));
         }
         banco.Workflow(true);

@@ -22,6 +22,7 @@
 #include "report/Render.h"
 #include "report/Text.h"
 #include "orvex_testdb/paths.h"
+#include "NomesIguais.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ private slots:
             const QString recusa = produto::filhas::regras::RecusaGtin(c[1], c[2]);
             if (!recusa.isEmpty() || c[2] == c[0]) recusados << l + QStringLiteral(": ") + recusa;
         }
-        QCOMPARE(recusados, QStringList());
+        COMPARA_NOMES(recusados, QStringList());
     }
 
     // The export layout prints every language's line with its own letters: the English, Russian

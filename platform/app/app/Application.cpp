@@ -1,8 +1,15 @@
 #include "app/Application.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <typeinfo>
 
 #include "db/Database.h"
@@ -26,6 +33,36 @@ ErrorInfo Describe(const std::exception& e) {
         info.className = QStringLiteral("Exception");
     }
     return info;
+}
+
+QString DescribeInFull(const std::exception& e) {
+    const ErrorInfo info = Describe(e);
+    QString texto = info.className;
+    if (!info.sqlState.isEmpty()) texto += QStringLiteral(" (SQLSTATE %1)").arg(info.sqlState);
+    texto += QStringLiteral(": ") + info.message;
+    if (auto* d = dynamic_cast<const db::DatabaseError*>(&e)) {
+        if (!d->Statement().isEmpty()) texto += QStringLiteral("\n  statement: ") + d->Statement();
+        if (!d->Constraint().isEmpty()) texto += QStringLiteral("\n  constraint: ") + d->Constraint();
+    }
+    return texto;
+}
+
+void ReportUnhandledExceptions() {
+    static bool instalado = false;
+    if (instalado) return;
+    instalado = true;
+    std::set_terminate([] {
+        if (const std::exception_ptr p = std::current_exception()) {
+            try {
+                std::rethrow_exception(p);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "unhandled exception: %s\n", DescribeInFull(e).toLocal8Bit().constData());
+            } catch (...) {
+                std::fprintf(stderr, "unhandled exception of a type that is no std::exception\n");
+            }
+        }
+        std::abort();
+    });
 }
 
 Application& Application::Instance() {
@@ -173,9 +210,115 @@ int Show(MsgType type, const QString& caption, const QString& text, int buttons,
     return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
 }
 
+constexpr const char* kRespondida = "orvexModalRespondida";
+
+void Recusa(QWidget& w, const QString& porque);
+
+// A modal window shown under a script: its answer, or its refusal.
+void AtendeModal(QWidget& w) {
+    DialogScript* s = Script();
+    if (!s || !w.isVisible() || w.property(kRespondida).toBool()) return;
+    if (!s->modals.empty()) {
+        auto resposta = std::move(s->modals.front());
+        s->modals.pop_front();
+        w.setProperty(kRespondida, true);
+        QPointer<QWidget> janela(&w);
+        resposta(w);
+        if (janela) CheckModalLeftOpen(*janela);
+        return;
+    }
+    Recusa(w, QString());
+}
+
+// Refuses a modal window: its title and text, and the last message the script answered (often
+// why the window is still there), go to onUnscripted.
+void Recusa(QWidget& w, const QString& porque) {
+    DialogScript* s = Script();
+    if (!s || !s->onUnscripted) return;  // it waits for its user
+    const QString titulo = w.windowTitle();
+    QString texto = porque + TextOfWindow(w);
+    if (!s->shown.empty())
+        texto += QStringLiteral(" (the last message shown: [%1] %2)").arg(s->shown.back().caption, s->shown.back().text);
+    w.setProperty(kRespondida, true);
+    w.hide();  // ends its event loop: the caller goes on as after a cancel
+    s->onUnscripted(titulo, texto);
+}
+
+// Watches every window that is shown while a script is installed: a modal one is answered or
+// refused once it is up (its own show handler has run, and its event loop with it).
+class GuardaModais : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::Show && t != QEvent::Hide) || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow()) return false;
+        if (t == QEvent::Hide) {
+            if (w->property(kRespondida).isValid()) w->setProperty(kRespondida, QVariant());
+        } else if (w->isModal() && Script()) {
+            QPointer<QWidget> janela(w);
+            QTimer::singleShot(0, w, [janela] {
+                if (janela) AtendeModal(*janela);
+            });
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
-void SetDialogScript(DialogScript* script) { Script() = script; }
+DialogScript::DialogScript(Use use) {
+    if (use == Use::Terminal) return;
+    onUnscripted = &FailUnscriptedModal;
+    ReportUnhandledExceptions();
+}
+
+void FailUnscriptedModal(const QString& title, const QString& text) {
+    qFatal("an unscripted modal window: \"%s\": %s (answer it with DialogScript::AnswerModal or ui::Form::OnNextModal)",
+           qPrintable(title), qPrintable(text));
+}
+
+QString TextOfWindow(const QWidget& window) {
+    QStringList partes;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        QString t;
+        if (auto* l = qobject_cast<const QLabel*>(w)) t = l->text();
+        else if (auto* e = qobject_cast<const QTextEdit*>(w)) t = e->toPlainText();
+        else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) t = p->toPlainText();
+        t = t.simplified();
+        if (!t.isEmpty()) partes << t;
+    }
+    QString texto = partes.join(QStringLiteral(" | "));
+    if (texto.size() > 2000) texto = texto.left(2000) + QStringLiteral("...");
+    return texto;
+}
+
+void MarkModalAnswered(QWidget& window) { window.setProperty(kRespondida, true); }
+
+namespace {
+// Looks again once what the answer set going has run: a close request, a result, a step the
+// answer queued itself, each of which may queue the next (a few rounds of the event queue).
+void OlhaDeNovo(QPointer<QWidget> janela, int rodadas) {
+    QTimer::singleShot(0, janela, [janela, rodadas] {
+        if (!janela || !janela->isVisible() || !janela->isModal() || !Script()) return;
+        if (rodadas > 0) return OlhaDeNovo(janela, rodadas - 1);
+        Recusa(*janela, QStringLiteral("still open after its scripted answer: "));
+    });
+}
+}  // namespace
+
+void CheckModalLeftOpen(QWidget& window) { OlhaDeNovo(QPointer<QWidget>(&window), 20); }
+
+void SetDialogScript(DialogScript* script) {
+    Script() = script;
+    static QPointer<GuardaModais> guarda;
+    if (script && !guarda && QCoreApplication::instance()) {
+        guarda = new GuardaModais;
+        guarda->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(guarda);
+    }
+}
 DialogScript* CurrentDialogScript() { return Script(); }
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }

@@ -21,6 +21,12 @@ struct ErrorInfo {
     QString className;  // "EDatabaseError", "EConvertError", "Exception", ...
 };
 ErrorInfo Describe(const std::exception& e);
+// All an exception carries, for a developer: its kind, SQLSTATE and message, and a database
+// error's statement and constraint, one per line.
+QString DescribeInFull(const std::exception& e);
+// From now on an exception that ends the process (none caught it, or a test framework threw it
+// on) is written to the standard error stream in full first. A DialogScript does it when made.
+void ReportUnhandledExceptions();
 
 class Application {
 public:
@@ -93,18 +99,45 @@ struct ShownMessage {
 
 // Replaces the real dialogs: answers come from a queue (when it is empty: the default
 // button, else OK, Yes or the first button offered), and every message is recorded.
+//
+// Any other window shown modally while a script is installed (a dialog's exec(), a window's
+// ShowModal, a file, print or message box shown past these functions) is answered by the next
+// of `modals`, run once the window is up (a window of the module's own may be answered by
+// ui::Form::OnNextModal instead). A modal window nobody answered, or still open once its answer
+// has run (a save the answer asked for was refused, say), is refused at once: it goes to
+// `onUnscripted` with its title and text and the last message shown, and is hidden, so that its
+// caller goes on. By default
+// `onUnscripted` ends the process with the window's title and text (a test fails there and
+// says which window, instead of waiting for the watchdog); set to nullptr, the window waits for
+// its user as without a script. A test's script also has the process report an unhandled
+// exception in full (ReportUnhandledExceptions); the terminal's (Use::Terminal) does neither.
 class DialogScript {
 public:
+    enum class Use { Test, Terminal };
+    explicit DialogScript(Use use = Use::Test);
     std::deque<int> answers;
     std::vector<ShownMessage> shown;
     std::function<void(const ShownMessage&)> onShow;  // e.g. print to the terminal
+    std::deque<std::function<void(QWidget&)>> modals;
+    std::function<void(const QString& title, const QString& text)> onUnscripted;
     void Answer(int result) { answers.push_back(result); }
+    void AnswerModal(std::function<void(QWidget&)> answer) { modals.push_back(std::move(answer)); }
     QString LastText() const { return shown.empty() ? QString() : shown.back().text; }
     void Clear() {
         answers.clear();
         shown.clear();
+        modals.clear();
     }
 };
+// The default of DialogScript::onUnscripted: ends the process with the window's title and text.
+[[noreturn]] void FailUnscriptedModal(const QString& title, const QString& text);
+// What a modal window says, as a refusal names it: its visible labels, message and text boxes.
+QString TextOfWindow(const QWidget& window);
+// Marks a modal window as answered by a script of its own (ui::Form::OnNextModal does).
+void MarkModalAnswered(QWidget& window);
+// Called when a scripted answer of a modal window has run: a window still shown modally once
+// what the answer set going has run waits for an answer nobody scripted, and is refused.
+void CheckModalLeftOpen(QWidget& window);
 void SetDialogScript(DialogScript* script);
 DialogScript* CurrentDialogScript();
 

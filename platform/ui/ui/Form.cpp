@@ -291,6 +291,7 @@ void Form::showEvent(QShowEvent* e) {
     if (inModal_ && !ModalHooks().empty()) {
         auto hook = std::move(ModalHooks().front());
         ModalHooks().pop_front();
+        app::MarkModalAnswered(*this);
         QPointer<Form> self(this);
         QTimer::singleShot(0, this, [self, hook = std::move(hook)] {
             if (!self) return;
@@ -300,7 +301,10 @@ void Form::showEvent(QShowEvent* e) {
                 self->activateWindow();
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             }
-            if (self && self->isVisible()) hook(*self);
+            if (self && self->isVisible()) {
+                hook(*self);
+                if (self) app::CheckModalLeftOpen(*self);
+            }
         });
     }
 }

@@ -111,6 +111,7 @@ public:
 
     // Tests and the demo drive modal windows through this: the hook runs once the next
     // window that is shown modally is up and active; hooks run in the order they were set.
+    // Under a test's app::DialogScript a modal window with no hook left is refused at once.
     static void OnNextModal(std::function<void(Form&)> hook);
     static void ClearModalHooks();
 

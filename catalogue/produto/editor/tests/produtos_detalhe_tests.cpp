@@ -26,6 +26,7 @@
 #include "catalogue/relatorio/U_RFichaTecnica.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
+#include "NomesIguais.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ private slots:
             if (e.B_Grava->isEnabled() != grava) errados << "B_Grava";
         });
         QVERIFY(aberto);
-        QCOMPARE(errados, QStringList());
+        COMPARA_NOMES(errados, QStringList());
     }
 
     // The controls of the pages' panels show their columns and follow the research-and-development
@@ -212,7 +213,7 @@ private slots:
                 if (!b->text().isEmpty() || b->icon().isNull() || b->toolTip() != u"Abrir Imagem")
                     errados << b->objectName();
         });
-        QCOMPARE(errados, QStringList());
+        COMPARA_NOMES(errados, QStringList());
         QCOMPARE(vistos, QStringList({"CAIXA 20KG", "P", "Mantido congelado", "M", "007", "3", "Tara Terciária", "1,5", "R-77"}));
     }
 
@@ -280,7 +281,7 @@ private slots:
         QCOMPARE(vistos, QStringList({"Corte Menor", "Manual", "Automático", "CARNES BOVINAS", "0201.30.00"}));
         QVERIFY(painel);
         QCOMPARE(movimentacao, !etiqueta);
-        QCOMPARE(sozinhas, QStringList());
+        COMPARA_NOMES(sozinhas, QStringList());
     }
 
     // An existing product keeps its classification type and invoice-print unit.
@@ -1131,8 +1132,8 @@ private slots:
                             escrito << nome;
                     }
         });
-        QCOMPARE(visto, foco);
-        QCOMPARE(andado, escrito);
+        COMPARA_NOMES(visto, foco);
+        COMPARA_NOMES(andado, escrito);
     }
 
     // Each page's controls follow the right of the page's containers: the table names the pages
@@ -1189,7 +1190,7 @@ private slots:
                     errados << w->objectName() + QStringLiteral(" em ") + pagina->objectName();
             }
         });
-        QCOMPARE(errados, QStringList());
+        COMPARA_NOMES(errados, QStringList());
         QVERIFY2(vistos > 150, qPrintable(QString::number(vistos)));
     }
 
@@ -1418,7 +1419,7 @@ private slots:
             if (!t->copia && std::find(dasPaginas.begin(), dasPaginas.end(), t) == dasPaginas.end())
                 errados << nome + QStringLiteral(": fora da cópia e das páginas");
         }
-        QCOMPARE(errados, QStringList());
+        COMPARA_NOMES(errados, QStringList());
     }
 
     // A product of more than one unit a box shows the fields it takes from its parts dimmed but
