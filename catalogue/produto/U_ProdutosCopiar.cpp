@@ -140,27 +140,16 @@ void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
         orvex::Abort();
     }
     if (sorteia) {
-        // Looked up with the copy's look-ups, when the user confirms it.
-        SorteiaCodigo(/*confere=*/false);
+        SorteiaCodigo();
         edt_NovoCodigo->SetValue(vCOD_Produto);
         geraNumero = false;
     }
 }
 
-namespace {
-// The code drawn as the origin was confirmed is taken (by a product or a material): drawn again.
-class ESorteioTomado : public orvex::Exception {
-public:
-    ESorteioTomado() : orvex::Exception(QStringLiteral("O código sorteado já existe.")) {}
-};
-}  // namespace
-
-void TF_ProdutosCopiar::SorteiaCodigo(bool confere) {
+void TF_ProdutosCopiar::SorteiaCodigo() {
     // A drawn code that is already a material (one typed by hand once) is passed over too:
     // the new product would otherwise take that material's rows as its own.
-    // Both values drawn in one round trip, both look-ups of the code in another (or, for the
-    // code drawn as the origin is confirmed, with the copy's look-ups: sorteioPorConferir).
-    sorteioPorConferir = !confere;
+    // Both values drawn in one round trip, both look-ups of the code in another.
     for (;;) {
         {
             db::Query sq, cod;
@@ -171,7 +160,6 @@ void TF_ProdutosCopiar::SorteiaCodigo(bool confere) {
         vSQ_Produto = ProximaSequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO"));
         vCOD_Produto = ProximaSequencia(QStringLiteral("ORVEX_MAT.SQ_CODIGO_MATERIAL"));
         vCOD_Material = vCOD_Produto;
-        if (!confere) return;
         auto produto = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), vCOD_Produto);
         auto material = Consulta(SqlExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), vCOD_Material);
         EnviaJuntas({produto.get(), material.get()});
@@ -203,9 +191,6 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         vCOD_Produto = edt_NovoCodigo->Value();
         geraNumero = false;
     }
-    for (;;) {
-    // The code drawn as the origin was confirmed, not looked up yet: with the copy's look-ups.
-    const bool conferirSorteio = sorteioPorConferir && edt_NovoCodigo->Value() == vCOD_Produto;
     produto::Copia c;
     c.codigoOrigem = edt_CodigoOrigem->Value();
     c.novoCodigo = edt_NovoCodigo->Value();
@@ -217,24 +202,16 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     // the dialog always did (their messages are not the copy's failure box).
     auto existe = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), edt_NovoCodigo->Value());
     auto conta = Consulta(SqlContaOrigem, QStringLiteral("CODIGO_PRODUTO"), edt_CodigoOrigem->Value());
-    auto material = Consulta(SqlExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), vCOD_Material);
-    passos.leiturasConferencia.resize(conferirSorteio ? 3 : 2);
+    passos.leiturasConferencia.resize(2);
     if (!existe->OpenStatement(passos.leiturasConferencia[0]) || !conta->OpenStatement(passos.leiturasConferencia[1]) ||
-        (conferirSorteio && !material->OpenStatement(passos.leiturasConferencia[2])) ||
-        existe->GetDatabase() != &Banco() || conta->GetDatabase() != &Banco() || material->GetDatabase() != &Banco())
+        existe->GetDatabase() != &Banco() || conta->GetDatabase() != &Banco())
         passos.leiturasConferencia.clear();
     bool recusou = false;  // the dialog's own refusal goes on as it always did
     passos.confere = [&] {
-        existe->Open();
-        if (conferirSorteio) {
-            if (!existe->IsEmpty()) throw ESorteioTomado();
-            conta->Open();  // its read comes before the material's
-            material->Open();
-            if (!material->IsEmpty()) throw ESorteioTomado();
-        }
         try {
+            existe->Open();
             if (!existe->IsEmpty()) throw orvex::Exception(QStringLiteral("Código digitado já existe."));
-            if (!conta->Active()) conta->Open();
+            conta->Open();
             if (conta->FieldByName(QStringLiteral("QTDE")).AsInteger() == 0) {
                 app::MessageBox(QStringLiteral("O código de origem informado não é ") + QStringLiteral("Produto") +
                                     QStringLiteral(" válido."),
@@ -273,11 +250,6 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     }
     try {
         produto::CopiaProduto(Banco(), c, passos);
-    } catch (const ESorteioTomado&) {
-        // Nothing was written: another code is drawn (and looked up), and the copy runs again.
-        SorteiaCodigo();
-        edt_NovoCodigo->SetValue(vCOD_Produto);
-        continue;
     } catch (const produto::ERecusaCopia& e) {
         app::MessageDlg(e.Message(), app::MsgType::Error, app::mbOK);
         if (edt_CodigoOrigem->isEnabled() && edt_CodigoOrigem->isVisible()) edt_CodigoOrigem->setFocus();
@@ -312,7 +284,6 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     codigoCopiado = c.codProduto;
     geraNumero = true;
     // Read after the commit: the list's reload takes it, unless something runs before it.
-    sorteioPorConferir = false;
     if (recarregada.size() == 1 && recarregada[0].ran && !recarregada[0].error)
         Banco().KeepAhead(passos.leiturasDepois, recarregada);
     if (app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova "
@@ -321,7 +292,5 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         // The dialog closes: the origin's exit, run as the focus leaves it, draws no code.
         fechando_ = true;
         SpeedButton1Click();
-    }
-    return;
     }
 }

@@ -46,7 +46,6 @@ public:
 
 private:
     // Draws sequence and code until the code is free (as a product and as a material).
-    void SorteiaCodigo(bool confere = true);
-    bool sorteioPorConferir = false;  // the code drawn is not looked up yet (the copy does it)
+    void SorteiaCodigo();
     QString vNomeTela_;
 };
