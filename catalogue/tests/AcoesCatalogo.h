@@ -72,7 +72,7 @@ public:
         m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 4, 3, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 3, 3, [&] { Copia(); }));
         m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 4, 4, [&] { Bloqueia(); }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
         return m;
