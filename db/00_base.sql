@@ -214,6 +214,26 @@ ALTER FUNCTION orvex.limita_memoria_somente_leitura() OWNER TO orvex_limite_memo
 REVOKE ALL ON FUNCTION orvex.limita_memoria_somente_leitura() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION orvex.limita_memoria_somente_leitura() TO orvex_user;
 
+-- The row count of a write the module checks on the server (a save's last write, sent with its
+-- COMMIT in one round trip): a count other than the one expected raises, so the server skips
+-- what was sent after the write (the COMMIT) and the transaction commits nothing. OXL00: no row
+-- (another session changed or deleted it); OXL01: another count.
+CREATE FUNCTION orvex.confere_linhas(p_linhas bigint, p_esperadas integer)
+RETURNS boolean
+LANGUAGE plpgsql VOLATILE
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  IF p_linhas IS DISTINCT FROM p_esperadas::bigint THEN
+    RAISE EXCEPTION 'a escrita atingiu % linha(s), e não %', p_linhas, p_esperadas
+      USING ERRCODE = CASE WHEN p_linhas = 0 THEN 'OXL00' ELSE 'OXL01' END;
+  END IF;
+  RETURN true;
+END
+$$;
+REVOKE ALL ON FUNCTION orvex.confere_linhas(bigint, integer) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION orvex.confere_linhas(bigint, integer) TO orvex_user;
+
 -- The database's session settings: orafce's schema on the search path (without "$user": the
 -- superuser orvex would otherwise find schema orvex first, and unqualified names would resolve
 -- differently for it and for the application role), dates written and read

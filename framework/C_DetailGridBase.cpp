@@ -385,7 +385,12 @@ void TF_DetailGridBase::GravaNaTransacao(bool excluindo, const std::function<voi
         // A row another session holds locked fails the save after a bounded wait.
         db::LockWaitLimit espera(*banco);
         altera();
-        MainTable->ApplyUpdates();
+        {
+            // The cached changes go with the transaction's next statement: the commit, in one round
+            // trip, when the commit hook sends nothing. A row changed meanwhile fails before it.
+            db::HeldWrites juntoAoCommit(*banco);
+            MainTable->ApplyUpdates();
+        }
         OnCommit(excluindo);
         transacao.Commit();
     } catch (const db::CommitAnswerLost& e) {

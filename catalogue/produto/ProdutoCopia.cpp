@@ -153,13 +153,17 @@ void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos) {
     // The product row, then the child rows, table by table in the order of the product's table of
     // child tables: sent together, run in this order, the first failure ending the copy (the
     // statements after it are not run, nothing is committed).
-    std::vector<db::Database::Statement> comandos{Comando(banco, Q_InsereProduto(), c, sqOrigem, matOrigem)};
+    // The product row must be written: an origin deleted since its look-up writes nothing, and the
+    // commit then does not go (the child rows read the origin's too).
+    db::Database::Statement produto = Comando(banco, Q_InsereProduto(), c, sqOrigem, matOrigem);
+    produto.rows = 1;
+    std::vector<db::Database::Statement> comandos{std::move(produto)};
     for (const tabelas::TabelaFilha* t : tabelas::Todas())
         if (t->copia) comandos.push_back(Comando(banco, t->copia, c, sqOrigem, matOrigem));
     try {
         if (!haEnvio) {
             // Nothing to push: the commit goes with the rows.
-            transacao.CommitWith(comandos);
+            transacao.CommitWith(comandos, passos.leiturasDepois, passos.resultadosDepois);
             return;
         }
         for (const db::Database::Outcome& o : banco.ExecuteBatch(comandos)) o.Take();

@@ -61,6 +61,11 @@ struct PassosCopia {
     std::vector<db::Database::Statement> leiturasEnvio;
     std::function<bool()> haEnvio;
     std::function<void(const Copia&)> envia;
+    // Reads of what the copy committed (the list's reload), sent after the COMMIT in its round
+    // trip when the commit goes with the rows; their outcomes in `resultadosDepois` (none when
+    // they were not sent).
+    std::vector<db::Database::Statement> leiturasDepois;
+    std::vector<db::Database::Outcome>* resultadosDepois = nullptr;
 };
 
 // Runs the copy with the caller's steps.

@@ -258,10 +258,23 @@ QString TProdutoDados::retornaSituacaoAprovacao(qint64 codigoMaterial) const {
 }
 
 void TProdutoDados::atualizaNumeroRevisaoFichaTecnica(double sequencial) {
-    const auto revisao = produto::AtualizaNumeroRevisao(sequencial);
-    if (!revisao || Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert) return;
+    db::Database::Statement recarga;
+    db::Database::Outcome recarregada;
+    const bool comRecarga = RecargaAposRevisao && RecargaAposRevisao() && Q_Produto.ReopenStatement(recarga);
+    const auto revisao = produto::AtualizaNumeroRevisao(sequencial, comRecarga ? &recarga : nullptr, &recarregada);
+    // The reload read after the raise is kept for the list's next open, which takes it when its
+    // text and values are the same (and reads for itself otherwise).
+    const auto guarda = [&] {
+        if (comRecarga && recarregada.ran && !recarregada.error && Q_Produto.GetDatabase()) {
+            Q_Produto.GetDatabase()->ForgetAhead();  // what the post left kept is no concern of the reload
+            Q_Produto.GetDatabase()->KeepAhead({recarga}, {recarregada});
+        }
+    };
+    if (!revisao || Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert)
+        return guarda();
     Q_Produto.Edit();
     Q_Produto.FieldByName(QStringLiteral("NUMERO_REVISAO")).SetValue(revisao->first);
     Q_Produto.FieldByName(QStringLiteral("DATA_REVISAO")).SetValue(revisao->second);
     Q_Produto.Post();
+    guarda();
 }

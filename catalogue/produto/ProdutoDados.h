@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -117,6 +118,9 @@ public:
     // Raises the product's technical-sheet revision (committed on the session) and, when the
     // row is not being edited, shows the new number and date in it.
     void atualizaNumeroRevisaoFichaTecnica(double sequencial);
+    // Whether the list reloads itself right after a raise of the revision (the editor closing
+    // after its save): its reload then goes with the raise, in its round trip.
+    std::function<bool()> RecargaAposRevisao;
 };
 
 // The display formats of the product record's numeric fields (run on every open of Q_Produto).

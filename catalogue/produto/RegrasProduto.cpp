@@ -313,7 +313,9 @@ std::unique_ptr<db::Query> ConsultaElevaNumeroRevisao(double sequencial) {
 
 void ElevaNumeroRevisao(double sequencial) { ConsultaElevaNumeroRevisao(sequencial)->ExecSQL(); }
 
-std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial) {
+std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial,
+                                                                   const db::Database::Statement* depois,
+                                                                   db::Database::Outcome* depoisLido) {
     db::Query eleva, q;
     eleva.SQL.SetText(QString::fromUtf8(SQL_ATUALIZA_REVISAO));
     eleva.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = sequencial;
@@ -324,8 +326,11 @@ std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequen
     // goes with it in the same round trip, after it, and reads what it committed.
     std::vector<db::Database::Statement> juntos(2);
     if (!banco->InTransaction() && q.GetDatabase() == banco && eleva.OpenStatement(juntos[0]) &&
-        q.OpenStatement(juntos[1]))
-        banco->SendAhead(juntos);
+        q.OpenStatement(juntos[1])) {
+        if (depois) juntos.push_back(*depois);
+        std::vector<db::Database::Outcome> lidos = banco->SendAhead(juntos);
+        if (depois && depoisLido && lidos.size() == 3) *depoisLido = lidos[2];
+    }
     orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
     eleva.ExecSQL();
     if (banco->InTransaction()) banco->Commit();

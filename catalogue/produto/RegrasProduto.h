@@ -104,7 +104,11 @@ QString SituacaoAprovacao(qint64 codigoMaterial, bool workflow);
 std::optional<double> AlmoxarifadoComEtiquetas(double sequencial);
 // Raises the technical-sheet revision and commits it on the session; returns the new number
 // and date (null when the product is not found).
-std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial);
+// `depois`: a read sent in the same round trip after the call (the list's reload), its outcome
+// given in `depoisLido` when the call and its read ran.
+std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequencial,
+                                                                   const db::Database::Statement* depois = nullptr,
+                                                                   db::Database::Outcome* depoisLido = nullptr);
 // Raises the technical-sheet revision inside the caller's transaction (nothing is committed).
 void ElevaNumeroRevisao(double sequencial);
 // The statement ElevaNumeroRevisao runs, not run (to send it ahead with the caller's others).

@@ -613,7 +613,13 @@ void TF_Produtos::B_NovoClick() {
 void TF_Produtos::B_AlteraClick() {
     if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     TF_EntryGrid2::B_AlteraClick();
-    editor_->AlteraProduto(Q_Produto);
+    {
+        // The editor's save on closing raises the sheet's revision, and the list reloads after it:
+        // the reload goes with the raise.
+        Dados.RecargaAposRevisao = [this] { return editor_ && editor_->Closing(); };
+        orvex::ScopeExit semRecarga([this] { Dados.RecargaAposRevisao = nullptr; });
+        editor_->AlteraProduto(Q_Produto);
+    }
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow
@@ -643,6 +649,8 @@ void TF_Produtos::btnCopiarClick() {
         ui::Form::Create<TF_ProdutosCopiar>(nullptr, QStringLiteral("Produtos")), [](TF_ProdutosCopiar* f) { f->Free(); });
     if (Q_Produto.Active() && !Q_Produto.IsEmpty())
         copia->edt_CodigoOrigem->setText(Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString());
+    // The list's reload after the dialog goes with the copy's commit.
+    copia->RecargaDaLista = [this](db::Database::Statement& st) { return Q_Produto.ReopenStatement(st); };
     copia->ShowModal();
     // On a session the copy found lost (it said so) the reload could only fail again.
     if (!Q_Produto.GetDatabase() || !Q_Produto.GetDatabase()->ConnectionLost()) carregaProdutos(true);

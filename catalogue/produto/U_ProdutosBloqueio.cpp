@@ -162,6 +162,10 @@ void TF_Produtos::b_bloquearClick() {
 
     // The history row, the revision and the attachments stay together or not at all.
     bool gravado = false;  // the commit went through
+    // The list's reload read after the commit, in its round trip.
+    db::Database::Statement recarga;
+    const bool comRecarga = Q_Produto.ReopenStatement(recarga) && Q_Produto.GetDatabase() == banco;
+    std::vector<db::Database::Outcome> recarregada;
     const QString feito = solicitacao ? QStringLiteral("A solicitação de desbloqueio do produto foi gravada.")
                           : tipo == u"B" ? QStringLiteral("O produto foi bloqueado.")
                                          : QStringLiteral("O produto foi desbloqueado.");
@@ -216,8 +220,11 @@ void TF_Produtos::b_bloquearClick() {
             if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, setores[i]))
                 arquivos.emplace_back(setores[i], *pdf);
         }
-        // The attachments and the commit in one round trip.
-        transacao.CommitWith(anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos));
+        // The attachments and the commit in one round trip, and the list's reload after it.
+        transacao.CommitWith(anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos),
+                             comRecarga ? std::vector<db::Database::Statement>{recarga}
+                                        : std::vector<db::Database::Statement>{},
+                             &recarregada);
         gravado = true;
     } catch (const orvex::EAbort&) {
         // Already told.
@@ -243,6 +250,10 @@ void TF_Produtos::b_bloquearClick() {
     if (Q_Produto.GetDatabase() && Q_Produto.GetDatabase()->ConnectionLost()) return;
     // What went through is said even when the list cannot show it (the session was lost after
     // the commit); else the failure is the list's own.
+    if (gravado && comRecarga && recarregada.size() == 1 && recarregada[0].ran && !recarregada[0].error) {
+        banco->ForgetAhead();
+        banco->KeepAhead({recarga}, recarregada);
+    }
     try {
         recarregaMantendoPosicao();
         Q_ProdutoAfterScroll(Q_Produto);
@@ -321,6 +332,7 @@ std::vector<db::Database::Statement> TF_Produtos::anexosFichaTecnicaPDF(
         q.ParamByName(QStringLiteral("SETOR_APROVACAO")).SetAsString(arquivos[i].first);
         q.ParamByName(QStringLiteral("ARQUIVO")).SetAsBytes(arquivos[i].second);
         juntos.push_back(q.ExecStatement());
+        juntos.back().rows = 1;  // sent with the commit: one row written, or nothing committed
     }
     return juntos;
 }

@@ -29,6 +29,13 @@ const char* const SqlPesquisaOrigem = R"SQL(SELECT X.*
 
 const char* const SqlExisteProduto = "SELECT 1 FROM ORVEX_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO";
 const char* const SqlExisteMaterial = "SELECT 1 FROM ORVEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL";
+// The same look-ups of the code the session has just drawn (the sequence's current value): sent
+// with the draw, in its round trip, as the origin is confirmed (read once, as a sub-select: the
+// index finds the code).
+const char* const SqlExisteProdutoSorteado =
+    "SELECT 1 FROM ORVEX_VEN.PRODUTO WHERE CODIGO_PRODUTO = (SELECT currval('ORVEX_MAT.SQ_CODIGO_MATERIAL'))";
+const char* const SqlExisteMaterialSorteado =
+    "SELECT 1 FROM ORVEX_MAT.MATERIAL WHERE CODIGO_MATERIAL = (SELECT currval('ORVEX_MAT.SQ_CODIGO_MATERIAL'))";
 const char* const SqlContaOrigem = "SELECT COUNT(*) QTDE FROM ORVEX_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO";
 
 const QString CaptionInformacao = QStringLiteral(".:: Informação ::.");
@@ -123,12 +130,15 @@ void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
     Q_DescricaoMaterial.ParamByName(QStringLiteral("CODIGO_PRODUTO")).SetAsFloat(edt_CodigoOrigem->Value());
     const bool sorteia = edt_NovoCodigo->Value() <= 0 || geraNumero;
     {
-        // A code is drawn after the origin's read: the two values go out with it, in its round trip
-        // (an origin not found loses them, as any drawn value left unused).
-        db::Query sq, cod;
+        // A code is drawn after the origin's read: the two values go out with it, in its round trip,
+        // and the code's look-ups after them (an origin not found loses them, as any drawn value
+        // left unused).
+        db::Query sq, cod, produto, material;
         sq.SQL.SetText(Sequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO")));
         cod.SQL.SetText(Sequencia(QStringLiteral("ORVEX_MAT.SQ_CODIGO_MATERIAL")));
-        if (sorteia && edt_CodigoOrigem->Value() > 0) EnviaJuntas({&Q_DescricaoMaterial, &sq, &cod});
+        produto.SQL.SetText(QString::fromUtf8(SqlExisteProdutoSorteado));
+        material.SQL.SetText(QString::fromUtf8(SqlExisteMaterialSorteado));
+        if (sorteia && edt_CodigoOrigem->Value() > 0) EnviaJuntas({&Q_DescricaoMaterial, &sq, &cod, &produto, &material});
     }
     Q_DescricaoMaterial.Open();
     txt_DescricaoOrigem->setText(Q_DescricaoMaterial.IsEmpty()
@@ -149,8 +159,9 @@ void TF_ProdutosCopiar::edt_CodigoOrigemExit() {
 void TF_ProdutosCopiar::SorteiaCodigo() {
     // A drawn code that is already a material (one typed by hand once) is passed over too:
     // the new product would otherwise take that material's rows as its own.
-    // Both values drawn in one round trip, both look-ups of the code in another.
-    for (;;) {
+    // Both values drawn in one round trip, both look-ups of the code in another; the first draw's
+    // look-ups may have come with its values (edt_CodigoOrigemExit).
+    for (bool primeira = true;; primeira = false) {
         {
             db::Query sq, cod;
             sq.SQL.SetText(Sequencia(QStringLiteral("ORVEX_VEN.SQ_PRODUTO")));
@@ -162,6 +173,17 @@ void TF_ProdutosCopiar::SorteiaCodigo() {
         vCOD_Material = vCOD_Produto;
         auto produto = Consulta(SqlExisteProduto, QStringLiteral("CODIGO_PRODUTO"), vCOD_Produto);
         auto material = Consulta(SqlExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), vCOD_Material);
+        {
+            auto produtoSorteado = std::make_unique<db::Query>(), materialSorteado = std::make_unique<db::Query>();
+            produtoSorteado->SQL.SetText(QString::fromUtf8(SqlExisteProdutoSorteado));
+            materialSorteado->SQL.SetText(QString::fromUtf8(SqlExisteMaterialSorteado));
+            db::Database::Statement p, m;
+            if (primeira && produtoSorteado->OpenStatement(p) && materialSorteado->OpenStatement(m) &&
+                Banco().KeepsAhead({p, m})) {
+                produto = std::move(produtoSorteado);
+                material = std::move(materialSorteado);
+            }
+        }
         EnviaJuntas({produto.get(), material.get()});
         produto->Open();
         material->Open();
@@ -242,6 +264,12 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
         if (resultado != QLatin1String("OK"))
             throw orvex::Exception(QStringLiteral("Erro ao comunicar com o WebHooks \r") + resultado);
     };
+    std::vector<db::Database::Outcome> recarregada;
+    db::Database::Statement recarga;
+    if (RecargaDaLista && RecargaDaLista(recarga)) {
+        passos.leiturasDepois = {recarga};
+        passos.resultadosDepois = &recarregada;
+    }
     try {
         produto::CopiaProduto(Banco(), c, passos);
     } catch (const produto::ERecusaCopia& e) {
@@ -277,6 +305,9 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     vCOD_Material = c.codMaterial;
     codigoCopiado = c.codProduto;
     geraNumero = true;
+    // Read after the commit: the list's reload takes it, unless something runs before it.
+    if (recarregada.size() == 1 && recarregada[0].ran && !recarregada[0].error)
+        Banco().KeepAhead(passos.leiturasDepois, recarregada);
     if (app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova "
                                        "cópia?"),
                         app::MsgType::Information, app::mbYesNo) == app::mrNo) {

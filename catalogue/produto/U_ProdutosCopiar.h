@@ -28,6 +28,9 @@ public:
     double vCOD_Material = 0;
     bool geraNumero = false;
     double codigoCopiado = 0;  // the product code the last copy in this dialog took
+    // The statement of the reload the caller runs after the dialog (Query::ReopenStatement): it
+    // goes with the copy's commit, in its round trip, and is kept for the reload.
+    std::function<bool(db::Database::Statement&)> RecargaDaLista;
 
     TNumEdit* edt_CodigoOrigem;
     ui::SpeedButton* b_CodigoOrigem;

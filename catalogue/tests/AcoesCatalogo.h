@@ -72,8 +72,8 @@ public:
         m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 5, 3, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 5, 4, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 3, 3, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 4, 4, [&] { Bloqueia(); }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
         return m;
     }
@@ -158,7 +158,7 @@ private:
             abre.outra = Outra() - outraAntes;
             m.push_back(abre);
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
-            m.push_back(Mede(QStringLiteral("save one changed field"), 3, 3, [&] {
+            m.push_back(Mede(QStringLiteral("save one changed field"), 2, 3, [&] {
                 e.MainTable->Edit();
                 e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
                 app::Guard([&] { e.B_Grava->Click(); });
@@ -195,7 +195,7 @@ private:
             m.push_back(Medida{abreEditor, 0, 1, 2, 0, QStringLiteral("did not open"), {}});
             return;
         }
-        Medida sim{nomeSim, db::RoundTrips() - antes, 5, 3, double(t.nsecsElapsed()) / 1e9,
+        Medida sim{nomeSim, db::RoundTrips() - antes, 3, 3, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
         Depois(nomeSim);
         sim.outra = Outra() - outraAntes;

@@ -191,8 +191,12 @@ protected:
         const auto nome = [&](std::size_t i) { return i < t.size() && t[i].tipo == Token::Nome ? t[i].v : std::string(); };
         const auto sinal = [&](std::size_t i, char c) { return i < t.size() && t[i].tipo == Token::Sinal && t[i].v[0] == c; };
         bool retorna = false, conflito = false, trava = false;
-        for (const Token& k : t) {
-            if (k.tipo == Token::Nome && k.v == "returning") retorna = true;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const Token& k = t[i];
+            // "RETURNING 1" (a write counted on the server) returns no column: it needs no SELECT.
+            const bool soConstante = i + 1 < t.size() && t[i + 1].tipo == Token::Nome && t[i + 1].v == "1" &&
+                                     (i + 2 == t.size() || (t[i + 2].tipo == Token::Sinal && (t[i + 2].v[0] == ')' || t[i + 2].v[0] == ';')));
+            if (k.tipo == Token::Nome && k.v == "returning" && !soConstante) retorna = true;
             if (k.tipo == Token::Nome && k.v == "conflict") conflito = true;
         }
         std::set<std::string> alvosInsercao, citadas;

@@ -242,6 +242,30 @@ private slots:
 
     // F3 in the origin code clicks its search button only while the search may run: the
     // button enabled and shown, the edit not read-only (it used to click whatever their state).
+    // A drawn code that a product or a material holds already is passed over: its look-ups come
+    // with the draw, as the origin is confirmed, and the next one is drawn.
+    void sorteioPulaCodigoTomado_data() {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<int>("tomado");
+        QTest::newRow("a product holds it") << "" << 500;
+        QTest::newRow("a material holds it") << "INSERT INTO orvex_mat.material VALUES (8888, 'SOBRA', 'KG')" << 8888;
+    }
+    void sorteioPulaCodigoTomado() {
+        QFETCH(QString, preparo);
+        QFETCH(int, tomado);
+        if (!preparo.isEmpty()) banco.Exec(preparo);
+        banco.Superusuario(QStringLiteral("SELECT setval('orvex_mat.sq_codigo_material', %1)").arg(tomado - 1));
+        auto d = CriaJanela<TF_ProdutosCopiar>(nullptr, QStringLiteral("Produtos"));
+        d->edt_CodigoOrigem->SetValue(500);
+        d->edt_CodigoOrigemExit();
+        QVERIFY2(d->edt_NovoCodigo->Value() > tomado, qPrintable(QString::number(d->edt_NovoCodigo->Value())));
+        QCOMPARE(d->vCOD_Material, d->edt_NovoCodigo->Value());
+        QCOMPARE(banco.Committed(QStringLiteral("SELECT count(*) FROM orvex_ven.produto WHERE codigo_produto = %1 "
+                                                "OR codigo_material = %1")
+                                     .arg(qint64(d->edt_NovoCodigo->Value()))),
+                 QStringLiteral("0"));
+    }
+
     void f3NaOrigem_data() {
         QTest::addColumn<QString>("estado");
         QTest::newRow("liberada") << "";

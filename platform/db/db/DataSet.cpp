@@ -557,6 +557,20 @@ void DataSet::NoteWritten(ServerValues values) {
     b.hasPending = true;
 }
 
+std::function<void(ServerValues)> DataSet::NoteWrittenLater() {
+    if (!applyRow_) return [](ServerValues) {};
+    const Bookmark id = applyRow_->id;
+    return [this, id](ServerValues values) {
+        for (Row& r : rows_)
+            if (r.id == id) {
+                Materialize(r);
+                for (auto& [column, value] : values) r.buf->pending[column.toUpper()] = std::move(value);
+                r.buf->hasPending = true;
+                return;
+            }
+    };
+}
+
 void DataSet::SetWrittenValues(ServerValues values) {
     if (cur_ < 0 || cur_ >= int(rows_.size())) return;
     Row& r = rows_[size_t(cur_)];

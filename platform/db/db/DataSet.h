@@ -227,6 +227,10 @@ public:
     void SetReadValues(const std::vector<std::pair<int, ServerValue>>& values);
     const ServerValue* WrittenServerValue(const QString& column) const;
     void NoteWritten(ServerValues values);
+    // NoteWritten for the row under apply, called once its write has gone to the server (a write
+    // held for the transaction's next statement, Database::HoldWrite); nothing when the row is
+    // gone by then.
+    std::function<void(ServerValues)> NoteWrittenLater();
     void SetWrittenValues(ServerValues values);
 
     // Controls.

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 #include <algorithm>
@@ -103,6 +104,28 @@ void Registra(const QByteArray& sql) {
     QDir().mkpath(pasta);
     QFile f(QDir(pasta).filePath(QString::number(qint64(::getpid())) + QStringLiteral(".sql")));
     if (f.open(QIODevice::Append)) f.write(sql + "\n\x1e\n");
+}
+
+// A write checked for its row count on the server (Statement::rows): the statement as a
+// data-modifying WITH, whose count goes through orvex.confere_linhas (db/00_base.sql), which
+// raises OXL00 (no row) or OXL01 (another count) when it is not the one expected. The result is
+// the write's own RETURNING rows, or one row of the check when it returns none.
+QByteArray WithRowCheck(const QByteArray& sql, int rows) {
+    QByteArray texto = sql.trimmed();
+    while (texto.endsWith(';')) texto = texto.chopped(1).trimmed();
+    static const QRegularExpression retorno(QStringLiteral("\\bRETURNING\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QByteArray n = QByteArray::number(rows);
+    if (QString::fromUtf8(texto).contains(retorno))
+        return "WITH orvex_escrita AS (\n" + texto +
+               "\n) SELECT orvex_escrita.* FROM (SELECT orvex.confere_linhas(count(*), " + n +
+               ") AS ok FROM orvex_escrita) orvex_conta LEFT JOIN orvex_escrita ON orvex_conta.ok";
+    return "WITH orvex_escrita AS (\n" + texto + "\nRETURNING 1\n) SELECT orvex.confere_linhas(count(*), " + n +
+           ") FROM orvex_escrita";
+}
+
+QString MensagemLinhaAlterada() {
+    return QStringLiteral("O registro foi alterado ou excluído por outro usuário depois que esta janela o leu. "
+                          "Nada foi gravado.");
 }
 
 QString ErrorTextOf(PGconn* conn, const PGresult* res) {
@@ -302,6 +325,8 @@ void Database::SetHandle(PGconn* handle) {
     deferred_.clear();
     beginDeferred_ = false;
     ahead_.clear();
+    held_.clear();
+    heldFailed_ = nullptr;
     if (owned_ && conn_) PQfinish(conn_);
     conn_ = handle;
     owned_ = false;
@@ -359,6 +384,8 @@ void Database::Close() {
     deferred_.clear();
     beginDeferred_ = false;
     ahead_.clear();
+    held_.clear();
+    heldFailed_ = nullptr;
     if (owned_ && conn_) PQfinish(conn_);
     conn_ = nullptr;
     owned_ = false;
@@ -411,6 +438,13 @@ bool Database::InTransaction() const {
 
 void Database::ExecSimple(const char* sql) {
     EnsureConnected();
+    // A rollback takes the held writes with it unsent; anything else goes after them.
+    if (!held_.empty()) {
+        if (qstrncmp(sql, "ROLLBACK", 8) == 0)
+            held_.clear();
+        else
+            FlushHeld();
+    }
     ahead_.clear();
     // A rollback takes back what the statements set (a company set inside the transaction).
     if (qstrncmp(sql, "ROLLBACK", 8) == 0) empresaEpoca_ = 0;
@@ -432,12 +466,47 @@ void Database::StartTransaction() {
     EnsureConnected();
     if (InTransaction()) throw DatabaseError(QStringLiteral("Uma transação já está ativa."), QStringLiteral("25001"));
     deferred_.clear();
+    held_.clear();
+    heldFailed_ = nullptr;
     Defer("BEGIN");
     beginDeferred_ = true;
     xid_ = 0;
 }
 
+void Database::Defer(const QByteArray& step) {
+    // A savepoint taken after a held write must not take the write with it: the write goes first.
+    if (!held_.empty() && step.startsWith("SAVEPOINT")) FlushHeld();
+    deferred_.push_back(step);
+}
+
+void Database::FlushHeld() {
+    if (held_.empty()) return;
+    Pipeline({}, StatementSavepoints, true, false);
+}
+
+void Database::RefuseCommitAfterHeldFailure() const {
+    if (heldFailed_) std::rethrow_exception(heldFailed_);
+}
+
+void Database::HoldWrite(Statement write, std::function<void(const ResultPtr&)> done) {
+    EnsureConnected();
+    if (!InTransaction() || PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        // Nothing to go with: it runs now, as a statement of its own.
+        for (const Outcome& o : ExecuteBatch({write}))
+            if (ResultPtr r = o.Take(); done) done(r);
+        return;
+    }
+    Registra(write.sql);
+    ahead_.clear();  // what was read ahead of the write is no answer after it
+    held_.push_back(Held{std::move(write), std::move(done)});
+}
+
 void Database::Commit() {
+    RefuseCommitAfterHeldFailure();
+    if (!held_.empty()) {
+        ExecuteAndCommit({});
+        return;
+    }
     if (beginDeferred_) {
         // Nothing ran in the transaction: nothing to commit.
         deferred_.clear();
@@ -456,6 +525,8 @@ void Database::Commit() {
 
 void Database::Rollback() {
     ahead_.clear();
+    held_.clear();
+    heldFailed_ = nullptr;
     xid_ = 0;
     const bool nadaEnviado = beginDeferred_;
     deferred_.clear();
@@ -532,12 +603,18 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
     EnsureConnected();
     Registra(sql);
     if (InTransaction() || PQtransactionStatus(conn_) != PQTRANS_IDLE) return Execute(sql, params);
-    ahead_.clear();
+    // Sent ahead, or after a commit, in a pipeline: taken as it came, when it ran.
+    if (!ahead_.empty()) {
+        Ahead a = std::move(ahead_.front());
+        ahead_.pop_front();
+        const Statement assim{sql, params, -1, true, settings};
+        if (a.statement == assim && a.outcome.ran && !a.outcome.error) return a.outcome.result;
+        ahead_.clear();
+    }
     if (preparedOn_ != conn_) {
         prepared_.clear();
         preparedOn_ = conn_;
     }
-    static std::atomic<unsigned> counter{0};
     const QByteArray caminho = SearchPath.toUtf8();
     for (int attempt = 0;; ++attempt) {
         auto it = prepared_.find(sql);
@@ -552,7 +629,7 @@ ResultPtr Database::ExecutePrepared(const QByteArray& sql, const std::vector<Bou
                 for (const auto& [text, name] : prepared_) PQclear(EsperaExec(conn_, "DEALLOCATE " + name));
                 prepared_.clear();
             }
-            nome = "orvex_prep_" + QByteArray::number(++counter);
+            nome = NewPreparedName();
             prepara = "PREPARE " + nome;
             for (size_t i = 0; i < params.size(); ++i)
                 prepara += QByteArray(i == 0 ? "(" : ", ") + (params[i].kind == BoundValue::Bytes ? "bytea" : "unknown");
@@ -647,6 +724,7 @@ ResultPtr Database::ExecPlain(const QByteArray& sql, const std::vector<BoundValu
     // A failed transaction takes nothing but its rollback, which needs no names and waits for no lock.
     if (PQtransactionStatus(conn_) != PQTRANS_INERROR) return ExecPipelined(sql, params, false);
     deferred_.clear();  // savepoints of the failed transaction, which it refuses in any case
+    held_.clear();      // and its held writes, which it cannot commit
     const ParamArrays a(params);
     return CheckResult(conn_, EsperaExecParams(conn_, sql.constData(), int(params.size()), a.types.data(),
                                            a.values.data(), a.lengths.data(), a.formats.data(), 0),
@@ -674,8 +752,57 @@ ResultPtr Database::Outcome::Take() const {
 }
 
 std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& statements, bool savepoint,
-                                                  bool together, bool commit) {
+                                                  bool together, bool commit, const std::vector<Statement>& after) {
+    if (held_.empty()) return PipelineSent(statements, savepoint, together, commit, after);
+    // The held writes go first, in this round trip, in the order they were made.
+    std::vector<Held> retidos;
+    retidos.swap(held_);
+    if (!beginDeferred_ && PQtransactionStatus(conn_) != PQTRANS_INTRANS) {
+        heldFailed_ = std::make_exception_ptr(
+            DatabaseError(QStringLiteral("A transação terminou antes que uma gravação fosse enviada: nada dela foi gravado."),
+                          QStringLiteral("25000"), QString::fromUtf8(retidos.front().write.sql)));
+        std::rethrow_exception(heldFailed_);
+    }
+    std::vector<Statement> todos;
+    todos.reserve(retidos.size() + statements.size());
+    for (const Held& h : retidos) todos.push_back(h.write);
+    todos.insert(todos.end(), statements.begin(), statements.end());
+    std::vector<Outcome> saida;
+    try {
+        saida = PipelineSent(todos, savepoint, true, commit, after);
+    } catch (const CommitAnswerLost&) {
+        throw;  // the transaction is over, whatever became of it
+    } catch (...) {
+        heldFailed_ = std::current_exception();
+        throw;
+    }
+    for (size_t i = 0; i < retidos.size(); ++i) {
+        const Outcome& o = saida[i];
+        if (o.error || !o.ran) {
+            heldFailed_ = o.error ? o.error
+                                  : std::make_exception_ptr(DatabaseError(
+                                        QStringLiteral("Uma gravação não foi executada: nada dela foi gravado."),
+                                        QStringLiteral("25P02"), QString::fromUtf8(retidos[i].write.sql)));
+            std::rethrow_exception(heldFailed_);
+        }
+    }
+    for (size_t i = 0; i < retidos.size(); ++i)
+        if (retidos[i].done) retidos[i].done(saida[i].result);
+    return std::vector<Outcome>(std::make_move_iterator(saida.begin() + long(retidos.size())),
+                                std::make_move_iterator(saida.end()));
+}
+
+std::vector<Database::Outcome> Database::PipelineSent(const std::vector<Statement>& principais, bool savepoint,
+                                                      bool together, bool commit, const std::vector<Statement>& after) {
     PGconn* c = conn_;
+    // The reads after the COMMIT come after the statements, each outside the transaction.
+    const int n = int(principais.size());
+    std::vector<Statement> todos;
+    if (!after.empty()) {
+        todos = principais;
+        todos.insert(todos.end(), after.begin(), after.end());
+    }
+    const std::vector<Statement>& statements = after.empty() ? principais : todos;
     const QByteArray caminho = SearchPath.toUtf8();
     const QByteArray espera = QByteArray::number(LockWaitMs());
     const char* valores[] = {espera.constData(), caminho.constData()};
@@ -695,9 +822,44 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     std::vector<ParamArrays> arrays;
     arrays.reserve(statements.size());
     for (const Statement& st : statements) arrays.emplace_back(st.params);
+    // The texts as sent: a write whose row count is checked goes through the check.
+    std::vector<QByteArray> textos;
+    textos.reserve(statements.size());
+    for (const Statement& st : statements) {
+        textos.push_back(st.rows >= 0 ? WithRowCheck(st.sql, st.rows) : QByteArray());
+        if (st.rows >= 0) Registra(textos.back());
+    }
+    // A prepared read outside a transaction: its settings, one by one, and its name on the
+    // session (prepared here, ahead of its run, when it has none yet).
+    std::vector<QList<QByteArray>> ajustes(statements.size());
+    std::vector<QByteArray> nomes(statements.size());
+    std::vector<bool> preparar(statements.size(), false);
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Statement& st = statements[i];
+        if (!st.prepared || (int(i) < n && emTransacao)) continue;
+        // "SET LOCAL name = value" as set_config(name, value, true): the same, for the pipeline's
+        // implicit transaction, without the server's warning outside a transaction block.
+        for (const QByteArray& a : st.settings.split(';')) {
+            const QByteArray t = a.trimmed();
+            const qsizetype igual = t.indexOf('=');
+            if (t.isEmpty()) continue;
+            if (!t.startsWith("SET LOCAL ") || igual < 0) {
+                ajustes[i].push_back(t);
+                continue;
+            }
+            const QByteArray nome = t.mid(10, igual - 10).trimmed(), valor = t.mid(igual + 1).trimmed();
+            ajustes[i].push_back("SELECT pg_catalog.set_config(" + Literal(c, BoundValue{BoundValue::Text, nome}) + ", " +
+                                 Literal(c, BoundValue{BoundValue::Text, valor}) + ", true)");
+        }
+        nomes[i] = PreparedName(st.sql);
+        if (nomes[i].isEmpty()) {
+            nomes[i] = NewPreparedName();
+            preparar[i] = true;
+        }
+    }
     if (PQenterPipelineMode(c) != 1) throw DatabaseError(ErrorText(c, nullptr));
     // Each result read back: whose it is (-1: a deferred step) and what it is.
-    enum Papel { Adiado, Ident, Ponto, Guarda, Passo, Principal, Volta, Depois, Fim, Sincronia };
+    enum Papel { Adiado, Ident, Ponto, Guarda, Passo, Principal, Volta, Depois, Fim, Sincronia, Prepara };
     struct Leitura {
         int statement;
         Papel papel;
@@ -714,20 +876,34 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
     for (int i = 0; i < int(statements.size()); ++i) {
         const Statement& st = statements[size_t(i)];
         const ParamArrays& a = arrays[size_t(i)];
-        if (savepoint) simples("SAVEPOINT orvex_stmt", i, Ponto);
+        const bool depois = i >= n;  // a read after the COMMIT, outside the transaction
+        const bool ponto = savepoint && !depois;
+        if (ponto) simples("SAVEPOINT orvex_stmt", i, Ponto);
         simples(comCaminho ? kGuardaCaminho : kGuarda, i, Guarda);
         sent = sent && PQsendQueryParams(c, comCaminho ? kPoeCaminho : kPoe, comCaminho ? 2 : 1, nullptr, valores,
                                          nullptr, nullptr, 0) == 1;
         leituras.push_back({i, Passo});
-        sent = sent && PQsendQueryParams(c, st.sql.constData(), int(st.params.size()), a.types.data(), a.values.data(),
-                                         a.lengths.data(), a.formats.data(), 0) == 1;
+        for (const QByteArray& ajuste : ajustes[size_t(i)]) simples(ajuste.constData(), i, Passo);
+        if (!nomes[size_t(i)].isEmpty()) {
+            if (preparar[size_t(i)]) {
+                sent = sent && PQsendPrepare(c, nomes[size_t(i)].constData(), st.sql.constData(), int(st.params.size()),
+                                             a.types.data()) == 1;
+                leituras.push_back({i, Prepara});
+            }
+            sent = sent && PQsendQueryPrepared(c, nomes[size_t(i)].constData(), int(st.params.size()), a.values.data(),
+                                               a.lengths.data(), a.formats.data(), 0) == 1;
+        } else {
+            const QByteArray& texto = st.rows >= 0 ? textos[size_t(i)] : st.sql;
+            sent = sent && PQsendQueryParams(c, texto.constData(), int(st.params.size()), a.types.data(),
+                                             a.values.data(), a.lengths.data(), a.formats.data(), 0) == 1;
+        }
         leituras.push_back({i, Principal});
         simples(comCaminho ? kVoltaCaminho : kVolta, i, Volta);
-        if (savepoint) simples("RELEASE SAVEPOINT orvex_stmt", i, Depois);
+        if (ponto) simples("RELEASE SAVEPOINT orvex_stmt", i, Depois);
         // After the last statement, before the sync: a failure before it leaves it unrun.
-        if (commit && i + 1 == int(statements.size())) simples("COMMIT", -1, Fim);
+        if (commit && i + 1 == n) simples("COMMIT", -1, Fim);
         // Outside a transaction each statement is a transaction of its own, as when sent alone.
-        if ((!savepoint && !together) || i + 1 == int(statements.size())) {
+        if ((!ponto && !together) || i + 1 == n || depois) {
             sent = sent && PQpipelineSync(c) == 1;
             leituras.push_back({i, Sincronia});
         }
@@ -815,14 +991,31 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
         }
         if (ok(l.res)) continue;
         const QByteArray& sql = statements[size_t(l.statement)].sql;
-        if (l.papel == Principal)
+        const QString estado = SqlStateOf(l.res);
+        if (l.papel == Principal && statements[size_t(l.statement)].rows >= 0 && estado == QLatin1String("OXL00"))
+            // The write reached no row: changed or deleted by another session since it was read.
+            o.error = std::make_exception_ptr(
+                DatabaseError(MensagemLinhaAlterada(), QStringLiteral("40001"), QString::fromUtf8(sql)));
+        else if (l.papel == Principal && statements[size_t(l.statement)].rows >= 0 && estado == QLatin1String("OXL01"))
+            o.error = std::make_exception_ptr(DatabaseError(QStringLiteral("Falha na atualização do registro."), estado,
+                                                            QString::fromUtf8(sql)));
+        else if (l.papel == Principal)
             o.error = std::make_exception_ptr(DatabaseError(ErrorTextOf(c, l.res), FailureState(c, l.res),
                                                             QString::fromUtf8(sql), ConstraintOf(l.res)));
         else  // a step before the statement failed: report why, the statement did not run
             o.error = std::make_exception_ptr(
                 DatabaseError(ErrorText(c, l.res), FailureState(c, l.res), QString::fromUtf8(sql)));
-        if (savepoint && l.papel != Ponto) desfazer = true;
+        if (savepoint && l.papel != Ponto && l.statement < n) desfazer = true;
     }
+    // The statements prepared by this pipeline keep their names.
+    for (const Leitura& l : leituras)
+        if (l.papel == Prepara && ok(l.res)) {
+            if (preparedOn_ != c) {
+                prepared_.clear();
+                preparedOn_ = c;
+            }
+            prepared_.emplace(statements[size_t(l.statement)].sql, nomes[size_t(l.statement)]);
+        }
     // Undo the failed statement alone; the transaction goes on (its COMMIT did not run).
     if (desfazer) {
         empresaEpoca_ = 0;
@@ -849,6 +1042,7 @@ std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& 
 }
 
 void Database::RaiseLostCommit(const QString& why) {
+    held_.clear();
     deferred_.clear();
     beginDeferred_ = false;
     ahead_.clear();
@@ -950,6 +1144,7 @@ std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statemen
     const std::vector<Statement> resto(statements.begin() + long(tomados), statements.end());
     const PGTransactionStatusType st = PQtransactionStatus(conn_);
     if (st == PQTRANS_INERROR) {
+        held_.clear();
         // A failed transaction takes nothing but its rollback: each statement says so.
         for (const Statement& s : resto) {
             Outcome o;
@@ -968,7 +1163,9 @@ std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statemen
     return saida;
 }
 
-std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& statements) {
+std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& statements,
+                                                  const std::vector<Statement>& after,
+                                                  std::vector<Outcome>* afterOutcomes) {
     EnsureConnected();
     for (const Statement& s : statements) Registra(s.sql);
     ahead_.clear();
@@ -976,7 +1173,8 @@ std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& 
     auto toma = [&resultados](const std::vector<Outcome>& saida) {
         for (const Outcome& o : saida) resultados.push_back(o.Take());  // the first failure raises
     };
-    if (statements.empty()) {
+    RefuseCommitAfterHeldFailure();
+    if (statements.empty() && held_.empty()) {
         if (InTransaction()) Commit();
         return resultados;
     }
@@ -988,10 +1186,17 @@ std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& 
     }
     if (st == PQTRANS_INERROR) {
         // A failed transaction takes nothing but its rollback: the first statement says so.
+        held_.clear();
         toma(ExecuteBatch(statements));
+        if (statements.empty()) Commit();
         return resultados;
     }
-    toma(Pipeline(statements, StatementSavepoints, true, true));
+    std::vector<Outcome> saida = Pipeline(statements, StatementSavepoints, true, true, after);
+    std::vector<Outcome> depois(std::make_move_iterator(saida.begin() + long(statements.size())),
+                                std::make_move_iterator(saida.end()));
+    saida.resize(statements.size());
+    toma(saida);
+    if (afterOutcomes) *afterOutcomes = std::move(depois);
     return resultados;
 }
 
@@ -1038,6 +1243,17 @@ bool Database::TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& p
     }
     out = a.outcome.Take();
     return true;
+}
+
+QByteArray Database::PreparedName(const QByteArray& sql) {
+    if (preparedOn_ != conn_) return {};
+    auto it = prepared_.find(sql);
+    return it == prepared_.end() ? QByteArray() : it->second;
+}
+
+QByteArray Database::NewPreparedName() {
+    static std::atomic<unsigned> counter{0};
+    return "orvex_prep_" + QByteArray::number(++counter);
 }
 
 bool Database::Undefer(const QByteArray& step) {

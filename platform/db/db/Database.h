@@ -139,8 +139,29 @@ public:
     struct Statement {
         QByteArray sql;
         std::vector<BoundValue> params;
+        // A write (INSERT, UPDATE or DELETE) that must reach exactly this many rows (-1: any
+        // count). The count is checked on the server, by the statement itself: one that reaches
+        // another count fails there (SQLSTATE 40001, IsConcurrentChange, when it reached none),
+        // so that nothing sent after it in the same pipeline runs, its COMMIT included, and the
+        // transaction's earlier work is not committed. The result is the write's RETURNING rows
+        // (a row of its own when it has no RETURNING).
+        int rows = -1;
+        // Run as ExecutePrepared runs it (prepared once on the session and kept, these settings
+        // holding for its run alone), outside a transaction: a read sent ahead or after a commit
+        // that ExecutePrepared then takes (Query::ReopenStatement).
+        bool prepared = false;
+        QByteArray settings = {};
         bool operator==(const Statement&) const = default;  // the same text with the same values
     };
+    // Statement{sql, params, 1}: the last write of a row, sent with the COMMIT, that must not let
+    // the COMMIT through when another session changed or deleted the row meanwhile.
+    static Statement OneRowWrite(QByteArray sql, std::vector<BoundValue> params) {
+        Statement s;
+        s.sql = std::move(sql);
+        s.params = std::move(params);
+        s.rows = 1;
+        return s;
+    }
     // What a statement of a batch gave: its result, or the error it raised (rethrown by Take).
     struct Outcome {
         ResultPtr result;
@@ -172,7 +193,26 @@ public:
     // error, and the transaction is over. Without a transaction open the statements run as one
     // (a failure undoes those before it). Returns the statements' results in order. See
     // TransactionGuard::CommitWith for the scoped form.
-    std::vector<ResultPtr> ExecuteAndCommit(const std::vector<Statement>& statements);
+    //
+    // `after`, when the transaction is the caller's to commit: reads of what was committed, sent in
+    // the same round trip after the COMMIT, each outside the transaction; their outcomes go to
+    // `afterOutcomes` (to keep for the code that reads them next, KeepAhead) when the commit went
+    // through. Outside a transaction, or in a failed one, they are not sent.
+    std::vector<ResultPtr> ExecuteAndCommit(const std::vector<Statement>& statements,
+                                            const std::vector<Statement>& after = {},
+                                            std::vector<Outcome>* afterOutcomes = nullptr);
+    // A write whose result nobody needs before the transaction's next statement: held, and sent
+    // at the head of the next round trip of the transaction (whatever statement, or the COMMIT,
+    // comes next), so that a save's last write goes with its COMMIT. Its row count is checked on
+    // the server (Statement::rows) and `done` gets its result when it ran. A held write that fails
+    // raises its error from the call that sent it, and the transaction then refuses to commit
+    // (the error again) until it is rolled back: its earlier work is never committed without the
+    // write. A rollback (of the transaction, or of a guard's savepoint taken before the write)
+    // drops it unsent. Outside a transaction the write runs at once.
+    void HoldWrite(Statement write, std::function<void(const ResultPtr&)> done = {});
+    // Whether writes are held where their code allows it (a HeldWrites scope is open).
+    bool HoldsWrites() const { return holdWrites_ > 0; }
+    size_t HeldWriteCount() const { return held_.size(); }
     // Sends statements ahead: their outcomes are kept, in order, and the next Execute calls of
     // the same texts with the same values take them instead of going to the server. A call that
     // does not match the first one kept drops what is kept (ForgetAhead drops it too). This is
@@ -282,7 +322,9 @@ private:
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
     std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false,
-                                  bool commit = false);
+                                  bool commit = false, const std::vector<Statement>& after = {});
+    std::vector<Outcome> PipelineSent(const std::vector<Statement>& statements, bool savepoint, bool together,
+                                      bool commit, const std::vector<Statement>& after);
     // The COMMIT went (or may have gone) and the connection broke before its answer: asks the
     // server, on a connection of our own, what became of the transaction whose id the first
     // round trip of the transaction read, and raises CommitAnswerLost with it.
@@ -292,11 +334,26 @@ private:
     void EnsureConnected();
     // The steps that wait for the next statement (BEGIN, SAVEPOINT, RELEASE), and whether the
     // transaction's BEGIN is one of them.
-    void Defer(const QByteArray& step) { deferred_.push_back(step); }
+    void Defer(const QByteArray& step);
+    // Sends the held writes now (a savepoint that must come after them, a plain text sent).
+    void FlushHeld();
+    // A held write failed: the transaction commits no more.
+    void RefuseCommitAfterHeldFailure() const;
     bool Undefer(const QByteArray& step);
     bool TakeAhead(const QByteArray& sql, const std::vector<BoundValue>& params, ResultPtr& out);
+    // The name a text is prepared under on the connection (empty: not yet), and a new one.
+    QByteArray PreparedName(const QByteArray& sql);
+    QByteArray NewPreparedName();
     std::vector<QByteArray> deferred_;
     bool beginDeferred_ = false;
+    struct Held {
+        Statement write;
+        std::function<void(const ResultPtr&)> done;
+    };
+    std::vector<Held> held_;
+    std::exception_ptr heldFailed_;  // a held write failed in the open transaction
+    int holdWrites_ = 0;
+    friend class HeldWrites;
     struct Ahead {
         Statement statement;
         Outcome outcome;

@@ -1,5 +1,7 @@
 #include "db/Query.h"
 
+#include <QRegularExpression>
+
 #include "core/ScopeExit.h"
 
 #include <libpq-fe.h>
@@ -300,6 +302,12 @@ bool Query::OpenStatement(Database::Statement& out) {
     TakeMasterValues();
     out.sql = parsed_.text;
     out.params = Bind(parsed_);
+    return true;
+}
+
+bool Query::ReopenStatement(Database::Statement& out) const {
+    if (!Active() || reading_ != Reading::Keyed || !openedOn_ || !parsedValid_) return false;
+    out = Database::Statement{Keyed(nullptr, false, FetchSize + 1), values_, -1, true, Settings(Plan::Portion)};
     return true;
 }
 
@@ -775,6 +783,36 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     }
     Database* d = DatabaseObj ? DatabaseObj : Database::Find(DatabaseName);
     if (!d) throw DatabaseError(QStringLiteral("Banco de dados '%1' não encontrado.").arg(DatabaseName));
+    // What the write stored in the compared columns, as the server returned it.
+    const auto stored = [](const ResultPtr& res, const QStringList& columns, ServerValues& out) {
+        if (columns.isEmpty() || !res || PQntuples(res.get()) != 1 || PQnfields(res.get()) != columns.size()) return false;
+        for (int i = 0; i < columns.size(); ++i) {
+            ServerValue v;
+            v.null = PQgetisnull(res.get(), 0, i);
+            if (!v.null) v.text = QByteArray(PQgetvalue(res.get(), 0, i), PQgetlength(res.get(), 0, i));
+            out[columns[i].toUpper()] = std::move(v);
+        }
+        return true;
+    };
+    // Held for the transaction's next statement (a save's COMMIT): a change or a delete of one
+    // row, its count checked on the server, so that a row another session changed or deleted
+    // meanwhile fails there, before the COMMIT, as it fails here when sent alone.
+    static const QRegularExpression alteracao(QStringLiteral("^\\s*(UPDATE|DELETE)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (kind != UpdateKind::Insert && d->HoldsWrites() && d->InTransaction() && !returnRefused_ &&
+        text.contains(alteracao)) {
+        const ParsedSql parsed = ParseSql(returned.isEmpty() ? check.text
+                                                             : WithoutClosingSemicolon(check.text) +
+                                                                   QStringLiteral("\nRETURNING ") +
+                                                                   returned.join(QStringLiteral(", ")));
+        auto anota = ds.NoteWrittenLater();
+        d->HoldWrite(Database::OneRowWrite(parsed.text, RowValues(parsed, ds, check.values)),
+                     [anota, returned, stored](const ResultPtr& res) {
+                         ServerValues valores;
+                         if (stored(res, returned, valores)) anota(std::move(valores));
+                     });
+        return;
+    }
     const auto run = [&](const QString& sql, ParsedSql& parsed) {
         parsed = ParseSql(sql);
         // Alone, the statement runs in a transaction of its own.
@@ -808,16 +846,7 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
             throw DatabaseError(MensagemRegistroAlterado(), QStringLiteral("40001"), QString::fromUtf8(parsed.text));
         throw DatabaseError(QStringLiteral("Falha na atualização do registro."));
     }
-    if (!returned.isEmpty() && PQntuples(res.get()) == 1 && PQnfields(res.get()) == returned.size()) {
-        ServerValues stored;
-        for (int i = 0; i < returned.size(); ++i) {
-            ServerValue v;
-            v.null = PQgetisnull(res.get(), 0, i);
-            if (!v.null) v.text = QByteArray(PQgetvalue(res.get(), 0, i), PQgetlength(res.get(), 0, i));
-            stored[returned[i].toUpper()] = std::move(v);
-        }
-        ds.NoteWritten(std::move(stored));
-    }
+    if (ServerValues valores; stored(res, returned, valores)) ds.NoteWritten(std::move(valores));
 }
 
 bool UpdateSQL::RereadRow(DataSet& ds) {

@@ -87,6 +87,11 @@ public:
     // The statement Open would send to read the rows at once (text with $n, values), or false
     // when the query reads in portions or read-only.
     bool OpenStatement(Database::Statement& out);
+    // The statement an Open of the query with the same text and values would send for its first
+    // rows, as it would send it (Database::Statement::prepared), while the query is open and
+    // read by key (PortionKey): a reload sent ahead, or after a commit, that the next Open takes
+    // when nothing of the text or values changed meanwhile. False otherwise.
+    bool ReopenStatement(Database::Statement& out) const;
 
     // Runs a statement that returns no rows.
     void ExecSQL();

@@ -36,7 +36,10 @@ TransactionGuard::~TransactionGuard() {
         if (!db_.InTransaction()) return;
         if (!savepoint_.isEmpty()) {
             // Nothing ran under a savepoint still waiting to go: it goes no more.
-            if (!db_.Undefer("SAVEPOINT " + savepoint_))
+            // (A write held since went under it: it goes no more either.)
+            if (db_.Undefer("SAVEPOINT " + savepoint_))
+                db_.held_.clear();
+            else
                 db_.ExecSimple(("ROLLBACK TO SAVEPOINT " + savepoint_ + "; RELEASE SAVEPOINT " + savepoint_).constData());
         } else
             db_.Rollback();
@@ -61,7 +64,9 @@ void TransactionGuard::Commit() {
     done_ = true;
 }
 
-std::vector<ResultPtr> TransactionGuard::CommitWith(const std::vector<Database::Statement>& statements) {
+std::vector<ResultPtr> TransactionGuard::CommitWith(const std::vector<Database::Statement>& statements,
+                                                    const std::vector<Database::Statement>& after,
+                                                    std::vector<Database::Outcome>* afterOutcomes) {
     if (done_) throw DatabaseError(QStringLiteral("A transação já foi concluída."), QStringLiteral("25000"));
     std::vector<ResultPtr> resultados;
     if (!savepoint_.isEmpty()) {
@@ -71,7 +76,7 @@ std::vector<ResultPtr> TransactionGuard::CommitWith(const std::vector<Database::
         return resultados;
     }
     try {
-        resultados = db_.ExecuteAndCommit(statements);  // a refused commit ends the transaction all the same
+        resultados = db_.ExecuteAndCommit(statements, after, afterOutcomes);  // a refused commit ends it all the same
     } catch (const CommitAnswerLost&) {
         done_ = true;
         throw;

@@ -47,7 +47,11 @@ public:
     // guard runs them in one batch and leaves its release, as ever, to the next statement.
     // A statement that fails raises its error with nothing committed and the guard not done:
     // its destructor undoes the work, as after any failing statement. Returns their results.
-    std::vector<ResultPtr> CommitWith(const std::vector<Database::Statement>& statements);
+    // `after` and `afterOutcomes`: reads of what was committed, in the same round trip after the
+    // COMMIT (Database::ExecuteAndCommit); a nesting guard sends none.
+    std::vector<ResultPtr> CommitWith(const std::vector<Database::Statement>& statements,
+                                      const std::vector<Database::Statement>& after = {},
+                                      std::vector<Database::Outcome>* afterOutcomes = nullptr);
     // Whether the guard found a transaction already open.
     bool Joined() const { return joined_; }
 
@@ -57,6 +61,22 @@ private:
     bool joined_ = false;
     bool done_ = false;
     QByteArray savepoint_;  // set while the guard nests under a savepoint
+};
+
+// Within its scope the writes of the datasets' update statements (UpdateSQL) made inside a
+// transaction are held (Database::HoldWrite): each goes with the transaction's next statement,
+// in its round trip, and the last of a save with its COMMIT. A save's row that another session
+// changed or deleted meanwhile fails on the server, before the COMMIT, so the save reports the
+// conflict with nothing committed.
+class HeldWrites {
+public:
+    explicit HeldWrites(Database& db) : db_(db) { ++db_.holdWrites_; }
+    ~HeldWrites() { --db_.holdWrites_; }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+private:
+    Database& db_;
 };
 
 // Every statement of the module waits at most LockWaitLimit::DefaultMs for a lock that another

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "db/Database.h"
 #include "db/OneRow.h"
@@ -197,8 +198,11 @@ TEST_F(DataSetSuite, SaveRefusesToOverwriteAnotherSessionsChange) {
         {"update t_ds set nome = 'outro' where id = 2", true, true},
         {"delete from t_ds where id = 2", false, true},
     };
+    // Sent alone, and held to go with the COMMIT after an earlier write of the transaction (the
+    // row 7), which a refused save must not commit either.
+    for (const bool comCommit : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.other);
+        SCOPED_TRACE(std::string(c.other) + (comCommit ? ", the write sent with the commit" : ""));
         database->ExecSQL(QStringLiteral("delete from t_ds"));
         database->ExecSQL(QStringLiteral("insert into t_ds values (1, 'um', 1.5, null), (2, 'dois', 2, null)"));
         q->Close();
@@ -214,10 +218,18 @@ TEST_F(DataSetSuite, SaveRefusesToOverwriteAnotherSessionsChange) {
         other.exec(c.other);
         const std::string before = *other.scalar("select string_agg(id || ':' || nome || ':' || coalesce(preco::text, '-'), ',' order by id) from t_ds");
         database->StartTransaction();
+        std::optional<db::HeldWrites> comOCommit;
+        if (comCommit) {
+            database->ExecSQL(QStringLiteral("insert into t_ds (id, nome) values (7, 'sete')"));
+            comOCommit.emplace(*database);
+        }
         bool conflict = false;
         try {
+            const long antes = db::RoundTrips();
             q->ApplyUpdates();
+            comOCommit.reset();
             database->Commit();
+            if (comCommit) EXPECT_EQ(db::RoundTrips() - antes, 1) << "the write and the COMMIT in one round trip";
             q->CommitUpdates();
         } catch (const db::DatabaseError& e) {
             conflict = e.IsConcurrentChange();

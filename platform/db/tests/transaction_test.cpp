@@ -324,6 +324,11 @@ TEST_F(TransactionRoundTrips, BatchRunsInOrderAndStopsAtAFailureInsideATransacti
     EXPECT_EQ(Gravados(), "1,2,3,5,6,7");
 }
 
+void ResultPtrNome(const db::ResultPtr& r, const char* nome) {
+    ASSERT_EQ(PQntuples(r.get()), 1);
+    EXPECT_STREQ(PQgetvalue(r.get(), 0, 0), nome);
+}
+
 db::Database::Statement InsereT(int id) { return {"insert into t_tr (id) values ($1)", {db::BindValue(id)}}; }
 
 // A commit that travels with the statements before it: one round trip for the last work and
@@ -435,6 +440,99 @@ TEST_F(TransactionRoundTrips, AFailureBeforeOrAtTheCommitCommitsNothing) {
     }
     EXPECT_FALSE(database->InTransaction());
     EXPECT_EQ(outra->scalar("select count(*) from t_tr_adiada"), "0");
+}
+
+// The last write of a transaction sent with its COMMIT (in CommitWith, or held for the commit)
+// on a row another session deleted meanwhile: the write fails on the server, before the COMMIT,
+// and nothing the transaction wrote before it is committed, also when code between swallowed
+// the write's failure. Reaching its row, the write and the COMMIT take one round trip.
+TEST_F(TransactionRoundTrips, ALastWriteThatMeetsNoRowLetsNothingCommit) {
+    const auto altera = [](int id) {
+        return db::Database::OneRowWrite("update t_tr set nome = 'novo' where id = $1", {db::BindValue(id)});
+    };
+    struct Falha {
+        const char* nome;
+        std::function<void()> trabalho;
+    };
+    const Falha falhas[] = {
+        {"CommitWith",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             t.CommitWith({altera(2)});
+         }},
+        {"held, then the commit",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             database->HoldWrite(altera(2));
+             t.Commit();
+         }},
+        {"held, its failure swallowed by a read after it, then the commit",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             database->HoldWrite(altera(2));
+             try {
+                 database->Execute("select 1");
+             } catch (const db::DatabaseError&) {
+             }
+             t.Commit();
+         }},
+    };
+    for (const Falha& f : falhas) {
+        SCOPED_TRACE(f.nome);
+        database->ExecSQL(QStringLiteral("delete from t_tr"));
+        Insere(2);
+        outra->exec("delete from t_tr where id = 2");
+        try {
+            f.trabalho();
+            ADD_FAILURE() << "committed";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(e.IsConcurrentChange()) << e.what();
+        }
+        EXPECT_FALSE(database->InTransaction());
+        EXPECT_EQ(Gravados(), "");
+        Insere(9);  // the session goes on
+        EXPECT_EQ(Gravados(), "9");
+    }
+
+    const Caso casos[] = {
+        {"CommitWith",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             t.CommitWith({altera(1)});
+         },
+         2, "1"},
+        {"held: it goes with the commit",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             database->HoldWrite(altera(1));
+             EXPECT_EQ(outra->scalar("select count(*) from t_tr"), "0");
+             t.Commit();
+             EXPECT_EQ(outra->scalar("select nome from t_tr where id = 1"), "novo");
+         },
+         2, "1"},
+        {"held: it goes before the statement after it",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             database->HoldWrite(altera(1));
+             ResultPtrNome(database->Execute("select nome from t_tr where id = 1"), "novo");
+             t.Commit();
+         },
+         3, "1"},
+        {"held, and a rollback drops it",
+         [&] {
+             db::TransactionGuard t(*database);
+             Insere(1);
+             database->HoldWrite(altera(1));
+         },
+         2, ""},
+    };
+    Confere(casos);
 }
 
 // Queries opened together: their reads in one round trip, each with its own rows; a query in

@@ -175,6 +175,11 @@ void Form::CheckModalResult() {
 // The close request: FormCloseQuery, then FormClose with the action "hide". A failure of
 // either keeps the window open (and is shown by the guard).
 bool Form::RunCloseSequence() {
+    fechando_ = true;
+    struct Volta {
+        bool& f;
+        ~Volta() { f = false; }
+    } volta{fechando_};
     bool canClose = true;
     if (!app::Guard([&] { FormCloseQuery(canClose); }) || !canClose) return false;
     CloseAction action = CloseAction::Hide;

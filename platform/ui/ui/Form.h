@@ -71,6 +71,8 @@ public:
     // closed (a modal window closes when its loop gets back control).
     bool Close();
     bool Modal() const { return inModal_; }
+    // A close request is being decided or carried out (FormCloseQuery, FormClose run).
+    bool Closing() const { return fechando_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int r);
     // Frees the window once pending events are handled (FormDestroy runs first).
@@ -144,6 +146,7 @@ private:
     bool inModal_ = false;
     bool execDireto_ = false;
     bool closing_ = false;
+    bool fechando_ = false;  // the close sequence runs
     bool checkQueued_ = false;
     bool destroyed_ = false;
     bool activatedOnce_ = false;
