@@ -51,5 +51,8 @@ ui::TabSheet* NovaAba(ContextoProduto& contexto, const char* controle, const cha
 using CriaPagina = std::unique_ptr<PaginaProduto> (*)(ContextoProduto& contexto);
 // The editor's pages, in the order it makes them (PaginaProduto.cpp: a page's maker, declared there).
 const std::vector<CriaPagina>& Paginas();
+// Whether the editor makes the page when it opens: a page with a tab on its first page
+// ("Informações Básicas") or on its own strip; the others are made when a page of theirs is first shown.
+bool FeitaAoAbrir(CriaPagina cria);
 
 }  // namespace produto::filhas
