@@ -290,8 +290,17 @@ void TF_ProdutosDetalhe::DBEdit16Exit(QObject*) {
     PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(certificado);
 }
 
-void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) { MostraRecusa(this, campos::BuscaGrupoICMS(*MainTable), dbGrpICMS, s); }
-void TF_ProdutosDetalhe::edtEFDTipoExit(QObject* s) { MostraRecusa(this, campos::BuscaTipoEFD(*MainTable), edtEFDTipo, s); }
+// Also run by the family's exit before the fiscal page is made: a refusal makes it, to focus its edit.
+void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) {
+    const Recusa r = campos::BuscaGrupoICMS(*MainTable);
+    if (!r.Aceita()) MontaRestante();
+    MostraRecusa(this, r, dbGrpICMS, s);
+}
+void TF_ProdutosDetalhe::edtEFDTipoExit(QObject* s) {
+    const Recusa r = campos::BuscaTipoEFD(*MainTable);
+    if (!r.Aceita()) MontaRestante();
+    MostraRecusa(this, r, edtEFDTipo, s);
+}
 void TF_ProdutosDetalhe::edtEFDGeneroExit(QObject* s) { MostraRecusa(this, campos::BuscaGenero(*MainTable), edtEFDGenero, s); }
 void TF_ProdutosDetalhe::edtEFDClassificacaoExit(QObject* s) {
     MostraRecusa(this, campos::BuscaClassificacaoItem(*MainTable), edtEFDClassificacao, s);
