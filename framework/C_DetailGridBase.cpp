@@ -1,5 +1,6 @@
 #include "C_DetailGridBase.h"
 
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "C_EntryGridComum.h"
@@ -253,31 +254,43 @@ void TF_DetailGridBase::FormActivate() {
     SavedObjects[0].OnShow = OnShow;
     OnShow = nullptr;
     savedObjectsCount_ = 1;
-    for (QObject* o : findChildren<QObject*>()) {
-        if (JanelaDe(o) != this) continue;  // components of an owned window are that window's
-        TSavedObject s;
-        s.SavedObject = o;
-        if (auto* b = dynamic_cast<ui::SpeedButton*>(o)) {
-            if (b == B_Sair) continue;
-            s.SavedClass = TSavedClass::SpeedButton;
-            s.Enabled = b->isEnabled();
-            b->setEnabled(false);
-        } else if (auto* m = dynamic_cast<ui::MenuItem*>(o)) {
-            if (m == Sair1) continue;
-            s.SavedClass = TSavedClass::MenuItem;
-            s.Enabled = m->Enabled();
-            m->SetEnabled(false);
-        } else if (auto* g = dynamic_cast<ui::DBGrid*>(o)) {
-            s.SavedClass = TSavedClass::DBGrid;
-            s.ReadOnly = g->ReadOnly();
-            g->SetReadOnly(true);
-        } else {
-            continue;
-        }
-        SavedObjects.push_back(s);
-        ++savedObjectsCount_;
-    }
+    for (QObject* o : findChildren<QObject*>())
+        if (JanelaDe(o) == this) GuardaObjeto(o);  // components of an owned window are that window's
     SaveObjectsNow = false;
+}
+
+bool TF_DetailGridBase::GuardaObjeto(QObject* o) {
+    TSavedObject s;
+    s.SavedObject = o;
+    if (auto* b = dynamic_cast<ui::SpeedButton*>(o)) {
+        if (b == B_Sair) return false;
+        s.SavedClass = TSavedClass::SpeedButton;
+        s.Enabled = b->isEnabled();
+        b->setEnabled(false);
+    } else if (auto* m = dynamic_cast<ui::MenuItem*>(o)) {
+        if (m == Sair1) return false;
+        s.SavedClass = TSavedClass::MenuItem;
+        s.Enabled = m->Enabled();
+        m->SetEnabled(false);
+    } else if (auto* g = dynamic_cast<ui::DBGrid*>(o)) {
+        s.SavedClass = TSavedClass::DBGrid;
+        s.ReadOnly = g->ReadOnly();
+        g->SetReadOnly(true);
+    } else {
+        return false;
+    }
+    SavedObjects.push_back(s);
+    ++savedObjectsCount_;
+    return true;
+}
+
+void TF_DetailGridBase::GuardaComoOsOutros() {
+    if (!conjuntosParados_.empty()) DadosSomenteLeitura();  // each dataset held once
+    if (savedObjectsCount_ == 0) return;
+    QSet<QObject*> guardados;
+    for (const TSavedObject& s : SavedObjects) guardados.insert(s.SavedObject);
+    for (QObject* o : findChildren<QObject*>())
+        if (JanelaDe(o) == this && !guardados.contains(o)) GuardaObjeto(o);
 }
 
 // ---------------------------------------------------------------- entry operations

@@ -90,6 +90,10 @@ public:
     // Whether the window is showing a record to consult (nothing can be saved).
     bool Consultando() const { return consultando_; }
     int SavedObjectsCount() const { return savedObjectsCount_; }
+    // Controls made while the window is up (a page made when first shown) held as those made
+    // before them: parked with the others when the window parked its objects, their datasets
+    // read only while it holds the others' so.
+    void GuardaComoOsOutros();
 
     // Handlers bound by name.
     virtual void B_NovoClick();
@@ -176,6 +180,9 @@ private:
     // gets its own setting back (DevolveDados).
     void DadosSomenteLeitura();
     void DevolveDados();
+    // Parks one object as the activation does (its state kept to be put back); false when the
+    // object is none of those it parks.
+    bool GuardaObjeto(QObject* o);
 
     Variante v_;
     // The statements of the first reads sent ahead with the rights, until the show opens them.

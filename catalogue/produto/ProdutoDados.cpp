@@ -228,20 +228,21 @@ void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProdu
         q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
     }
     db::Query::OpenTogether({filhas.idiomas, filhas.gtin});
-    auto exige = [&](ui::TabSheet* aba, db::Query& q, const QString& texto) {
-        if (!aba->TabVisible() || !q.IsEmpty()) return;
+    auto exige = [&](ui::TabSheet* aba, int qual, db::Query& q, const QString& texto) {
+        if ((aba && !aba->TabVisible()) || !q.IsEmpty()) return;
         app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
         if (janela && janela->isVisible()) {
+            if (!aba && filhas.faz) aba = filhas.faz(qual);
             try {
-                FocaControle(aba);
+                if (aba) FocaControle(aba);
             } catch (...) {
             }
         }
         if (Q_Produto.State() == db::DataSetState::Insert) ValidarTabelasFilhasProduto = false;
         orvex::Abort();
     };
-    exige(filhas.abaIdiomas, *filhas.idiomas, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
-    exige(filhas.abaGtin, *filhas.gtin, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
+    exige(filhas.abaIdiomas, 0, *filhas.idiomas, QStringLiteral("É obrigatório informar ao menos um Idioma para o Produto!"));
+    exige(filhas.abaGtin, 1, *filhas.gtin, QStringLiteral("É obrigatório informar ao menos registro GTIN"));
     filhasConferidas_.emplace(seq, epoca);
 }
 

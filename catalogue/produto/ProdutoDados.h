@@ -49,9 +49,11 @@ namespace produto {
 // shown; a refusal focuses the page.
 struct TabelasFilhasProduto {
     db::Query* idiomas = nullptr;
-    ui::TabSheet* abaIdiomas = nullptr;
+    ui::TabSheet* abaIdiomas = nullptr;  // none while the page is not made: the list is required
     db::Query* gtin = nullptr;
     ui::TabSheet* abaGtin = nullptr;
+    // The tab of a list (0 languages, 1 GTIN) made now, to be focused after a refusal.
+    std::function<ui::TabSheet*(int)> faz;
 };
 
 // What the product editor hands the record's before-post about the edit in progress: the window

@@ -289,6 +289,15 @@ inline void ConcluiQuandoEsperarem(orvex::testdb::Connection& sessao) {
     sessao.exec("COMMIT");
 }
 
+// Shows each page of the product editor once, as a user going through them, and goes back to the
+// first: the editor makes the pages of "Ficha Técnica", "Comercial" and "Fiscal" when one is first
+// shown, and the suites that drive their controls go through them as a user would.
+template <class Editor>
+void MostraPaginas(Editor& e) {
+    for (QWidget* aba : {e.TabFichaTecnica, e.TabComercial, e.tabFiscal}) e.PageControl2->SetActivePage(aba);
+    e.PageControl2->SetActivePage(e.TabInformacoesBasica);
+}
+
 inline void Clica(ui::SpeedButton* b) {
     app::Guard([b] { b->Click(); });
 }

@@ -90,8 +90,9 @@ QString Numero(double v) { return QString::number(v, 'f', 0); }
 using namespace produto::montagem;
 
 // The look-up fields are made on their pages (MontaInformacoesBasicas, MontaGeral, MontaFiscal);
-// here each gets its search and exit.
-void TF_ProdutosDetalhe::LigaCamposPesquisa() {
+// here each gets its search and exit: those of "Informações Básicas" and the product code when
+// the editor is made (`basicas`), the others when their pages are.
+void TF_ProdutosDetalhe::LigaCamposPesquisa(bool basicas) {
     db::DataSource* fonte = &Contexto.FonteProduto();
     db::Query& p = Contexto.Produto();
 
@@ -115,30 +116,37 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
             std::move(exit), std::move(opcoes));
     };
 
-    // ---- "Informações Básicas": family to invoice-print unit, the default warehouse and the
-    // separation group.
-    liga(edtFamilia, b_familia, "CODIGO_FAMILIA", Simples(SQL_PESQUISA_FAMILIA), &TF_ProdutosDetalhe::edtFamiliaExit);
-    liga(edtGrupoProduto, b_grupo, "CODIGO_GRUPO", Simples(SQL_PESQUISA_GRUPO), &TF_ProdutosDetalhe::edtGrupoProdutoExit,
-         true, [&p](db::Query& q) {
-             q.ParamByName(QStringLiteral("familia")).SetAsFloat(p.FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsFloat());
-         });
-    liga(edtIdentificacao, b_identificacao, "CODIGO_IDENTIFICACAO", Simples(SQL_PESQUISA_IDENTIFICACAO),
-         &TF_ProdutosDetalhe::edtIdentificacaoExit);
-    liga(edtMarca, b_marca, "CODIGO_MARCA", Simples(SQL_PESQUISA_MARCA, ValorPesquisa::Dialogo, true),
-         &TF_ProdutosDetalhe::edtMarcaExit);
-    // The line's code goes into the edit; its exit runs when the edit is left.
-    liga(edtLinha, b_linha, "CODIGO_LINHA", Simples(SQL_PESQUISA_LINHA), nullptr);
-    edtLinha->OnExit = [this](QObject* s) { edtLinhaExit(s); };
-    // After a sales unit chosen by the search, the invoice-print unit; a cancelled search
-    // leaves the focus where it was.
-    liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", Simples(SQL_PESQUISA_UNIDADE),
-         &TF_ProdutosDetalhe::edtUnidadeVendaEscolhida, false);
-    liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", Simples(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
-    liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", Simples(SQL_PESQUISA_ALMOXARIFADO, ValorPesquisa::Dialogo, true),
-         &TF_ProdutosDetalhe::edtAlmoxarifadoExit, true,
-         [](db::Query& q) { q.ParamByName(QStringLiteral("empresa")).SetAsFloat(EmpresaAtual().toDouble()); });
-    liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", Simples(SQL_PESQUISA_GRUPO_SEPARACAO, ValorPesquisa::Dialogo, true),
-         &TF_ProdutosDetalhe::edtGrupoSeparacaoExit);
+    if (basicas) {
+        // ---- "Informações Básicas": family to invoice-print unit, the default warehouse and the
+        // separation group.
+        liga(edtFamilia, b_familia, "CODIGO_FAMILIA", Simples(SQL_PESQUISA_FAMILIA), &TF_ProdutosDetalhe::edtFamiliaExit);
+        liga(edtGrupoProduto, b_grupo, "CODIGO_GRUPO", Simples(SQL_PESQUISA_GRUPO), &TF_ProdutosDetalhe::edtGrupoProdutoExit,
+             true, [&p](db::Query& q) {
+                 q.ParamByName(QStringLiteral("familia")).SetAsFloat(p.FieldByName(QStringLiteral("CODIGO_FAMILIA")).AsFloat());
+             });
+        liga(edtIdentificacao, b_identificacao, "CODIGO_IDENTIFICACAO", Simples(SQL_PESQUISA_IDENTIFICACAO),
+             &TF_ProdutosDetalhe::edtIdentificacaoExit);
+        liga(edtMarca, b_marca, "CODIGO_MARCA", Simples(SQL_PESQUISA_MARCA, ValorPesquisa::Dialogo, true),
+             &TF_ProdutosDetalhe::edtMarcaExit);
+        // The line's code goes into the edit; its exit runs when the edit is left.
+        liga(edtLinha, b_linha, "CODIGO_LINHA", Simples(SQL_PESQUISA_LINHA), nullptr);
+        edtLinha->OnExit = [this](QObject* s) { edtLinhaExit(s); };
+        // After a sales unit chosen by the search, the invoice-print unit; a cancelled search
+        // leaves the focus where it was.
+        liga(edtUnidadeVenda, b_und, "CODIGO_UNIDADE_MEDIDA", Simples(SQL_PESQUISA_UNIDADE),
+             &TF_ProdutosDetalhe::edtUnidadeVendaEscolhida, false);
+        liga(DBEdit3, b_unid_peso, "CODIGO_UNIDADE_PESO", Simples(SQL_PESQUISA_UNIDADE), &TF_ProdutosDetalhe::DBEdit3Exit);
+        liga(edtAlmoxarifado, b_almoxarifado, "CODIGO_ALMOXARIFADO", Simples(SQL_PESQUISA_ALMOXARIFADO, ValorPesquisa::Dialogo, true),
+             &TF_ProdutosDetalhe::edtAlmoxarifadoExit, true,
+             [](db::Query& q) { q.ParamByName(QStringLiteral("empresa")).SetAsFloat(EmpresaAtual().toDouble()); });
+        liga(edtGrupoSeparacao, b_GrupoSeparacao, "ID_GRUPO_PICKING", Simples(SQL_PESQUISA_GRUPO_SEPARACAO, ValorPesquisa::Dialogo, true),
+             &TF_ProdutosDetalhe::edtGrupoSeparacaoExit);
+
+        // ---- the product code
+        DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
+        DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
+        return;
+    }
 
     // ---- "Ficha Técnica" › "Geral", upper panel: SIF group and category.
     liga(DBEdit25, btnGrupoSIF, "CODIGO_INSPECAO", PorCampo(SQL_PESQUISA_INSPECAO, ValorPesquisa::Numero),
@@ -195,9 +203,6 @@ void TF_ProdutosDetalhe::LigaCamposPesquisa() {
     liga(edtEFDClassificacao, btnEFDClassificacao, "CODIGO_CLASSIFICACAO", PorCampo(SQL_PESQUISA_CLASSIFICACAO_ITEM),
          &TF_ProdutosDetalhe::edtEFDClassificacaoExit);
 
-    // ---- the product code
-    DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
-    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
 }
 
 // ---------------------------------------------------------------- exit handlers
@@ -285,8 +290,17 @@ void TF_ProdutosDetalhe::DBEdit16Exit(QObject*) {
     PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(certificado);
 }
 
-void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) { MostraRecusa(this, campos::BuscaGrupoICMS(*MainTable), dbGrpICMS, s); }
-void TF_ProdutosDetalhe::edtEFDTipoExit(QObject* s) { MostraRecusa(this, campos::BuscaTipoEFD(*MainTable), edtEFDTipo, s); }
+// Also run by the family's exit before the fiscal page is made: a refusal makes it, to focus its edit.
+void TF_ProdutosDetalhe::dbGrpICMSExit(QObject* s) {
+    const Recusa r = campos::BuscaGrupoICMS(*MainTable);
+    if (!r.Aceita()) MontaRestante();
+    MostraRecusa(this, r, dbGrpICMS, s);
+}
+void TF_ProdutosDetalhe::edtEFDTipoExit(QObject* s) {
+    const Recusa r = campos::BuscaTipoEFD(*MainTable);
+    if (!r.Aceita()) MontaRestante();
+    MostraRecusa(this, r, edtEFDTipo, s);
+}
 void TF_ProdutosDetalhe::edtEFDGeneroExit(QObject* s) { MostraRecusa(this, campos::BuscaGenero(*MainTable), edtEFDGenero, s); }
 void TF_ProdutosDetalhe::edtEFDClassificacaoExit(QObject* s) {
     MostraRecusa(this, campos::BuscaClassificacaoItem(*MainTable), edtEFDClassificacao, s);

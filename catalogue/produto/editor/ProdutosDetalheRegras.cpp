@@ -94,11 +94,11 @@ bool Marcado(db::DataSet& ds, const char* campo) {
 
 void TF_ProdutosDetalhe::LigaRegrasCampos() {
     TFichaTecnicaInsumos* insumos = &PaginaFilha<TFichaTecnicaInsumos>();
-    // "Ficha Técnica" › "Geral", upper panel: the movement kind and form; the classification type.
+    // "Ficha Técnica" › "Geral", upper panel: the movement kind and form (the classification
+    // type's rule is wired with its page, "Informações Básicas").
     // The list closes before the chosen kind reaches the row: the rule runs once it has.
     DBLookupComboBoxmoviment->OnChange = [this](QObject*) { DBLookupComboBoxmovimentCloseUp(); };
     grbMovimentacaoProduto->OnClick = [this](QObject*) { grbMovimentacaoProdutoPropertiesEditValueChanged(); };
-    DBRGTipoClassificacao->OnClick = [this](QObject*) { DBRGTipoClassificacaoPropertiesChange(); };
 
     // "Movimentação": the reception and expedition rules.
     rgFormaRecebimento->OnClick = [this](QObject*) { rgFormaRecebimentoPropertiesChange(); };
@@ -179,6 +179,18 @@ void TF_ProdutosDetalhe::LigaRegrasCampos() {
 // ---------------------------------------------------------------- showing
 
 void TF_ProdutosDetalhe::ExibeRegrasCampos() {
+    if (!RestanteMontado()) {
+        // Their controls are not made: the rules' part in the record now, on the state they
+        // start from; the controls follow once their pages are (ExibeRestante).
+        movimentacaoGuardada_ = std::make_unique<mov::Controles>();
+        if (Direitos.Permite(produto::Direito::PesquisaDesenvolvimento)) {
+            controlaFormaExpedicaoPadrao();
+            if (!Marcado(*MainTable, "ENDERECAR_AUTOMATICAMENTE")) dep::LimpaEnderecamento(*MainTable);
+            controlaFormaMovimentacao();
+        }
+        exibeRegrasMovimentacao();
+        return;
+    }
     cbxPesoPadraoClick();
     DBCheckBox4Click();
     habilitaTaraGancheira();
@@ -193,13 +205,41 @@ void TF_ProdutosDetalhe::ExibeRegrasCampos() {
     exibeRegrasMovimentacao();
 }
 
+// The controls' part of the show's rules, on pages made after the show: what the rules found then
+// (and left since), applied to them.
+void TF_ProdutosDetalhe::ExibeRegrasRestantes() {
+    cbxPesoPadraoClick();
+    DBCheckBox4Click();
+    habilitaTaraGancheira();
+    lblNomeDocumento->setText(
+        produto::documento::NomeDoDocumento(MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString()));
+    if (Direitos.Permite(produto::Direito::PesquisaDesenvolvimento)) {
+        chkEnderecarClick();
+        chkValidarFaixaPesoClick();
+    }
+    if (movimentacaoGuardada_) {
+        const mov::Controles c = *movimentacaoGuardada_;
+        movimentacaoGuardada_.reset();
+        AplicaControlesMovimentacao(c);
+    }
+}
+
 // ---------------------------------------------------------------- movement rules
 
 template <class F>
 void TF_ProdutosDetalhe::RegrasMovimentacao(F&& regra) {
     mov::Regras r(*MainTable);
-    // The current state of the controls (the rights may have disabled them besides).
     mov::Controles& c = r.c;
+    r.completarClicado = [this] { dbCkRendCompostoClick(cbCompletarDadosEtqAposRecepcao); };
+    if (!RestanteMontado()) {
+        // The page is not made: the state the rules left (the rights are applied with the controls).
+        if (!movimentacaoGuardada_) movimentacaoGuardada_ = std::make_unique<mov::Controles>();
+        c = *movimentacaoGuardada_;
+        orvex::ScopeExit guarda([&] { *movimentacaoGuardada_ = c; });
+        regra(r);
+        return;
+    }
+    // The current state of the controls (the rights may have disabled them besides).
     c.movimentacao = DBLookupComboBoxmoviment->isEnabled();
     c.formaMovimentacao = grbMovimentacaoProduto->isEnabled();
     c.recebimento = rgFormaRecebimento->isEnabled();
@@ -214,7 +254,6 @@ void TF_ProdutosDetalhe::RegrasMovimentacao(F&& regra) {
         if (!rgFormaRecebimento->ItemEnabled(i)) c.recebimentoDesabilitado.insert(mov::ValoresRecebimento()[i]);
     for (int i = 0; i < mov::ValoresExpedicao().size(); ++i)
         if (!rgFormaExpedicao->ItemEnabled(i)) c.expedicaoDesabilitado.insert(mov::ValoresExpedicao()[i]);
-    r.completarClicado = [this] { dbCkRendCompostoClick(cbCompletarDadosEtqAposRecepcao); };
     // Applied however the rule ends (a refusal raises after changing the state).
     orvex::ScopeExit aplica([&] { AplicaControlesMovimentacao(c); });
     regra(r);
@@ -287,7 +326,7 @@ void TF_ProdutosDetalhe::cbPaletizacaoObrigatoriaClick() {
 
 void TF_ProdutosDetalhe::DBRGTipoClassificacaoPropertiesChange() {
     RegrasMovimentacao([](mov::Regras& r) { r.ClassificacaoEscolhida(); });
-    if (!cmbTipoPeca->isEnabled()) cmbTipoPeca->SetKeyValue(0);
+    if (cmbTipoPeca && !cmbTipoPeca->isEnabled()) cmbTipoPeca->SetKeyValue(0);
 }
 
 void TF_ProdutosDetalhe::pgMovimentacaoChange() {

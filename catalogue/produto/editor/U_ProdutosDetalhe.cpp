@@ -18,6 +18,7 @@
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
 #include "catalogue/ficha/ProdutoDocumento.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
+#include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "catalogue/relatorio/U_RFichaTecnica.h"
@@ -80,6 +81,14 @@ void LimitaPelasColunas(QWidget& editor, db::DataSource* fonte) {
 }  // namespace
 
 using namespace produto::montagem;
+
+struct TF_ProdutosDetalhe::ListasDaConferencia {
+    explicit ListasDaConferencia(TF_ProdutosDetalhe& e)
+        : contexto(e.Dados.Q_Produto, e.Dados.DSQ_Produto, e.Direitos, &e, [](bool) {}), descricao(contexto), ean13(contexto) {}
+    produto::filhas::ContextoProduto contexto;
+    produto::filhas::DadosDescricao descricao;
+    produto::filhas::DadosEan13 ean13;
+};
 
 struct TF_ProdutosDetalhe::LeiturasExibir {
     db::Query tara, contaCorrente, validarEan, classificacao, etiquetas;
@@ -146,9 +155,11 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     });
 }
 
-// The header, the pages, the child pages and the rules wired to their controls: made when the
-// editor is first opened (or its edit first asked for), not with the list, which creates the
-// window hidden and may never open it; until then no control of it follows the list's row.
+// The header, the tabs and the first page ("Informações Básicas", with its child page, and the
+// child pages that add tabs to the editor's own strip): made when the editor is first opened
+// (or its edit first asked for), not with the list, which creates the window hidden and may
+// never open it; until then no control of it follows the list's row. The pages of "Ficha
+// Técnica", "Comercial" and "Fiscal" are made when one of them is first shown (MontaRestante).
 void TF_ProdutosDetalhe::Monta() {
     if (montado_) return;
     montado_ = true;
@@ -187,41 +198,10 @@ void TF_ProdutosDetalhe::Monta() {
     pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
     TabInformacoesBasica->layout()->addWidget(pgEstoque);
 
-    // ---- Ficha Técnica
+    // ---- Ficha Técnica, Comercial, Fiscal: their tabs now, what they hold when first shown.
     TabFichaTecnica = Pagina(PageControl2, "TabFichaTecnica", "Ficha Técnica");
-    Vertical(TabFichaTecnica);
-    pgFichaTecnica = new ui::PageControl(TabFichaTecnica, QStringLiteral("pgFichaTecnica"));
-    TabFichaTecnica->layout()->addWidget(pgFichaTecnica);
-    TabGeral = Pagina(pgFichaTecnica, "TabGeral", "Geral");
-    Vertical(TabGeral);
-    Panel15 = Painel(TabGeral, "Panel15");
-    pgMovimentacao = new ui::PageControl(TabGeral, QStringLiteral("pgMovimentacao"));
-    TabGeral->layout()->addWidget(pgMovimentacao);
-    tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
-    tabEmbalagem = Pagina(pgMovimentacao, "tabEmbalagem", "Peças/Embalagem");
-    tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
-    tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
-    tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
-    tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
-    TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
-
-    // ---- Comercial
     TabComercial = Pagina(PageControl2, "TabComercial", "Comercial");
-    Vertical(TabComercial);
-    Panel11 = Painel(TabComercial, "Panel11");
-    pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
-    TabComercial->layout()->addWidget(pgProdutosComercial);
-    tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
-
-    // ---- Fiscal
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
-    Vertical(tabFiscal);
-    Panel14 = Painel(tabFiscal, "Panel14");
-    PageControl1 = new ui::PageControl(tabFiscal, QStringLiteral("PageControl1"));
-    tabFiscal->layout()->addWidget(PageControl1);
-    tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
-    tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
-    tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
 
     // ---- Histories (the change history is a child page's)
     tabHistoricoBloqueio = Pagina(PageControl2, "tabHistoricoBloqueio", "Histórico Bloqueio");
@@ -251,8 +231,81 @@ void TF_ProdutosDetalhe::Monta() {
         g.SetDataSource(&DS_Bloqueio);
     }
 
-    // The child pages, each making its tabs among the editor's.
-    for (produto::filhas::CriaPagina cria : produto::filhas::Paginas()) paginas_.push_back(cria(Contexto));
+    // The child pages of the first page and of the editor's own strip, each making its tabs
+    // among the editor's; the others' places are kept, in the order of Paginas().
+    for (produto::filhas::CriaPagina cria : produto::filhas::Paginas())
+        paginas_.push_back(produto::filhas::FeitaAoAbrir(cria) ? cria(Contexto) : nullptr);
+
+    // The first page's fields (after its child page, whose lists it names in its focus order).
+    MontaInformacoesBasicas();
+    LigaCamposPesquisa(true);
+    SetActiveControl(DBEdit1);
+    DBRGTipoClassificacao->OnClick = [this](QObject*) { DBRGTipoClassificacaoPropertiesChange(); };
+    containersRestantes_ = Direitos.Containers().size();
+    consultasAoAbrir_ = Contexto.Consultas().size();
+    leiturasAoAbrir_ = Contexto.LeiturasRegistradas();
+    LimitaPelasColunas(*this, fonte);
+    PageControl2->OnChange = [this](QObject*) {
+        QWidget* aba = PageControl2->ActivePage();
+        if (restanteMontado_ || (aba != TabFichaTecnica && aba != TabComercial && aba != tabFiscal)) return;
+        // Made under the page hidden, as the others are: its controls show with it (a control
+        // made under a page already shown would stay hidden).
+        const bool visivel = aba && aba->isVisible();
+        if (visivel) aba->setVisible(false);
+        MontaRestante();
+        if (visivel) aba->setVisible(true);
+    };
+}
+
+// The pages of "Ficha Técnica", "Comercial" and "Fiscal", their child pages and the rules wired
+// to their controls. After the show, the show's steps run for them: their child pages' reads
+// (in one round trip), their rights, what the show found in the record.
+void TF_ProdutosDetalhe::MontaRestante() {
+    Monta();
+    if (restanteMontado_) return;
+    restanteMontado_ = true;
+    db::DataSource* fonte = &Dados.DSQ_Produto;
+
+    // ---- Ficha Técnica
+    Vertical(TabFichaTecnica);
+    pgFichaTecnica = new ui::PageControl(TabFichaTecnica, QStringLiteral("pgFichaTecnica"));
+    TabFichaTecnica->layout()->addWidget(pgFichaTecnica);
+    TabGeral = Pagina(pgFichaTecnica, "TabGeral", "Geral");
+    Vertical(TabGeral);
+    Panel15 = Painel(TabGeral, "Panel15");
+    pgMovimentacao = new ui::PageControl(TabGeral, QStringLiteral("pgMovimentacao"));
+    TabGeral->layout()->addWidget(pgMovimentacao);
+    tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
+    tabEmbalagem = Pagina(pgMovimentacao, "tabEmbalagem", "Peças/Embalagem");
+    tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
+    tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
+    tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
+    tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
+    TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
+
+    // ---- Comercial
+    Vertical(TabComercial);
+    Panel11 = Painel(TabComercial, "Panel11");
+    pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
+    TabComercial->layout()->addWidget(pgProdutosComercial);
+    tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
+
+    // ---- Fiscal
+    Vertical(tabFiscal);
+    Panel14 = Painel(tabFiscal, "Panel14");
+    PageControl1 = new ui::PageControl(tabFiscal, QStringLiteral("PageControl1"));
+    tabFiscal->layout()->addWidget(PageControl1);
+    tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
+    tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
+    tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
+
+    // The other child pages, each making its tabs among the editor's, in their places.
+    const std::vector<produto::filhas::CriaPagina>& criadores = produto::filhas::Paginas();
+    for (size_t i = 0; i < criadores.size() && i < paginas_.size(); ++i)
+        if (!paginas_[i]) {
+            paginas_[i] = criadores[i](Contexto);
+            paginasRestantes_.push_back(paginas_[i].get());
+        }
     // A label registration renews the product's technical-sheet revision.
     PaginaFilha<produto::filhas::PaginaFichaTecnica>().RenovaRevisao = [this] {
         Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
@@ -260,14 +313,16 @@ void TF_ProdutosDetalhe::Monta() {
 
     // The field pages, each made, laid out and given its focus order in one place (after the
     // page objects, whose controls some of them lay out or name in their focus order).
-    MontaInformacoesBasicas();
     MontaGeral();
     MontaComercial();
     MontaFiscal();
-    LigaCamposPesquisa();
-    SetActiveControl(DBEdit1);
+    LigaCamposPesquisa(false);
     LigaRegrasCampos();
     LimitaPelasColunas(*this, fonte);
+    if (exibido_) {
+        ExibeRestante(true);
+        GuardaComoOsOutros();  // a showing to consult, or without the right to change, holds them too
+    }
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
@@ -315,7 +370,8 @@ void TF_ProdutosDetalhe::FormShow() {
     db::Query& tara = leituras_->tara;
     db::Query& contaCorrente = leituras_->contaCorrente;
     db::Query& validarEan = leituras_->validarEan;
-    for (const auto& pagina : paginas_) pagina->Exibe();
+    for (const auto& pagina : paginas_)
+        if (pagina) pagina->Exibe();
     if (Dados.vUtilizaAprovacaoWorkflow) {
         if (!Q_Bloqueio.IsEmpty()) {
             Q_Bloqueio.First();
@@ -331,7 +387,6 @@ void TF_ProdutosDetalhe::FormShow() {
         cxGridBloqueioDBBTV->SetBandVisible(1, false);
     }
     carregaSituacaoAprovacao();
-    DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
 
     // A product's classification type and invoice-print unit are chosen when it is created.
     const bool inserindo = p.State() == db::DataSetState::Insert;
@@ -354,8 +409,61 @@ void TF_ProdutosDetalhe::FormShow() {
     // The dimmed look of the fields that a box of more than one unit takes from its parts.
     if (CondicaoPD()) {
         const bool umaUnidade = p.FieldByName(QStringLiteral("QUANTIDADE_CAIXA")).AsFloat() == 1;
-        for (QWidget* e : std::initializer_list<QWidget*>{DBEdit6, DBEdit7, DBEdit16, dbPesoBrt, dbPesoLiq, dbEspecie,
-                                                          dbGrpICMS}) {
+        for (QWidget* e : std::initializer_list<QWidget*>{DBEdit6, dbPesoBrt, dbPesoLiq, dbEspecie}) {
+            if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
+            else ui::SetDimmedLook(e);
+        }
+    }
+
+    // Tares: only a user whose employee row allows it changes them.
+    V_PERMITE_ALTERAR_TARA_PRODUTO =
+        tara.IsEmpty() ? 0 : tara.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
+    // The fiscal classification's description, key, NCM code and whether it asks for a
+    // certificate (what the exit of its edit does, from the read that went with the others).
+    if (db::Query& c = leituras_->classificacao; produto::campos::LeituraDaClassificacao(p, c))
+        exibidoAoAbrir_.certificado = produto::campos::AplicaClassificacaoFiscal(p, c);
+    else
+        exibidoAoAbrir_.certificado = produto::campos::BuscaClassificacaoFiscal(p);
+    leituras_->classificacao.Close();
+    exibidoAoAbrir_.taras = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
+    // The barcode is generated when the configuration asks for it.
+    exibidoAoAbrir_.validarEan =
+        !validarEan.IsEmpty() && validarEan.FieldByName(QStringLiteral("VALIDAR_EAN_PRODUTO")).AsFloat() == 1;
+    // A product with a stock account keeps its stock measure.
+    exibidoAoAbrir_.contaCorrente = !contaCorrente.IsEmpty();
+
+    if (RestanteMontado()) ExibeRestante(false);
+    OrganizaToolBar(ToolBar1);
+    PageControl2->SetActivePageIndex(0);
+    for (const auto& pagina : paginas_)
+        if (pagina) pagina->Abre();
+    ExibeRegrasCampos();
+    exibido_ = true;
+}
+
+// The show's steps for the controls of "Ficha Técnica", "Comercial" and "Fiscal": at the show when
+// they are made, or once they are. Their child pages' reads, hooks and rights go first when they
+// are made after the show.
+void TF_ProdutosDetalhe::ExibeRestante(bool depois) {
+    db::Query& p = *MainTable;
+    const std::vector<produto::filhas::PaginaProduto*>& novas = paginasRestantes_;
+    if (depois) {
+        // The reads the pages registered, in one round trip.
+        const std::vector<db::Query*> leituras = Contexto.ConsultasParaAbrirDesde(consultasAoAbrir_, leiturasAoAbrir_);
+        if (!leituras.empty()) db::Query::OpenTogether(leituras);
+        for (produto::filhas::PaginaProduto* pagina : novas) pagina->Exibe();
+        // The rights of the containers those pages made.
+        const auto& containers = Direitos.Containers();
+        for (size_t i = containersRestantes_; i < containers.size(); ++i)
+            HabilitaContainer(containers[i].container, Direitos.Permite(containers[i].direito));
+        Contexto.AjustaGradesPelosBotoes();
+        for (produto::filhas::PaginaProduto* pagina : novas) pagina->AplicaDireitos();
+        AplicaForaDosContainers();
+    }
+    DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
+    if (CondicaoPD()) {
+        const bool umaUnidade = p.FieldByName(QStringLiteral("QUANTIDADE_CAIXA")).AsFloat() == 1;
+        for (QWidget* e : std::initializer_list<QWidget*>{DBEdit7, DBEdit16, dbGrpICMS}) {
             if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
             else ui::SetDimmedLook(e);
         }
@@ -368,19 +476,9 @@ void TF_ProdutosDetalhe::FormShow() {
     }
     const bool retencao = p.FieldByName(QStringLiteral("SUBSTITUICAO_RETENCAO")).AsInteger() == 1;
     for (QWidget* w : std::initializer_list<QWidget*>{Label15, Label17, Label18, DBEdit10, DBEdit11}) w->setVisible(retencao);
+    PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(exibidoAoAbrir_.certificado);
 
-    // Tares: only a user whose employee row allows it changes them.
-    V_PERMITE_ALTERAR_TARA_PRODUTO =
-        tara.IsEmpty() ? 0 : tara.FieldByName(QStringLiteral("PERMITE_ALTERAR_TARA_PRODUTO")).AsFloat();
-    // The fiscal classification's description, key, NCM code and certificate panel (what the
-    // exit of its edit does, from the read that went with the others).
-    if (db::Query& c = leituras_->classificacao; produto::campos::LeituraDaClassificacao(p, c))
-        PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(produto::campos::AplicaClassificacaoFiscal(p, c));
-    else
-        DBEdit16Exit(DBEdit16);
-    leituras_->classificacao.Close();
-
-    const bool taras = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
+    const bool taras = exibidoAoAbrir_.taras;
     if (!taras || CondicaoPD()) {
         for (ui::DBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraGancheira}) e->SetReadOnly(!taras);
         dbCkGancheira->SetReadOnly(!taras);
@@ -388,9 +486,8 @@ void TF_ProdutosDetalhe::FormShow() {
         b_embalagem->setEnabled(taras);
     }
 
-    // The barcode is generated when the configuration asks for it.
     ui::DBEdit* codigoBarra = PaginaFilha<produto::filhas::PaginaIdiomas>().DBEdit2;
-    if (!validarEan.IsEmpty() && validarEan.FieldByName(QStringLiteral("VALIDAR_EAN_PRODUTO")).AsFloat() == 1) {
+    if (exibidoAoAbrir_.validarEan) {
         codigoBarra->setEnabled(false);
         ui::SetColor(codigoBarra, ui::colors::Menu);
     } else if (CondicaoPD()) {
@@ -398,17 +495,16 @@ void TF_ProdutosDetalhe::FormShow() {
         ui::SetColor(codigoBarra, ui::colors::Window);
     }
 
-    // A product with a stock account keeps its stock measure.
-    rgApuracaoExpedicao->SetReadOnly(!contaCorrente.IsEmpty());
+    rgApuracaoExpedicao->SetReadOnly(exibidoAoAbrir_.contaCorrente);
     const QString documento = p.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
     lblNomeDocumento->setText(documento.trimmed().isEmpty()
                                   ? QStringLiteral("Nenhum")
                                   : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
-    OrganizaToolBar(ToolBar1);
-    for (ui::PageControl* pc : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
-        pc->SetActivePageIndex(0);
-    for (const auto& pagina : paginas_) pagina->Abre();
-    ExibeRegrasCampos();
+    for (ui::PageControl* pc : {PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial}) pc->SetActivePageIndex(0);
+    if (depois) {
+        for (produto::filhas::PaginaProduto* pagina : novas) pagina->Abre();
+        ExibeRegrasRestantes();
+    }
 }
 
 std::vector<db::Query*> TF_ProdutosDetalhe::PreparaLeituras() {
@@ -473,7 +569,8 @@ void TF_ProdutosDetalhe::aplicaPermissoes() {
     for (const produto::DireitosProduto::Container& c : Direitos.Containers())
         HabilitaContainer(c.container, Direitos.Permite(c.direito));
     Contexto.AjustaGradesPelosBotoes();  // editable only on a row their buttons opened
-    for (const auto& pagina : paginas_) pagina->AplicaDireitos();
+    for (const auto& pagina : paginas_)
+        if (pagina) pagina->AplicaDireitos();
 }
 
 void TF_ProdutosDetalhe::AplicaForaDosContainers() {
@@ -496,7 +593,8 @@ void TF_ProdutosDetalhe::carregaSituacaoAprovacao() {
         for (const produto::DireitosProduto::Container& c : Direitos.Containers()) HabilitaContainer(c.container, false);
         Contexto.AjustaGradesPelosBotoes();
         // nothing the research right guards while the product awaits approval
-        for (const auto& pagina : paginas_) pagina->AplicaDireitos();
+        for (const auto& pagina : paginas_)
+        if (pagina) pagina->AplicaDireitos();
     } else {
         aplicaPermissoes();
     }
@@ -551,12 +649,23 @@ void TF_ProdutosDetalhe::AlteraProduto(db::Query& produto) {
 }
 
 produto::TabelasFilhasProduto TF_ProdutosDetalhe::TabelasFilhas() const {
+    if (!restanteMontado_) {
+        auto& self = const_cast<TF_ProdutosDetalhe&>(*this);
+        if (!conferencia_) self.conferencia_ = std::make_unique<ListasDaConferencia>(self);
+        // No tab to focus: a refusal shown over the editor makes the page first (FocaAba).
+        return {&conferencia_->descricao.Q_Descricao, nullptr, &conferencia_->ean13.Q_EAN13, nullptr,
+                [&self](int qual) -> ui::TabSheet* {
+                    self.MontaRestante();
+                    return self.TabelasFilhas().*(qual == 0 ? &produto::TabelasFilhasProduto::abaIdiomas
+                                                            : &produto::TabelasFilhasProduto::abaGtin);
+                }};
+    }
     auto& idiomas = PaginaFilha<produto::filhas::PaginaIdiomas>();
     return {&idiomas.Descricao.Q_Descricao, idiomas.Abas().at(0), &idiomas.Ean13.Q_EAN13, idiomas.Abas().at(1)};
 }
 
 produto::EdicaoProduto TF_ProdutosDetalhe::EdicaoAtual() {
-    Monta();  // the save's child-table check asks the pages' lists and tabs
+    Monta();
     produto::EdicaoProduto e;
     e.janela = this;
     e.alterandoEstoque = V_ALTERANDO_ESTOQUE;
@@ -607,6 +716,7 @@ void TF_ProdutosDetalhe::FormClose(ui::CloseAction& action) {
         EnviaWebHooks = QStringLiteral("N");
     });
     TF_DetailGrid2::FormClose(action);
+    if (action != ui::CloseAction::None) exibido_ = false;
 }
 
 // No save is offered where the save button is disabled: nothing of the row is kept.

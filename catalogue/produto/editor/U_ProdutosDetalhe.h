@@ -3,8 +3,10 @@
 // product is created and changed. Base: TF_DetailGrid2.
 //
 // The product list creates it once over its product record (TProdutoDados) and opens it
-// through NovoProduto and AlteraProduto on its Q_Produto; the window's controls and pages are
-// made on the first of these (or of EdicaoAtual), not with the list; every data control is bound to the
+// through NovoProduto and AlteraProduto on its Q_Produto; the window's header, tabs and first
+// page are made on the first of these (or of EdicaoAtual), not with the list, and the pages of
+// "Ficha Técnica", "Comercial" and "Fiscal" when one of them is first shown (MontaRestante: a
+// pointer below to one of their controls is null until then); every data control is bound to the
 // record's DSQ_Produto, so the editor edits the list's current row in place and saves it
 // through the base's Grava (the record rules of catalogue/produto/RegrasProduto.h run on the
 // post as the list's before-post, which reads what EdicaoAtual hands it;
@@ -71,93 +73,93 @@ public:
     QString EnviaWebHooks = QStringLiteral("N");
 
     // Tool bar.
-    ui::SpeedButton* B_ImprimirFichaTecnica;
+    ui::SpeedButton* B_ImprimirFichaTecnica = nullptr;
 
     // Header.
-    ui::Panel* Panel5;
-    ui::DBEdit* DBEdit1;
-    ui::DBEdit* DBEdit8;
-    ui::DBText* txtCodigoMaterialInterno;
-    ui::Panel* pnlSituacao;
+    ui::Panel* Panel5 = nullptr;
+    ui::DBEdit* DBEdit1 = nullptr;
+    ui::DBEdit* DBEdit8 = nullptr;
+    ui::DBText* txtCodigoMaterialInterno = nullptr;
+    ui::Panel* pnlSituacao = nullptr;
 
     // Pages.
-    ui::PageControl* PageControl2;
-    ui::TabSheet* TabInformacoesBasica;
-    ui::TabSheet* TabFichaTecnica;
-    ui::TabSheet* TabComercial;
-    ui::TabSheet* tabFiscal;
-    ui::TabSheet* tabHistoricoBloqueio;
+    ui::PageControl* PageControl2 = nullptr;
+    ui::TabSheet* TabInformacoesBasica = nullptr;
+    ui::TabSheet* TabFichaTecnica = nullptr;
+    ui::TabSheet* TabComercial = nullptr;
+    ui::TabSheet* tabFiscal = nullptr;
+    ui::TabSheet* tabHistoricoBloqueio = nullptr;
 
     ui::PageControl* pgEstoque;  // its pages are a child page's
     ui::Panel* Panel3;  // the fields of "Informações Básicas" above the stock pages
 
-    ui::PageControl* pgFichaTecnica;
-    ui::TabSheet* TabGeral;
+    ui::PageControl* pgFichaTecnica = nullptr;
+    ui::TabSheet* TabGeral = nullptr;
 
-    ui::Panel* Panel15;
-    ui::PageControl* pgMovimentacao;
-    ui::TabSheet* tabTaras;
-    ui::TabSheet* tabEmbalagem;
-    ui::TabSheet* tabPeso;
-    ui::TabSheet* tabEtiquetas;
-    ui::TabSheet* tabEstocagem;
-    ui::TabSheet* tabRend;
-    ui::TabSheet* TabMovimentacao;
+    ui::Panel* Panel15 = nullptr;
+    ui::PageControl* pgMovimentacao = nullptr;
+    ui::TabSheet* tabTaras = nullptr;
+    ui::TabSheet* tabEmbalagem = nullptr;
+    ui::TabSheet* tabPeso = nullptr;
+    ui::TabSheet* tabEtiquetas = nullptr;
+    ui::TabSheet* tabEstocagem = nullptr;
+    ui::TabSheet* tabRend = nullptr;
+    ui::TabSheet* TabMovimentacao = nullptr;
 
-    ui::PageControl* pgProdutosComercial;
-    ui::TabSheet* tabExpedicao;
+    ui::PageControl* pgProdutosComercial = nullptr;
+    ui::TabSheet* tabExpedicao = nullptr;
 
-    ui::PageControl* PageControl1;
-    ui::TabSheet* tabFaturamento;
-    ui::TabSheet* tabEFD;
-    ui::TabSheet* tabCombustivel;
+    ui::PageControl* PageControl1 = nullptr;
+    ui::TabSheet* tabFaturamento = nullptr;
+    ui::TabSheet* tabEFD = nullptr;
+    ui::TabSheet* tabCombustivel = nullptr;
 
     // Containers of the rights (besides the pages above and those the page objects make).
-    ui::Panel* Panel11;
-    ui::Panel* Panel14;
+    ui::Panel* Panel11 = nullptr;
+    ui::Panel* Panel14 = nullptr;
 
     // Controls this window's own rules set.
-    ui::DBEdit* dbPesoBrt;
-    ui::DBEdit* dbPesoLiq;
-    ui::DBEdit* dbEspecie;
-    ui::DBRadioGroup* DBRGTipoClassificacao;
-    ui::DBEdit* DBEdit3;
-    ui::SpeedButton* b_unid_peso;
-    ui::DBEdit* DBEdit6;
-    ui::DBEdit* DBEdit7;
-    ui::SpeedButton* b_embalagem;
-    ui::DBLookupComboBox* DBLookupComboBox1;
-    ui::DBSpinEdit* cxDBSpinEdit1;
-    ui::DBEdit* edtCategoriaSIF;
-    ui::DBLookupComboBox* DBLookupComboBoxmoviment;
-    ui::DBLookupComboBox* DBLookupComboBoxtipolinha;
-    ui::DBLookupComboBox* cmbTipoPeca;
-    ui::DBLookupComboBox* cmbTipoEmbalagem;
-    ui::DBEdit* DBEdit12;
-    ui::DBEdit* DBEdit13;
-    ui::DBEdit* DBEdit38;
-    ui::DBEdit* dbTaraGancheira;
-    ui::DBCheckBox* dbCkGancheira;
-    ui::DBEdit* edtTaraVara;
-    ui::DBEdit* edtBalancim;
-    ui::DBCheckBox* chkUtilizaRecipienteIndustrial;
-    ui::DBEdit* DBEdit17;
-    ui::DBEdit* edtCamara;
-    QLabel* lblNomeDocumento;
-    ui::DBRadioGroup* rgApuracaoExpedicao;
-    ui::DBEdit* DBEdit16;
-    ui::DBEdit* dbGrpICMS;
-    ui::DBText* DBText9;
-    ui::DBCheckBox* DBCheckBox1;
-    ui::DBCheckBox* DBCheckBox3;
-    ui::DBCheckBox* DBCheckBox4;
-    QLabel* Label15;
-    QLabel* Label17;
-    QLabel* Label18;
-    ui::DBEdit* DBEdit10;
-    ui::DBEdit* DBEdit11;
-    ui::GridView* cxGridBloqueio;
-    ui::GridBase* cxGridBloqueioDBBTV;
+    ui::DBEdit* dbPesoBrt = nullptr;
+    ui::DBEdit* dbPesoLiq = nullptr;
+    ui::DBEdit* dbEspecie = nullptr;
+    ui::DBRadioGroup* DBRGTipoClassificacao = nullptr;
+    ui::DBEdit* DBEdit3 = nullptr;
+    ui::SpeedButton* b_unid_peso = nullptr;
+    ui::DBEdit* DBEdit6 = nullptr;
+    ui::DBEdit* DBEdit7 = nullptr;
+    ui::SpeedButton* b_embalagem = nullptr;
+    ui::DBLookupComboBox* DBLookupComboBox1 = nullptr;
+    ui::DBSpinEdit* cxDBSpinEdit1 = nullptr;
+    ui::DBEdit* edtCategoriaSIF = nullptr;
+    ui::DBLookupComboBox* DBLookupComboBoxmoviment = nullptr;
+    ui::DBLookupComboBox* DBLookupComboBoxtipolinha = nullptr;
+    ui::DBLookupComboBox* cmbTipoPeca = nullptr;
+    ui::DBLookupComboBox* cmbTipoEmbalagem = nullptr;
+    ui::DBEdit* DBEdit12 = nullptr;
+    ui::DBEdit* DBEdit13 = nullptr;
+    ui::DBEdit* DBEdit38 = nullptr;
+    ui::DBEdit* dbTaraGancheira = nullptr;
+    ui::DBCheckBox* dbCkGancheira = nullptr;
+    ui::DBEdit* edtTaraVara = nullptr;
+    ui::DBEdit* edtBalancim = nullptr;
+    ui::DBCheckBox* chkUtilizaRecipienteIndustrial = nullptr;
+    ui::DBEdit* DBEdit17 = nullptr;
+    ui::DBEdit* edtCamara = nullptr;
+    QLabel* lblNomeDocumento = nullptr;
+    ui::DBRadioGroup* rgApuracaoExpedicao = nullptr;
+    ui::DBEdit* DBEdit16 = nullptr;
+    ui::DBEdit* dbGrpICMS = nullptr;
+    ui::DBText* DBText9 = nullptr;
+    ui::DBCheckBox* DBCheckBox1 = nullptr;
+    ui::DBCheckBox* DBCheckBox3 = nullptr;
+    ui::DBCheckBox* DBCheckBox4 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label18 = nullptr;
+    ui::DBEdit* DBEdit10 = nullptr;
+    ui::DBEdit* DBEdit11 = nullptr;
+    ui::GridView* cxGridBloqueio = nullptr;
+    ui::GridBase* cxGridBloqueioDBBTV = nullptr;
 
     // List queries and child queries; the piece kind, the movement kind and the line type are
     // fixed choices, built without the server.
@@ -177,14 +179,27 @@ public:
 
     // ---- The child pages (catalogue/produto/editor/filhas/PaginaProduto.h), made in the order
     // of produto::filhas::Paginas(), each with its own tabs; the editor's show runs their hooks.
-    const std::vector<std::unique_ptr<produto::filhas::PaginaProduto>>& Paginas() const { return paginas_; }
-    // The page of type P, for the units that lay out or drive one (they include its header).
+    // Asking for the whole list makes the pages not made yet (see MontaRestante).
+    const std::vector<std::unique_ptr<produto::filhas::PaginaProduto>>& Paginas() const {
+        const_cast<TF_ProdutosDetalhe*>(this)->MontaRestante();
+        return paginas_;
+    }
+    // The page of type P, for the units that lay out or drive one (they include its header);
+    // a page not made yet is made with the rest of the editor's pages.
     template <class P>
     P& PaginaFilha() const {
-        for (const auto& p : paginas_)
-            if (auto* x = dynamic_cast<P*>(p.get())) return *x;
+        for (int vez = 0; vez < 2; ++vez) {
+            for (const auto& p : paginas_)
+                if (auto* x = dynamic_cast<P*>(p.get())) return *x;
+            const_cast<TF_ProdutosDetalhe*>(this)->MontaRestante();
+        }
         SemPagina();
     }
+    // Whether the pages of "Ficha Técnica", "Comercial" and "Fiscal" are made: they are when one
+    // of them is first shown (or a page of theirs is asked for), never at the editor's opening.
+    bool RestanteMontado() const { return restanteMontado_; }
+    // Makes them now (once); after the editor's show, with the show's steps for their controls.
+    void MontaRestante();
 
     // Operations.
     void carregaSituacaoAprovacao();
@@ -201,37 +216,38 @@ public:
     // RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h and ProdutoDocumento.h).
     void LigaRegrasCampos();  // the handlers of the controls the pages made, the sheet's document; once, in the constructor
     void ExibeRegrasCampos();  // the show sequence's part of these rules
-    ui::DBRadioGroup* grbMovimentacaoProduto;
-    ui::DBCheckBox* DBCheckBox13;
-    QGroupBox* gbRegrasEntrada;
-    QGroupBox* gbRegrasSaida;
-    ui::DBRadioGroup* rgFormaRecebimento;
-    ui::DBRadioGroup* rgFormaExpedicao;
-    ui::DBLookupComboBox* comboCodigoBarras;
-    ui::DBCheckBox* cbPaletizacaoObrigatoria;
-    ui::DBCheckBox* cbImprimirEtiquetaProduto;
-    ui::DBCheckBox* cbCompletarDadosEtqAposRecepcao;
-    ui::DBRadioGroup* cxDBRadioGroupFormaPadrao;
-    ui::DBCheckBox* DBCheckBox10;
-    ui::DBCheckBox* DBCheckBox5;
+    void ExibeRegrasRestantes();  // their controls' part, for pages made after the show
+    ui::DBRadioGroup* grbMovimentacaoProduto = nullptr;
+    ui::DBCheckBox* DBCheckBox13 = nullptr;
+    QGroupBox* gbRegrasEntrada = nullptr;
+    QGroupBox* gbRegrasSaida = nullptr;
+    ui::DBRadioGroup* rgFormaRecebimento = nullptr;
+    ui::DBRadioGroup* rgFormaExpedicao = nullptr;
+    ui::DBLookupComboBox* comboCodigoBarras = nullptr;
+    ui::DBCheckBox* cbPaletizacaoObrigatoria = nullptr;
+    ui::DBCheckBox* cbImprimirEtiquetaProduto = nullptr;
+    ui::DBCheckBox* cbCompletarDadosEtqAposRecepcao = nullptr;
+    ui::DBRadioGroup* cxDBRadioGroupFormaPadrao = nullptr;
+    ui::DBCheckBox* DBCheckBox10 = nullptr;
+    ui::DBCheckBox* DBCheckBox5 = nullptr;
     ui::DBCheckBox* DBCheckBox2;  // DESTACA_IPI_BASE_CALCULO_ICMS
-    ui::DBCheckBox* cbxPesoPadrao;
-    ui::DBRadioGroup* cxgTipoPeso;
-    ui::DBEdit* dbeVariacaoMin;
-    ui::DBEdit* dbeVariacaoMax;
-    ui::DBCheckBox* chkValidarFaixaPeso;
-    ui::DBRadioGroup* rdgTipoLimitePeso;
-    ui::Panel* pnlMinMax;
-    ui::DBEdit* dbePesoMinimoExped;
-    ui::DBEdit* dbePesoMaximoExped;
-    ui::DBCheckBox* chkEnderecar;
-    ui::DBRadioGroup* AdrockDBRadioGroup3;
-    ui::DBCheckBox* dbCkRendComposto;
-    ui::DBEdit* DBEdit15;
-    ui::Panel* Panel16;
-    QLabel* lblCaminhoDocumento;
-    ui::SpeedButton* btnAdicDocumento;
-    ui::SpeedButton* btnExcDocumento;
+    ui::DBCheckBox* cbxPesoPadrao = nullptr;
+    ui::DBRadioGroup* cxgTipoPeso = nullptr;
+    ui::DBEdit* dbeVariacaoMin = nullptr;
+    ui::DBEdit* dbeVariacaoMax = nullptr;
+    ui::DBCheckBox* chkValidarFaixaPeso = nullptr;
+    ui::DBRadioGroup* rdgTipoLimitePeso = nullptr;
+    ui::Panel* pnlMinMax = nullptr;
+    ui::DBEdit* dbePesoMinimoExped = nullptr;
+    ui::DBEdit* dbePesoMaximoExped = nullptr;
+    ui::DBCheckBox* chkEnderecar = nullptr;
+    ui::DBRadioGroup* AdrockDBRadioGroup3 = nullptr;
+    ui::DBCheckBox* dbCkRendComposto = nullptr;
+    ui::DBEdit* DBEdit15 = nullptr;
+    ui::Panel* Panel16 = nullptr;
+    QLabel* lblCaminhoDocumento = nullptr;
+    ui::SpeedButton* btnAdicDocumento = nullptr;
+    ui::SpeedButton* btnExcDocumento = nullptr;
     std::unique_ptr<TProdutoDocumento> Documento;
     db::Query Q_PadraoCodBar;
     db::DataSource DS_PadraoCodBar{&Q_PadraoCodBar};
@@ -275,23 +291,23 @@ public:
     // (catalogue/produto/editor/ProdutosDetalheCampos.cpp). Each code edit has its search button (F3 in the
     // edit clicks it while it is enabled) and the description of what the code names; the
     // rules are catalogue/produto/editor/RegrasCamposProduto.h.
-    ui::DBEdit* edtFamilia;
-    ui::SpeedButton* b_familia;
-    ui::DBEdit* edtGrupoProduto;
-    ui::SpeedButton* b_grupo;
-    ui::DBEdit* edtIdentificacao;
-    ui::SpeedButton* b_identificacao;
-    ui::DBEdit* edtMarca;
-    ui::SpeedButton* b_marca;
-    ui::DBEdit* edtLinha;
-    ui::SpeedButton* b_linha;
-    ui::DBEdit* edtUnidadeVenda;
-    ui::SpeedButton* b_und;
-    ui::DBEdit* edtAlmoxarifado;
-    ui::SpeedButton* b_almoxarifado;
-    ui::DBEdit* edtGrupoSeparacao;
-    ui::SpeedButton* b_GrupoSeparacao;
-    ui::DBEdit* DBEdit25;
+    ui::DBEdit* edtFamilia = nullptr;
+    ui::SpeedButton* b_familia = nullptr;
+    ui::DBEdit* edtGrupoProduto = nullptr;
+    ui::SpeedButton* b_grupo = nullptr;
+    ui::DBEdit* edtIdentificacao = nullptr;
+    ui::SpeedButton* b_identificacao = nullptr;
+    ui::DBEdit* edtMarca = nullptr;
+    ui::SpeedButton* b_marca = nullptr;
+    ui::DBEdit* edtLinha = nullptr;
+    ui::SpeedButton* b_linha = nullptr;
+    ui::DBEdit* edtUnidadeVenda = nullptr;
+    ui::SpeedButton* b_und = nullptr;
+    ui::DBEdit* edtAlmoxarifado = nullptr;
+    ui::SpeedButton* b_almoxarifado = nullptr;
+    ui::DBEdit* edtGrupoSeparacao = nullptr;
+    ui::SpeedButton* b_GrupoSeparacao = nullptr;
+    ui::DBEdit* DBEdit25 = nullptr;
     ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
     // The fiscal columns of "Fiscal" (upper panel, "Faturamento", "EFD", "Combustível").
     ui::DBCheckBox *chkPapelImune = nullptr, *chkPagamentoIcms = nullptr;
@@ -300,34 +316,34 @@ public:
                *edtPercentualGas = nullptr;
     ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
     ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
-    ui::SpeedButton* btnGrupoSIF;
-    ui::SpeedButton* btnCategoriaSIF;
-    ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA;
-    ui::SpeedButton* BtnLAYOUT_ETQ_INTERNA;
-    ui::DBEdit* edtTesteiraPadrao;
-    ui::SpeedButton* btnTesteira;
-    ui::DBEdit* edtTesteiraSecundaria;
-    ui::SpeedButton* btnTesteiraSegundaria;
-    ui::DBEdit* edtInternaSecundaria;
-    ui::SpeedButton* btnInternaSecundaria;
-    ui::DBEdit* edtEtiquetaPallet;
-    ui::SpeedButton* btnEtiquetaPallet;
-    ui::SpeedButton* btnCamara;
-    ui::DBEdit* edtEnderecoAlmoxarifado;
-    ui::SpeedButton* btnEnderecoAlmoxarifado;
-    ui::DBEdit* DBEdit37;
-    ui::SpeedButton* SpeedButton12;
-    ui::SpeedButton* B_Classificacao;
-    ui::SpeedButton* B_ICMS;
-    ui::DBEdit* edtEFDTipo;
-    ui::SpeedButton* btnEFDTipo;
-    ui::DBEdit* edtEFDGenero;
-    ui::SpeedButton* btnEFDGenero;
-    ui::DBEdit* edtEFDClassificacao;
-    ui::SpeedButton* btnEFDClassificacao;
+    ui::SpeedButton* btnGrupoSIF = nullptr;
+    ui::SpeedButton* btnCategoriaSIF = nullptr;
+    ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA = nullptr;
+    ui::SpeedButton* BtnLAYOUT_ETQ_INTERNA = nullptr;
+    ui::DBEdit* edtTesteiraPadrao = nullptr;
+    ui::SpeedButton* btnTesteira = nullptr;
+    ui::DBEdit* edtTesteiraSecundaria = nullptr;
+    ui::SpeedButton* btnTesteiraSegundaria = nullptr;
+    ui::DBEdit* edtInternaSecundaria = nullptr;
+    ui::SpeedButton* btnInternaSecundaria = nullptr;
+    ui::DBEdit* edtEtiquetaPallet = nullptr;
+    ui::SpeedButton* btnEtiquetaPallet = nullptr;
+    ui::SpeedButton* btnCamara = nullptr;
+    ui::DBEdit* edtEnderecoAlmoxarifado = nullptr;
+    ui::SpeedButton* btnEnderecoAlmoxarifado = nullptr;
+    ui::DBEdit* DBEdit37 = nullptr;
+    ui::SpeedButton* SpeedButton12 = nullptr;
+    ui::SpeedButton* B_Classificacao = nullptr;
+    ui::SpeedButton* B_ICMS = nullptr;
+    ui::DBEdit* edtEFDTipo = nullptr;
+    ui::SpeedButton* btnEFDTipo = nullptr;
+    ui::DBEdit* edtEFDGenero = nullptr;
+    ui::SpeedButton* btnEFDGenero = nullptr;
+    ui::DBEdit* edtEFDClassificacao = nullptr;
+    ui::SpeedButton* btnEFDClassificacao = nullptr;
 
-    // Wires the searches and exits of the look-up fields the pages made (once, in the constructor).
-    void LigaCamposPesquisa();
+    // Wires the searches and exits of the look-up fields the pages made (once per part made).
+    void LigaCamposPesquisa(bool basicas);
 
     // ---- The field pages: each makes its controls, lays out its rows and writes down its focus
     // order in one place, once the page objects exist ("Informações Básicas":
@@ -397,6 +413,24 @@ private:
     // change, the record's before-post or a show): the list creates the editor hidden.
     void Monta();
     bool montado_ = false;
+    bool restanteMontado_ = false;
+    bool exibido_ = false;  // the show ran since the window was made
+    // The show's steps for the controls of the pages made later: what the show found in the
+    // record and its reads, applied to them once they are made.
+    void ExibeRestante(bool depois);
+    std::vector<produto::filhas::PaginaProduto*> paginasRestantes_;
+    size_t consultasAoAbrir_ = 0, leiturasAoAbrir_ = 0;  // the context's lists and reads of the first pages
+    struct ExibidoAoAbrir {
+        bool taras = false;           // the employee may change the tares
+        bool contaCorrente = false;   // the product has a stock account
+        bool validarEan = false;      // the configuration generates the bar code
+        bool certificado = false;     // the fiscal classification asks for a certificate
+    } exibidoAoAbrir_;
+    // The movement rules' state of the controls while their page is not made (applied to them
+    // once it is).
+    std::unique_ptr<produto::movimentacao::Controles> movimentacaoGuardada_;
+    // The index in Direitos.Containers() from which the containers are those of the pages made later.
+    size_t containersRestantes_ = 0;
     std::vector<std::unique_ptr<produto::filhas::PaginaProduto>> paginas_;
     [[noreturn]] static void SemPagina();
     // The reads the show opens together: the look-up lists, the block history, the pages'
@@ -413,8 +447,11 @@ private:
     // dropped); a save answered Yes is followed by the child-table check and a new revision.
     bool OfereceGravacaoAoFechar() const override;
     void DepoisDeGravarAoFechar() override;
-    // The language and GTIN lists the save requires.
+    // The language and GTIN lists the save requires: the page's, or, while its page is not
+    // made, the record's own two lists (over a context of their own, the show never opens them).
     produto::TabelasFilhasProduto TabelasFilhas() const;
+    struct ListasDaConferencia;
+    std::unique_ptr<ListasDaConferencia> conferencia_;
     // The context's save-first: the editor's save, with the record's check of the language and
     // GTIN rows off during it when `validarFilhas` is false (on again however the save ends).
     void GravaProduto(bool validarFilhas);

@@ -263,16 +263,29 @@ private slots:
 
         int vistos = 0;
         QString pagina, descricao;
+        // The pages not shown yet hold no control; the first show of one makes them.
+        auto controlesEm = [](std::initializer_list<QWidget*> abas) {
+            int n = 0;
+            for (QWidget* aba : abas)
+                for (QWidget* c : aba->findChildren<QWidget*>()) n += dynamic_cast<ui::DataControl*>(c) != nullptr;
+            return n;
+        };
+        int antesDeMostrar = -1, fiscalMostrada = -1;
         ui::Form::OnNextModal([&](ui::Form& f) {
             auto& e = static_cast<TF_ProdutosDetalhe&>(f);
             vistos = ligados();
             pagina = e.PageControl2->ActivePage()->objectName();
             descricao = e.DBEdit8->text();
+            antesDeMostrar = controlesEm({e.TabFichaTecnica, e.TabComercial, e.tabFiscal});
+            e.PageControl2->SetActivePage(e.tabFiscal);
+            fiscalMostrada = controlesEm({e.tabFiscal});
             script.Answer(app::mrNo);
             e.B_Sair->Click();
         });
         QTest::mouseClick(w->B_Altera, Qt::LeftButton);
-        QVERIFY2(vistos > 50, qPrintable(QString::number(vistos)));
+        QVERIFY2(vistos > 20, qPrintable(QString::number(vistos)));
+        QCOMPARE(antesDeMostrar, 0);
+        QVERIFY2(fiscalMostrada > 20, qPrintable(QString::number(fiscalMostrada)));
         QCOMPARE(pagina, QStringLiteral("TabInformacoesBasica"));
         QCOMPARE(descricao, QStringLiteral("SEM IDIOMA"));
     }

@@ -39,13 +39,15 @@ void ContextoProduto::RegistraLeitura(db::Query& consulta, std::function<void(db
 
 void ContextoProduto::AbreConsultas() { db::Query::OpenTogether(ConsultasParaAbrir()); }
 
-std::vector<db::Query*> ContextoProduto::ConsultasParaAbrir() {
+std::vector<db::Query*> ContextoProduto::ConsultasParaAbrirDesde(size_t consultas, size_t leituras) {
     std::vector<db::Query*> q;
-    for (const ConsultaFilha& c : consultas_) {
+    for (size_t i = consultas; i < consultas_.size(); ++i) {
+        const ConsultaFilha& c = consultas_[i];
         Chaveia(*c.consulta, c.chave);
         q.push_back(c.consulta);
     }
-    for (const Leitura& l : leituras_) {
+    for (size_t i = leituras; i < leituras_.size(); ++i) {
+        const Leitura& l = leituras_[i];
         l.consulta->Close();
         l.chaveia(*l.consulta);
         q.push_back(l.consulta);

@@ -108,7 +108,11 @@ public:
     void AbreConsultas();
     // The child lists and the pages' reads closed, with the product's key set, to be opened by
     // the caller (together with its own reads: db::Query::OpenTogether).
-    std::vector<db::Query*> ConsultasParaAbrir();
+    std::vector<db::Query*> ConsultasParaAbrir() { return ConsultasParaAbrirDesde(0, 0); }
+    // The same for the lists and reads registered after the first `consultas` and `leituras`
+    // (those of pages made after the show).
+    std::vector<db::Query*> ConsultasParaAbrirDesde(size_t consultas, size_t leituras);
+    size_t LeiturasRegistradas() const { return leituras_.size(); }
     // Closes and opens a child query with its key from the product row.
     void Reabre(db::Query& consulta, Chave chave = Chave::Produto);
     // Closes a child query and sets its key from the product row.

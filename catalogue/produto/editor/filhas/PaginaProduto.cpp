@@ -31,6 +31,8 @@ const std::vector<CriaPagina>& Paginas() {
     return paginas;
 }
 
+bool FeitaAoAbrir(CriaPagina cria) { return cria == CriaPaginaHistorico || cria == CriaPaginaEstoque; }
+
 ui::TabSheet* NovaAba(ContextoProduto& contexto, const char* controle, const char* nome, const char* legenda,
                       const char* depoisDe) {
     auto* pc = contexto.Janela()->findChild<ui::PageControl*>(QLatin1String(controle));

@@ -94,5 +94,8 @@ std::unique_ptr<PaginaProduto> CriaPaginaDe(ContextoProduto& contexto);
 
 // The makers of OrdemDasPaginas, in its order (PaginaProduto.cpp).
 const std::vector<CriaPagina>& Paginas();
+// Whether the editor makes the page when it opens: a page with a tab on its first page
+// ("Informações Básicas") or on its own strip; the others are made when a page of theirs is first shown.
+bool FeitaAoAbrir(CriaPagina cria);
 
 }  // namespace produto::filhas

@@ -92,6 +92,7 @@ class ProdutosCamposTest : public QObject {
     static void Abre(TF_Produtos& lista, ui::SpeedButton* botao, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
+            MostraPaginas(editor);
             f(editor);
             if (e.isVisible()) {
                 ui::Form::ClearModalHooks();

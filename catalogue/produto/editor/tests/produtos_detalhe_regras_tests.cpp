@@ -44,6 +44,7 @@ class ProdutosDetalheRegrasTest : public QObject {
         ui::Form::OnNextModal([&](ui::Form& e) {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
             aberto = true;
+            MostraPaginas(editor);
             f(editor);
             if (e.isVisible()) {
                 script.Answer(app::mrNo);

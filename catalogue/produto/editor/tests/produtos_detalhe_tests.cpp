@@ -87,6 +87,7 @@ class ProdutosDetalheTest : public QObject {
     static void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
+            MostraPaginas(editor);
             f(editor);
             if (e.isVisible()) {
                 app::DialogScript* s = app::CurrentDialogScript();

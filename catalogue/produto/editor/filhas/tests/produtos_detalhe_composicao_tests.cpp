@@ -62,6 +62,7 @@ class ProdutosDetalheComposicaoTest : public QObject {
             p.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
             p.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
             lista->ValidarTabelasFilhasProduto = false;
+            MostraPaginas(editor);
             f(editor);
             if (e.isVisible()) {
                 script.Answer(app::mrNo);

@@ -75,6 +75,7 @@ class ProdutosDetalheFichaFilhasTest : public QObject {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
             Completa(*editor.MainTable);
             lista.ValidarTabelasFilhasProduto = false;
+            MostraPaginas(editor);
             f(editor);
             if (e.isVisible()) {
                 script.Answer(app::mrNo);

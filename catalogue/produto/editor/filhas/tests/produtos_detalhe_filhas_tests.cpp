@@ -82,6 +82,7 @@ class ProdutosDetalheFilhasTest : public QObject {
     void Abre(TF_Produtos& lista, const std::function<void(TF_ProdutosDetalhe&)>& f) {
         ui::Form::OnNextModal([&](ui::Form& e) {
             auto& editor = static_cast<TF_ProdutosDetalhe&>(e);
+            MostraPaginas(editor);
             f(editor);
             if (e.isVisible()) {
                 script.Answer(app::mrNo);

@@ -47,6 +47,7 @@ class ProdutosDetalheMaterialIdiomasTest : public QObject {
         ui::Form::OnNextModal([&](ui::Form& w) {
             auto& e = static_cast<TF_ProdutosDetalhe&>(w);
             e.MainTable->Cancel();
+            MostraPaginas(e);
             f(e);
             if (e.isVisible()) {
                 script.Answer(app::mrNo);
