@@ -31,7 +31,9 @@ const std::vector<CriaPagina>& Paginas() {
     return paginas;
 }
 
-bool FeitaAoAbrir(CriaPagina cria) { return cria == CriaPaginaHistorico || cria == CriaPaginaEstoque; }
+bool FeitaAoAbrir(CriaPagina cria) {
+    return cria == &CriaPaginaDe<PaginaHistorico> || cria == &CriaPaginaDe<PaginaEstoque>;
+}
 
 ui::TabSheet* NovaAba(ContextoProduto& contexto, const char* controle, const char* nome, const char* legenda,
                       const char* depoisDe) {
