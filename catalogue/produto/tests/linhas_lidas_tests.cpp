@@ -57,6 +57,19 @@ void Recebe(void* arg, const PGresult* res) {
 
 }  // namespace
 
+// The product list opened as the host opens it, and freed at the scope's end.
+struct ListaAberta {
+    TF_Produtos* lista = nullptr;
+    ListaAberta() {
+        Ex_F_Produtos(nullptr, false);
+        lista = dynamic_cast<TF_Produtos*>(::F_Produtos.data());
+        if (lista) QApplication::processEvents();
+    }
+    ~ListaAberta() {
+        if (lista) lista->Free();
+    }
+};
+
 class LinhasLidasTest : public QObject {
     Q_OBJECT
     CatalogoTeste banco;
@@ -147,14 +160,9 @@ private slots:
         QFETCH(QString, operador);
         QFETCH(QString, texto);
         QFETCH(bool, poucos);
-        Ex_F_Produtos(nullptr, false);
-        auto* lista = dynamic_cast<TF_Produtos*>(::F_Produtos.data());
+        ListaAberta aberta;
+        TF_Produtos* lista = aberta.lista;
         QVERIFY(lista);
-        struct Libera {
-            TF_Produtos* l;
-            ~Libera() { l->Free(); }
-        } libera{lista};
-        QApplication::processEvents();
         lista->ComboBox1->setCurrentText(campo);
         lista->ComboBox2->setCurrentText(operador);
         QCOMPARE(lista->ComboBox1->currentText(), campo);
@@ -173,14 +181,9 @@ private slots:
     // statement is planned once for the session, not again for each value searched (a plan for
     // the value would walk the same order after planning the view's look-ups anew).
     void pesquisaSemIndicePlanejadaUmaVez() {
-        Ex_F_Produtos(nullptr, false);
-        auto* lista = dynamic_cast<TF_Produtos*>(::F_Produtos.data());
+        ListaAberta aberta;
+        TF_Produtos* lista = aberta.lista;
         QVERIFY(lista);
-        struct Libera {
-            TF_Produtos* l;
-            ~Libera() { l->Free(); }
-        } libera{lista};
-        QApplication::processEvents();
         lista->ComboBox1->setCurrentText(QStringLiteral("Familia"));
         lista->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
         for (const char* texto : {"BOV", "OS", "AVES"}) {

@@ -40,7 +40,9 @@ TEST(Texts, ReadAsQtReadsUtf8) {
         std::vector<char16_t> out(size_t(len) + 16, u'#');
         int size = -1;
         EXPECT_EQ(db::detail::DecodePlainUtf8(c.bytes, len, out.data(), size), c.plain);
-        if (c.plain) EXPECT_EQ(QString::fromUtf16(out.data(), size), qt);
+        if (c.plain) {
+            EXPECT_EQ(QString::fromUtf16(out.data(), size), qt);
+        }
         QString buffer;
         EXPECT_EQ(db::detail::TextInto(buffer, c.bytes, len), qt);
     }
