@@ -17,6 +17,7 @@
 
 #include "C_DetailGrid2.h"
 #include "CatalogoTeste.h"
+#include "NomesIguais.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
 #include "catalogue/integracao/DocumentoProduto.h"
@@ -536,7 +537,7 @@ private slots:
                      QString("1"));
         }
         QCOMPARE(servidor->Pedidos().size(), 0);
-        QCOMPARE(Log(), QStringList());
+        COMPARA_NOMES(Log(), QStringList());
     }
 
     // An API whose name only contains the push's API name passes the enabled check, but the
@@ -548,7 +549,7 @@ private slots:
         QCOMPARE(Grava(*w), QStringLiteral("Erro ao comunicar com o WebHooks ") + ErroJson(QStringLiteral("URL API não informado.")));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
         QCOMPARE(servidor->Pedidos().size(), 0);
-        QCOMPARE(Log(), QStringList());
+        COMPARA_NOMES(Log(), QStringList());
     }
 
     // An https endpoint whose certificate the system does not trust (self-signed, on the
@@ -676,7 +677,7 @@ private slots:
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
         QCOMPARE(w->EnviaWebHooks, QString("S"));
         QCOMPARE(servidor->Pedidos().size(), 0);
-        QCOMPARE(Log(), QStringList());
+        COMPARA_NOMES(Log(), QStringList());
     }
 
     // A product that the document query does not find (the hook called with a sequence of
