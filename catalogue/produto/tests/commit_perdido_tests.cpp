@@ -71,12 +71,14 @@ class CommitPerdidoTest : public QObject {
     }
     int Janelas() const { return int(script.shown.size()) + janelasDeErro; }
     // What another session finds stored once the cut connection's backend is done with what it
-    // got (out of reach, nobody waited for it to finish).
+    // got (out of reach, nobody waited for it to finish): neither running a statement nor still
+    // inside its transaction, where a COMMIT passed on may not have reached it yet.
     QString Guardado(const QString& sql) {
         for (int i = 0; i < 100; ++i) {
             const QString n = banco.Committed(QStringLiteral(
                 "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid() "
-                "AND backend_type = 'client backend' AND state = 'active'"));
+                "AND backend_type = 'client backend' AND state IN ('active', 'idle in transaction', "
+                "'idle in transaction (aborted)')"));
             if (n == u"0") break;
             QTest::qWait(50);
         }
