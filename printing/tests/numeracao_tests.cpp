@@ -33,6 +33,12 @@ TEST(NumeracaoNotaEntrada, SixDigitRuleAndPrintedForm) {
 
 class Numeracao : public NotasNumeradas {
 protected:
+    // How many locks of this test's database match `condicao` (the suites' databases, made from
+    // one template, share their tables' ids across the cluster).
+    std::string Travas(const std::string& condicao) {
+        return Sql("SELECT count(*) FROM pg_locks WHERE database = (SELECT oid FROM pg_database WHERE datname = "
+                   "current_database()) AND " + condicao);
+    }
     std::string Xmin(double seq) {
         return Sql("SELECT n.xmin::text || string_agg(c.xmin::text, ',') FROM orvex_mat.nota_entrada n"
                    " JOIN orvex_mat.item_entrada i ON i.sequencial_nota_entrada = n.sequencial_nota_entrada"
@@ -418,7 +424,7 @@ TEST_F(Numeracao, TwoSessionsPrintingOneInvoiceTakeOneNumberAndPrintIt) {
                 {QString::fromStdString(db().conninfo()), QStringLiteral("felmora"), QString::fromStdString(Seq(seq))});
         ASSERT_TRUE(p.waitForStarted());
     }
-    for (int espera = 0; Sql("SELECT count(*) FROM pg_locks WHERE relation = 'orvex_mat.nota_saida_sequencia'::regclass"
+    for (int espera = 0; Travas("relation = 'orvex_mat.nota_saida_sequencia'::regclass"
                              " AND NOT granted") != "2";
          ++espera) {
         ASSERT_LT(espera, 500) << "the sessions did not come to the lock";
@@ -482,7 +488,7 @@ TEST_F(Numeracao, RowHeldByAnotherSessionIsNotWaitedForUnderTheSequenceLock) {
     relogio.start();
     EXPECT_THROW(Imprime(ex_imprime_nota_entrada_felmora, janela, seq), EAbort);
     EXPECT_LT(relogio.elapsed(), 5000);
-    EXPECT_EQ(Sql("SELECT count(*) FROM pg_locks WHERE relation = 'orvex_mat.nota_saida_sequencia'::regclass"), "0");
+    EXPECT_EQ(Travas("relation = 'orvex_mat.nota_saida_sequencia'::regclass"), "0");
     outra.exec("ROLLBACK");
     ASSERT_EQ(dialogos_.shown.size(), 1u);
     EXPECT_EQ(dialogos_.shown[0].text, QStringLiteral("O registro está sendo alterado por outro usuário, que ainda não "
@@ -518,7 +524,7 @@ TEST_F(Numeracao, TwoSessionsNumberingAtOnceGetDistinctConsecutiveNumbers) {
             sessoes[s].start(QStringLiteral(ORVEX_NUMERACAO_WORKER), args);
             ASSERT_TRUE(sessoes[s].waitForStarted());
         }
-        for (int espera = 0; Sql("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") != "2";
+        for (int espera = 0; Travas("locktype = 'advisory' AND NOT granted") != "2";
              ++espera) {
             ASSERT_LT(espera, 500) << "the sessions did not come to the start";
             QThread::msleep(10);
