@@ -178,6 +178,15 @@ void TF_ProdutosDetalhe::LigaRegrasCampos() {
 
 // ---------------------------------------------------------------- showing
 
+// The weight, hook-tare and document controls (on the pages made later) as the record has them.
+void TF_ProdutosDetalhe::ExibeControlesDaFicha() {
+    cbxPesoPadraoClick();
+    DBCheckBox4Click();
+    habilitaTaraGancheira();
+    lblNomeDocumento->setText(
+        produto::documento::NomeDoDocumento(MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString()));
+}
+
 void TF_ProdutosDetalhe::ExibeRegrasCampos() {
     if (!RestanteMontado()) {
         // Their controls are not made: the rules' part in the record now, on the state they
@@ -191,11 +200,7 @@ void TF_ProdutosDetalhe::ExibeRegrasCampos() {
         exibeRegrasMovimentacao();
         return;
     }
-    cbxPesoPadraoClick();
-    DBCheckBox4Click();
-    habilitaTaraGancheira();
-    lblNomeDocumento->setText(
-        produto::documento::NomeDoDocumento(MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString()));
+    ExibeControlesDaFicha();
     if (Direitos.Permite(produto::Direito::PesquisaDesenvolvimento)) {
         controlaFormaExpedicaoPadrao();
         chkEnderecarClick();
@@ -208,11 +213,7 @@ void TF_ProdutosDetalhe::ExibeRegrasCampos() {
 // The controls' part of the show's rules, on pages made after the show: what the rules found then
 // (and left since), applied to them.
 void TF_ProdutosDetalhe::ExibeRegrasRestantes() {
-    cbxPesoPadraoClick();
-    DBCheckBox4Click();
-    habilitaTaraGancheira();
-    lblNomeDocumento->setText(
-        produto::documento::NomeDoDocumento(MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString()));
+    ExibeControlesDaFicha();
     if (Direitos.Permite(produto::Direito::PesquisaDesenvolvimento)) {
         chkEnderecarClick();
         chkValidarFaixaPesoClick();

@@ -217,6 +217,7 @@ public:
     void LigaRegrasCampos();  // the handlers of the controls the pages made, the sheet's document; once, in the constructor
     void ExibeRegrasCampos();  // the show sequence's part of these rules
     void ExibeRegrasRestantes();  // their controls' part, for pages made after the show
+    void ExibeControlesDaFicha();  // both of those start with it
     ui::DBRadioGroup* grbMovimentacaoProduto = nullptr;
     ui::DBCheckBox* DBCheckBox13 = nullptr;
     QGroupBox* gbRegrasEntrada = nullptr;
