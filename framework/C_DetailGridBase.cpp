@@ -148,7 +148,7 @@ void TF_DetailGridBase::LePermissoes(const std::vector<db::Query*>& leituras) {
         db::Database::Statement direitos;
         if (!juntas.empty() && q.OpenStatement(direitos)) {
             juntas.insert(juntas.begin(), direitos);
-            banco->SendAhead(juntas);
+            db::Pipeline(*banco, juntas).Keep().Send();
             juntas.erase(juntas.begin());
             enviadasAdiante_ = std::move(juntas);
             bancoAdiante_ = banco;
@@ -171,7 +171,7 @@ void TF_DetailGridBase::AbreLeiturasIniciais(const std::vector<db::Query*>& leit
                          MesmasInstrucoes(InstrucoesDe(leituras, banco), enviadasAdiante_);
     if (!adiante) {
         EsqueceAdiante();
-        db::Query::OpenTogether(leituras);
+        db::Pipeline(leituras).Send();
         return;
     }
     enviadasAdiante_.clear();

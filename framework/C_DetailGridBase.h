@@ -141,7 +141,7 @@ protected:
     // between the entry and that opening (whatever does makes them go again). None by default.
     virtual std::vector<db::Query*> LeiturasIniciais() { return {}; }
     // Opens the show's first reads: what the entry sent ahead, when it still is what they read,
-    // is taken without the server; otherwise they go together (db::Query::OpenTogether). A read
+    // is taken without the server; otherwise they go together (db::Pipeline over the queries). A read
     // that failed raises here, when its query opens, as it would have alone.
     void AbreLeiturasIniciais(const std::vector<db::Query*>& leituras);
     // Puts back what a consult-mode showing parked.

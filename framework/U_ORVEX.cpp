@@ -238,7 +238,7 @@ std::map<QString, std::exception_ptr> LeJuntas(const std::vector<ConstanteSessao
     }
     juntos.insert(juntos.end(), adiante.begin(), adiante.end());
     if (juntos.empty()) return erros;
-    banco->SendAhead(juntos);
+    db::Pipeline(*banco, juntos).Keep().Send();
     // Each query takes its outcome, in the order sent.
     for (Falta& f : faltam) {
         try {
@@ -475,7 +475,7 @@ QString CarregaParametrosSessaoDepoisDe(const QString& antes) {
     if (!antes.isEmpty()) comandos.push_back({db::ParseSql(antes).text, {}});
     comandos.push_back({"select * from orvex.orvex_session where name like '*BDE*%' order by n_value", {}});
     comandos.push_back({"delete from orvex.orvex_session where name like '*BDE*%'", {}});
-    const std::vector<db::Database::Outcome> feitos = banco->ExecuteBatch(comandos, true);
+    const std::vector<db::Database::Outcome> feitos = db::Pipeline(*banco, comandos).Together().Send();
     for (const db::Database::Outcome& o : feitos) o.Take();
     const PGresult* linhas = feitos[feitos.size() - 2].result.get();
     const int nome = PQfnumber(linhas, "name"), valor = PQfnumber(linhas, "c_value");

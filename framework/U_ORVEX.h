@@ -65,7 +65,7 @@ struct ConstanteSessao {
 QVariant ValorConstanteSessao(const ConstanteSessao& constante);
 // Reads in one round trip the login, the server clock and `outras`, each where it is not kept
 // yet, with `adiante` sent after them: the outcomes of `adiante` are kept for the caller's next
-// statements of the same texts and values (Database::SendAhead), and the caller forgets what it
+// statements of the same texts and values (db::Pipeline::Keep), and the caller forgets what it
 // did not take. A constant whose read fails is not kept: it is read again, alone, when asked for,
 // and its error raised there.
 void LeConstantesSessao(const std::vector<ConstanteSessao>& outras = {},

@@ -154,7 +154,7 @@ void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, db::Qu
         juntos.emplace_back();
         todos = todos && q->GetDatabase() == &base && q->OpenStatement(juntos.back());
     }
-    if (todos) base.SendAhead(juntos);
+    if (todos) db::Pipeline(base, juntos).Keep().Send();
     orvex::ScopeExit esquece([&base] { base.ForgetAhead(); });
     try {
         trava.ExecSQL();
@@ -165,7 +165,7 @@ void TravaSequencia(db::Database& base, double sequencial, bool& ocupada, db::Qu
     if (todos)
         for (db::Query* q : leituras) q->Open();
     else
-        db::Query::OpenTogether(leituras);
+        db::Pipeline(leituras).Send();
     // The invoice's row, held from here on: none when another session deleted it.
     if (nota.IsEmpty()) {
         excluida = true;
@@ -208,7 +208,7 @@ void AbreCabecalho(db::Query& cabecalho, const TJanelaNotaEntrada& janela, TNume
         cabecalho.Open();
         return;
     }
-    base->SendAhead(juntos);
+    db::Pipeline(*base, juntos).Keep().Send();
     orvex::ScopeExit esquece([base] { base->ForgetAhead(); });
     cabecalho.Open();
     try {
@@ -280,7 +280,7 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         if (comPropriedade)
             atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
         // The routine and the commit in one round trip; a failing routine leaves the COMMIT unsent.
-        const std::vector<db::ResultPtr> feitos = transacao->CommitWith({atualiza.ExecStatement()});
+        const std::vector<db::ResultPtr> feitos = db::Pipeline(base, {atualiza.ExecStatement()}).Commit(*transacao).Run();
         // The number the server gave (the one read under the same lock).
         if (!feitos.empty() && feitos.front() && PQntuples(feitos.front().get()) == 1 &&
             !PQgetisnull(feitos.front().get(), 0, 0)) {

@@ -95,7 +95,7 @@ void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos) {
     // The look-ups below, in their order, sent ahead together: the caller's checks, the layout, the
     // origin, the code's lock and then (holding it) whether the code is taken, the first bar code
     // tried, the material code and the push's reads. Each step then takes its result as it comes;
-    // one that fails stops the rest, which then read for themselves (Database::SendAhead).
+    // one that fails stops the rest, which then read for themselves (db::Pipeline::Keep).
     {
         const QString codigo = QStringLiteral("CODIGO_PRODUTO");
         std::vector<db::Database::Statement> leituras = passos.leiturasConferencia;
@@ -110,7 +110,7 @@ void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos) {
             leituras.push_back(Leitura(banco, Q_ExisteMaterial, QStringLiteral("CODIGO_MATERIAL"), c.novoCodigo));
         leituras.insert(leituras.end(), passos.leiturasEnvio.begin(), passos.leiturasEnvio.end());
         banco.ForgetAhead();
-        banco.SendAhead(leituras);
+        db::Pipeline(banco, leituras).Keep().Send();
     }
     orvex::ScopeExit esquece([&banco] { banco.ForgetAhead(); });
     if (passos.confere) passos.confere();
@@ -163,10 +163,12 @@ void CopiaProduto(db::Database& banco, Copia& c, const PassosCopia& passos) {
     try {
         if (!haEnvio) {
             // Nothing to push: the commit goes with the rows.
-            transacao.CommitWith(comandos, passos.leiturasDepois, passos.resultadosDepois);
+            db::Pipeline comCommit(banco, comandos);
+            comCommit.Commit(transacao).After(passos.leiturasDepois).Run();
+            if (passos.resultadosDepois) *passos.resultadosDepois = comCommit.AfterOutcomes();
             return;
         }
-        for (const db::Database::Outcome& o : banco.ExecuteBatch(comandos)) o.Take();
+        for (const db::Database::Outcome& o : db::Pipeline(banco, comandos).Send()) o.Take();
     } catch (const db::DatabaseError& e) {
         // Only the product code's own key means the code is taken; any other key names itself.
         if (e.IsUniqueViolation() && e.Constraint() == QLatin1String("produto_codigo_produto_uk"))

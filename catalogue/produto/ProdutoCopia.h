@@ -50,14 +50,14 @@ QString SqlInsereProduto();
 // The caller's steps inside the copy's transaction, each part optional.
 struct PassosCopia {
     // Checks of the caller's own, run first: their reads go out ahead of the copy's look-ups, in
-    // the same round trip (kept for them, Database::SendAhead), and `confere` opens them and
+    // the same round trip (kept for them, db::Pipeline::Keep), and `confere` opens them and
     // raises to stop the copy before anything is written.
     std::vector<db::Database::Statement> leiturasConferencia;
     std::function<void()> confere;
     // The push of the new product: `haEnvio` tells, before the rows are written, whether there is
     // one (its reads, `leiturasEnvio`, go out with the look-ups); `envia` then pushes it before the
     // commit and raises when the push fails. Without a push the commit goes with the rows, in
-    // their round trip (TransactionGuard::CommitWith).
+    // their round trip (db::Pipeline::Commit).
     std::vector<db::Database::Statement> leiturasEnvio;
     std::function<bool()> haEnvio;
     std::function<void(const Copia&)> envia;

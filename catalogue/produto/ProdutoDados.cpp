@@ -165,11 +165,11 @@ void TProdutoDados::CarregaPermissoes(const std::vector<db::Database::Statement>
     db::Database* banco = direitos.GetDatabase();
     db::Database::Statement a, b;
     if (depois.empty() || parametro.GetDatabase() != banco || !direitos.OpenStatement(a) || !parametro.OpenStatement(b)) {
-        db::Query::OpenTogether({&direitos, &parametro});
+        db::Pipeline({&direitos, &parametro}).Send();
     } else {
         std::vector<db::Database::Statement> juntos{a, b};
         juntos.insert(juntos.end(), depois.begin(), depois.end());
-        banco->SendAhead(juntos);
+        db::Pipeline(*banco, juntos).Keep().Send();
         direitos.Open();
         parametro.Open();
     }
@@ -227,7 +227,7 @@ void TProdutoDados::validaTabelasFilhasProduto(const produto::TabelasFilhasProdu
         q->Close();
         q->ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = seq;
     }
-    db::Query::OpenTogether({filhas.idiomas, filhas.gtin});
+    db::Pipeline({filhas.idiomas, filhas.gtin}).Send();
     auto exige = [&](ui::TabSheet* aba, int qual, db::Query& q, const QString& texto) {
         if ((aba && !aba->TabVisible()) || !q.IsEmpty()) return;
         app::MessageBox(texto, QStringLiteral(".:: Advertência ::."), app::MB_ICONWARNING);
@@ -268,7 +268,7 @@ void TProdutoDados::atualizaNumeroRevisaoFichaTecnica(double sequencial) {
     const auto guarda = [&] {
         if (comRecarga && recarregada.ran && !recarregada.error && Q_Produto.GetDatabase()) {
             Q_Produto.GetDatabase()->ForgetAhead();  // what the post left kept is no concern of the reload
-            Q_Produto.GetDatabase()->KeepAhead({recarga}, {recarregada});
+            db::Pipeline(*Q_Produto.GetDatabase()).Answered({recarga}, {recarregada}).Keep().Send();
         }
     };
     if (!revisao || Q_Produto.State() == db::DataSetState::Edit || Q_Produto.State() == db::DataSetState::Insert)

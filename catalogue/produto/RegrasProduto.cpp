@@ -328,7 +328,7 @@ std::optional<std::pair<QVariant, QVariant>> AtualizaNumeroRevisao(double sequen
     if (!banco->InTransaction() && q.GetDatabase() == banco && eleva.OpenStatement(juntos[0]) &&
         q.OpenStatement(juntos[1])) {
         if (depois) juntos.push_back(*depois);
-        std::vector<db::Database::Outcome> lidos = banco->SendAhead(juntos);
+        std::vector<db::Database::Outcome> lidos = db::Pipeline(*banco, juntos).Keep().Send();
         if (depois && depoisLido && lidos.size() == 3) *depoisLido = lidos[2];
     }
     orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
@@ -466,7 +466,7 @@ void VerificaEtiquetas(db::DataSet& ds, Contexto& c) {
 // The look-ups the checks below will make, as far as the row tells them beforehand, and the
 // child-table check's reads, sent ahead in one round trip; each check then opens its own query as
 // before and takes its kept result (a check that goes another way than foreseen reads for itself,
-// see Database::SendAhead). Reads only: none depends on another's effect. The look-ups that a post
+// see db::Pipeline::Keep). Reads only: none depends on another's effect. The look-ups that a post
 // of the same row passed within the same action are taken again from c.conferidas, not read.
 // Gives the database and the look-ups as sent (empty: nothing kept of them).
 db::Database* EnviaLeiturasAntesDeGravar(db::DataSet& ds, const Contexto& c,
@@ -502,16 +502,15 @@ db::Database* EnviaLeiturasAntesDeGravar(db::DataSet& ds, const Contexto& c,
     if (conferidas && conferidas->banco == banco && conferidas->epoca == db::Database::ObservationEpoch() &&
         conferidas->comandos == consultas) {
         const std::vector<db::Database::Outcome> saidasFilhas =
-            filhas.empty() ? std::vector<db::Database::Outcome>() : banco->ExecuteBatch(filhas);
-        banco->KeepAhead(consultas, conferidas->saidas);
-        banco->KeepAhead(filhas, saidasFilhas);
+            filhas.empty() ? std::vector<db::Database::Outcome>() : db::Pipeline(*banco, filhas).Send();
+        db::Pipeline(*banco).Answered(consultas, conferidas->saidas).Answered(filhas, saidasFilhas).Keep().Send();
         consultas.clear();  // kept already
         return banco;
     }
     if (conferidas) *conferidas = LeiturasConferidas{};
     std::vector<db::Database::Statement> juntos = consultas;
     juntos.insert(juntos.end(), filhas.begin(), filhas.end());
-    const std::vector<db::Database::Outcome> saidas = banco->SendAhead(juntos);
+    const std::vector<db::Database::Outcome> saidas = db::Pipeline(*banco, juntos).Keep().Send();
     if (conferidas) {
         conferidas->saidas.assign(saidas.begin(), saidas.begin() + long(consultas.size()));
         for (const db::Database::Outcome& o : conferidas->saidas)

@@ -121,7 +121,7 @@ void TF_Motivo_Bloqueio::B_OKClick() {
         if (banco && q->OpenStatement(juntos[0])) {
             juntos.insert(juntos.end(), JuntoAoMotivo.begin(), JuntoAoMotivo.end());
             banco->ForgetAhead();
-            banco->SendAhead(juntos);
+            db::Pipeline(*banco, juntos).Keep().Send();
         }
     }
     ValidaMotivo(edtMotivo->Value());

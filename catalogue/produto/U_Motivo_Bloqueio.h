@@ -22,7 +22,7 @@ public:
     QString tipoMotivo;
     // Statements of the caller's that go out with the reason's check as OK is pressed, in its
     // round trip (the keys the rows of the block will take); their outcomes are kept for the
-    // caller's next statements of the same texts (db::Database::SendAhead).
+    // caller's next statements of the same texts (db::Pipeline::Keep).
     std::vector<db::Database::Statement> JuntoAoMotivo;
 
     QLabel* lblMotivo;

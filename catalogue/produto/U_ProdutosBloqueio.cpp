@@ -139,9 +139,9 @@ void TF_Produtos::b_bloquearClick() {
     std::vector<double> idsAnexos;
     double idHistorico = 0;
     {
-        if (banco && sequencias.size() > 1 && !banco->KeepsAhead(sequencias)) {
+        if (banco && sequencias.size() > 1 && !db::Pipeline(*banco, sequencias).Kept()) {
             banco->ForgetAhead();
-            banco->SendAhead(sequencias);
+            db::Pipeline(*banco, sequencias).Keep().Send();
         }
         idHistorico = ProximaSequencia(historico);
         for (int i = 0; i < maisAnexos; ++i) {
@@ -190,7 +190,7 @@ void TF_Produtos::b_bloquearClick() {
         std::vector<db::Database::Statement> juntos(2);
         if (Q_Bloquear.OpenStatement(juntos[0]) && revisao->GetDatabase() == &base && revisao->OpenStatement(juntos[1])) {
             if (relatorio) relatorio->PrimeiraViagem(QVariant(sequencial), Layout(setores.first()), juntos);
-            base.SendAhead(juntos);
+            db::Pipeline(base, juntos).Keep().Send();
         }
         orvex::ScopeExit esquece([&base] { base.ForgetAhead(); });
         Q_Bloquear.ExecSQL();
@@ -215,16 +215,16 @@ void TF_Produtos::b_bloquearClick() {
                 // The product, the logo and the pending changes, as the fiscal report reads them.
                 const std::vector<db::Database::Outcome> r = relatorio->ResultadosUltimaLeitura;
                 base.ForgetAhead();
-                base.KeepAhead(fiscal, {r[1], r[0], r[2]});
+                db::Pipeline(base).Answered(fiscal, {r[1], r[0], r[2]}).Keep().Send();
             }
             if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, setores[i]))
                 arquivos.emplace_back(setores[i], *pdf);
         }
         // The attachments and the commit in one round trip, and the list's reload after it.
-        transacao.CommitWith(anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos),
-                             comRecarga ? std::vector<db::Database::Statement>{recarga}
-                                        : std::vector<db::Database::Statement>{},
-                             &recarregada);
+        db::Pipeline comCommit(base, anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos));
+        if (comRecarga) comCommit.After({recarga});
+        comCommit.Commit(transacao).Run();
+        recarregada = comCommit.AfterOutcomes();
         gravado = true;
     } catch (const orvex::EAbort&) {
         // Already told.
@@ -252,7 +252,7 @@ void TF_Produtos::b_bloquearClick() {
     // the commit); else the failure is the list's own.
     if (gravado && comRecarga && recarregada.size() == 1 && recarregada[0].ran && !recarregada[0].error) {
         banco->ForgetAhead();
-        banco->KeepAhead({recarga}, recarregada);
+        db::Pipeline(*banco).Answered({recarga}, recarregada).Keep().Send();
     }
     try {
         recarregaMantendoPosicao();

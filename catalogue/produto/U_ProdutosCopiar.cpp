@@ -47,7 +47,7 @@ std::unique_ptr<db::Query> Consulta(const char* sql, const QString& nome, double
     return q;
 }
 
-// Sends the statements of these queries ahead together (Database::SendAhead): the code below
+// Sends the statements of these queries ahead together (db::Pipeline::Keep): the code below
 // opens queries of the same texts and values one after another and takes their results.
 void EnviaJuntas(std::initializer_list<db::Query*> consultas) {
     db::Database* banco = nullptr;
@@ -58,7 +58,7 @@ void EnviaJuntas(std::initializer_list<db::Query*> consultas) {
         banco = q->GetDatabase();
         comandos.push_back(std::move(st));
     }
-    if (banco) banco->SendAhead(comandos);
+    if (banco) db::Pipeline(*banco, comandos).Keep().Send();
 }
 
 QString Sequencia(const QString& nome) { return QStringLiteral("SELECT nextval('") + nome + QStringLiteral("') SEQUENCIAL FROM DUAL"); }
@@ -179,7 +179,7 @@ void TF_ProdutosCopiar::SorteiaCodigo() {
             materialSorteado->SQL.SetText(QString::fromUtf8(SqlExisteMaterialSorteado));
             db::Database::Statement p, m;
             if (primeira && produtoSorteado->OpenStatement(p) && materialSorteado->OpenStatement(m) &&
-                Banco().KeepsAhead({p, m})) {
+                db::Pipeline(Banco(), {p, m}).Kept()) {
                 produto = std::move(produtoSorteado);
                 material = std::move(materialSorteado);
             }
@@ -307,7 +307,7 @@ void TF_ProdutosCopiar::SpeedButton2Click() {
     geraNumero = true;
     // Read after the commit: the list's reload takes it, unless something runs before it.
     if (recarregada.size() == 1 && recarregada[0].ran && !recarregada[0].error)
-        Banco().KeepAhead(passos.leiturasDepois, recarregada);
+        db::Pipeline(Banco()).Answered(passos.leiturasDepois, recarregada).Keep().Send();
     if (app::MessageDlg(QStringLiteral("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova "
                                        "cópia?"),
                         app::MsgType::Information, app::mbYesNo) == app::mrNo) {

@@ -483,7 +483,7 @@ void RelatorioFichaTecnica::AbrePrincipal(const QVariant& sequencial) {
         auto exclui = ConsultaExcluiClausulaIn(1);
         db::Database::Statement a, b;
         if (banco && exclui->GetDatabase() == banco && exclui->OpenStatement(a) && Q_ProdutoPrincipal.OpenStatement(b)) {
-            banco->SendAhead({a, b});
+            db::Pipeline(*banco, {a, b}).Keep().Send();
             enviados = true;
         }
     }
@@ -573,15 +573,21 @@ void RelatorioFichaTecnica::PreparaLayout(const QString& letra) {
     // reads as it starts printing (kept ahead until then; gerarPDF forgets it afterwards).
     auto abreJuntos = [this](const std::vector<db::Query*>& juntos, bool ultimo) {
         db::Database* banco = juntos.front()->GetDatabase();
-        if (!ultimo || !logoAdiante_ || !banco) return db::Query::OpenTogether(juntos);
+        if (!ultimo || !logoAdiante_ || !banco) {
+            db::Pipeline(juntos).Send();
+            return;
+        }
         auto logo = ConsultaLogotipoEmpresa();
         std::vector<db::Database::Statement> st(juntos.size() + 1);
         bool todos = logo->GetDatabase() == banco && logo->OpenStatement(st.back());
         for (size_t i = 0; i < juntos.size() && todos; ++i)
             todos = !juntos[i]->Active() && juntos[i]->GetDatabase() == banco && juntos[i]->OpenStatement(st[i]);
-        if (!todos) return db::Query::OpenTogether(juntos);
+        if (!todos) {
+            db::Pipeline(juntos).Send();
+            return;
+        }
         st.insert(st.end(), ComUltimaLeitura.begin(), ComUltimaLeitura.end());
-        const std::vector<db::Database::Outcome> saida = banco->SendAhead(st);
+        const std::vector<db::Database::Outcome> saida = db::Pipeline(*banco, st).Keep().Send();
         if (!ComUltimaLeitura.empty()) ResultadosUltimaLeitura.assign(saida.begin() + qsizetype(juntos.size()), saida.end());
         ComUltimaLeitura.clear();
         for (db::Query* q : juntos) q->Open();
@@ -1101,7 +1107,7 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
             if (daSessao)
                 LeConstantesSessao({}, primeira);
             else
-                banco->SendAhead(primeira);
+                db::Pipeline(*banco, primeira).Keep().Send();
         }
     }
     if (layout == ltFiscal) {

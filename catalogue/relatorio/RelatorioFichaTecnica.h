@@ -74,14 +74,14 @@ public:
     // key's delete, the product, its record again and the sections that need only its key (and
     // the company's logo when no round trip follows), for the fiscal report the product, the
     // logo and the pending changes. gerarPDF sends them together itself; a caller with
-    // statements of its own to run first sends them ahead with those (Database::SendAhead),
+    // statements of its own to run first sends them ahead with those (db::Pipeline::Keep),
     // runs its own, and then gerarPDF takes these from there. False (nothing appended) when
     // they cannot go ahead (the main report: no company seen on the session yet).
     bool PrimeiraViagem(const QVariant& sequencial, TLayoutType layout, std::vector<db::Database::Statement>& out);
     // Statements of a caller's that go out with the main report's last read in gerarPDF, after
     // the company's logo (which goes there when the layout has packaging materials): what the
     // logo and they gave is left in ResultadosUltimaLeitura, in that order, for the caller to
-    // keep ahead again (Database::KeepAhead) for its next statements once gerarPDF is done.
+    // keep ahead again (db::Pipeline::Answered) for its next statements once gerarPDF is done.
     // Taken by the first gerarPDF that sends that read.
     std::vector<db::Database::Statement> ComUltimaLeitura;
     std::vector<db::Database::Outcome> ResultadosUltimaLeitura;

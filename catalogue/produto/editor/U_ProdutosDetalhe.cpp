@@ -450,7 +450,7 @@ void TF_ProdutosDetalhe::ExibeRestante(bool depois) {
     if (depois) {
         // The reads the pages registered, in one round trip.
         const std::vector<db::Query*> leituras = Contexto.ConsultasParaAbrirDesde(consultasAoAbrir_, leiturasAoAbrir_);
-        if (!leituras.empty()) db::Query::OpenTogether(leituras);
+        if (!leituras.empty()) db::Pipeline(leituras).Send();
         for (produto::filhas::PaginaProduto* pagina : novas) pagina->Exibe();
         // The rights of the containers those pages made.
         const auto& containers = Direitos.Containers();

@@ -228,7 +228,7 @@ public:
     const ServerValue* WrittenServerValue(const QString& column) const;
     void NoteWritten(ServerValues values);
     // NoteWritten for the row under apply, called once its write has gone to the server (a write
-    // held for the transaction's next statement, Database::HoldWrite); nothing when the row is
+    // held for the transaction's next statement, db::Pipeline::Hold); nothing when the row is
     // gone by then.
     std::function<void(ServerValues)> NoteWrittenLater();
     void SetWrittenValues(ServerValues values);

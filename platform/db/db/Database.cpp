@@ -481,7 +481,7 @@ void Database::Defer(const QByteArray& step) {
 
 void Database::FlushHeld() {
     if (held_.empty()) return;
-    Pipeline({}, StatementSavepoints, true, false);
+    RunPipeline({}, StatementSavepoints, true, false);
 }
 
 void Database::RefuseCommitAfterHeldFailure() const {
@@ -492,7 +492,7 @@ void Database::HoldWrite(Statement write, std::function<void(const ResultPtr&)> 
     EnsureConnected();
     if (!InTransaction() || PQtransactionStatus(conn_) == PQTRANS_INERROR) {
         // Nothing to go with: it runs now, as a statement of its own.
-        for (const Outcome& o : ExecuteBatch({write}))
+        for (const Outcome& o : SendBatch({write}, false))
             if (ResultPtr r = o.Take(); done) done(r);
         return;
     }
@@ -504,7 +504,7 @@ void Database::HoldWrite(Statement write, std::function<void(const ResultPtr&)> 
 void Database::Commit() {
     RefuseCommitAfterHeldFailure();
     if (!held_.empty()) {
-        ExecuteAndCommit({});
+        SendCommitting({}, {});
         return;
     }
     if (beginDeferred_) {
@@ -741,7 +741,7 @@ ResultPtr Database::ExecGuarded(const QByteArray& sql, const std::vector<BoundVa
 // round trip in the common case, one more when the statement fails. A batch sends the same
 // steps for each of its statements in that one pipeline.
 ResultPtr Database::ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint) {
-    return Pipeline({Statement{sql, params}}, savepoint).front().Take();
+    return RunPipeline({Statement{sql, params}}, savepoint).front().Take();
 }
 
 ResultPtr Database::Outcome::Take() const {
@@ -751,7 +751,7 @@ ResultPtr Database::Outcome::Take() const {
     return result;
 }
 
-std::vector<Database::Outcome> Database::Pipeline(const std::vector<Statement>& statements, bool savepoint,
+std::vector<Database::Outcome> Database::RunPipeline(const std::vector<Statement>& statements, bool savepoint,
                                                   bool together, bool commit, const std::vector<Statement>& after) {
     if (held_.empty()) return PipelineSent(statements, savepoint, together, commit, after);
     // The held writes go first, in this round trip, in the order they were made.
@@ -1120,13 +1120,13 @@ bool Database::StillAlive(const Database& d) {
     return PQtransactionStatus(c) == PQTRANS_IDLE;
 }
 
-std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statement>& statements, bool together) {
+std::vector<Database::Outcome> Database::SendBatch(const std::vector<Statement>& statements, bool together) {
     EnsureConnected();
     for (const Statement& s : statements) Registra(s.sql);
-    // The first statements may have gone ahead already (SendAhead): their kept outcomes are taken
-    // and only the rest is sent. A kept statement that failed is sent again, so that what follows
-    // a failure inside a transaction is never run on its own; a batch that runs as one takes kept
-    // outcomes only for the whole of it.
+    // The first statements may have gone ahead already (a pipeline that kept its answers): their
+    // kept outcomes are taken and only the rest is sent. A kept statement that failed is sent
+    // again, so that what follows a failure inside a transaction is never run on its own; a batch
+    // that runs as one takes kept outcomes only for the whole of it.
     size_t tomados = 0;
     while (tomados < statements.size() && tomados < ahead_.size() && ahead_[tomados].outcome.ran &&
            !ahead_[tomados].outcome.error &&
@@ -1158,58 +1158,49 @@ std::vector<Database::Outcome> Database::ExecuteBatch(const std::vector<Statemen
         }
         return saida;
     }
-    for (Outcome& o : Pipeline(resto, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together))
+    for (Outcome& o : RunPipeline(resto, StatementSavepoints && (beginDeferred_ || st == PQTRANS_INTRANS), together))
         saida.push_back(std::move(o));
     return saida;
 }
 
-std::vector<ResultPtr> Database::ExecuteAndCommit(const std::vector<Statement>& statements,
-                                                  const std::vector<Statement>& after,
-                                                  std::vector<Outcome>* afterOutcomes) {
+std::vector<Database::Outcome> Database::SendCommitting(const std::vector<Statement>& statements,
+                                                        const std::vector<Statement>& after) {
     EnsureConnected();
     for (const Statement& s : statements) Registra(s.sql);
     ahead_.clear();
-    std::vector<ResultPtr> resultados;
-    auto toma = [&resultados](const std::vector<Outcome>& saida) {
-        for (const Outcome& o : saida) resultados.push_back(o.Take());  // the first failure raises
+    auto toma = [](const std::vector<Outcome>& saida, size_t n) {
+        for (size_t i = 0; i < n && i < saida.size(); ++i) saida[i].Take();  // the first failure raises
     };
     RefuseCommitAfterHeldFailure();
     if (statements.empty() && held_.empty()) {
         if (InTransaction()) Commit();
-        return resultados;
+        return {};
     }
     const PGTransactionStatusType st = PQtransactionStatus(conn_);
     if (!beginDeferred_ && st == PQTRANS_IDLE) {
         // No transaction: the statements run as one, committed together by the pipeline's end.
-        toma(Pipeline(statements, false, true));
-        return resultados;
+        std::vector<Outcome> saida = RunPipeline(statements, false, true);
+        toma(saida, saida.size());
+        return saida;
     }
     if (st == PQTRANS_INERROR) {
         // A failed transaction takes nothing but its rollback: the first statement says so.
         held_.clear();
-        toma(ExecuteBatch(statements));
+        std::vector<Outcome> saida = SendBatch(statements, false);
+        toma(saida, saida.size());
         if (statements.empty()) Commit();
-        return resultados;
+        return saida;
     }
-    std::vector<Outcome> saida = Pipeline(statements, StatementSavepoints, true, true, after);
-    std::vector<Outcome> depois(std::make_move_iterator(saida.begin() + long(statements.size())),
-                                std::make_move_iterator(saida.end()));
-    saida.resize(statements.size());
-    toma(saida);
-    if (afterOutcomes) *afterOutcomes = std::move(depois);
-    return resultados;
-}
-
-std::vector<Database::Outcome> Database::SendAhead(const std::vector<Statement>& statements, bool together) {
-    std::vector<Outcome> saida = ExecuteBatch(statements, together);
-    // Kept in order, before what stays kept of an earlier send (the statements ran before it).
-    for (size_t i = statements.size(); i-- > 0;) ahead_.push_front(Ahead{statements[i], saida[i]});
+    std::vector<Outcome> saida = RunPipeline(statements, StatementSavepoints, true, true, after);
+    toma(saida, statements.size());
     return saida;
 }
 
-void Database::KeepAhead(const std::vector<Statement>& statements, const std::vector<Outcome>& outcomes) {
-    for (size_t i = 0; i < statements.size() && i < outcomes.size(); ++i)
-        ahead_.push_back(Ahead{statements[i], outcomes[i]});
+void Database::KeepFirst(const std::vector<Statement>& statements, const std::vector<Outcome>& outcomes) {
+    // In order, before what stays kept of an earlier pipeline (these ran after it, or were taken
+    // from it).
+    for (size_t i = std::min(statements.size(), outcomes.size()); i-- > 0;)
+        ahead_.push_front(Ahead{statements[i], outcomes[i]});
 }
 
 namespace {
@@ -1221,7 +1212,7 @@ bool MesmoComando(const Database::Statement& a, const QByteArray& sql, const std
 }
 }  // namespace
 
-bool Database::KeepsAhead(const std::vector<Statement>& statements) const {
+bool Database::KeepsFirst(const std::vector<Statement>& statements) const {
     if (statements.empty() || statements.size() > ahead_.size()) return false;
     for (size_t i = 0; i < statements.size(); ++i)
         if (!MesmoComando(ahead_[i].statement, statements[i].sql, statements[i].params)) return false;

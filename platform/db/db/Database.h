@@ -67,7 +67,7 @@ private:
 // known (the server cannot be reached, or the transaction's id was never read).
 enum class CommitOutcome { Committed, Aborted, Unknown };
 
-// Raised by every commit of the module (Database::Commit, ExecuteAndCommit, TransactionGuard)
+// Raised by every commit of the module (Database::Commit, a db::Pipeline's, TransactionGuard)
 // whose answer was lost with the connection, once the outcome is resolved: the caller branches
 // on Outcome(), never on the SQLSTATE (connection_failure, 08006, as for any lost connection)
 // nor on where the failure came.
@@ -133,18 +133,23 @@ public:
     void Rollback();
 
     // Runs one statement; with $n positional parameters. Inside a transaction a failing
-    // statement undoes only itself (the transaction stays usable), as on Oracle.
+    // statement undoes only itself (the transaction stays usable), as on Oracle. Takes the
+    // answer a pipeline kept for it instead of asking the server (db::Pipeline::Keep); several
+    // statements go together through a db::Pipeline.
     ResultPtr Execute(const QByteArray& sql, const std::vector<BoundValue>& params = {});
-    // One statement of a batch: its text with $n and its values.
+    // One statement of a pipeline (db::Pipeline, the one way statements are sent together): its
+    // text with $n and its values.
     struct Statement {
         QByteArray sql;
         std::vector<BoundValue> params;
         // A write (INSERT, UPDATE or DELETE) that must reach exactly this many rows (-1: any
-        // count). The count is checked on the server, by the statement itself: one that reaches
-        // another count fails there (SQLSTATE 40001, IsConcurrentChange, when it reached none),
-        // so that nothing sent after it in the same pipeline runs, its COMMIT included, and the
-        // transaction's earlier work is not committed. The result is the write's RETURNING rows
-        // (a row of its own when it has no RETURNING).
+        // count); 1 for the last write of a row sent with the COMMIT, which must not let the
+        // COMMIT through when another session changed or deleted the row meanwhile. The count is
+        // checked on the server, by the statement itself: one that reaches another count fails
+        // there (SQLSTATE 40001, IsConcurrentChange, when it reached none), so that nothing sent
+        // after it in the same pipeline runs, its COMMIT included, and the transaction's earlier
+        // work is not committed. The result is the write's RETURNING rows (a row of its own when
+        // it has no RETURNING).
         int rows = -1;
         // Run as ExecutePrepared runs it (prepared once on the session and kept, these settings
         // holding for its run alone), outside a transaction: a read sent ahead or after a commit
@@ -153,81 +158,21 @@ public:
         QByteArray settings = {};
         bool operator==(const Statement&) const = default;  // the same text with the same values
     };
-    // Statement{sql, params, 1}: the last write of a row, sent with the COMMIT, that must not let
-    // the COMMIT through when another session changed or deleted the row meanwhile.
-    static Statement OneRowWrite(QByteArray sql, std::vector<BoundValue> params) {
-        Statement s;
-        s.sql = std::move(sql);
-        s.params = std::move(params);
-        s.rows = 1;
-        return s;
-    }
-    // What a statement of a batch gave: its result, or the error it raised (rethrown by Take).
+    // What a statement of a pipeline gave: its result, or the error it raised (rethrown by Take).
     struct Outcome {
         ResultPtr result;
         std::exception_ptr error;
         bool ran = false;  // false: not sent, an earlier statement of the transaction failed
         ResultPtr Take() const;
     };
-    // Sends independent statements together (one pipeline, one round trip) and gives their
-    // outcomes in order, each run as Execute runs it (search_path, lock wait, and inside a
-    // transaction a savepoint of its own). Inside a transaction a failing statement undoes only
-    // itself and the ones after it are not run (ran = false), as when the caller stops at the
-    // first error; outside one each statement commits by itself and every one runs, so batch
-    // there only what does not depend on an earlier statement's success (reads).
-    // With `together`, statements outside a transaction run as one (a single implicit
-    // transaction): a failure undoes the ones before it and the rest are not run.
-    //
-    // The first statements of a batch that were sent ahead already (SendAhead, KeepAhead) are
-    // not sent again: their kept outcomes are given (a kept failure excepted, which is sent
-    // again with the rest) and only the statements after them go to the server. So reads sent
-    // ahead early, with others, are not read twice when the code that opens them sends them
-    // together once more (Query::OpenTogether). With `together` only a batch kept whole is.
-    std::vector<Outcome> ExecuteBatch(const std::vector<Statement>& statements, bool together = false);
-    // Runs the statements (one, or a batch) and then commits the open transaction, all in one
-    // pipeline: one round trip where Execute and Commit take two. Each statement runs as
-    // Execute runs it, in order; the COMMIT goes only when every one succeeded. A statement that
-    // fails undoes only itself, the ones after it and the COMMIT are not run, and its error is
-    // raised as Execute raises it: the transaction stays open, uncommitted, for the caller to
-    // roll back (a TransactionGuard's destructor does). A COMMIT the server refuses raises its
-    // error, and the transaction is over. Without a transaction open the statements run as one
-    // (a failure undoes those before it). Returns the statements' results in order. See
-    // TransactionGuard::CommitWith for the scoped form.
-    //
-    // `after`, when the transaction is the caller's to commit: reads of what was committed, sent in
-    // the same round trip after the COMMIT, each outside the transaction; their outcomes go to
-    // `afterOutcomes` (to keep for the code that reads them next, KeepAhead) when the commit went
-    // through. Outside a transaction, or in a failed one, they are not sent.
-    std::vector<ResultPtr> ExecuteAndCommit(const std::vector<Statement>& statements,
-                                            const std::vector<Statement>& after = {},
-                                            std::vector<Outcome>* afterOutcomes = nullptr);
-    // A write whose result nobody needs before the transaction's next statement: held, and sent
-    // at the head of the next round trip of the transaction (whatever statement, or the COMMIT,
-    // comes next), so that a save's last write goes with its COMMIT. Its row count is checked on
-    // the server (Statement::rows) and `done` gets its result when it ran. A held write that fails
-    // raises its error from the call that sent it, and the transaction then refuses to commit
-    // (the error again) until it is rolled back: its earlier work is never committed without the
-    // write. A rollback (of the transaction, or of a guard's savepoint taken before the write)
-    // drops it unsent. Outside a transaction the write runs at once.
-    void HoldWrite(Statement write, std::function<void(const ResultPtr&)> done = {});
-    // Whether writes are held where their code allows it (a HeldWrites scope is open).
+    // Whether writes are held where their code allows it (a HeldWrites scope is open), and how
+    // many are held now (db::Pipeline::Hold).
     bool HoldsWrites() const { return holdWrites_ > 0; }
     size_t HeldWriteCount() const { return held_.size(); }
-    // Sends statements ahead: their outcomes are kept, in order, and the next Execute calls of
-    // the same texts with the same values take them instead of going to the server. A call that
-    // does not match the first one kept drops what is kept (ForgetAhead drops it too). This is
-    // how code written one statement at a time (a window's queries opened one after another)
-    // sends them together: see Query::OpenTogether. Gives the outcomes too.
-    std::vector<Outcome> SendAhead(const std::vector<Statement>& statements, bool together = false);
-    // Keeps outcomes got earlier (from SendAhead or ExecuteBatch) for the next Execute calls of
-    // the same statements, after what is kept already, sending nothing: for a caller that knows
-    // their answers cannot have changed since (the same look-ups within one user action).
-    void KeepAhead(const std::vector<Statement>& statements, const std::vector<Outcome>& outcomes);
+    // The answers a pipeline kept (db::Pipeline::Keep) for the next Execute calls: dropped, and
+    // how many are kept.
     void ForgetAhead() { ahead_.clear(); }
     size_t KeptAhead() const { return ahead_.size(); }
-    // Whether the outcomes kept begin with these statements (the same texts and values, in this
-    // order): code that would send them ahead finds them sent by its caller.
-    bool KeepsAhead(const std::vector<Statement>& statements) const;
 
     // Executes a statement with named parameters (":name"), values by name; read-only as
     // ExecuteReadOnly when asked.
@@ -318,10 +263,19 @@ public:
 private:
     friend class TransactionGuard;
     friend class LockWaitLimit;
+    friend class Pipeline;
+    // What db::Pipeline runs: statements together (the kept answers of the first ones taken), the
+    // same with the COMMIT after them and reads after that (the statements' failure raised), a
+    // write held for the transaction's next round trip, and answers kept for Execute.
+    std::vector<Outcome> SendBatch(const std::vector<Statement>& statements, bool together);
+    std::vector<Outcome> SendCommitting(const std::vector<Statement>& statements, const std::vector<Statement>& after);
+    void HoldWrite(Statement write, std::function<void(const ResultPtr&)> done);
+    void KeepFirst(const std::vector<Statement>& statements, const std::vector<Outcome>& outcomes);
+    bool KeepsFirst(const std::vector<Statement>& statements) const;
     ResultPtr ExecPlain(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecGuarded(const QByteArray& sql, const std::vector<BoundValue>& params);
     ResultPtr ExecPipelined(const QByteArray& sql, const std::vector<BoundValue>& params, bool savepoint);
-    std::vector<Outcome> Pipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false,
+    std::vector<Outcome> RunPipeline(const std::vector<Statement>& statements, bool savepoint, bool together = false,
                                   bool commit = false, const std::vector<Statement>& after = {});
     std::vector<Outcome> PipelineSent(const std::vector<Statement>& statements, bool savepoint, bool together,
                                       bool commit, const std::vector<Statement>& after);

@@ -10,6 +10,7 @@
 
 #include "db/DateText.h"
 #include "db/Database.h"
+#include "db/Pipeline.h"
 #include "db/SqlText.h"
 #include "db/Transaction.h"
 
@@ -309,25 +310,6 @@ bool Query::ReopenStatement(Database::Statement& out) const {
     if (!Active() || reading_ != Reading::Keyed || !openedOn_ || !parsedValid_) return false;
     out = Database::Statement{Keyed(nullptr, false, FetchSize + 1), values_, -1, true, Settings(Plan::Portion)};
     return true;
-}
-
-void Query::OpenTogether(std::initializer_list<Query*> queries) { OpenTogether(std::vector<Query*>(queries)); }
-
-void Query::OpenTogether(const std::vector<Query*>& queries) {
-    Database* d = nullptr;
-    std::vector<Database::Statement> juntos;
-    for (Query* q : queries) {
-        if (!q || q->Active()) continue;
-        if (!d) d = q->GetDatabase();
-        Database::Statement st;
-        if (q->GetDatabase() == d && q->OpenStatement(st)) juntos.push_back(std::move(st));
-    }
-    if (d && juntos.size() > 1) d->SendAhead(juntos);
-    orvex::ScopeExit esquece([d] {
-        if (d) d->ForgetAhead();
-    });
-    for (Query* q : queries)
-        if (q && !q->Active()) q->Open();
 }
 
 bool Query::FetchPage(int rows) {
@@ -806,11 +788,11 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
                                                                    QStringLiteral("\nRETURNING ") +
                                                                    returned.join(QStringLiteral(", ")));
         auto anota = ds.NoteWrittenLater();
-        d->HoldWrite(Database::OneRowWrite(parsed.text, RowValues(parsed, ds, check.values)),
-                     [anota, returned, stored](const ResultPtr& res) {
-                         ServerValues valores;
-                         if (stored(res, returned, valores)) anota(std::move(valores));
-                     });
+        Pipeline(*d, {Database::Statement{parsed.text, RowValues(parsed, ds, check.values), 1}})
+            .Hold([anota, returned, stored](const ResultPtr& res) {
+                ServerValues valores;
+                if (stored(res, returned, valores)) anota(std::move(valores));
+            });
         return;
     }
     const auto run = [&](const QString& sql, ParsedSql& parsed) {

@@ -9,6 +9,7 @@
 
 #include "core/StringList.h"
 #include "db/DataSet.h"
+#include "db/Pipeline.h"
 #include "db/SqlText.h"
 
 namespace db {
@@ -78,12 +79,7 @@ public:
     Params& GetParams() { return params_; }
     Param& ParamByName(const QString& name) { return params_.ParamByName(name); }
 
-    // Opens the queries in order, as Open does one by one, with the statements of those read
-    // at once on the first one's database sent together first (Database::SendAhead): one round
-    // trip for a window's independent reads. A query read in portions, or one whose open runs
-    // other statements first (an event), opens as it would alone.
-    static void OpenTogether(std::initializer_list<Query*> queries);
-    static void OpenTogether(const std::vector<Query*>& queries);
+    // Several queries open together, their reads in one round trip: db::Pipeline({&a, &b}).Send().
     // The statement Open would send to read the rows at once (text with $n, values), or false
     // when the query reads in portions or read-only.
     bool OpenStatement(Database::Statement& out);
@@ -95,8 +91,8 @@ public:
 
     // Runs a statement that returns no rows.
     void ExecSQL();
-    // The statement ExecSQL would send (text with $n, values), to send with others
-    // (Database::ExecuteBatch, TransactionGuard::CommitWith).
+    // The statement ExecSQL would send (text with $n, values), to send with others (db::Pipeline,
+    // with the COMMIT: Pipeline::Commit).
     Database::Statement ExecStatement();
     int RowsAffected() const { return rowsAffected_; }
 

@@ -64,27 +64,6 @@ void TransactionGuard::Commit() {
     done_ = true;
 }
 
-std::vector<ResultPtr> TransactionGuard::CommitWith(const std::vector<Database::Statement>& statements,
-                                                    const std::vector<Database::Statement>& after,
-                                                    std::vector<Database::Outcome>* afterOutcomes) {
-    if (done_) throw DatabaseError(QStringLiteral("A transação já foi concluída."), QStringLiteral("25000"));
-    std::vector<ResultPtr> resultados;
-    if (!savepoint_.isEmpty()) {
-        // Nested: the commit is the opener's.
-        for (const Database::Outcome& o : db_.ExecuteBatch(statements)) resultados.push_back(o.Take());
-        Commit();
-        return resultados;
-    }
-    try {
-        resultados = db_.ExecuteAndCommit(statements, after, afterOutcomes);  // a refused commit ends it all the same
-    } catch (const CommitAnswerLost&) {
-        done_ = true;
-        throw;
-    }
-    done_ = true;
-    return resultados;
-}
-
 int LockWaitLimit::DefaultMs = 10000;
 
 LockWaitLimit::LockWaitLimit(Database& db, int ms) : db_(db), before_(db.lockWaitMs_) { db_.lockWaitMs_ = ms; }

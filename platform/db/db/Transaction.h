@@ -42,20 +42,14 @@ public:
 
     // Makes the guard's work stay (see above). Once only; a second call raises.
     void Commit();
-    // Runs the statements as the guard's last work and then commits as Commit() does, the
-    // COMMIT in the same round trip as the statements (Database::ExecuteAndCommit); a nesting
-    // guard runs them in one batch and leaves its release, as ever, to the next statement.
-    // A statement that fails raises its error with nothing committed and the guard not done:
-    // its destructor undoes the work, as after any failing statement. Returns their results.
-    // `after` and `afterOutcomes`: reads of what was committed, in the same round trip after the
-    // COMMIT (Database::ExecuteAndCommit); a nesting guard sends none.
-    std::vector<ResultPtr> CommitWith(const std::vector<Database::Statement>& statements,
-                                      const std::vector<Database::Statement>& after = {},
-                                      std::vector<Database::Outcome>* afterOutcomes = nullptr);
+    // The guard's last work can go with its COMMIT, in one round trip:
+    //     db::Pipeline(banco, {update.ExecStatement()}).Commit(guard).Run();
+    // (see db::Pipeline::Commit).
     // Whether the guard found a transaction already open.
     bool Joined() const { return joined_; }
 
 private:
+    friend class Pipeline;
     Database& db_;
     Mode mode_;
     bool joined_ = false;
@@ -64,7 +58,7 @@ private:
 };
 
 // Within its scope the writes of the datasets' update statements (UpdateSQL) made inside a
-// transaction are held (Database::HoldWrite): each goes with the transaction's next statement,
+// transaction are held (db::Pipeline::Hold): each goes with the transaction's next statement,
 // in its round trip, and the last of a save with its COMMIT. A save's row that another session
 // changed or deleted meanwhile fails on the server, before the COMMIT, so the save reports the
 // conflict with nothing committed.

@@ -10,6 +10,7 @@
 
 #include "db/Database.h"
 #include "db/OneRow.h"
+#include "db/Pipeline.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "orvex_testdb/cutting_proxy.h"
@@ -298,10 +299,10 @@ TEST_F(TransactionRoundTrips, BatchRunsInOrderAndStopsAtAFailureInsideATransacti
     std::vector<db::Database::Outcome> r;
     {
         db::TransactionGuard t(*database);
-        EXPECT_EQ(Viagens([&] { r = database->ExecuteBatch({insere(1), insere(2), {"select 7 * 6 n", {}}}); }), 1);
+        EXPECT_EQ(Viagens([&] { r = db::Pipeline(*database, {insere(1), insere(2), {"select 7 * 6 n", {}}}).Send(); }), 1);
         ASSERT_EQ(r.size(), 3u);
         EXPECT_EQ(std::string(PQgetvalue(r[2].Take().get(), 0, 0)), "42");
-        r = database->ExecuteBatch({insere(3), insere(1), insere(4)});
+        r = db::Pipeline(*database, {insere(3), insere(1), insere(4)}).Send();
         EXPECT_TRUE(r[0].ran && !r[0].error);
         EXPECT_TRUE(r[1].error);
         try {
@@ -317,7 +318,7 @@ TEST_F(TransactionRoundTrips, BatchRunsInOrderAndStopsAtAFailureInsideATransacti
         t.Commit();
     }
     EXPECT_EQ(Gravados(), "1,2,3,5");
-    r = database->ExecuteBatch({insere(6), insere(1), insere(7)});
+    r = db::Pipeline(*database, {insere(6), insere(1), insere(7)}).Send();
     EXPECT_TRUE(r[0].ran && !r[0].error);
     EXPECT_TRUE(r[1].error);
     EXPECT_TRUE(r[2].ran && !r[2].error);
@@ -338,7 +339,7 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
         {"begin, a statement and the commit",
          [&] {
              db::TransactionGuard t(*database);
-             t.CommitWith({InsereT(1)});
+             db::Pipeline(*database, {InsereT(1)}).Commit(t).Run();
              EXPECT_THROW(t.Commit(), db::DatabaseError);
          },
          1, "1"},
@@ -346,7 +347,7 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             const std::vector<db::ResultPtr> r = t.CommitWith({InsereT(2), {"select 6 * 7", {}}, InsereT(3)});
+             const std::vector<db::ResultPtr> r = db::Pipeline(*database, {InsereT(2), {"select 6 * 7", {}}, InsereT(3)}).Commit(t).Run();
              ASSERT_EQ(r.size(), 3u);
              EXPECT_EQ(std::string(PQgetvalue(r[1].get(), 0, 0)), "42");
          },
@@ -356,7 +357,7 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
              database->StartTransaction();
              Insere(1);
              db::TransactionGuard t(*database, Mode::TakeOver);
-             t.CommitWith({InsereT(2)});
+             db::Pipeline(*database, {InsereT(2)}).Commit(t).Run();
          },
          2, "1,2"},
         {"a nesting guard: the opener commits",
@@ -365,13 +366,13 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
              Insere(1);
              {
                  db::TransactionGuard dentro(*database);
-                 dentro.CommitWith({InsereT(2)});
+                 db::Pipeline(*database, {InsereT(2)}).Commit(dentro).Run();
                  EXPECT_EQ(Gravados(), "");
              }
              t.Commit();
          },
          3, "1,2"},
-        {"no transaction: the statements as one", [&] { database->ExecuteAndCommit({InsereT(1), InsereT(2)}); }, 1,
+        {"no transaction: the statements as one", [&] { db::Pipeline(*database, {InsereT(1), InsereT(2)}).Commit().Run(); }, 1,
          "1,2"},
     };
     Confere(casos);
@@ -399,16 +400,16 @@ TEST_F(TransactionRoundTrips, AFailureBeforeOrAtTheCommitCommitsNothing) {
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             t.CommitWith({InsereT(2), InsereT(1), InsereT(3)});
+             db::Pipeline(*database, {InsereT(2), InsereT(1), InsereT(3)}).Commit(t).Run();
          }},
         {"the host's transaction taken over",
          [&] {
              database->StartTransaction();
              Insere(1);
              db::TransactionGuard t(*database, Mode::TakeOver);
-             t.CommitWith({InsereT(1)});
+             db::Pipeline(*database, {InsereT(1)}).Commit(t).Run();
          }},
-        {"no transaction", [&] { database->ExecuteAndCommit({InsereT(1), InsereT(2), InsereT(1)}); }},
+        {"no transaction", [&] { db::Pipeline(*database, {InsereT(1), InsereT(2), InsereT(1)}).Commit().Run(); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -432,7 +433,7 @@ TEST_F(TransactionRoundTrips, AFailureBeforeOrAtTheCommitCommitsNothing) {
     database->ExecSQL(QStringLiteral("create table if not exists t_tr_adiada (id int unique deferrable initially deferred)"));
     try {
         db::TransactionGuard t(*database);
-        t.CommitWith({{"insert into t_tr_adiada values (1)", {}}, {"insert into t_tr_adiada values (1)", {}}});
+        db::Pipeline(*database, {{"insert into t_tr_adiada values (1)", {}}, {"insert into t_tr_adiada values (1)", {}}}).Commit(t).Run();
         ADD_FAILURE() << "commit accepted";
     } catch (const db::DatabaseError& e) {
         EXPECT_TRUE(e.IsUniqueViolation()) << e.what();
@@ -442,37 +443,37 @@ TEST_F(TransactionRoundTrips, AFailureBeforeOrAtTheCommitCommitsNothing) {
     EXPECT_EQ(outra->scalar("select count(*) from t_tr_adiada"), "0");
 }
 
-// The last write of a transaction sent with its COMMIT (in CommitWith, or held for the commit)
+// The last write of a transaction sent with its COMMIT (in a pipeline that commits, or held for it)
 // on a row another session deleted meanwhile: the write fails on the server, before the COMMIT,
 // and nothing the transaction wrote before it is committed, also when code between swallowed
 // the write's failure. Reaching its row, the write and the COMMIT take one round trip.
 TEST_F(TransactionRoundTrips, ALastWriteThatMeetsNoRowLetsNothingCommit) {
     const auto altera = [](int id) {
-        return db::Database::OneRowWrite("update t_tr set nome = 'novo' where id = $1", {db::BindValue(id)});
+        return db::Database::Statement{"update t_tr set nome = 'novo' where id = $1", {db::BindValue(id)}, 1};
     };
     struct Falha {
         const char* nome;
         std::function<void()> trabalho;
     };
     const Falha falhas[] = {
-        {"CommitWith",
+        {"with the commit",
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             t.CommitWith({altera(2)});
+             db::Pipeline(*database, {altera(2)}).Commit(t).Run();
          }},
         {"held, then the commit",
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             database->HoldWrite(altera(2));
+             db::Pipeline(*database, {altera(2)}).Hold();
              t.Commit();
          }},
         {"held, its failure swallowed by a read after it, then the commit",
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             database->HoldWrite(altera(2));
+             db::Pipeline(*database, {altera(2)}).Hold();
              try {
                  database->Execute("select 1");
              } catch (const db::DatabaseError&) {
@@ -498,18 +499,18 @@ TEST_F(TransactionRoundTrips, ALastWriteThatMeetsNoRowLetsNothingCommit) {
     }
 
     const Caso casos[] = {
-        {"CommitWith",
+        {"with the commit",
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             t.CommitWith({altera(1)});
+             db::Pipeline(*database, {altera(1)}).Commit(t).Run();
          },
          2, "1"},
         {"held: it goes with the commit",
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             database->HoldWrite(altera(1));
+             db::Pipeline(*database, {altera(1)}).Hold();
              EXPECT_EQ(outra->scalar("select count(*) from t_tr"), "0");
              t.Commit();
              EXPECT_EQ(outra->scalar("select nome from t_tr where id = 1"), "novo");
@@ -519,7 +520,7 @@ TEST_F(TransactionRoundTrips, ALastWriteThatMeetsNoRowLetsNothingCommit) {
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             database->HoldWrite(altera(1));
+             db::Pipeline(*database, {altera(1)}).Hold();
              ResultPtrNome(database->Execute("select nome from t_tr where id = 1"), "novo");
              t.Commit();
          },
@@ -528,7 +529,7 @@ TEST_F(TransactionRoundTrips, ALastWriteThatMeetsNoRowLetsNothingCommit) {
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             database->HoldWrite(altera(1));
+             db::Pipeline(*database, {altera(1)}).Hold();
          },
          2, ""},
     };
@@ -545,14 +546,14 @@ TEST_F(TransactionRoundTrips, QueriesOpenedTogether) {
     b.SQL.Assign({QStringLiteral("select id from t_tr where id = :id")});
     b.ParamByName(QStringLiteral("id")).Value = 2;
     c.SQL.Assign({QStringLiteral("select 'c' letra")});
-    EXPECT_EQ(Viagens([&] { db::Query::OpenTogether({&a, &b, &c}); }), 1);
+    EXPECT_EQ(Viagens([&] { db::Pipeline({&a, &b, &c}).Send(); }), 1);
     EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 2);
     EXPECT_EQ(b.FieldByName(QStringLiteral("id")).AsInteger(), 2);
     EXPECT_EQ(c.FieldByName(QStringLiteral("letra")).AsString(), QStringLiteral("c"));
     EXPECT_EQ(database->KeptAhead(), 0u);
     for (db::Query* q : {&a, &b, &c}) q->Close();
     // Sent ahead, then another statement first: what was kept goes, every statement runs.
-    database->SendAhead({{"select count(*) from t_tr", {}}});
+    db::Pipeline(*database, {{"select count(*) from t_tr", {}}}).Keep().Send();
     Insere(3);
     EXPECT_EQ(database->KeptAhead(), 0u);
     a.Open();
@@ -571,18 +572,18 @@ TEST_F(TransactionRoundTrips, BatchTakesWhatWasSentAhead) {
     ASSERT_TRUE(a.OpenStatement(sa));
     ASSERT_TRUE(b.OpenStatement(sb));
     const db::Database::Statement antes{"select 0", {}};
-    database->SendAhead({antes, sa, sb});
+    db::Pipeline(*database, {antes, sa, sb}).Keep().Send();
     database->Execute(antes.sql);  // taken first, as the code that sent them runs
-    EXPECT_EQ(Viagens([&] { db::Query::OpenTogether({&a, &b}); }), 0);
+    EXPECT_EQ(Viagens([&] { db::Pipeline({&a, &b}).Send(); }), 0);
     EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 1);
     EXPECT_EQ(b.FieldByName(QStringLiteral("letra")).AsString(), QStringLiteral("b"));
     a.Close();
     b.Close();
     // Only the first kept: the second goes, alone, in one round trip.
-    database->SendAhead({sa});
+    db::Pipeline(*database, {sa}).Keep().Send();
     Insere(2);  // another statement first: what was kept goes
-    database->SendAhead({sa});
-    EXPECT_EQ(Viagens([&] { db::Query::OpenTogether({&a, &b}); }), 1);
+    db::Pipeline(*database, {sa}).Keep().Send();
+    EXPECT_EQ(Viagens([&] { db::Pipeline({&a, &b}).Send(); }), 1);
     EXPECT_EQ(a.FieldByName(QStringLiteral("n")).AsInteger(), 2);
     EXPECT_EQ(b.FieldByName(QStringLiteral("letra")).AsString(), QStringLiteral("b"));
     EXPECT_EQ(database->KeptAhead(), 0u);
@@ -591,8 +592,8 @@ TEST_F(TransactionRoundTrips, BatchTakesWhatWasSentAhead) {
     const db::Database::Statement depois{"insert into t_tr (id) values ($1)", {db::BindValue(9)}};
     {
         db::TransactionGuard t(*database);
-        database->SendAhead({repetido, depois});
-        const std::vector<db::Database::Outcome> r = database->ExecuteBatch({repetido, depois});
+        db::Pipeline(*database, {repetido, depois}).Keep().Send();
+        const std::vector<db::Database::Outcome> r = db::Pipeline(*database, {repetido, depois}).Send();
         ASSERT_EQ(r.size(), 2u);
         EXPECT_TRUE(r[0].error);
         EXPECT_FALSE(r[1].ran);
@@ -606,8 +607,8 @@ TEST_F(TransactionRoundTrips, BatchTakesWhatWasSentAhead) {
 // A commit whose answer the network lost, through a proxy that cuts the connection at its
 // COMMIT: the commit raises CommitAnswerLost with what the server says became of the
 // transaction, asked on a connection of the component's own (from its parameters), and that is
-// what another session finds stored. Through Commit (the COMMIT alone) and CommitWith (the last
-// work and the COMMIT in one pipeline); with the proxy taking no connection after the cut, the
+// what another session finds stored. Through Commit (the COMMIT alone) and a pipeline that commits
+// (the last work and the COMMIT in one round trip); with the proxy taking no connection after the cut, the
 // outcome cannot be known.
 TEST_F(TransactionSuite, ACommitWhoseAnswerIsLostIsResolvedByTheServer) {
     using Cut = orvex::testdb::CuttingProxy::Cut;
@@ -633,7 +634,7 @@ TEST_F(TransactionSuite, ACommitWhoseAnswerIsLostIsResolvedByTheServer) {
     orvex::testdb::CuttingProxy proxy;
     const std::string through = proxy.conninfo(db().name(), db().login());
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (c.withWork ? " (CommitWith)" : " (Commit)"));
+        SCOPED_TRACE(std::string(c.what) + (c.withWork ? " (a pipeline with the commit)" : " (Commit)"));
         outra->exec("delete from t_tr");
         proxy.Arm(Cut::None);  // takes connections again
         PGconn* sessao = PQconnectdb(through.c_str());
@@ -648,7 +649,7 @@ TEST_F(TransactionSuite, ACommitWhoseAnswerIsLostIsResolvedByTheServer) {
             proxy.Arm(c.cut, c.refuseAfter);
             try {
                 if (c.withWork)
-                    t.CommitWith({{"insert into t_tr (id) values (2)", {}}});
+                    db::Pipeline(cortada, {{"insert into t_tr (id) values (2)", {}}}).Commit(t).Run();
                 else
                     t.Commit();
             } catch (const db::CommitAnswerLost& e) {

@@ -37,7 +37,7 @@ void ContextoProduto::RegistraLeitura(db::Query& consulta, std::function<void(db
     leituras_.push_back({&consulta, std::move(chaveia)});
 }
 
-void ContextoProduto::AbreConsultas() { db::Query::OpenTogether(ConsultasParaAbrir()); }
+void ContextoProduto::AbreConsultas() { db::Pipeline(ConsultasParaAbrir()).Send(); }
 
 std::vector<db::Query*> ContextoProduto::ConsultasParaAbrirDesde(size_t consultas, size_t leituras) {
     std::vector<db::Query*> q;

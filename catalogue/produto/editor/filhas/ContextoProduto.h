@@ -107,7 +107,7 @@ public:
     void RegistraLeitura(db::Query& consulta, std::function<void(db::Query&)> chaveia);
     void AbreConsultas();
     // The child lists and the pages' reads closed, with the product's key set, to be opened by
-    // the caller (together with its own reads: db::Query::OpenTogether).
+    // the caller (together with its own reads: a db::Pipeline over the queries).
     std::vector<db::Query*> ConsultasParaAbrir() { return ConsultasParaAbrirDesde(0, 0); }
     // The same for the lists and reads registered after the first `consultas` and `leituras`
     // (those of pages made after the show).
