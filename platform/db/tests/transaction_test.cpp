@@ -536,6 +536,35 @@ TEST_F(TransactionRoundTrips, ALastWriteThatMeetsNoRowLetsNothingCommit) {
     Confere(casos);
 }
 
+// Reads after a commit go in its round trip and see what it committed; a statement that fails
+// before the COMMIT leaves them unsent. Their answers are kept again without a word to the
+// server for the next statement of the same text, and a pipeline is sent once only.
+TEST_F(TransactionRoundTrips, APipelineCarriesReadsAfterItsCommitAndAnswersGotEarlier) {
+    const db::Database::Statement conta{"select count(*) from t_tr", {}};
+    {
+        db::TransactionGuard t(*database);
+        db::Pipeline p(*database, {InsereT(1), InsereT(2)});
+        p.Commit(t).After({conta});
+        EXPECT_EQ(Viagens([&] { EXPECT_EQ(p.Run().size(), 2u); }), 1);
+        ASSERT_EQ(p.AfterOutcomes().size(), 1u);
+        ResultPtrNome(p.AfterOutcomes()[0].Take(), "2");
+        EXPECT_THROW(p.Send(), std::logic_error);
+        EXPECT_EQ(Viagens([&] { db::Pipeline(*database).Answered({conta}, p.AfterOutcomes()).Keep().Send(); }), 0);
+        EXPECT_TRUE(db::Pipeline(*database, {conta}).Kept());
+        EXPECT_EQ(Viagens([&] { ResultPtrNome(database->Execute(conta.sql), "2"); }), 0);
+        EXPECT_FALSE(db::Pipeline(*database, {conta}).Kept());
+    }
+    {
+        db::TransactionGuard t(*database);
+        db::Pipeline p(*database, {InsereT(3), InsereT(1)});
+        p.Commit(t).After({conta});
+        EXPECT_THROW(p.Run(), db::DatabaseError);
+        EXPECT_TRUE(p.AfterOutcomes().empty());
+    }
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(Gravados(), "1,2");
+}
+
 // Queries opened together: their reads in one round trip, each with its own rows; a query in
 // portions, and a statement other than the ones sent ahead, go as they would alone.
 TEST_F(TransactionRoundTrips, QueriesOpenedTogether) {
