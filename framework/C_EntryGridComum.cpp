@@ -113,7 +113,8 @@ PermissoesLista DefineTelaELePermissoes(const QString& nome) {
     // The screen's definition and then the rights it gives, in this order, in one round trip.
     db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
     const std::vector<db::Database::Statement> comandos = ComandosDefineTelaELePermissoes(nome);
-    if (banco && !comandos.empty() && !db::Pipeline(*banco, comandos).Kept()) db::Pipeline(*banco, comandos).Keep().Send();
+    if (banco && !comandos.empty() && !db::Pipeline(*banco, comandos).Kept())
+        db::Pipeline(*banco, comandos).Keep().Send();
     orvex::ScopeExit esquece([banco] {
         if (banco) banco->ForgetAhead();
     });

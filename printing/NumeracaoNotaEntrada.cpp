@@ -280,7 +280,8 @@ double NumeraNotaEntrada(db::Query& cabecalho, TJanelaNotaEntrada& janela, const
         if (comPropriedade)
             atualiza.ParamByName(QStringLiteral("id_propriedade_rural")).SetAsFloat(variante.propriedadeRural.toDouble());
         // The routine and the commit in one round trip; a failing routine leaves the COMMIT unsent.
-        const std::vector<db::ResultPtr> feitos = db::Pipeline(base, {atualiza.ExecStatement()}).Commit(*transacao).Run();
+        const std::vector<db::ResultPtr> feitos =
+            db::Pipeline(base, {atualiza.ExecStatement()}).Commit(*transacao).Run();
         // The number the server gave (the one read under the same lock).
         if (!feitos.empty() && feitos.front() && PQntuples(feitos.front().get()) == 1 &&
             !PQgetisnull(feitos.front().get(), 0, 0)) {

@@ -299,7 +299,8 @@ TEST_F(TransactionRoundTrips, BatchRunsInOrderAndStopsAtAFailureInsideATransacti
     std::vector<db::Database::Outcome> r;
     {
         db::TransactionGuard t(*database);
-        EXPECT_EQ(Viagens([&] { r = db::Pipeline(*database, {insere(1), insere(2), {"select 7 * 6 n", {}}}).Send(); }), 1);
+        EXPECT_EQ(Viagens([&] { r = db::Pipeline(*database, {insere(1), insere(2), {"select 7 * 6 n", {}}}).Send(); }),
+                  1);
         ASSERT_EQ(r.size(), 3u);
         EXPECT_EQ(std::string(PQgetvalue(r[2].Take().get(), 0, 0)), "42");
         r = db::Pipeline(*database, {insere(3), insere(1), insere(4)}).Send();
@@ -347,7 +348,8 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
          [&] {
              db::TransactionGuard t(*database);
              Insere(1);
-             const std::vector<db::ResultPtr> r = db::Pipeline(*database, {InsereT(2), {"select 6 * 7", {}}, InsereT(3)}).Commit(t).Run();
+             const std::vector<db::ResultPtr> r =
+                 db::Pipeline(*database, {InsereT(2), {"select 6 * 7", {}}, InsereT(3)}).Commit(t).Run();
              ASSERT_EQ(r.size(), 3u);
              EXPECT_EQ(std::string(PQgetvalue(r[1].get(), 0, 0)), "42");
          },
@@ -372,7 +374,8 @@ TEST_F(TransactionRoundTrips, CommitTravelsWithTheLastStatements) {
              t.Commit();
          },
          3, "1,2"},
-        {"no transaction: the statements as one", [&] { db::Pipeline(*database, {InsereT(1), InsereT(2)}).Commit().Run(); }, 1,
+        {"no transaction: the statements as one",
+         [&] { db::Pipeline(*database, {InsereT(1), InsereT(2)}).Commit().Run(); }, 1,
          "1,2"},
     };
     Confere(casos);
@@ -433,7 +436,9 @@ TEST_F(TransactionRoundTrips, AFailureBeforeOrAtTheCommitCommitsNothing) {
     database->ExecSQL(QStringLiteral("create table if not exists t_tr_adiada (id int unique deferrable initially deferred)"));
     try {
         db::TransactionGuard t(*database);
-        db::Pipeline(*database, {{"insert into t_tr_adiada values (1)", {}}, {"insert into t_tr_adiada values (1)", {}}}).Commit(t).Run();
+        db::Pipeline(*database, {{"insert into t_tr_adiada values (1)", {}}, {"insert into t_tr_adiada values (1)", {}}})
+            .Commit(t)
+            .Run();
         ADD_FAILURE() << "commit accepted";
     } catch (const db::DatabaseError& e) {
         EXPECT_TRUE(e.IsUniqueViolation()) << e.what();
