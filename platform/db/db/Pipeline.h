@@ -100,7 +100,6 @@ public:
 
     // The outcomes of the reads after the commit that Send gave (none when the commit did not go).
     const std::vector<Outcome>& AfterOutcomes() const { return afterOutcomes_; }
-    const std::vector<Statement>& Statements() const { return statements_; }
 
 private:
     void Used();
