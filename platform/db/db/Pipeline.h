@@ -40,7 +40,9 @@
 //   each one's result when it ran. A held statement that fails raises its error from the call
 //   that sent it, and the transaction then refuses to commit (the error again) until it is
 //   rolled back. A rollback (of the transaction, or of a guard's savepoint taken before it) drops
-//   it unsent. Outside a transaction the statements run at once.
+//   it unsent. Outside a transaction the statements run at once. Inside a db::HeldWrites scope
+//   the datasets' update statements (UpdateSQL's modify and delete, counted to one row) are held
+//   this way: a record window's save sends its row's write with its COMMIT.
 //
 // The first statements of a pipeline that are kept already (an earlier pipeline that kept its
 // answers, a caller that sent them with its own) are not sent again: their kept answers are taken
