@@ -372,6 +372,17 @@ QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, 
 // then the grid.
 PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) : Contexto(contexto) {
     DefineAbas({aba});
+    Q_Historico.Name = QStringLiteral("Q_Historico");
+    Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
+    Contexto.DeclaraConsulta(Q_Historico);  // opened by b_executa
+    // Its tab is not the one the editor opens on: made when first shown.
+    MontaAoMostrar(contexto, aba, [this, aba] {
+        Monta(aba);
+        if (hoje_.isValid()) IniciaPeriodo(hoje_);
+    });
+}
+
+void PaginaHistorico::Monta(ui::TabSheet* aba) {
     auto data = [aba](const char* nome) {
         auto* d = new QDateEdit(aba);
         d->setObjectName(QLatin1String(nome));
@@ -416,9 +427,6 @@ PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) :
     v.ColumnsChanged();
     v.SetReadOnly(true);
     v.SetDataSource(&DS_Historico);
-    Q_Historico.Name = QStringLiteral("Q_Historico");
-    Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
-    Contexto.DeclaraConsulta(Q_Historico);  // opened by b_executa
 }
 
 // "Histórico Alteração" after "Fiscal".
@@ -431,6 +439,8 @@ std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaHistorico>(ContextoProduto& c)
 void PaginaHistorico::Exibe() { IniciaPeriodo(DataHoraServidor().date()); }
 
 void PaginaHistorico::IniciaPeriodo(const QDate& hoje) {
+    hoje_ = hoje;  // for the tab when it is made later
+    if (!dedtDataInicial) return;
     dedtDataInicial->setDate(hoje.addDays(-30));
     dedtDataFinal->setDate(hoje);
 }

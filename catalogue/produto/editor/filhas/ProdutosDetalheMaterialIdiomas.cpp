@@ -32,9 +32,18 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
     F_ProdutosDetalheConversaoUnidade =
         Contexto.CriaJanela<TF_ProdutosDetalheConversaoUnidade>(Contexto, ConversaoUnidade);
     F_ProdutosDetalheFornecimento = Contexto.CriaJanela<TF_ProdutosDetalheFornecimento>(Contexto, Fornecimento);
+    // "Estoque" shows with the first page; the other two are made when first shown.
     MontaEstoque(tabEstoque);
-    MontaConversaoUnidades(tabConversaoUnidades);
-    MontaCompra(tabCompra);
+    // Made later, each list takes its place in the first page's focus order, after the list before it.
+    MontaAoMostrar(contexto, tabConversaoUnidades, [this] {
+        MontaConversaoUnidades(tabConversaoUnidades_);
+        Contexto.PoeNoFoco(ListaEnderecamento.grade, ListaConversao.grade);
+    });
+    MontaAoMostrar(contexto, tabCompra, [this] {
+        MontaCompra(tabCompra_);
+        Contexto.PoeNoFoco(ListaConversao.grade ? ListaConversao.grade : ListaEnderecamento.grade,
+                           ListaFornecimento.grade);
+    });
     // Bringing a page of the stock pages forward reads its list again.
     pgEstoque->OnChange = [this](QObject*) { pgEstoqueChange(); };
 }
