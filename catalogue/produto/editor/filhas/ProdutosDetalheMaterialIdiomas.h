@@ -16,7 +16,7 @@
 // sheets of its own. It
 // owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosMaterialIdiomas.h),
 // builds the whole of each of its tabs (button panel, grid, menus) and makes the record window
-// of each list. The button panels (and the main bar code's panel) are containers of the
+// of each list (PaginaEstoque's when a button first opens it). The button panels (and the main bar code's panel) are containers of the
 // product's rights, each registered with the context (Guarda) where the page makes it.
 #include <vector>
 
@@ -55,6 +55,7 @@ public:
     ui::Panel* pnlBotaoConversaoUnidade = nullptr;
     ui::Panel* pnlBotaoCompra = nullptr;
     ListaMontada ListaEnderecamento, ListaConversao, ListaFornecimento;
+    // The record windows, made when a button first opens them (null until then).
     TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
     TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
     TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
