@@ -222,6 +222,7 @@ void TF_ProdutosDetalhe::Monta() {
     OrdemDoFoco(tabHistoricoBloqueio, {cxGridBloqueio});
     {
         ui::GridBase& g = *cxGridBloqueioDBBTV;
+        ui::GridBase::ColumnBatch colunas(g);  // the columns resolved once
         g.AddBand(QString());
         g.AddBand(QStringLiteral("Aprovação"));
         struct C {

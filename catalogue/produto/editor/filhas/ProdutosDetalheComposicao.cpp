@@ -410,21 +410,24 @@ void PaginaHistorico::Monta(ui::TabSheet* aba) {
     g->setRowStretch(linha + 1, 1);
     g->setColumnStretch(3, 1);
     ui::GridBase& v = *grdHistorico->View();
-    struct C {
-        const char* campo;
-        const char* legenda;
-        int largura;
-        bool visivel;
-    };
-    for (const C& c : {C{"DATA_ALTERACAO", "Data", 150, true}, C{"USUARIO", "Usuário", 100, true},
-                       C{"NOME_TABELA", "Tabela", 90, true}, C{"CHAVE_TABELA", "Código", 70, false},
-                       C{"NOME_CAMPO", "Campo", 180, true}, C{"VALOR_ANTERIOR", "Valor Anterior", 180, true},
-                       C{"VALOR_ATUAL", "Valor Novo", 180, true}}) {
-        ui::GridColumn& col = v.AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
-        col.Visible = c.visivel;
-        col.ReadOnly = true;
+    {
+        ui::GridBase::ColumnBatch colunas(v);  // the columns resolved once
+        struct C {
+            const char* campo;
+            const char* legenda;
+            int largura;
+            bool visivel;
+        };
+        for (const C& c : {C{"DATA_ALTERACAO", "Data", 150, true}, C{"USUARIO", "Usuário", 100, true},
+                           C{"NOME_TABELA", "Tabela", 90, true}, C{"CHAVE_TABELA", "Código", 70, false},
+                           C{"NOME_CAMPO", "Campo", 180, true}, C{"VALOR_ANTERIOR", "Valor Anterior", 180, true},
+                           C{"VALOR_ATUAL", "Valor Novo", 180, true}}) {
+            ui::GridColumn& col = v.AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
+            col.Visible = c.visivel;
+            col.ReadOnly = true;
+        }
+        v.ColumnsChanged();
     }
-    v.ColumnsChanged();
     v.SetReadOnly(true);
     v.SetDataSource(&DS_Historico);
 }
