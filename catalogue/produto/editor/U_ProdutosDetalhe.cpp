@@ -153,8 +153,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     Contexto.DefineComplemento([this](produto::filhas::PaginaProduto& pagina, size_t desde) {
         if (!exibido_) return;
         const auto& containers = Direitos.Containers();
-        for (size_t i = desde; i < containers.size(); ++i)
-            HabilitaContainer(containers[i].container, Direitos.Permite(containers[i].direito));
+        for (size_t i = desde; i < containers.size(); ++i)  // a product awaiting approval closes them all
+            HabilitaContainer(containers[i].container,
+                              !Direitos.AguardandoAprovacao() && Direitos.Permite(containers[i].direito));
         Contexto.AjustaGradesPelosBotoes();
         pagina.AplicaDireitos();
         AplicaForaDosContainers();
