@@ -291,11 +291,14 @@ inline void ConcluiQuandoEsperarem(orvex::testdb::Connection& sessao) {
 
 // Shows each page of the product editor once, as a user going through them, and goes back to the
 // first: the editor makes the pages of "Ficha Técnica", "Comercial" and "Fiscal" when one is first
-// shown, and the suites that drive their controls go through them as a user would.
+// shown, and the suites that drive their controls go through them as a user would. The child
+// pages' tabs made when first shown are made too (without bringing them forward, which would read
+// their lists again).
 template <class Editor>
 void MostraPaginas(Editor& e) {
     for (QWidget* aba : {e.TabFichaTecnica, e.TabComercial, e.tabFiscal}) e.PageControl2->SetActivePage(aba);
     e.PageControl2->SetActivePage(e.TabInformacoesBasica);
+    for (const auto& pagina : e.Paginas()) pagina->MontaAbas();
 }
 
 inline void Clica(ui::SpeedButton* b) {

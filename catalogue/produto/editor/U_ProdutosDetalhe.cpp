@@ -149,6 +149,18 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     prepara(leituras_->validarEan, "Q_ValidarEan", SQL_VALIDAR_EAN);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     Contexto.DefineGanchoCommit([this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); });
+    // A child page's tab made when first shown, after the show: the show's rights for what it made.
+    Contexto.DefineComplemento([this](produto::filhas::PaginaProduto& pagina, size_t desde) {
+        if (!exibido_) return;
+        const auto& containers = Direitos.Containers();
+        for (size_t i = desde; i < containers.size(); ++i)  // a product awaiting approval closes them all
+            HabilitaContainer(containers[i].container,
+                              !Direitos.AguardandoAprovacao() && Direitos.Permite(containers[i].direito));
+        Contexto.AjustaGradesPelosBotoes();
+        pagina.AplicaDireitos();
+        AplicaForaDosContainers();
+        GuardaComoOsOutros();  // a showing to consult, or without the right to change, holds them too
+    });
     // What the user enters in the product row, for the save's rights check.
     observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
         if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
@@ -211,6 +223,7 @@ void TF_ProdutosDetalhe::Monta() {
     OrdemDoFoco(tabHistoricoBloqueio, {cxGridBloqueio});
     {
         ui::GridBase& g = *cxGridBloqueioDBBTV;
+        ui::GridBase::ColumnBatch colunas(g);  // the columns resolved once
         g.AddBand(QString());
         g.AddBand(QStringLiteral("Aprovação"));
         struct C {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 
 #include "MemDataSet.h"
 #include "app/Application.h"
@@ -445,6 +446,54 @@ private slots:
         QVERIFY(chk.isChecked());
         QCOMPARE(ds.FieldByName("ATIVO").AsString(), QString("S"));
         QCOMPARE(ui::BeepCount(), beeps + 1);
+    }
+
+    // Columns added in a batch take effect once, when it is released (one reset of the model),
+    // and the grid ends as one whose columns went in one by one: the same columns, captions
+    // and widths. A change inside the batch waits for its release, a batch inside another for
+    // the outer one's.
+    void colunasEmLote() {
+        MemDataSet ds({{"CODIGO", uitest::Numeric}, {"NOME", uitest::Text}, {"VALOR", uitest::Numeric}},
+                      {{QString("1"), QString("Um"), QString("10")}, {QString("2"), QString("Dois"), QString("20")}});
+        ds.Open();
+        db::DataSource src(&ds);
+        struct C {
+            const char* campo;
+            const char* legenda;
+            int largura;
+        };
+        const C colunas[] = {{"CODIGO", "Código", 60}, {"NOME", "Nome do item", 140}, {"VALOR", "Valor", 90}};
+        auto monta = [&](ui::GridView& grade, bool emLote, int& resets) {
+            ui::GridBase* v = grade.View();
+            v->SetDataSource(&src);
+            QObject::connect(v->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+            std::optional<ui::GridBase::ColumnBatch> lote;
+            if (emLote) lote.emplace(*v);
+            for (const C& c : colunas) {
+                ui::GridBase::ColumnBatch dentro(*v);
+                v->AddColumn(c.campo, QString::fromUtf8(c.legenda), c.largura);
+            }
+            v->ColumnByField("VALOR")->Visible = false;
+            v->ColumnsChanged();
+            if (emLote) QCOMPARE(resets, 0);  // nothing yet
+            lote.reset();
+        };
+        ui::GridView umaAUma(nullptr, "umaAUma", "umaAUmaView"), emLote(nullptr, "emLote", "emLoteView");
+        int resetsUmaAUma = 0, resetsEmLote = 0;
+        monta(umaAUma, false, resetsUmaAUma);
+        monta(emLote, true, resetsEmLote);
+        QCOMPARE(resetsEmLote, 1);
+        QVERIFY(resetsUmaAUma > resetsEmLote);
+        auto estado = [](ui::GridView& g) {
+            QStringList e;
+            ui::GridBase* v = g.View();
+            for (int i = 0; i < v->ColumnCount(); ++i)
+                e << v->model()->headerData(i, Qt::Horizontal).toString() + QLatin1Char('=') +
+                         QString::number(v->horizontalHeader()->sectionSize(i));
+            return e;
+        };
+        QCOMPARE(estado(emLote), estado(umaAUma));
+        QCOMPARE(estado(emLote).size(), 2);
     }
 
     // The grid reads rows as they are shown, follows the dataset's current row both ways,

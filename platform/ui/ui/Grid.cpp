@@ -578,7 +578,18 @@ void GridBase::BuildAutoColumns() {
     }
 }
 
+GridBase::ColumnBatch::~ColumnBatch() {
+    if (--grid_.batch_ == 0 && grid_.batchedChange_) {
+        grid_.batchedChange_ = false;
+        grid_.ColumnsChanged();
+    }
+}
+
 void GridBase::ColumnsChanged() {
+    if (batch_ > 0) {
+        batchedChange_ = true;
+        return;
+    }
     visible_.clear();
     const auto& list = columns_.empty() ? autoColumns_ : columns_;
     for (const auto& c : list) {

@@ -144,6 +144,18 @@ public:
     GridColumn* ColumnByName(const QString& name);
     // Call after changing a column's settings (caption, width, visibility, band).
     void ColumnsChanged();
+    // Columns added or changed while one is held take effect once, when the last is released
+    // (one reset of the model and one measure of the widths for the lot, not one per column).
+    class ColumnBatch {
+    public:
+        explicit ColumnBatch(GridBase& grid) : grid_(grid) { ++grid_.batch_; }
+        ColumnBatch(const ColumnBatch&) = delete;
+        ColumnBatch& operator=(const ColumnBatch&) = delete;
+        ~ColumnBatch();
+
+    private:
+        GridBase& grid_;
+    };
     // The shown columns, in order.
     const std::vector<GridColumn*>& VisibleColumns() const { return visible_; }
 
@@ -238,6 +250,8 @@ private:
     };
     std::vector<LarguraDe> larguras_;
     std::vector<int> largurasAplicadas_;  // as ApplyWidths last worked them out
+    int batch_ = 0;                       // ColumnBatch objects held
+    bool batchedChange_ = false;          // a column change waits for the last one's release
     bool largurasComLinhas_ = false;
     mutable GridColumn::Campo nomesDe_;  // ds and version of camposPorNome_
     mutable std::map<QString, db::Field*> camposPorNome_;

@@ -1,5 +1,7 @@
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 
+#include <algorithm>
+
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 #include "ui/Widgets.h"
 
@@ -79,6 +81,12 @@ void ContextoProduto::AjustaGradesPelosBotoes() {
     }
 }
 
+void ContextoProduto::MontaDepois(PaginaProduto& pagina, const std::function<void()>& monta) {
+    const size_t desde = direitos_.Containers().size();
+    monta();
+    if (complemento_) complemento_(pagina, desde);
+}
+
 void ContextoProduto::LiberaJanelas() {
     for (QPointer<ui::Form>& j : janelas_)
         if (j) j->Free();
@@ -86,8 +94,19 @@ void ContextoProduto::LiberaJanelas() {
 }
 
 void ContextoProduto::OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles) {
+    std::erase(controles, nullptr);
     montagem::OrdenaFoco(controles);
     ordens_.push_back({pagina, std::move(controles)});
+}
+
+void ContextoProduto::PoeNoFoco(QWidget* depoisDe, QWidget* controle) {
+    for (OrdemDaPagina& o : ordens_) {
+        auto it = std::find(o.controles.begin(), o.controles.end(), depoisDe);
+        if (it == o.controles.end()) continue;
+        o.controles.insert(it + 1, controle);
+        montagem::OrdenaFoco(o.controles);
+        return;
+    }
 }
 
 }  // namespace produto::filhas

@@ -25,6 +25,8 @@ struct TabelaFilha;
 
 namespace produto::filhas {
 
+class PaginaProduto;
+
 // Which key of the product row a child query is opened with.
 enum class Chave { Produto, Material };
 
@@ -74,8 +76,14 @@ public:
         QWidget* pagina;
         std::vector<QWidget*> controles;
     };
+    // A control not made yet (null: a tab made when first shown) takes its place with PoeNoFoco
+    // once it is.
     void OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles);
     const std::vector<OrdemDaPagina>& OrdensDoFoco() const { return ordens_; }
+    // A control made after the order that names its place was written: it goes right after
+    // `depoisDe` in that order, and Tab follows. Nothing when no order holds `depoisDe` yet (the
+    // order, written later, names the control itself).
+    void PoeNoFoco(QWidget* depoisDe, QWidget* controle);
 
     // Saves a product row in insert or edit state and puts it back into edit, so that a child
     // row never refers to an unsaved product; a failed save raises. Does nothing otherwise.
@@ -122,6 +130,15 @@ public:
     void RegistraGrade(const GradePelosBotoes& grade) { grades_.push_back(grade); }
     void AjustaGradesPelosBotoes();
 
+    // What a page makes later than its maker (the contents of a tab made when first shown,
+    // PaginaProduto::MontaAoMostrar): `monta` runs, then the editor's complement, which applies to
+    // what it made what the editor's show applied to the rest when the show has run (the rights
+    // of the containers registered meanwhile, the page's own rights hook, a showing to consult
+    // holding them too). Without a complement (a suite's context) `monta` alone runs.
+    using Complemento = std::function<void(PaginaProduto& pagina, size_t containersDesde)>;
+    void DefineComplemento(Complemento c) { complemento_ = std::move(c); }
+    void MontaDepois(PaginaProduto& pagina, const std::function<void()>& monta);
+
     // A record window of a child list, made once and freed with the context.
     template <class T, class... A>
     T* CriaJanela(A&&... args) {
@@ -139,6 +156,7 @@ private:
     Gravacao grava_;
     std::vector<OrdemDaPagina> ordens_;
     GanchoCommit gancho_;
+    Complemento complemento_;
     std::vector<ConsultaFilha> consultas_;
     std::vector<db::Query*> daPagina_;
     std::vector<const tabelas::TabelaFilha*> tabelas_;

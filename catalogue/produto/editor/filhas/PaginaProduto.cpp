@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/filhas/PaginaProduto.h"
 
 #include <QTabBar>
+#include <algorithm>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "core/Exceptions.h"
@@ -33,6 +34,43 @@ const std::vector<CriaPagina>& Paginas() {
 
 bool FeitaAoAbrir(CriaPagina cria) {
     return cria == &CriaPaginaDe<PaginaHistorico> || cria == &CriaPaginaDe<PaginaEstoque>;
+}
+
+PaginaProduto::~PaginaProduto() {
+    // The tabs outlive the page (the editor's widgets go after its pages): nothing of theirs
+    // calls the page any more.
+    for (PorMontar& p : porMontar_) QObject::disconnect(p.ligacao);
+}
+
+void PaginaProduto::MontaAoMostrar(ContextoProduto& contexto, ui::TabSheet* aba, std::function<void()> monta) {
+    ui::PageControl* pc = aba->GetPageControl();
+    if (pc->currentWidget() == aba) {
+        contexto.MontaDepois(*this, monta);
+        return;
+    }
+    PorMontar p{&contexto, aba, std::move(monta), {}};
+    p.ligacao = QObject::connect(pc, &QTabWidget::currentChanged, aba, [this, pc, aba](int i) {
+        if (pc->widget(i) == aba) Monta(aba);
+    });
+    porMontar_.push_back(std::move(p));
+}
+
+void PaginaProduto::Monta(ui::TabSheet* aba) {
+    auto it = std::find_if(porMontar_.begin(), porMontar_.end(), [aba](const PorMontar& p) { return p.aba == aba; });
+    if (it == porMontar_.end()) return;
+    PorMontar p = std::move(*it);
+    porMontar_.erase(it);
+    QObject::disconnect(p.ligacao);
+    if (!p.aba) return;
+    // Made under the tab hidden: a control made under a widget already shown would stay hidden.
+    const bool visivel = aba->isVisible();
+    if (visivel) aba->setVisible(false);
+    p.contexto->MontaDepois(*this, p.monta);
+    if (visivel) aba->setVisible(true);
+}
+
+void PaginaProduto::MontaAbas() {
+    while (!porMontar_.empty()) Monta(porMontar_.front().aba);
 }
 
 ui::TabSheet* NovaAba(ContextoProduto& contexto, const char* controle, const char* nome, const char* legenda,

@@ -20,14 +20,15 @@
 // The editor's tests walk the list: each maker makes the class it is listed for, every data
 // control on a page's tabs stands in a written focus order, and every list a page shows is
 // opened by the editor's show or declared as the page's own.
+#include <QMetaObject>
+#include <QPointer>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-namespace ui {
-class TabSheet;
-}
+#include "ui/Widgets.h"
 
 class TFichaTecnicaInsumos;
 
@@ -42,10 +43,17 @@ class PaginaFichaTecnica;
 
 class PaginaProduto {
 public:
-    virtual ~PaginaProduto() = default;
+    PaginaProduto() = default;
+    PaginaProduto(const PaginaProduto&) = delete;
+    PaginaProduto& operator=(const PaginaProduto&) = delete;
+    virtual ~PaginaProduto();
 
     // The tabs the page made (or was given), in the order it made them.
     const std::vector<ui::TabSheet*>& Abas() const { return abasDaPagina_; }
+    // The page's tabs whose contents are not made yet (see MontaAoMostrar).
+    size_t AbasPorMontar() const { return porMontar_.size(); }
+    // Makes now what the page's tabs not shown yet hold (a suite that walks every control).
+    void MontaAbas();
 
     // The editor's show, right after the show's reads (the registered lists and reads are open).
     virtual void Exibe() {}
@@ -56,9 +64,24 @@ public:
 
 protected:
     void DefineAbas(std::vector<ui::TabSheet*> abas) { abasDaPagina_ = std::move(abas); }
+    // A tab shows its caption at once and what it holds from the first time it is shown: `monta`
+    // runs when the tab first becomes its page control's current one (now, when it is already),
+    // under the tab hidden, so that its controls show with it; made after the editor's show, the
+    // editor then applies to them what the show applied to the rest (ContextoProduto::MontaDepois).
+    // A tab the editor's open shows is made whole by the page's maker, not here. The reads of what
+    // the tab holds are the page's, registered where the page is made, not where the tab is.
+    void MontaAoMostrar(ContextoProduto& contexto, ui::TabSheet* aba, std::function<void()> monta);
 
 private:
+    struct PorMontar {
+        ContextoProduto* contexto;
+        QPointer<ui::TabSheet> aba;
+        std::function<void()> monta;
+        QMetaObject::Connection ligacao;
+    };
+    void Monta(ui::TabSheet* aba);
     std::vector<ui::TabSheet*> abasDaPagina_;
+    std::vector<PorMontar> porMontar_;
 };
 
 // A new tab on the editor's page control `controle` (found by name in the context's window),

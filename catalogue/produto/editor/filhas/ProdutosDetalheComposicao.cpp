@@ -372,6 +372,17 @@ QString RecusaPeriodo(bool inicialVazio, bool finalVazio, const QDate& inicial, 
 // then the grid.
 PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) : Contexto(contexto) {
     DefineAbas({aba});
+    Q_Historico.Name = QStringLiteral("Q_Historico");
+    Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
+    Contexto.DeclaraConsulta(Q_Historico);  // opened by b_executa
+    // Its tab is not the one the editor opens on: made when first shown.
+    MontaAoMostrar(contexto, aba, [this, aba] {
+        Monta(aba);
+        if (hoje_.isValid()) IniciaPeriodo(hoje_);
+    });
+}
+
+void PaginaHistorico::Monta(ui::TabSheet* aba) {
     auto data = [aba](const char* nome) {
         auto* d = new QDateEdit(aba);
         d->setObjectName(QLatin1String(nome));
@@ -399,26 +410,26 @@ PaginaHistorico::PaginaHistorico(ContextoProduto& contexto, ui::TabSheet* aba) :
     g->setRowStretch(linha + 1, 1);
     g->setColumnStretch(3, 1);
     ui::GridBase& v = *grdHistorico->View();
-    struct C {
-        const char* campo;
-        const char* legenda;
-        int largura;
-        bool visivel;
-    };
-    for (const C& c : {C{"DATA_ALTERACAO", "Data", 150, true}, C{"USUARIO", "Usuário", 100, true},
-                       C{"NOME_TABELA", "Tabela", 90, true}, C{"CHAVE_TABELA", "Código", 70, false},
-                       C{"NOME_CAMPO", "Campo", 180, true}, C{"VALOR_ANTERIOR", "Valor Anterior", 180, true},
-                       C{"VALOR_ATUAL", "Valor Novo", 180, true}}) {
-        ui::GridColumn& col = v.AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
-        col.Visible = c.visivel;
-        col.ReadOnly = true;
+    {
+        ui::GridBase::ColumnBatch colunas(v);  // the columns resolved once
+        struct C {
+            const char* campo;
+            const char* legenda;
+            int largura;
+            bool visivel;
+        };
+        for (const C& c : {C{"DATA_ALTERACAO", "Data", 150, true}, C{"USUARIO", "Usuário", 100, true},
+                           C{"NOME_TABELA", "Tabela", 90, true}, C{"CHAVE_TABELA", "Código", 70, false},
+                           C{"NOME_CAMPO", "Campo", 180, true}, C{"VALOR_ANTERIOR", "Valor Anterior", 180, true},
+                           C{"VALOR_ATUAL", "Valor Novo", 180, true}}) {
+            ui::GridColumn& col = v.AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
+            col.Visible = c.visivel;
+            col.ReadOnly = true;
+        }
+        v.ColumnsChanged();
     }
-    v.ColumnsChanged();
     v.SetReadOnly(true);
     v.SetDataSource(&DS_Historico);
-    Q_Historico.Name = QStringLiteral("Q_Historico");
-    Q_Historico.SQL.SetText(QString::fromUtf8(SQL_HISTORICO));
-    Contexto.DeclaraConsulta(Q_Historico);  // opened by b_executa
 }
 
 // "Histórico Alteração" after "Fiscal".
@@ -431,6 +442,8 @@ std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaHistorico>(ContextoProduto& c)
 void PaginaHistorico::Exibe() { IniciaPeriodo(DataHoraServidor().date()); }
 
 void PaginaHistorico::IniciaPeriodo(const QDate& hoje) {
+    hoje_ = hoje;  // for the tab when it is made later
+    if (!dedtDataInicial) return;
     dedtDataInicial->setDate(hoje.addDays(-30));
     dedtDataFinal->setDate(hoje);
 }

@@ -17,7 +17,8 @@
 // - Traceability composition and similar pallets: a search, then a row written at once.
 //
 // PaginaHistorico builds "Histórico Alteração": the period, the search button and the grid of
-// the product's field changes (ORVEX.PARAMETRO_LOG), newest first.
+// the product's field changes (ORVEX.PARAMETRO_LOG), newest first. Its tab stands on the editor's
+// own strip and shows its caption at once; what it holds is made when it is first shown.
 //
 // Each page is a PaginaProduto: its maker (CriaPaginaDe<PaginaComposicao>, CriaPaginaDe<PaginaHistorico>) makes its
 // tabs on the editor's page controls, then the page over them; a suite may hand a page empty tab
@@ -120,18 +121,24 @@ public:
     ContextoProduto& Contexto;
     db::Query Q_Historico;
     db::DataSource DS_Historico{&Q_Historico};
-    QDateEdit* dedtDataInicial;
-    QDateEdit* dedtDataFinal;
-    ui::SpeedButton* b_executa;
-    ui::GridView* grdHistorico;
+    // The tab's controls, made when it is first shown (null until then).
+    QDateEdit* dedtDataInicial = nullptr;
+    QDateEdit* dedtDataFinal = nullptr;
+    ui::SpeedButton* b_executa = nullptr;
+    ui::GridView* grdHistorico = nullptr;
 
-    // The period the editor's show presets: the 30 days up to `hoje`.
+    // The period the editor's show presets: the 30 days up to `hoje` (given to the tab's dates
+    // when they are made later).
     void IniciaPeriodo(const QDate& hoje);
     // The editor's show: the period up to the server's today.
     void Exibe() override;
     // Both dates given, the initial one not after the final one (else the message and a
     // silent abort, the grid as it was): the product's changes in the period.
     void b_executaClick();
+
+private:
+    void Monta(ui::TabSheet* aba);
+    QDate hoje_;
 };
 
 }  // namespace produto::filhas

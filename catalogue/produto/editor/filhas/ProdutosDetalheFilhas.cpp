@@ -100,13 +100,15 @@ ListaMontada MontaLista(ContextoProduto& contexto, QWidget* pagina, const ListaF
     m.grade = new ui::GridView(pagina, QLatin1String(d.grade), QLatin1String(d.visao));
     if (v) v->insertWidget(onde, m.grade, 1);
     m.visao = m.grade->View();
-    for (const Coluna& c : d.colunas) {
-        ui::GridColumn& col = m.visao->AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
-        col.Visible = c.visivel;
-        col.ReadOnly = c.somenteLeitura;
-        col.DisplayFormat = QString::fromLatin1(c.formato);
+    {
+        ui::GridBase::ColumnBatch colunas(*m.visao);  // the columns resolved once, with their settings
+        for (const Coluna& c : d.colunas) {
+            ui::GridColumn& col = m.visao->AddColumn(QLatin1String(c.campo), QString::fromUtf8(c.legenda), c.largura);
+            col.Visible = c.visivel;
+            col.ReadOnly = c.somenteLeitura;
+            col.DisplayFormat = QString::fromLatin1(c.formato);
+        }
     }
-    m.visao->ColumnsChanged();
     m.visao->SetReadOnly(true);
     m.visao->SetRowSelect(!d.editavelNaGrade);
     m.visao->SetDataSource(d.fonte);

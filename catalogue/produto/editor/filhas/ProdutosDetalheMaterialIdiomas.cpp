@@ -14,6 +14,15 @@ namespace produto::filhas {
 
 using namespace produto::montagem;
 
+namespace {
+// A list's record window, made the first time one of its buttons opens it (not with the page).
+template <class T, class D>
+T* Janela(ContextoProduto& contexto, T*& janela, D& dados) {
+    if (!janela) janela = contexto.CriaJanela<T>(contexto, dados);
+    return janela;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- the material's pages
 
 PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoque, ui::TabSheet* tabEstoque,
@@ -28,13 +37,18 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
       tabCompra_(tabCompra) {
     DefineAbas({tabEstoque, tabConversaoUnidades, tabCompra});
     Enderecamento.Q_Enderecamento.AfterScroll = [this](db::DataSet& ds) { Q_EnderecamentoAfterScroll(ds); };
-    F_ProdutosDetalheEnderecamento = Contexto.CriaJanela<TF_ProdutosDetalheEnderecamento>(Contexto, Enderecamento);
-    F_ProdutosDetalheConversaoUnidade =
-        Contexto.CriaJanela<TF_ProdutosDetalheConversaoUnidade>(Contexto, ConversaoUnidade);
-    F_ProdutosDetalheFornecimento = Contexto.CriaJanela<TF_ProdutosDetalheFornecimento>(Contexto, Fornecimento);
+    // "Estoque" shows with the first page; the other two are made when first shown.
     MontaEstoque(tabEstoque);
-    MontaConversaoUnidades(tabConversaoUnidades);
-    MontaCompra(tabCompra);
+    // Made later, each list takes its place in the first page's focus order, after the list before it.
+    MontaAoMostrar(contexto, tabConversaoUnidades, [this] {
+        MontaConversaoUnidades(tabConversaoUnidades_);
+        Contexto.PoeNoFoco(ListaEnderecamento.grade, ListaConversao.grade);
+    });
+    MontaAoMostrar(contexto, tabCompra, [this] {
+        MontaCompra(tabCompra_);
+        Contexto.PoeNoFoco(ListaConversao.grade ? ListaConversao.grade : ListaEnderecamento.grade,
+                           ListaFornecimento.grade);
+    });
     // Bringing a page of the stock pages forward reads its list again.
     pgEstoque->OnChange = [this](QObject*) { pgEstoqueChange(); };
 }
@@ -132,28 +146,38 @@ void PaginaEstoque::Q_EnderecamentoAfterScroll(db::DataSet& ds) {
     ListaEnderecamento.botoes[2]->setEnabled(permitido);
 }
 
-void PaginaEstoque::btnAdicionaAlmoxarifadoClick() { F_ProdutosDetalheEnderecamento->NovoRegistro(Enderecamento.Q_Enderecamento); }
+void PaginaEstoque::btnAdicionaAlmoxarifadoClick() {
+    Janela(Contexto, F_ProdutosDetalheEnderecamento, Enderecamento)->NovoRegistro(Enderecamento.Q_Enderecamento);
+}
 void PaginaEstoque::btnModificaAlmoxarifadoClick() {
-    if (!Enderecamento.Q_Enderecamento.IsEmpty()) F_ProdutosDetalheEnderecamento->AlteraRegistro(Enderecamento.Q_Enderecamento);
+    db::Query& q = Enderecamento.Q_Enderecamento;
+    if (!q.IsEmpty()) Janela(Contexto, F_ProdutosDetalheEnderecamento, Enderecamento)->AlteraRegistro(q);
 }
 void PaginaEstoque::btnExcluiAlmoxarifadoClick() {
-    if (!Enderecamento.Q_Enderecamento.IsEmpty()) F_ProdutosDetalheEnderecamento->ExcluiRegistro(Enderecamento.Q_Enderecamento);
+    db::Query& q = Enderecamento.Q_Enderecamento;
+    if (!q.IsEmpty()) Janela(Contexto, F_ProdutosDetalheEnderecamento, Enderecamento)->ExcluiRegistro(q);
 }
 void PaginaEstoque::btnAdicionaConversaoUnidadesClick() {
-    F_ProdutosDetalheConversaoUnidade->NovoRegistro(ConversaoUnidade.Q_Conversao_Unidade);
+    Janela(Contexto, F_ProdutosDetalheConversaoUnidade, ConversaoUnidade)->NovoRegistro(ConversaoUnidade.Q_Conversao_Unidade);
 }
 void PaginaEstoque::btnModificaConversaoUnidadesClick() {
-    if (!ConversaoUnidade.Q_Conversao_Unidade.IsEmpty()) F_ProdutosDetalheConversaoUnidade->AlteraRegistro(ConversaoUnidade.Q_Conversao_Unidade);
+    db::Query& q = ConversaoUnidade.Q_Conversao_Unidade;
+    if (!q.IsEmpty()) Janela(Contexto, F_ProdutosDetalheConversaoUnidade, ConversaoUnidade)->AlteraRegistro(q);
 }
 void PaginaEstoque::btnExcluiConversaoUnidadesClick() {
-    if (!ConversaoUnidade.Q_Conversao_Unidade.IsEmpty()) F_ProdutosDetalheConversaoUnidade->ExcluiRegistro(ConversaoUnidade.Q_Conversao_Unidade);
+    db::Query& q = ConversaoUnidade.Q_Conversao_Unidade;
+    if (!q.IsEmpty()) Janela(Contexto, F_ProdutosDetalheConversaoUnidade, ConversaoUnidade)->ExcluiRegistro(q);
 }
-void PaginaEstoque::btnAdicionaMaterialFornecedorClick() { F_ProdutosDetalheFornecimento->NovoRegistro(Fornecimento.Q_Fornecimento); }
+void PaginaEstoque::btnAdicionaMaterialFornecedorClick() {
+    Janela(Contexto, F_ProdutosDetalheFornecimento, Fornecimento)->NovoRegistro(Fornecimento.Q_Fornecimento);
+}
 void PaginaEstoque::btnAlterarMaterialFornecedorClick() {
-    if (!Fornecimento.Q_Fornecimento.IsEmpty()) F_ProdutosDetalheFornecimento->AlteraRegistro(Fornecimento.Q_Fornecimento);
+    db::Query& q = Fornecimento.Q_Fornecimento;
+    if (!q.IsEmpty()) Janela(Contexto, F_ProdutosDetalheFornecimento, Fornecimento)->AlteraRegistro(q);
 }
 void PaginaEstoque::btnExcluirMaterialFornecedorClick() {
-    if (!Fornecimento.Q_Fornecimento.IsEmpty()) F_ProdutosDetalheFornecimento->ExcluiRegistro(Fornecimento.Q_Fornecimento);
+    db::Query& q = Fornecimento.Q_Fornecimento;
+    if (!q.IsEmpty()) Janela(Contexto, F_ProdutosDetalheFornecimento, Fornecimento)->ExcluiRegistro(q);
 }
 
 // ---------------------------------------------------------------- the product's languages and GTIN codes

@@ -4,7 +4,9 @@
 // PaginaEstoque builds the three pages of "Estoque" under "Informações Básicas" (the stock
 // records per warehouse, the unit conversions, the supplier codes: rows of the product's
 // material, each saved after the product with its checks); bringing one of them forward reads
-// its list again. PaginaIdiomas builds "Ficha Técnica" > "Idiomas" (the descriptions per
+// its list again. "Estoque" shows with the editor and is made with the page; the other two show
+// their captions at once and are made when first shown (their lists are read at the editor's
+// show all the same, with the show's other reads). PaginaIdiomas builds "Ficha Técnica" > "Idiomas" (the descriptions per
 // language) and "Comercial" > "GTIN" (the main bar code of the product row, then the bar codes
 // per company): rows of the product, saved after the product without the check that asks for
 // at least one of each.
@@ -14,7 +16,7 @@
 // sheets of its own. It
 // owns the data class of each of its tables (catalogue/produto/editor/filhas/DadosMaterialIdiomas.h),
 // builds the whole of each of its tabs (button panel, grid, menus) and makes the record window
-// of each list. The button panels (and the main bar code's panel) are containers of the
+// of each list (PaginaEstoque's when a button first opens it). The button panels (and the main bar code's panel) are containers of the
 // product's rights, each registered with the context (Guarda) where the page makes it.
 #include <vector>
 
@@ -47,10 +49,13 @@ public:
     DadosEnderecamento Enderecamento;
     DadosConversaoUnidade ConversaoUnidade;
     DadosFornecimento Fornecimento;
-    ui::Panel* pnlBotaoEstoque;
-    ui::Panel* pnlBotaoConversaoUnidade;
-    ui::Panel* pnlBotaoCompra;
+    ui::Panel* pnlBotaoEstoque = nullptr;
+    // "Conversão Unidades" and "Compra" are made when first shown: null, and their lists empty,
+    // until then.
+    ui::Panel* pnlBotaoConversaoUnidade = nullptr;
+    ui::Panel* pnlBotaoCompra = nullptr;
     ListaMontada ListaEnderecamento, ListaConversao, ListaFornecimento;
+    // The record windows, made when a button first opens them (null until then).
     TF_ProdutosDetalheEnderecamento* F_ProdutosDetalheEnderecamento = nullptr;
     TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
     TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;

@@ -31,6 +31,9 @@ produto::filhas::PaginaHistorico& HistoricoDe(const TF_ProdutosDetalhe& e) {
 produto::filhas::PaginaIdiomas& IdiomasDe(const TF_ProdutosDetalhe& e) {
     return e.PaginaFilha<produto::filhas::PaginaIdiomas>();
 }
+produto::filhas::PaginaEstoque& EstoqueDe(const TF_ProdutosDetalhe& e) {
+    return e.PaginaFilha<produto::filhas::PaginaEstoque>();
+}
 
 }  // namespace
 
@@ -438,6 +441,70 @@ private slots:
         QTest::newRow("inicial vazia") << -1 << 0 << "Informe uma data inicial e final." << QStringList{"ANTES"};
         QTest::newRow("final vazia") << 30 << -1 << "Informe uma data inicial e final." << QStringList{"ANTES"};
     }
+    // What the editor's open leaves unmade: the child pages' tabs it does not show hold no
+    // control (their captions stand on their strips) and no record window is made. A tab shown
+    // the first time is made then: its list was read at the open (bringing a stock page forward
+    // reads it again, one round trip, as before), its buttons follow the rights as those made at
+    // the open, its grid takes its place in the first page's focus order, and the history's
+    // period is the one the show preset.
+    void abasFeitasAoMostrar_data() {
+        QTest::addColumn<bool>("pd");
+        QTest::addColumn<bool>("fiscal");
+        QTest::newRow("both rights") << true << true;
+        QTest::newRow("fiscal only") << false << true;
+        QTest::newRow("neither (to consult)") << false << false;
+    }
+    void abasFeitasAoMostrar() {
+        QFETCH(bool, pd);
+        QFETCH(bool, fiscal);
+        banco.Direitos(pd, fiscal);
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QList<int> aoAbrir, janelasAoAbrir, porMontar, feitas, viagens;
+        QList<bool> botoes;
+        QStringList foco;
+        QDate inicial, final;
+        bool aberto = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            aberto = true;
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            auto aba = [&e](const char* nome) { return e.findChild<ui::TabSheet*>(QLatin1String(nome)); };
+            ui::TabSheet* const abas[] = {aba("tabConversaoUnidades"), aba("tabCompra"), aba("tabHistoricoAlteracao")};
+            for (ui::TabSheet* a : abas) aoAbrir << int(a->findChildren<QWidget*>().size());
+            janelasAoAbrir << int(e.findChildren<ui::Form*>().size());
+            for (const auto& p : e.Paginas()) porMontar << int(p->AbasPorMontar());
+            // Shown in turn: "Compra" before "Conversão Unidades", then the history.
+            for (ui::TabSheet* a : {abas[1], abas[0], abas[2]}) {
+                const long antes = db::RoundTrips();
+                a->GetPageControl()->SetActivePage(a);
+                viagens << int(db::RoundTrips() - antes);
+                feitas << int(a->findChildren<QWidget*>().size() > 0);
+            }
+            PaginaEstoque& estoque = EstoqueDe(e);
+            for (const ListaMontada* l : {&estoque.ListaEnderecamento, &estoque.ListaConversao, &estoque.ListaFornecimento})
+                botoes << l->botoes.at(0)->isEnabled();
+            for (const ContextoProduto::OrdemDaPagina& o : e.Contexto.OrdensDoFoco())
+                if (o.pagina == e.TabInformacoesBasica)
+                    for (QWidget* c : o.controles)
+                        if (dynamic_cast<ui::GridView*>(c)) foco << c->objectName();
+            inicial = HistoricoDe(e).dedtDataInicial->date();
+            final = HistoricoDe(e).dedtDataFinal->date();
+            script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        QVERIFY(aberto);
+        QCOMPARE(aoAbrir, (QList<int>{0, 0, 0}));
+        QCOMPARE(janelasAoAbrir, QList<int>{0});
+        // In the page order: the sheet's inputs, the history, composition, stock, languages, sheet.
+        QCOMPARE(porMontar, (QList<int>{0, 1, 0, 2, 0, 0}));
+        QCOMPARE(viagens, (QList<int>{1, 1, 0}));
+        QCOMPARE(feitas, (QList<int>{1, 1, 1}));
+        QCOMPARE(botoes, (QList<bool>{pd, pd, pd}));
+        QCOMPARE(foco, (QStringList{"cxGrid1", "grdUnidadeMedida", "grdMaterialFornecedor"}));
+        QCOMPARE(final, DataHoraServidor().date());
+        QCOMPARE(inicial, final.addDays(-30));
+    }
+
     void historico() {
         QFETCH(int, inicial);
         QFETCH(int, final);
