@@ -18,6 +18,10 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
+#include "catalogue/produto/editor/PaginaComercial.h"
+#include "catalogue/produto/editor/PaginaFiscal.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
@@ -148,13 +152,13 @@ private slots:
         bool aberto = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             aberto = true;
-            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
-                                                              e.edtCamara, e.DBLookupComboBoxtipolinha,
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.Basicas().dbPesoBrt, e.Geral().cxDBSpinEdit1, e.Geral().DBEdit17,
+                                                              e.Geral().edtCamara, e.Geral().DBLookupComboBoxtipolinha,
                                                               IdiomasDe(e).pnlBotaoIdiomas->findChild<QWidget*>()})
                 if (Editavel(c) != pdEditavel) errados << c->objectName();
-            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
-                                                              e.tabFaturamento->findChild<ui::DBEdit*>(),
-                                                              e.tabCombustivel->findChild<ui::DBEdit*>()})
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Fiscal().DBEdit16, e.Fiscal().dbGrpICMS, e.Fiscal().DBCheckBox4,
+                                                              e.Fiscal().tabFaturamento->findChild<ui::DBEdit*>(),
+                                                              e.Fiscal().tabCombustivel->findChild<ui::DBEdit*>()})
                 if (Editavel(c) != fiscalEditavel) errados << c->objectName();
             if (IdiomasDe(e).cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
             if (!FichaDe(e).btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
@@ -184,30 +188,30 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList vistos, errados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            auto* secundaria = e.Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
-            auto* terciaria = e.tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
-            if (!secundaria || !terciaria || !e.edtSexo || !e.lblNumeroRevisao) {
+            auto* secundaria = e.Comercial().Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
+            auto* terciaria = e.Geral().tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
+            if (!secundaria || !terciaria || !e.Geral().edtSexo || !e.Geral().lblNumeroRevisao) {
                 errados << QStringLiteral("faltam controles");
                 return;
             }
-            vistos << e.edtEmbalagem->text() << e.edtNatureza->text() << e.edtObservacao->text() << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
-                   << e.dbTaraGancheira->text();
-            if (!e.Panel15->isAncestorOf(e.edtSexo) || !e.Panel15->isAncestorOf(e.lblNumeroRevisao))
+            vistos << e.Basicas().edtEmbalagem->text() << e.Basicas().edtNatureza->text() << e.Basicas().edtObservacao->text() << e.Geral().edtSexo->text() << e.Geral().lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
+                   << e.Geral().dbTaraGancheira->text();
+            if (!e.Geral().Panel15->isAncestorOf(e.Geral().edtSexo) || !e.Geral().Panel15->isAncestorOf(e.Geral().lblNumeroRevisao))
                 errados << QStringLiteral("fora de Panel15");
-            if (!terciaria->isAncestorOf(e.dbTaraGancheira) || !terciaria->isAncestorOf(e.dbCkGancheira))
+            if (!terciaria->isAncestorOf(e.Geral().dbTaraGancheira) || !terciaria->isAncestorOf(e.Geral().dbCkGancheira))
                 errados << QStringLiteral("fora do grupo");
-            for (ui::DBEdit* c : {e.edtEmbalagem, e.edtNatureza, e.edtObservacao})
-                if (!e.Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
-            for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
+            for (ui::DBEdit* c : {e.Basicas().edtEmbalagem, e.Basicas().edtNatureza, e.Basicas().edtObservacao})
+                if (!e.Basicas().Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Basicas().edtEmbalagem, e.Basicas().edtNatureza, e.Basicas().edtObservacao, e.Geral().edtSexo,
                                                               secundaria})
                 if (Editavel(c) != pd) errados << c->objectName();
             // The fiscal columns of the fiscal pages follow the fiscal right.
-            for (QWidget* c : std::initializer_list<QWidget*>{e.chkPapelImune, e.edtNumeroRecopi, e.edtNBM,
-                                                              e.edtCreditoPresumido, e.chkPagamentoIcms, e.edtCodigoEx,
-                                                              e.edtCodigoServico, e.edtAliquotaIcms, e.edtDescricaoAnp,
-                                                              e.edtPercentualGas})
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Fiscal().chkPapelImune, e.Fiscal().edtNumeroRecopi, e.Fiscal().edtNBM,
+                                                              e.Fiscal().edtCreditoPresumido, e.Fiscal().chkPagamentoIcms, e.Fiscal().edtCodigoEx,
+                                                              e.Fiscal().edtCodigoServico, e.Fiscal().edtAliquotaIcms, e.Fiscal().edtDescricaoAnp,
+                                                              e.Fiscal().edtPercentualGas})
                 if (!c || Editavel(c) == pd) errados << (c ? c->objectName() : QStringLiteral("fiscal ausente"));
-            vistos << e.edtNumeroRecopi->text();
+            vistos << e.Fiscal().edtNumeroRecopi->text();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
                  {FichaDe(e).btnAbrirFotoProduto, FichaDe(e).btnAbrirFotoEmbalagemPrimaria, FichaDe(e).btnAbrirFotoEmbalagemSecundaria})
@@ -272,12 +276,12 @@ private slots:
         bool painel = false, movimentacao = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             db::ObserveRoundTrips({});
-            vistos << e.cmbTipoPeca->currentText() << e.DBLookupComboBoxtipolinha->currentText()
-                   << e.DBLookupComboBoxmoviment->currentText()
+            vistos << e.Fiscal().cmbTipoPeca->currentText() << e.Geral().DBLookupComboBoxtipolinha->currentText()
+                   << e.Geral().DBLookupComboBoxmoviment->currentText()
                    << e.MainTable->FieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO")).AsString()
                    << e.MainTable->FieldByName(QStringLiteral("CODIGO_NCM")).AsString();
             painel = FichaDe(e).Panel4->isVisibleTo(FichaDe(e).Panel4->parentWidget());
-            movimentacao = e.DBLookupComboBoxmoviment->isEnabled();
+            movimentacao = e.Geral().DBLookupComboBoxmoviment->isEnabled();
         });
         QCOMPARE(vistos, QStringList({"Corte Menor", "Manual", "Automático", "CARNES BOVINAS", "0201.30.00"}));
         QVERIFY(painel);
@@ -291,8 +295,8 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         bool tipo = true, unidade = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            tipo = e.DBRGTipoClassificacao->isEnabled();
-            unidade = e.DBEdit3->isEnabled();
+            tipo = e.Basicas().DBRGTipoClassificacao->isEnabled();
+            unidade = e.Basicas().DBEdit3->isEnabled();
         });
         QVERIFY(!tipo);
         QVERIFY(!unidade);
@@ -427,7 +431,7 @@ private slots:
             db::Query& q = *e.MainTable;
             PreencheExigidas(q);
             script.Clear();
-            Digita(e.dbPesoBrt, digitado);
+            Digita(e.Basicas().dbPesoBrt, digitado);
             app::Guard([&] { e.Grava(); });  // the save the button runs, without the child-list checks
             for (const auto& m : script.shown) erros << m.text;  // the save's, not the close's
         });
@@ -648,8 +652,8 @@ private slots:
             ui::Form::OnNextModal([&](ui::Form& f) {
                 auto& e = static_cast<TF_ProdutosDetalhe&>(f);
                 script.Answer(app::mrOk);
-                Digita(e.edtFamilia, "40");
-                QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+                Digita(e.Basicas().edtFamilia, "40");
+                QTest::keyClick(e.Basicas().edtFamilia, Qt::Key_Tab);
                 Digita(e.DBEdit8, "NOVO DA FAMILIA");
                 completa(e);
                 e.MainTable->FieldByName(QStringLiteral("DIAS_VALIDADE")).SetValue(10);
@@ -702,7 +706,7 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
                 auto* memo = e.findChild<ui::DBMemo*>(QStringLiteral("mmoIngredientes"));
                 memo->setFocus();
                 QTest::keyClicks(memo, QStringLiteral("SAL"));
@@ -713,9 +717,9 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.TabGeral);
-                e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
-                QTest::mouseClick(e.cbImprimirEtiquetaProduto, Qt::LeftButton, {}, QPoint(6, e.cbImprimirEtiquetaProduto->height() / 2));
+                e.Geral().pgFichaTecnica->SetActivePage(e.Geral().TabGeral);
+                e.Geral().pgMovimentacao->SetActivePage(e.Geral().TabMovimentacao);
+                QTest::mouseClick(e.Geral().cbImprimirEtiquetaProduto, Qt::LeftButton, {}, QPoint(6, e.Geral().cbImprimirEtiquetaProduto->height() / 2));
                 salva(e);
             };
         } else if (rota.startsWith(QStringLiteral("padrão"))) {
@@ -724,7 +728,7 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
                 FichaDe(e).AbreListaDaPagina();
                 ui::GridBase* v = FichaDe(e).grdPadraoMicrobiologico->View();
                 if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
@@ -738,7 +742,7 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabComercial);
-                e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
+                e.Comercial().pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
                 ui::GridBase* v = ComposicaoDe(e).grdSimilares->View();
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
                 if (EmEdicaoDs(ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Post(); });
@@ -749,7 +753,7 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
                 FichaDe(e).AbreListaDaPagina();
                 ui::GridBase* v = FichaDe(e).cxGridDBTableViewFotos;
                 if (botao) QTest::mouseClick(FichaDe(e).btnAlterarFotoProduto, Qt::LeftButton);
@@ -764,7 +768,7 @@ private slots:
         QVERIFY(lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 101));
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             QCOMPARE(e.MainTable->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger(), 101);
-            QCOMPARE(e.cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.tabFaturamento));
+            QCOMPARE(e.Fiscal().cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.Fiscal().tabFaturamento));
             acao(e);
         });
         depois = le(sql);
@@ -1442,7 +1446,7 @@ private slots:
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabInformacoesBasica);
             QApplication::processEvents();
-            for (ui::DBEdit* c : {e.dbPesoBrt, e.dbPesoLiq, e.dbEspecie}) {
+            for (ui::DBEdit* c : {e.Basicas().dbPesoBrt, e.Basicas().dbPesoLiq, e.Basicas().dbEspecie}) {
                 const QImage img = c->grab().toImage();
                 QHash<QRgb, int> conta;
                 QColor texto(Qt::white);
@@ -1458,13 +1462,13 @@ private slots:
                 if (contraste < 3 || esmaecido != (caixa != 1))
                     errados << QStringLiteral("%1 %2 on %3 (%4)").arg(c->objectName(), texto.name(), fundo.name()).arg(contraste);
             }
-            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit6, e.DBEdit7, e.DBEdit16, e.dbPesoBrt, e.dbPesoLiq,
-                                                              e.dbEspecie, e.dbGrpICMS}) {
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Basicas().DBEdit6, e.Geral().DBEdit7, e.Fiscal().DBEdit16, e.Basicas().dbPesoBrt, e.Basicas().dbPesoLiq,
+                                                              e.Basicas().dbEspecie, e.Fiscal().dbGrpICMS}) {
                 const QPalette p = c->palette();
                 if (ui::ContrastRatio(p.color(QPalette::Active, QPalette::Text), p.color(QPalette::Active, QPalette::Base)) < 3)
                     errados << c->objectName() + QStringLiteral(" palette");
                 // (the packaging follows the tares' right of the employee row)
-                if (c != e.DBEdit7 && !Editavel(c)) errados << c->objectName() + QStringLiteral(" not editable");
+                if (c != e.Geral().DBEdit7 && !Editavel(c)) errados << c->objectName() + QStringLiteral(" not editable");
             }
         });
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QStringLiteral(", "))));
@@ -1487,8 +1491,8 @@ private slots:
             idiomas = IdiomasDe(e).cxGridDBTableViewIdiomas->ShowsReadOnly();
             nutricional = FichaDe(e).cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.TabGeral);
-            e.pgMovimentacao->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo")));
+            e.Geral().pgFichaTecnica->SetActivePage(e.Geral().TabGeral);
+            e.Geral().pgMovimentacao->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo")));
             ui::GridBase* v = FichaDe(e).cxgRegistroRotulo->View();
             QApplication::processEvents();
             script.Clear();
