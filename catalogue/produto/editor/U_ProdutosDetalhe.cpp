@@ -103,6 +103,10 @@ struct TF_ProdutosDetalhe::LeiturasExibir {
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")),
       Dados(dados),
+      v_codigo_produto_old(dados.Edicao.codigoAnterior),
+      V_ALTERANDO_ESTOQUE(dados.Edicao.alterandoEstoque),
+      Tipo_Operacao(dados.Edicao.tipoOperacao),
+      EnviaWebHooks(dados.Edicao.enviaWebHooks),
       Q_TipoPeca(QStringLiteral("Q_TipoPeca"),
                  {{QStringLiteral("ID_TIPO_PECA"), ListaConstante::Tipo::Inteiro},
                   {QStringLiteral("DESCRICAO"), ListaConstante::Tipo::Texto}},
@@ -156,6 +160,11 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     prepara(leituras_->validarEan, "Q_ValidarEan", SQL_VALIDAR_EAN);
     Q_Bloqueio.AfterOpen = [this](db::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
     Contexto.DefineGanchoCommit([this](bool excluindo) { OnCommitProdutosDetalhe(excluindo); });
+    // The record's before-post reads the edit from the record: this window, the columns written
+    // without the right, the lists the save requires.
+    Dados.Edicao.janela = this;
+    Dados.Edicao.camposSemDireito = [this] { return Direitos.CamposSemDireito(); };
+    Dados.Edicao.filhas = [this] { return TabelasFilhas(); };
     // What the user enters in the product row, for the save's rights check.
     observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
         if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
@@ -308,6 +317,9 @@ void TF_ProdutosDetalhe::MontaRestante() {
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
     ui::RemoveControlWriteObserver(observadorEscritas_);
+    Dados.Edicao.janela = nullptr;
+    Dados.Edicao.camposSemDireito = nullptr;
+    Dados.Edicao.filhas = nullptr;
     Q_Bloqueio.AfterOpen = nullptr;
     LembraApuracao(false);
     Contexto.LiberaJanelas();
@@ -608,19 +620,6 @@ produto::TabelasFilhasProduto TF_ProdutosDetalhe::TabelasFilhas() const {
     }
     auto& idiomas = PaginaFilha<produto::filhas::PaginaIdiomas>();
     return {&idiomas.Descricao.Q_Descricao, idiomas.Abas().at(0), &idiomas.Ean13.Q_EAN13, idiomas.Abas().at(1)};
-}
-
-produto::EdicaoProduto TF_ProdutosDetalhe::EdicaoAtual() {
-    Monta();
-    produto::EdicaoProduto e;
-    e.janela = this;
-    e.alterandoEstoque = V_ALTERANDO_ESTOQUE;
-    e.codigoAnterior = v_codigo_produto_old;
-    e.tipoOperacao = &Tipo_Operacao;
-    e.enviaWebHooks = &EnviaWebHooks;
-    e.camposSemDireito = Direitos.CamposSemDireito();
-    e.filhas = TabelasFilhas();
-    return e;
 }
 
 // ---------------------------------------------------------------- handlers

@@ -4,12 +4,12 @@
 //
 // The product list creates it once over its product record (TProdutoDados) and opens it
 // through NovoProduto and AlteraProduto on its Q_Produto; the window's header, tabs and first
-// page are made on the first of these (or of EdicaoAtual), not with the list, and the pages of
+// page are made on the first of these (or on the first show), not with the list, and the pages of
 // "Ficha Técnica", "Comercial" and "Fiscal" when one of them is first shown (MontaRestante: a
 // pointer below to one of their controls is null until then); every data control is bound to the
 // record's DSQ_Produto, so the editor edits the list's current row in place and saves it
 // through the base's Grava (the record rules of catalogue/produto/RegrasProduto.h run on the
-// post as the list's before-post, which reads what EdicaoAtual hands it;
+// post as the list's before-post, which reads the edit from the record, TProdutoDados::Edicao;
 // OnCommitProdutosDetalhe is the commit hook). The editor knows the record, never the list.
 //
 // Rights (the record's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
@@ -65,15 +65,14 @@ public:
     // new product, then the base's entry operation.
     void NovoProduto(db::Query& produto);
     void AlteraProduto(db::Query& produto);
-    // What the record's before-post needs of the edit in progress.
-    produto::EdicaoProduto EdicaoAtual();
-
-    // State the record rules and the webhook push share.
+    // State the record rules and the webhook push share: kept in the record (Dados.Edicao), which
+    // the list's before-post reads; the editor registers its window, its rights' columns and its
+    // lists there when it is made.
     double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
-    double v_codigo_produto_old = 0;
-    bool V_ALTERANDO_ESTOQUE = false;
-    QString Tipo_Operacao = QStringLiteral("N");
-    QString EnviaWebHooks = QStringLiteral("N");
+    double& v_codigo_produto_old;
+    bool& V_ALTERANDO_ESTOQUE;
+    QString& Tipo_Operacao;
+    QString& EnviaWebHooks;
 
     // Tool bar.
     ui::SpeedButton* B_ImprimirFichaTecnica = nullptr;
