@@ -62,11 +62,6 @@ bool Nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString Numero(double v) { return QString::number(v, 'f', 0); }
 
-bool Marcado(db::DataSet& ds, const char* campo) {
-    const db::Field* f = ds.FindField(QLatin1String(campo));
-    return f && !f->IsNull() && f->AsFloat() == 1;
-}
-
 // The document's name works as a link: hand cursor and bold underlined while the mouse is over
 // it, red while pressed, navy again when released (which opens the document).
 class LinkDocumento : public QObject {
