@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "CatalogoTeste.h"
+#include "FormaProduto.h"
 #include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
@@ -923,170 +924,15 @@ private slots:
     }
 
     // The focus runs through each page of the editor as it always has: Tab (and Enter) go from
-    // the header to the page's controls in the order below, whatever the rows' order on screen.
+    // the header to the page's controls in the order of catalogue/tests/FormaProduto.h, whatever
+    // the rows' order on screen.
     // A control that moves in the focus chain moves in this sequence. The pages that write their
     // order down (the field pages, with the lists on them) are walked as written.
     void ordemDoFoco_data() {
         QTest::addColumn<QStringList>("paginas");  // the pages brought forward, outer to inner
         QTest::addColumn<QStringList>("foco");
-        QTest::newRow("Informações Básicas") << QStringList{"TabInformacoesBasica"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza",
-                                "edtObservacao", "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6",
-                                "DBRGTipoClassificacao", "pgEstoque", "cxGrid1DBTableView1", "edtFamilia",
-                                "edtGrupoProduto", "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda",
-                                "DBEdit3", "edtAlmoxarifado", "edtGrupoSeparacao"};
-        QTest::newRow("Taras") << QStringList{"TabFichaTecnica", "TabGeral", "tabTaras"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit12", "DBEdit13", "DBEdit38", "dbTaraGancheira",
-                                "dbCkGancheira", "edtTaraVara", "edtBalancim", "chkUtilizaRecipienteIndustrial",
-                                "DBEdit25", "edtCategoriaSIF", "edtSexo", "DBEdit7", "grbMovimentacaoProduto",
-                                "DBCheckBox13"};
-        QTest::newRow("Peças/Embalagem") << QStringList{"TabFichaTecnica", "TabGeral", "tabEmbalagem"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "cmbTipoEmbalagem", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "DBEdit15", "DBEdit17"};
-        QTest::newRow("Peso") << QStringList{"TabFichaTecnica", "TabGeral", "tabPeso"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "cbxPesoPadrao", "cxgTipoPeso",
-                                "dbeVariacaoMin", "dbeVariacaoMax"};
-        QTest::newRow("Etiquetas") << QStringList{"TabFichaTecnica", "TabGeral", "tabEtiquetas"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "edtIdioma", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "EdtID_LAYOUT_ETQ_INTERNA", "edtTesteiraPadrao", "edtTesteiraSecundaria",
-                                "edtInternaSecundaria", "edtEtiquetaPallet", "grbMovimentacaoProduto",
-                                "DBCheckBox13"};
-        QTest::newRow("Estocagem") << QStringList{"TabFichaTecnica", "TabGeral", "tabEstocagem"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo", "edtCamara",
-                                "edtEnderecoAlmoxarifado", "grbMovimentacaoProduto", "DBCheckBox13",
-                                "rgApuracaoExpedicao", "chkEnderecar"};
-        QTest::newRow("Rendimento") << QStringList{"TabFichaTecnica", "TabGeral", "tabRend"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo", "DBEdit37",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "dbCkRendComposto"};
-        QTest::newRow("Movimentação") << QStringList{"TabFichaTecnica", "TabGeral", "TabMovimentacao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "rgFormaRecebimento",
-                                "cbPaletizacaoObrigatoria", "cbImprimirEtiquetaProduto",
-                                "cbCompletarDadosEtqAposRecepcao", "rgFormaExpedicao", "comboCodigoBarras"};
-        QTest::newRow("Expedição") << QStringList{"TabComercial", "tabExpedicao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "chkMultiplasEtiquetas", "chkMultiplasEtiquetasImrprime",
-                                "cxDBRadioGroupFormaPadrao", "DBCheckBox10", "DBCheckBox1", "chkValidarFaixaPeso",
-                                "rdgTipoLimitePeso", "dbePesoMinimoExped", "dbePesoMaximoExped"};
-        QTest::newRow("Composição") << QStringList{"TabComercial", "tabComposicao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "grdComposicaoDBTableView1", "grdComposicaoRastreabilidadeDBTableView1",
-                                "AdrockDBRadioGroup3"};
-        QTest::newRow("Faturamento") << QStringList{"tabFiscal", "tabFaturamento"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "DBEdit9", "cmbTipoPeca", "DBEdit16", "dbGrpICMS",
-                                "edtNBM", "edtCreditoPresumido", "chkPagamentoIcms", "DBCheckBox5", "DBCheckBox2",
-                                "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("EFD") << QStringList{"tabFiscal", "tabEFD"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "DBEdit16", "dbGrpICMS", "edtEFDTipo", "edtEFDGenero",
-                                "edtEFDClassificacao", "edtCodigoEx", "edtCodigoServico", "edtAliquotaIcms",
-                                "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("Combustível") << QStringList{"tabFiscal", "tabCombustivel"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "DBEdit14", "DBEdit16", "dbGrpICMS", "edtDescricaoAnp",
-                                "edtPercentualGas", "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("Conversão Unidades") << QStringList{"TabInformacoesBasica", "tabConversaoUnidades"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
-                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
-                                "pgEstoque", "grdUnidadeMedidaDBTableView1", "edtFamilia", "edtGrupoProduto",
-                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
-                                "edtAlmoxarifado", "edtGrupoSeparacao"};
-        QTest::newRow("Compra") << QStringList{"TabInformacoesBasica", "tabCompra"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
-                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
-                                "pgEstoque", "grdMaterialFornecedorDBTableView1", "edtFamilia", "edtGrupoProduto",
-                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
-                                "edtAlmoxarifado", "edtGrupoSeparacao"};
-        QTest::newRow("Registro Rótulo") << QStringList{"TabFichaTecnica", "TabGeral", "tbsRotulo"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit4", "cxgRegistroRotuloDBTableView1", "DBEdit25",
-                                "edtCategoriaSIF", "edtSexo", "grbMovimentacaoProduto", "DBCheckBox13"};
-        QTest::newRow("Insumos") << QStringList{"TabFichaTecnica", "tabInsumos"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "TreeList1",
-                                "edtFichaTecnica"};
-        QTest::newRow("Idiomas") << QStringList{"TabFichaTecnica", "TabIdiomas"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "cxGridDBTableViewIdiomas"};
-        QTest::newRow("Padrão Microbiológico") << QStringList{"TabFichaTecnica", "tabPadraoMicrobiologico"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "grdPadraoMicrobiologicoDBTableView1"};
-        QTest::newRow("Características Qualidade") << QStringList{"TabFichaTecnica", "tabCaracteristicasQualidade"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "grdCaracteristicasQualidadeDBTableView1"};
-        QTest::newRow("Tabela Nutricional") << QStringList{"TabFichaTecnica", "TabSheet19"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "cxGridDBTableViewTabelaNutricional", "mmoIngredientes"};
-        QTest::newRow("Características Produto") << QStringList{"TabFichaTecnica", "tabCaracteristicasProduto"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "memCARACTERISTICA_PRODUTO",
-                                "grdFotosDBTableView1"};
-        QTest::newRow("Embalagem Primária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemPrimaria"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "memDESCRITIVO_EMBALAGEM_PRIMARIA", "memOBS_ADIC_EMBALAGEM_PRIMARIA",
-                                "grdEmbalensFotoDBTableView1"};
-        QTest::newRow("Embalagem Secundária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemSecundaria"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "memDESCRITIVO_EMB_SECUNDARIA", "memOBS_ADIC_EMB_SECUNDARIA",
-                                "cxGridEmbalagemSecundariaDBTV"};
-        QTest::newRow("GTIN") << QStringList{"TabComercial", "tabGtin"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "DBEdit2", "grdGTINDBTableView1"};
-        QTest::newRow("Similares") << QStringList{"TabComercial", "tabSimilares"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "grdSimilaresDBTableView1", "grdSimilaresPalletDBTableView1"};
-        QTest::newRow("Certificado") << QStringList{"tabFiscal", "tabCertificado"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "mmoDescricaoCertificado",
-                                "cxGridCertificadoDBTableView1", "DBEdit16", "dbGrpICMS", "DBCheckBox5",
-                                "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("Histórico Alteração") << QStringList{"tabHistoricoAlteracao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "grdHistoricoDBTableView1"};
-        QTest::newRow("Histórico Bloqueio") << QStringList{"tabHistoricoBloqueio"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "cxGridBloqueioDBBTV"};
+        for (const forma_produto::OrdemDoFoco& o : forma_produto::OrdensDoFoco)
+            QTest::newRow(o.nome) << o.paginas << o.foco;
     }
     void ordemDoFoco() {
         QFETCH(QStringList, paginas);
