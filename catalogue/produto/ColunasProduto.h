@@ -5,11 +5,25 @@
 // and the webhook push's document (integracao::MembrosProduto). The column lists of those
 // statements are made from this table; the table itself is in ColunasProduto.cpp.
 //
-// A new column of the product: its ALTER TABLE and its line in v_produto (db/40), its right
-// (orvex_ven.coluna_direito_produto, db/46) and its grants (db/90), its row here, its control
-// on the editor's page. The suites hold the view to this table, each control of the editor to
-// the insert and update, each pushed field to the push, each right to its container and the
-// grants to the statements sent.
+// A new column of the product, edited on an editor page (and pushed, if it is), takes five places,
+// each once, and nothing else (db/45, db/46 and db/90 follow from db/44's row; CMake builds the
+// same units):
+//   1. db/40_produto_cadastro.sql: its ADD COLUMN on orvex_ven.produto and its line in
+//      orvex_ven.v_produto;
+//   2. db/44_direito_escrita.sql: its write-rights row (the right of the page's container that
+//      edits it, PD or FISCAL, and the record's field);
+//   3. ColunasProduto.cpp: its row here (Copiada when the copy carries it over); a pushed field
+//      takes its place in the push's document and its key (.envio, .chave);
+//   4. the editor page that edits it (catalogue/produto/editor/Pagina*.cpp, e.g. PaginaFiscal.cpp):
+//      its control made, its row laid out and its place in the page's focus order, in Monta;
+//   5. catalogue/tests/FormaProduto.h: its control's place in its page's focus order and, when
+//      pushed, its member (key and empty value) in the push's document.
+// Each left out fails a suite that names it: the ADD COLUMN, the database load (db.sql) naming the
+// column; the view's line, the view held to this table (produto_dados_tests); the write-rights row,
+// the catalogue of privileges held to db/44 (db.direitos) and the editor's save; the row here,
+// the view held to it and the editor's controls held to the insert and update; .envio, the push
+// suite's members ("missing: <key>"); the control or its focus place, the editor's focus-order
+// walk naming the control; FormaProduto.h's entries, the same two suites naming the one extra.
 #include <QString>
 #include <span>
 
