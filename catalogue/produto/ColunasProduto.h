@@ -18,12 +18,18 @@
 //      its control made, its row laid out and its place in the page's focus order, in Monta;
 //   5. catalogue/tests/FormaProduto.h: its control's place in its page's focus order and, when
 //      pushed, its member (key and empty value) in the push's document.
-// Each left out fails a suite that names it: the ADD COLUMN, the database load (db.sql) naming the
-// column; the view's line, the view held to this table (produto_dados_tests); the write-rights row,
-// the catalogue of privileges held to db/44 (db.direitos) and the editor's save; the row here,
-// the view held to it and the editor's controls held to the insert and update; .envio, the push
-// suite's members ("missing: <key>"); the control or its focus place, the editor's focus-order
-// walk naming the control; FormaProduto.h's entries, the same two suites naming the one extra.
+// Each left out fails a suite that names it: the ADD COLUMN, the database load (db.sql) on the
+// view's line ("column p.<column> does not exist"); the view's line, the record's select
+// (produto_dados_tests, produtos_tests: "column v.<column> does not exist"); the write-rights row,
+// the privileges held to db/44 (db.direitos: "a statement lacks its right: GRANT UPDATE
+// (<column>)") and the editor's rights walk (produtos_detalhe_tests, naming control and column);
+// the row here, the view held to this table (catalogo_produto_tests: the view's column not the
+// table's), the editor's controls held to the insert and update (produtos_detalhe_tests:
+// "<control> <FIELD>: not written by the insert") and, pushed, the push's members; .envio, the
+// push suite's members (webhook_tests: "missing (1): <key>"); the control, the editor's rights
+// walk ("nenhum controle de <FIELD>") and the focus walk ("missing (1): <control>"); its focus
+// place on the page, the focus walk ("... where "<control>" was expected"); FormaProduto.h's
+// entries, the same two suites naming the one extra.
 #include <QString>
 #include <span>
 
