@@ -5,11 +5,31 @@
 // and the webhook push's document (integracao::MembrosProduto). The column lists of those
 // statements are made from this table; the table itself is in ColunasProduto.cpp.
 //
-// A new column of the product: its ALTER TABLE and its line in v_produto (db/40), its right
-// (orvex_ven.coluna_direito_produto, db/46) and its grants (db/90), its row here, its control
-// on the editor's page. The suites hold the view to this table, each control of the editor to
-// the insert and update, each pushed field to the push, each right to its container and the
-// grants to the statements sent.
+// A new column of the product, edited on an editor page (and pushed, if it is), takes five places,
+// each once, and nothing else (db/45, db/46 and db/90 follow from db/44's row; CMake builds the
+// same units):
+//   1. db/40_produto_cadastro.sql: its ADD COLUMN on orvex_ven.produto and its line in
+//      orvex_ven.v_produto;
+//   2. db/44_direito_escrita.sql: its write-rights row (the right of the page's container that
+//      edits it, PD or FISCAL, and the record's field);
+//   3. ColunasProduto.cpp: its row here (Copiada when the copy carries it over); a pushed field
+//      takes its place in the push's document and its key (.envio, .chave);
+//   4. the editor page that edits it (catalogue/produto/editor/Pagina*.cpp, e.g. PaginaFiscal.cpp):
+//      its control made, its row laid out and its place in the page's focus order, in Monta;
+//   5. catalogue/tests/FormaProduto.h: its control's place in its page's focus order and, when
+//      pushed, its member (key and empty value) in the push's document.
+// Each left out fails a suite that names it: the ADD COLUMN, the database load (db.sql) on the
+// view's line ("column p.<column> does not exist"); the view's line, the record's select
+// (produto_dados_tests, produtos_tests: "column v.<column> does not exist"); the write-rights row,
+// the privileges held to db/44 (db.direitos: "a statement lacks its right: GRANT UPDATE
+// (<column>)") and the editor's rights walk (produtos_detalhe_tests, naming control and column);
+// the row here, the view held to this table (catalogo_produto_tests: the view's column not the
+// table's), the editor's controls held to the insert and update (produtos_detalhe_tests:
+// "<control> <FIELD>: not written by the insert") and, pushed, the push's members; .envio, the
+// push suite's members (webhook_tests: "missing (1): <key>"); the control, the editor's rights
+// walk ("nenhum controle de <FIELD>") and the focus walk ("missing (1): <control>"); its focus
+// place on the page, the focus walk ("... where "<control>" was expected"); FormaProduto.h's
+// entries, the same two suites naming the one extra.
 #include <QString>
 #include <span>
 

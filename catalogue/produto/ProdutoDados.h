@@ -56,18 +56,22 @@ struct TabelasFilhasProduto {
     std::function<ui::TabSheet*(int)> faz;
 };
 
-// What the product editor hands the record's before-post about the edit in progress: the window
-// the refusals are shown over, its state and the push flags it keeps.
+// The edit in progress, as the record keeps it (TProdutoDados::Edicao) for its before-post: the
+// product editor registers itself when it is made (the window the refusals are shown over, its
+// rights' and lists' answers) and keeps its state and push flags here; without an editor the
+// before-post focuses nothing and checks neither.
 struct EdicaoProduto {
-    QWidget* janela = nullptr;      // none: the messages focus nothing
+    QWidget* janela = nullptr;      // none: no editor, the messages focus nothing
     bool alterandoEstoque = false;  // a stock page is saving: the field checks are skipped
     double codigoAnterior = 0;      // the code the editor remembers; put back when a code is refused
-    QString* tipoOperacao = nullptr;
-    QString* enviaWebHooks = nullptr;
+    // The push letters: the operation ("I" new, "U" change, "N" none) and whether a pushed field
+    // changed ("S").
+    QString tipoOperacao = QStringLiteral("N");
+    QString enviaWebHooks = QStringLiteral("N");
     // The columns the user wrote through a control the user may not change.
-    QStringList camposSemDireito;
+    std::function<QStringList()> camposSemDireito;
     // The lists the save requires (none: not checked).
-    TabelasFilhasProduto filhas;
+    std::function<TabelasFilhasProduto()> filhas;
 };
 
 }  // namespace produto
@@ -92,6 +96,8 @@ public:
     // Whether the save checks the language and GTIN rows. A new product refused for them turns
     // it off; the list's show and the editor's save button turn it on again.
     bool ValidarTabelasFilhasProduto = true;
+    // The edit in progress (the editor's state and push flags), read by the list's before-post.
+    produto::EdicaoProduto Edicao;
     // The product whose language and GTIN lists passed the check, and in which user action.
     std::optional<std::pair<double, unsigned long>> filhasConferidas_;
     // The before-post look-ups of the last post that passed them (for another post of the row in

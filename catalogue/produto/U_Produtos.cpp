@@ -551,15 +551,17 @@ void TF_Produtos::Q_ProdutoAfterScroll(db::DataSet& ds) {
 
 void TF_Produtos::Q_ProdutoAfterInsert(db::DataSet& ds) {
     produto::ValoresIniciais(ds, vUtilizaAprovacaoWorkflow);
-    if (editor_) editor_->EnviaWebHooks = QStringLiteral("N");
+    Dados.Edicao.enviaWebHooks = QStringLiteral("N");
     valoresIniciais_.clear();
     for (int i = 0; i < ds.FieldCount(); ++i)
         valoresIniciais_.insert(ds.FieldAt(i).FieldName().toUpper(), ds.FieldAt(i).Value());
 }
 
 void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
-    // What the editor says of the edit in progress (nothing without an editor).
-    const produto::EdicaoProduto edicao = editor_ ? editor_->EdicaoAtual() : produto::EdicaoProduto{};
+    // The edit in progress, as the record keeps it (no editor: no window, nothing checked).
+    produto::EdicaoProduto& edicao = Dados.Edicao;
+    const bool comEditor = edicao.janela != nullptr;
+    const produto::TabelasFilhasProduto filhas = edicao.filhas ? edicao.filhas() : produto::TabelasFilhasProduto{};
     produto::Contexto c;
     c.pd = vPermissaoProdutoPD;
     c.fiscal = vPermissaoProdutoFISCAL;
@@ -570,15 +572,15 @@ void TF_Produtos::Q_ProdutoBeforePost(db::DataSet& ds) {
     c.codAlmoxarifado = &Dados.cod_almoxarifado;
     c.alterandoEstoque = edicao.alterandoEstoque;
     c.codigoAnterior = edicao.codigoAnterior;
-    c.tipoOperacao = edicao.tipoOperacao;
-    c.enviaWebHooks = edicao.enviaWebHooks;
-    c.camposSemDireito = edicao.camposSemDireito;
+    c.tipoOperacao = comEditor ? &edicao.tipoOperacao : nullptr;
+    c.enviaWebHooks = comEditor ? &edicao.enviaWebHooks : nullptr;
+    if (edicao.camposSemDireito) c.camposSemDireito = edicao.camposSemDireito();
     c.MostraNaJanela(edicao.janela);
     c.camposObrigatorios = [&ds, janela = edicao.janela](const QStringList& campos) {
         VerificaCamposObrigatorios(ds, campos, janela);
     };
-    c.tabelasFilhas = [this, &edicao] { Dados.validaTabelasFilhasProduto(edicao.filhas, edicao.janela); };
-    c.leiturasFilhas = [this, &edicao] { return Dados.leiturasTabelasFilhas(edicao.filhas); };
+    c.tabelasFilhas = [this, &filhas, &edicao] { Dados.validaTabelasFilhasProduto(filhas, edicao.janela); };
+    c.leiturasFilhas = [this, &filhas] { return Dados.leiturasTabelasFilhas(filhas); };
     c.conferidas = &Dados.leiturasConferidas_;
     produto::AntesDeGravar(ds, c);
 }

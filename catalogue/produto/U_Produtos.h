@@ -9,8 +9,8 @@
 // mode (the first portion only) unless the dynamic filters are asked for, and starts new,
 // change, delete, copy and the listing print. The record rules run as the query's events
 // Q_ProdutoAfterInsert and Q_ProdutoBeforePost (catalogue/produto/RegrasProduto.h); what the
-// before-post needs of the edit in progress the editor hands over (EdicaoAtual), and the list
-// reads nothing else of the editor. The rights, the workflow flag and the record operations
+// before-post needs of the edit in progress it reads from the record (TProdutoDados::Edicao, which
+// the editor keeps), and the list reads nothing of the editor. The rights, the workflow flag and the record operations
 // live in the product record (TProdutoDados), which the editor is given instead of the list.
 //
 // Rights: the research-and-development right (vPermissaoProdutoPD) is needed to create,

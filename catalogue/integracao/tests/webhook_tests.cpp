@@ -17,6 +17,7 @@
 
 #include "C_DetailGrid2.h"
 #include "CatalogoTeste.h"
+#include "FormaProduto.h"
 #include "NomesIguais.h"
 #include "U_ORVEX.h"
 #include "app/Application.h"
@@ -146,10 +147,40 @@ JanelaPtr<T> Abre(D& dados) {
     return JanelaPtr<T>(ui::Form::Create<T>(dados), [](T* w) { w->Free(); });
 }
 
-const QString DocumentoAlterado = QStringLiteral(
-    R"({"documento":"Produtos","operacao":"update","id_integracao":1001,"dados":[{"codigo_produto":1001,)"
-    R"("nome":"PRODUTO ALTERADO","tipo":"P","codigo_unidade_medida":"KG","codigo_almoxarifado":1,)"
-    R"("codigo_familia":10,"codigo_grupo":7.5}]})");
+// The product's push document, its members in the order of catalogue/tests/FormaProduto.h:
+// `valores` the JSON text of the members the test's row has, the others as a row without them
+// pushes them.
+QString DocumentoProduto(const char* operacao, int id, const QHash<QString, QString>& valores) {
+    QStringList membros;
+    for (const forma_produto::MembroEnviado& m : forma_produto::MembrosDoEnvio)
+        membros << u'"' + QLatin1String(m.chave) + QStringLiteral("\":") +
+                       valores.value(QLatin1String(m.chave), QString::fromUtf8(m.vazio));
+    return QStringLiteral(R"({"documento":"Produtos","operacao":"%1","id_integracao":%2,"dados":[{)")
+               .arg(QLatin1String(operacao))
+               .arg(id) +
+           membros.join(u',') + QStringLiteral("}]}");
+}
+
+// The members of a pushed product's document, in its order; and those the push must send.
+QStringList MembrosDe(const QByteArray& corpo) {
+    const QString texto = QString::fromUtf8(corpo);
+    const qsizetype dados = texto.indexOf(QStringLiteral("\"dados\":[{"));
+    QStringList chaves;
+    if (dados < 0) return chaves;
+    static const QRegularExpression membro(QStringLiteral(R"re((?:\{|,)"([a-z_0-9]+)":)re"));
+    for (auto it = membro.globalMatch(texto, dados + 8); it.hasNext();) chaves << it.next().captured(1);
+    return chaves;
+}
+QStringList MembrosDoEnvio() {
+    QStringList chaves;
+    for (const forma_produto::MembroEnviado& m : forma_produto::MembrosDoEnvio) chaves << QLatin1String(m.chave);
+    return chaves;
+}
+
+const QString DocumentoAlterado = DocumentoProduto(
+    "update", 1001,
+    {{"codigo_produto", "1001"}, {"nome", R"("PRODUTO ALTERADO")"}, {"codigo_unidade_medida", R"("KG")"},
+     {"codigo_almoxarifado", "1"}, {"codigo_familia", "10"}, {"codigo_grupo", "7.5"}});
 
 QString ErroJson(const QString& m) {
     return QStringLiteral(R"({"errorCode":"404","status":"Erro","message":")") + m + QStringLiteral("\"}");
@@ -277,11 +308,13 @@ private slots:
         QCOMPARE(p.Cabecalho("User-Agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
         QVERIFY(!p.TemCabecalho("Content-Encoding"));
         QVERIFY(!p.TemCabecalho("Expect"));
+        COMPARA_NOMES(MembrosDe(p.corpo), MembrosDoEnvio());
         QCOMPARE(QString::fromUtf8(p.corpo),
-                 QStringLiteral(R"({"documento":"Produtos","operacao":"insert","id_integracao":2002,"dados":[{)"
-                                "\"codigo_produto\":2002,\"nome\":\"AÇÚCAR \\\"CRISTAL\\\"\\\\1kg\",\"tipo\":\"P\","
-                                R"("codigo_unidade_medida":"UN","codigo_almoxarifado":0,"codigo_familia":3,)"
-                                R"("codigo_grupo":0}]})"));
+                 DocumentoProduto("insert", 2002,
+                                  {{"codigo_produto", "2002"},
+                                   {"nome", QStringLiteral("\"AÇÚCAR \\\"CRISTAL\\\"\\\\1kg\"")},
+                                   {"codigo_unidade_medida", R"("UN")"},
+                                   {"codigo_familia", "3"}}));
 
         const QStringList linhas = banco.SuperusuarioLinhas(QStringLiteral(
             "SELECT identificador, chave, situacao, resolve_integracao, json_envio, json_retorno, mensagem_retorno, "
@@ -455,6 +488,7 @@ private slots:
             QCOMPARE(pedidos.size(), 1);
             QCOMPARE(pedidos[0].metodo, QByteArray("POST"));
             QCOMPARE(pedidos[0].caminho, QByteArray("/api/webhooks/produtos"));
+            COMPARA_NOMES(MembrosDe(pedidos[0].corpo), MembrosDoEnvio());
             QCOMPARE(QString::fromUtf8(pedidos[0].corpo), DocumentoAlterado);
         } else {
             QCOMPARE(pedidos.size(), 0);

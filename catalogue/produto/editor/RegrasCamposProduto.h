@@ -1,7 +1,7 @@
 #pragma once
 // The look-up fields of the product record and its main barcode, as rules over the product
 // row (Q_Produto of catalogue/produto/ProdutoDados.h in edit or insert state), none of which needs a
-// window. The product editor's exit handlers call them (catalogue/produto/editor/ProdutosDetalheCampos.cpp).
+// window. The field pages' exit handlers call them (catalogue/produto/editor/Pagina*.cpp).
 //
 // Look-ups: each reads what the typed code names and writes its description (and, where the
 // product stores a key beside the code, the key) into the row. The verdict says whether the

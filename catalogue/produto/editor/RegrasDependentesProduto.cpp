@@ -1,5 +1,7 @@
 #include "catalogue/produto/editor/RegrasDependentesProduto.h"
 
+#include "core/Exceptions.h"
+
 #include "db/Query.h"
 
 namespace produto::dependentes {
@@ -67,6 +69,24 @@ int ComposicoesRendimento(const QString& sequencialProduto) {
     q.ParamByName(QStringLiteral("sequencial_produto")).Value = sequencialProduto;
     q.Open();
     return q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("QTD_COMPOSICAO")).AsInteger();
+}
+
+void ConfereRendimentoComposto(db::DataSet& p, bool completar) {
+    auto marcado = [&p](const char* campo) {
+        const db::Field* f = p.FindField(QLatin1String(campo));
+        return f && !f->IsNull() && f->AsFloat() == 1;
+    };
+    const int linhas = ComposicoesRendimento(p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsString());
+    if (linhas <= 0 || marcado("RENDIMENTO_COMPOSTO")) return;
+    if (p.State() != db::DataSetState::Edit && p.State() != db::DataSetState::Insert) p.Edit();
+    p.FieldByName(QStringLiteral("RENDIMENTO_COMPOSTO")).SetValue(1);
+    if (completar) {
+        // The click is not taken: the box keeps the value it had.
+        db::Field& f = p.FieldByName(QStringLiteral("UTILIZA_ATUALIZACAO_ETQ_RECP"));
+        f.SetValue(marcado("UTILIZA_ATUALIZACAO_ETQ_RECP") ? 0 : 1);
+    }
+    throw orvex::Exception(QStringLiteral("Este Produto possui \"Rendimento Composto\" cadastrado nos parâmetros de "
+                                          "Rendimentos.\rExclua a composição de rendimento para poder desmarcá-lo!"));
 }
 
 }  // namespace produto::dependentes

@@ -2,8 +2,8 @@
 // The rules of the product's main-record fields that depend on another field: the cold room and
 // address of automatic addressing, the hook tare, the converted quantity, the piece-weight range,
 // and the two checks on the database behind the packing list by composition and the composite
-// yield. Functions over the product row; the editor's handlers (ProdutosDetalheRegras.cpp) call
-// them and show what they return.
+// yield. Functions over the product row; the pages' handlers (PaginaGeral.cpp, PaginaComercial.cpp)
+// call them and show what they return.
 #include <QString>
 #include <optional>
 
@@ -31,5 +31,9 @@ std::optional<QString> RecusaPesoPeca(const db::DataSet& ds, bool saindoDoMinimo
 bool PossuiComposicao(double codigoMaterial);
 // The number of the product's yield-composition rows (0 without any).
 int ComposicoesRendimento(const QString& sequencialProduto);
+// The composite yield of a product with yield compositions stays checked: an unchecked one is
+// checked again (the row put into edit) and the change refused with its message; a refused click
+// on "Completar dados da etiqueta" (`completar`) gives that box back its value too.
+void ConfereRendimentoComposto(db::DataSet& p, bool completar);
 
 }  // namespace produto::dependentes

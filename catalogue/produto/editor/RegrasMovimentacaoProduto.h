@@ -7,7 +7,7 @@
 // (CasoDe) and on whether the product's classification type is Tendal ("CCO").
 //
 // The rules work on the product row and on a Controles value that holds what they enable:
-// the editor applies it to its controls after each rule (ProdutosDetalheRegras.cpp), the tests
+// the editor applies it to its controls after each rule (MovimentacaoNasPaginas.cpp), the tests
 // read it directly. Values are written into the row only while it is in edit or insert state.
 // A check box set or cleared by a rule writes its column and runs its own click rule, as a
 // user's click would: mandatory palletizing runs PaletizacaoClicada, the "complete the label

@@ -1,6 +1,7 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +14,15 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "catalogue/produto/editor/MovimentacaoNasPaginas.h"
+#include "catalogue/produto/editor/PaginaComercial.h"
+#include "catalogue/produto/editor/PaginaFiscal.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
+#include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
 #include "catalogue/produto/editor/RegrasCamposProduto.h"
 #include "catalogue/produto/editor/RegrasMovimentacaoProduto.h"
 #include "catalogue/produto/editor/filhas/FichaTecnicaInsumos.h"
-#include "catalogue/ficha/ProdutoDocumento.h"
+#include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/DadosMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
@@ -97,6 +103,10 @@ struct TF_ProdutosDetalhe::LeiturasExibir {
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
     : TF_DetailGrid2(owner, QStringLiteral("F_ProdutosDetalhe")),
       Dados(dados),
+      v_codigo_produto_old(dados.Edicao.codigoAnterior),
+      V_ALTERANDO_ESTOQUE(dados.Edicao.alterandoEstoque),
+      Tipo_Operacao(dados.Edicao.tipoOperacao),
+      EnviaWebHooks(dados.Edicao.enviaWebHooks),
       Q_TipoPeca(QStringLiteral("Q_TipoPeca"),
                  {{QStringLiteral("ID_TIPO_PECA"), ListaConstante::Tipo::Inteiro},
                   {QStringLiteral("DESCRICAO"), ListaConstante::Tipo::Texto}},
@@ -115,7 +125,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
                   {{QStringLiteral("CODIGO"), ListaConstante::Tipo::Inteiro},
                    {QStringLiteral("DESCRICAO"), ListaConstante::Tipo::Texto}},
                   {{QStringLiteral("0"), QStringLiteral("Automático")}, {QStringLiteral("1"), QStringLiteral("Manual")}}),
-      Contexto(dados.Q_Produto, dados.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }) {
+      Contexto(dados.Q_Produto, dados.DSQ_Produto, Direitos, this, [this](bool validarFilhas) { GravaProduto(validarFilhas); }),
+      movimentacao_(std::make_unique<produto::paginas::MovimentacaoNasPaginas>(Contexto, dados)) {
     SetCaption(QStringLiteral("Detalhes Produto"));
     SetClientSize(1000, 640);
 
@@ -161,6 +172,11 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(TProdutoDados& dados, QWidget* owner)
         AplicaForaDosContainers();
         GuardaComoOsOutros();  // a showing to consult, or without the right to change, holds them too
     });
+    // The record's before-post reads the edit from the record: this window, the columns written
+    // without the right, the lists the save requires.
+    Dados.Edicao.janela = this;
+    Dados.Edicao.camposSemDireito = [this] { return Direitos.CamposSemDireito(); };
+    Dados.Edicao.filhas = [this] { return TabelasFilhas(); };
     // What the user enters in the product row, for the save's rights check.
     observadorEscritas_ = ui::AddControlWriteObserver([this](QObject* controle, db::DataSource* fonte, db::Field& f) {
         if (fonte == &Contexto.FonteProduto()) Direitos.EscritaDoUsuario(controle, f.FieldName());
@@ -205,10 +221,7 @@ void TF_ProdutosDetalhe::Monta() {
 
     // ---- Informações Básicas
     TabInformacoesBasica = Pagina(PageControl2, "TabInformacoesBasica", "Informações Básicas");
-    Vertical(TabInformacoesBasica);
-    Panel3 = Painel(TabInformacoesBasica, "Panel3");
-    pgEstoque = new ui::PageControl(TabInformacoesBasica, QStringLiteral("pgEstoque"));
-    TabInformacoesBasica->layout()->addWidget(pgEstoque);
+    basicas_ = std::make_unique<produto::paginas::PaginaInformacoesBasicas>(Contexto, Dados, TabInformacoesBasica);
 
     // ---- Ficha Técnica, Comercial, Fiscal: their tabs now, what they hold when first shown.
     TabFichaTecnica = Pagina(PageControl2, "TabFichaTecnica", "Ficha Técnica");
@@ -220,7 +233,7 @@ void TF_ProdutosDetalhe::Monta() {
     Vertical(tabHistoricoBloqueio);
     cxGridBloqueio = Grade(tabHistoricoBloqueio, "cxGridBloqueio", "cxGridBloqueioDBBTV");
     cxGridBloqueioDBBTV = cxGridBloqueio->View();
-    OrdemDoFoco(tabHistoricoBloqueio, {cxGridBloqueio});
+    Contexto.OrdemDoFoco(tabHistoricoBloqueio, {cxGridBloqueio});
     {
         ui::GridBase& g = *cxGridBloqueioDBBTV;
         ui::GridBase::ColumnBatch colunas(g);  // the columns resolved once
@@ -250,10 +263,12 @@ void TF_ProdutosDetalhe::Monta() {
         paginas_.push_back(produto::filhas::FeitaAoAbrir(cria) ? cria(Contexto) : nullptr);
 
     // The first page's fields (after its child page, whose lists it names in its focus order).
-    MontaInformacoesBasicas();
-    LigaCamposPesquisa(true);
+    basicas_->Monta(PaginaFilha<produto::filhas::PaginaEstoque>());
+    basicas_->PadraoDeOutraPagina = [this](const QString& coluna, QObject* s) { PadraoFiscalDaFamilia(coluna, s); };
+    movimentacao_->LigaClassificacao(*basicas_);
+    DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
+    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
     SetActiveControl(DBEdit1);
-    DBRGTipoClassificacao->OnClick = [this](QObject*) { DBRGTipoClassificacaoPropertiesChange(); };
     containersRestantes_ = Direitos.Containers().size();
     consultasAoAbrir_ = Contexto.Consultas().size();
     leiturasAoAbrir_ = Contexto.LeiturasRegistradas();
@@ -279,38 +294,11 @@ void TF_ProdutosDetalhe::MontaRestante() {
     restanteMontado_ = true;
     db::DataSource* fonte = &Dados.DSQ_Produto;
 
-    // ---- Ficha Técnica
-    Vertical(TabFichaTecnica);
-    pgFichaTecnica = new ui::PageControl(TabFichaTecnica, QStringLiteral("pgFichaTecnica"));
-    TabFichaTecnica->layout()->addWidget(pgFichaTecnica);
-    TabGeral = Pagina(pgFichaTecnica, "TabGeral", "Geral");
-    Vertical(TabGeral);
-    Panel15 = Painel(TabGeral, "Panel15");
-    pgMovimentacao = new ui::PageControl(TabGeral, QStringLiteral("pgMovimentacao"));
-    TabGeral->layout()->addWidget(pgMovimentacao);
-    tabTaras = Pagina(pgMovimentacao, "tabTaras", "Taras");
-    tabEmbalagem = Pagina(pgMovimentacao, "tabEmbalagem", "Peças/Embalagem");
-    tabPeso = Pagina(pgMovimentacao, "tabPeso", "Peso");
-    tabEtiquetas = Pagina(pgMovimentacao, "tabEtiquetas", "Etiquetas");
-    tabEstocagem = Pagina(pgMovimentacao, "tabEstocagem", "Estocagem");
-    tabRend = Pagina(pgMovimentacao, "tabRend", "Rendimento");
-    TabMovimentacao = Pagina(pgMovimentacao, "TabMovimentacao", "Movimentação");
-
-    // ---- Comercial
-    Vertical(TabComercial);
-    Panel11 = Painel(TabComercial, "Panel11");
-    pgProdutosComercial = new ui::PageControl(TabComercial, QStringLiteral("pgProdutosComercial"));
-    TabComercial->layout()->addWidget(pgProdutosComercial);
-    tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
-
-    // ---- Fiscal
-    Vertical(tabFiscal);
-    Panel14 = Painel(tabFiscal, "Panel14");
-    PageControl1 = new ui::PageControl(tabFiscal, QStringLiteral("PageControl1"));
-    tabFiscal->layout()->addWidget(PageControl1);
-    tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
-    tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
-    tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
+    // ---- Ficha Técnica › Geral, Comercial, Fiscal: their frames first (the child pages add
+    // their tabs to them).
+    geral_ = std::make_unique<produto::paginas::PaginaGeral>(Contexto, TabFichaTecnica);
+    comercial_ = std::make_unique<produto::paginas::PaginaComercial>(Contexto, TabComercial);
+    fiscal_ = std::make_unique<produto::paginas::PaginaFiscal>(Contexto, tabFiscal);
 
     // The other child pages, each making its tabs among the editor's, in their places.
     const std::vector<produto::filhas::CriaPagina>& criadores = produto::filhas::Paginas();
@@ -326,11 +314,13 @@ void TF_ProdutosDetalhe::MontaRestante() {
 
     // The field pages, each made, laid out and given its focus order in one place (after the
     // page objects, whose controls some of them lay out or name in their focus order).
-    MontaGeral();
-    MontaComercial();
-    MontaFiscal();
-    LigaCamposPesquisa(false);
-    LigaRegrasCampos();
+    auto& ficha = PaginaFilha<produto::filhas::PaginaFichaTecnica>();
+    geral_->Monta(ficha, PaginaFilha<TFichaTecnicaInsumos>(),
+                  {&DS_Tipo_Conservacao, &DS_movimentacao, &DS_Tipolinha, &DS_TipoEmbalagem});
+    geral_->ApuracaoAntes = [this] { return apuracaoAntes_; };
+    comercial_->Monta(ficha, PaginaFilha<produto::filhas::PaginaComposicao>(), PaginaFilha<produto::filhas::PaginaIdiomas>());
+    fiscal_->Monta(ficha, &DS_TipoPeca);
+    movimentacao_->LigaPaginas(*geral_, *comercial_, *fiscal_);
     LimitaPelasColunas(*this, fonte);
     if (exibido_) {
         ExibeRestante(true);
@@ -340,6 +330,9 @@ void TF_ProdutosDetalhe::MontaRestante() {
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
     ui::RemoveControlWriteObserver(observadorEscritas_);
+    Dados.Edicao.janela = nullptr;
+    Dados.Edicao.camposSemDireito = nullptr;
+    Dados.Edicao.filhas = nullptr;
     Q_Bloqueio.AfterOpen = nullptr;
     LembraApuracao(false);
     Contexto.LiberaJanelas();
@@ -402,31 +395,11 @@ void TF_ProdutosDetalhe::FormShow() {
     carregaSituacaoAprovacao();
 
     // A product's classification type and invoice-print unit are chosen when it is created.
-    const bool inserindo = p.State() == db::DataSetState::Insert;
-    if (inserindo && CondicaoPD()) {
-        DBRGTipoClassificacao->SetReadOnly(false);
-        DBRGTipoClassificacao->setEnabled(true);
-        DBEdit3->setEnabled(true);
-        ui::SetColor(DBEdit3, ui::colors::Window);
-        b_unid_peso->setEnabled(true);
-    } else if (!inserindo) {
-        DBRGTipoClassificacao->setEnabled(false);
-        DBRGTipoClassificacao->SetReadOnly(true);
-        DBEdit3->setEnabled(false);
-        ui::SetColor(DBEdit3, ui::colors::Menu);
-        b_unid_peso->setEnabled(false);
-    }
+    basicas_->Exibe(p.State() == db::DataSetState::Insert, CondicaoPD());
     PageControl2->SetActivePage(TabInformacoesBasica);
-    pgEstoque->SetActivePage(pgEstoque->Pages(0));
 
     // The dimmed look of the fields that a box of more than one unit takes from its parts.
-    if (CondicaoPD()) {
-        const bool umaUnidade = p.FieldByName(QStringLiteral("QUANTIDADE_CAIXA")).AsFloat() == 1;
-        for (QWidget* e : std::initializer_list<QWidget*>{DBEdit6, dbPesoBrt, dbPesoLiq, dbEspecie}) {
-            if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
-            else ui::SetDimmedLook(e);
-        }
-    }
+    if (CondicaoPD()) basicas_->AparenciaDaCaixa(p.FieldByName(QStringLiteral("QUANTIDADE_CAIXA")).AsFloat() == 1);
 
     // Tares: only a user whose employee row allows it changes them.
     V_PERMITE_ALTERAR_TARA_PRODUTO =
@@ -473,50 +446,35 @@ void TF_ProdutosDetalhe::ExibeRestante(bool depois) {
         for (produto::filhas::PaginaProduto* pagina : novas) pagina->AplicaDireitos();
         AplicaForaDosContainers();
     }
-    DBLookupComboBox1->SetKeyValue(p.FieldByName(QStringLiteral("ID_TIPO_CONSERVACAO")).Value());
-    if (CondicaoPD()) {
+    const bool pd = CondicaoPD();
+    geral_->Exibe(exibidoAoAbrir_.taras, pd, exibidoAoAbrir_.contaCorrente);
+    comercial_->Exibe();
+    fiscal_->Exibe();
+    if (pd) {
         const bool umaUnidade = p.FieldByName(QStringLiteral("QUANTIDADE_CAIXA")).AsFloat() == 1;
-        for (QWidget* e : std::initializer_list<QWidget*>{DBEdit7, DBEdit16, dbGrpICMS}) {
-            if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
-            else ui::SetDimmedLook(e);
-        }
-        for (QWidget* c : std::initializer_list<QWidget*>{DBCheckBox1, DBCheckBox3}) {
-            if (umaUnidade) ui::SetColor(c, ui::colors::BtnFace);
-            else ui::SetDimmedLook(c);
-        }
-        if (umaUnidade) ui::SetFontColor(DBText9, ui::colors::Navy);
-        else ui::SetFontColor(DBText9, ui::DimmedTextColor(DBText9->parentWidget()->palette().color(QPalette::Window)));
+        geral_->AparenciaDaCaixa(umaUnidade);
+        comercial_->AparenciaDaCaixa(umaUnidade);
+        fiscal_->AparenciaDaCaixa(umaUnidade);
     }
-    const bool retencao = p.FieldByName(QStringLiteral("SUBSTITUICAO_RETENCAO")).AsInteger() == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label15, Label17, Label18, DBEdit10, DBEdit11}) w->setVisible(retencao);
     PaginaFilha<produto::filhas::PaginaFichaTecnica>().Panel4->setVisible(exibidoAoAbrir_.certificado);
-
-    const bool taras = exibidoAoAbrir_.taras;
-    if (!taras || CondicaoPD()) {
-        for (ui::DBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraGancheira}) e->SetReadOnly(!taras);
-        dbCkGancheira->SetReadOnly(!taras);
-        dbCkGancheira->setEnabled(taras);
-        b_embalagem->setEnabled(taras);
-    }
 
     ui::DBEdit* codigoBarra = PaginaFilha<produto::filhas::PaginaIdiomas>().DBEdit2;
     if (exibidoAoAbrir_.validarEan) {
         codigoBarra->setEnabled(false);
         ui::SetColor(codigoBarra, ui::colors::Menu);
-    } else if (CondicaoPD()) {
+    } else if (pd) {
         codigoBarra->setEnabled(true);
         ui::SetColor(codigoBarra, ui::colors::Window);
     }
-
-    rgApuracaoExpedicao->SetReadOnly(exibidoAoAbrir_.contaCorrente);
-    const QString documento = p.FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
-    lblNomeDocumento->setText(documento.trimmed().isEmpty()
-                                  ? QStringLiteral("Nenhum")
-                                  : QFileInfo(QString(documento).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
-    for (ui::PageControl* pc : {PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial}) pc->SetActivePageIndex(0);
     if (depois) {
         for (produto::filhas::PaginaProduto* pagina : novas) pagina->Abre();
-        ExibeRegrasRestantes();
+        // The controls' part of the show's rules: what the rules found then (and left since).
+        ExibeControlesDaFicha();
+        if (pd) {
+            geral_->ExibeRegras();
+            comercial_->ValidarFaixaPesoClicado();
+        }
+        movimentacao_->AplicaGuardado();
     }
 }
 
@@ -677,19 +635,6 @@ produto::TabelasFilhasProduto TF_ProdutosDetalhe::TabelasFilhas() const {
     return {&idiomas.Descricao.Q_Descricao, idiomas.Abas().at(0), &idiomas.Ean13.Q_EAN13, idiomas.Abas().at(1)};
 }
 
-produto::EdicaoProduto TF_ProdutosDetalhe::EdicaoAtual() {
-    Monta();
-    produto::EdicaoProduto e;
-    e.janela = this;
-    e.alterandoEstoque = V_ALTERANDO_ESTOQUE;
-    e.codigoAnterior = v_codigo_produto_old;
-    e.tipoOperacao = &Tipo_Operacao;
-    e.enviaWebHooks = &EnviaWebHooks;
-    e.camposSemDireito = Direitos.CamposSemDireito();
-    e.filhas = TabelasFilhas();
-    return e;
-}
-
 // ---------------------------------------------------------------- handlers
 
 void TF_ProdutosDetalhe::B_NovoClick() {}
@@ -739,4 +684,78 @@ void TF_ProdutosDetalhe::DepoisDeGravarAoFechar() {
     Dados.ValidarTabelasFilhasProduto = true;
     Dados.validaTabelasFilhasProduto(TabelasFilhas(), this);
     Dados.atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat());
+}
+
+// ---------------------------------------------------------------- the field pages
+
+produto::paginas::PaginaInformacoesBasicas& TF_ProdutosDetalhe::Basicas() const {
+    const_cast<TF_ProdutosDetalhe*>(this)->Monta();
+    return *basicas_;
+}
+produto::paginas::PaginaGeral& TF_ProdutosDetalhe::Geral() const {
+    const_cast<TF_ProdutosDetalhe*>(this)->MontaRestante();
+    return *geral_;
+}
+produto::paginas::PaginaComercial& TF_ProdutosDetalhe::Comercial() const {
+    const_cast<TF_ProdutosDetalhe*>(this)->MontaRestante();
+    return *comercial_;
+}
+produto::paginas::PaginaFiscal& TF_ProdutosDetalhe::Fiscal() const {
+    const_cast<TF_ProdutosDetalhe*>(this)->MontaRestante();
+    return *fiscal_;
+}
+
+// The weight, hook-tare, retention and document controls as the record has them.
+void TF_ProdutosDetalhe::ExibeControlesDaFicha() {
+    geral_->ExibeControles();
+    fiscal_->RetencaoClicada();
+}
+
+void TF_ProdutosDetalhe::ExibeRegrasCampos() {
+    const bool etiquetas = EtiquetasEmEstoqueAoExibir();
+    if (RestanteMontado()) ExibeControlesDaFicha();
+    movimentacao_->Exibe(CondicaoPD(), etiquetas);
+}
+
+void TF_ProdutosDetalhe::PadraoFiscalDaFamilia(const QString& coluna, QObject* sender) {
+    const bool efd = coluna == u"CODIGO_TIPO_EFD";
+    const Recusa r = efd ? produto::campos::BuscaTipoEFD(*MainTable) : produto::campos::BuscaGrupoICMS(*MainTable);
+    if (!r.Aceita()) MontaRestante();
+    if (!fiscal_) return MostraRecusa(this, r, nullptr, sender);
+    if (efd) fiscal_->MostraTipoEFD(r, sender);
+    else fiscal_->MostraGrupoICMS(r, sender);
+}
+
+void TF_ProdutosDetalhe::LembraApuracao(bool liga) {
+    if (!MainTable) return;
+    db::Field* campo = MainTable->FindField(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA"));
+    if (!campo) return;
+    if (liga)
+        campo->OnValidate = [this](db::Field& f, const QVariant&) { apuracaoAntes_ = f.Value(); };
+    else
+        campo->OnValidate = nullptr;
+}
+
+// ---------------------------------------------------------------- product code and barcode
+
+void TF_ProdutosDetalhe::DBEdit1Enter(QObject*) {
+    v_codigo_produto_old = MainTable->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat();
+}
+
+void TF_ProdutosDetalhe::DBEdit1Exit(QObject*) {
+    db::Query& p = *MainTable;
+    const bool editando = p.State() == db::DataSetState::Edit || p.State() == db::DataSetState::Insert;
+    if (ui::CanFocus(DBEdit1) && editando)
+        Dados.validaCodigoProduto(p.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsFloat(),
+                                  p.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(), v_codigo_produto_old, this);
+    GeraCodigoBarras();
+}
+
+void TF_ProdutosDetalhe::GeraCodigoBarras() {
+    if (produto::campos::GeraCodigoBarras(*MainTable) != produto::campos::Barra::SemContrato) return;
+    app::MessageDlg(QStringLiteral("Contrato EAN não encontrado para o código do produto!"), app::MsgType::Information,
+                    app::mbOK);
+    QWidget* foco = DBEdit1->isEnabled() ? static_cast<QWidget*>(DBEdit1) : DBEdit8;
+    if (QApplication::focusWidget() != foco && ui::CanFocus(foco)) FocaControle(foco);
+    orvex::Abort();
 }

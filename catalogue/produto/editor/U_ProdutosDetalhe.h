@@ -4,12 +4,12 @@
 //
 // The product list creates it once over its product record (TProdutoDados) and opens it
 // through NovoProduto and AlteraProduto on its Q_Produto; the window's header, tabs and first
-// page are made on the first of these (or of EdicaoAtual), not with the list, and the pages of
+// page are made on the first of these (or on the first show), not with the list, and the pages of
 // "Ficha Técnica", "Comercial" and "Fiscal" when one of them is first shown (MontaRestante: a
 // pointer below to one of their controls is null until then); every data control is bound to the
 // record's DSQ_Produto, so the editor edits the list's current row in place and saves it
 // through the base's Grava (the record rules of catalogue/produto/RegrasProduto.h run on the
-// post as the list's before-post, which reads what EdicaoAtual hands it;
+// post as the list's before-post, which reads the edit from the record, TProdutoDados::Edicao;
 // OnCommitProdutosDetalhe is the commit hook). The editor knows the record, never the list.
 //
 // Rights (the record's vPermissaoProdutoPD and vPermissaoProdutoFISCAL) and the product's
@@ -45,10 +45,13 @@
 #include "ui/Grid.h"
 #include "ui/Widgets.h"
 
-class TProdutoDocumento;
-namespace produto::movimentacao {
-struct Controles;
-}
+namespace produto::paginas {
+class PaginaInformacoesBasicas;
+class PaginaGeral;
+class PaginaComercial;
+class PaginaFiscal;
+class MovimentacaoNasPaginas;
+}  // namespace produto::paginas
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 public:
@@ -62,15 +65,14 @@ public:
     // new product, then the base's entry operation.
     void NovoProduto(db::Query& produto);
     void AlteraProduto(db::Query& produto);
-    // What the record's before-post needs of the edit in progress.
-    produto::EdicaoProduto EdicaoAtual();
-
-    // State the record rules and the webhook push share.
+    // State the record rules and the webhook push share: kept in the record (Dados.Edicao), which
+    // the list's before-post reads; the editor registers its window, its rights' columns and its
+    // lists there when it is made.
     double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
-    double v_codigo_produto_old = 0;
-    bool V_ALTERANDO_ESTOQUE = false;
-    QString Tipo_Operacao = QStringLiteral("N");
-    QString EnviaWebHooks = QStringLiteral("N");
+    double& v_codigo_produto_old;
+    bool& V_ALTERANDO_ESTOQUE;
+    QString& Tipo_Operacao;
+    QString& EnviaWebHooks;
 
     // Tool bar.
     ui::SpeedButton* B_ImprimirFichaTecnica = nullptr;
@@ -90,76 +92,17 @@ public:
     ui::TabSheet* tabFiscal = nullptr;
     ui::TabSheet* tabHistoricoBloqueio = nullptr;
 
-    ui::PageControl* pgEstoque;  // its pages are a child page's
-    ui::Panel* Panel3;  // the fields of "Informações Básicas" above the stock pages
-
-    ui::PageControl* pgFichaTecnica = nullptr;
-    ui::TabSheet* TabGeral = nullptr;
-
-    ui::Panel* Panel15 = nullptr;
-    ui::PageControl* pgMovimentacao = nullptr;
-    ui::TabSheet* tabTaras = nullptr;
-    ui::TabSheet* tabEmbalagem = nullptr;
-    ui::TabSheet* tabPeso = nullptr;
-    ui::TabSheet* tabEtiquetas = nullptr;
-    ui::TabSheet* tabEstocagem = nullptr;
-    ui::TabSheet* tabRend = nullptr;
-    ui::TabSheet* TabMovimentacao = nullptr;
-
-    ui::PageControl* pgProdutosComercial = nullptr;
-    ui::TabSheet* tabExpedicao = nullptr;
-
-    ui::PageControl* PageControl1 = nullptr;
-    ui::TabSheet* tabFaturamento = nullptr;
-    ui::TabSheet* tabEFD = nullptr;
-    ui::TabSheet* tabCombustivel = nullptr;
-
-    // Containers of the rights (besides the pages above and those the page objects make).
-    ui::Panel* Panel11 = nullptr;
-    ui::Panel* Panel14 = nullptr;
-
-    // Controls this window's own rules set.
-    ui::DBEdit* dbPesoBrt = nullptr;
-    ui::DBEdit* dbPesoLiq = nullptr;
-    ui::DBEdit* dbEspecie = nullptr;
-    ui::DBRadioGroup* DBRGTipoClassificacao = nullptr;
-    ui::DBEdit* DBEdit3 = nullptr;
-    ui::SpeedButton* b_unid_peso = nullptr;
-    ui::DBEdit* DBEdit6 = nullptr;
-    ui::DBEdit* DBEdit7 = nullptr;
-    ui::SpeedButton* b_embalagem = nullptr;
-    ui::DBLookupComboBox* DBLookupComboBox1 = nullptr;
-    ui::DBSpinEdit* cxDBSpinEdit1 = nullptr;
-    ui::DBEdit* edtCategoriaSIF = nullptr;
-    ui::DBLookupComboBox* DBLookupComboBoxmoviment = nullptr;
-    ui::DBLookupComboBox* DBLookupComboBoxtipolinha = nullptr;
-    ui::DBLookupComboBox* cmbTipoPeca = nullptr;
-    ui::DBLookupComboBox* cmbTipoEmbalagem = nullptr;
-    ui::DBEdit* DBEdit12 = nullptr;
-    ui::DBEdit* DBEdit13 = nullptr;
-    ui::DBEdit* DBEdit38 = nullptr;
-    ui::DBEdit* dbTaraGancheira = nullptr;
-    ui::DBCheckBox* dbCkGancheira = nullptr;
-    ui::DBEdit* edtTaraVara = nullptr;
-    ui::DBEdit* edtBalancim = nullptr;
-    ui::DBCheckBox* chkUtilizaRecipienteIndustrial = nullptr;
-    ui::DBEdit* DBEdit17 = nullptr;
-    ui::DBEdit* edtCamara = nullptr;
-    QLabel* lblNomeDocumento = nullptr;
-    ui::DBRadioGroup* rgApuracaoExpedicao = nullptr;
-    ui::DBEdit* DBEdit16 = nullptr;
-    ui::DBEdit* dbGrpICMS = nullptr;
-    ui::DBText* DBText9 = nullptr;
-    ui::DBCheckBox* DBCheckBox1 = nullptr;
-    ui::DBCheckBox* DBCheckBox3 = nullptr;
-    ui::DBCheckBox* DBCheckBox4 = nullptr;
-    QLabel* Label15 = nullptr;
-    QLabel* Label17 = nullptr;
-    QLabel* Label18 = nullptr;
-    ui::DBEdit* DBEdit10 = nullptr;
-    ui::DBEdit* DBEdit11 = nullptr;
     ui::GridView* cxGridBloqueio = nullptr;
     ui::GridBase* cxGridBloqueioDBBTV = nullptr;
+
+    // ---- The field pages, page objects that own their controls, each in its own unit
+    // (catalogue/produto/editor/Pagina*.h): "Informações Básicas", made with the editor;
+    // "Ficha Técnica" › "Geral", "Comercial" and "Fiscal", made when one of them is first shown
+    // (asking for one here makes them, as MontaRestante does).
+    produto::paginas::PaginaInformacoesBasicas& Basicas() const;
+    produto::paginas::PaginaGeral& Geral() const;
+    produto::paginas::PaginaComercial& Comercial() const;
+    produto::paginas::PaginaFiscal& Fiscal() const;
 
     // List queries and child queries; the piece kind, the movement kind and the line type are
     // fixed choices, built without the server.
@@ -211,187 +154,11 @@ public:
     // save, read only otherwise (their own read-only state kept).
     void AplicaForaDosContainers();
 
-    // ---- Reception, expedition and movement rules, the sheet's document and the dependent
-    // field rules of the main record (ProdutosDetalheRegras.cpp; the rules themselves in
-    // RegrasMovimentacaoProduto.h, RegrasDependentesProduto.h and ProdutoDocumento.h).
-    void LigaRegrasCampos();  // the handlers of the controls the pages made, the sheet's document; once, in the constructor
-    void ExibeRegrasCampos();  // the show sequence's part of these rules
-    void ExibeRegrasRestantes();  // their controls' part, for pages made after the show
-    void ExibeControlesDaFicha();  // both of those start with it
-    ui::DBRadioGroup* grbMovimentacaoProduto = nullptr;
-    ui::DBCheckBox* DBCheckBox13 = nullptr;
-    QGroupBox* gbRegrasEntrada = nullptr;
-    QGroupBox* gbRegrasSaida = nullptr;
-    ui::DBRadioGroup* rgFormaRecebimento = nullptr;
-    ui::DBRadioGroup* rgFormaExpedicao = nullptr;
-    ui::DBLookupComboBox* comboCodigoBarras = nullptr;
-    ui::DBCheckBox* cbPaletizacaoObrigatoria = nullptr;
-    ui::DBCheckBox* cbImprimirEtiquetaProduto = nullptr;
-    ui::DBCheckBox* cbCompletarDadosEtqAposRecepcao = nullptr;
-    ui::DBRadioGroup* cxDBRadioGroupFormaPadrao = nullptr;
-    ui::DBCheckBox* DBCheckBox10 = nullptr;
-    ui::DBCheckBox* DBCheckBox5 = nullptr;
-    ui::DBCheckBox* DBCheckBox2;  // DESTACA_IPI_BASE_CALCULO_ICMS
-    ui::DBCheckBox* cbxPesoPadrao = nullptr;
-    ui::DBRadioGroup* cxgTipoPeso = nullptr;
-    ui::DBEdit* dbeVariacaoMin = nullptr;
-    ui::DBEdit* dbeVariacaoMax = nullptr;
-    ui::DBCheckBox* chkValidarFaixaPeso = nullptr;
-    ui::DBRadioGroup* rdgTipoLimitePeso = nullptr;
-    ui::Panel* pnlMinMax = nullptr;
-    ui::DBEdit* dbePesoMinimoExped = nullptr;
-    ui::DBEdit* dbePesoMaximoExped = nullptr;
-    ui::DBCheckBox* chkEnderecar = nullptr;
-    ui::DBRadioGroup* AdrockDBRadioGroup3 = nullptr;
-    ui::DBCheckBox* dbCkRendComposto = nullptr;
-    ui::DBEdit* DBEdit15 = nullptr;
-    ui::Panel* Panel16 = nullptr;
-    QLabel* lblCaminhoDocumento = nullptr;
-    ui::SpeedButton* btnAdicDocumento = nullptr;
-    ui::SpeedButton* btnExcDocumento = nullptr;
-    std::unique_ptr<TProdutoDocumento> Documento;
-    db::Query Q_PadraoCodBar;
-    db::DataSource DS_PadraoCodBar{&Q_PadraoCodBar};
-    // Movement rules.
-    void exibeRegrasMovimentacao();
-    void aplicaRegrasMovimentacao();
-    void controlaFormaMovimentacao();
-    void controlaFormaExpedicaoPadrao();
-    void DBLookupComboBoxmovimentCloseUp();
-    void grbMovimentacaoProdutoPropertiesEditValueChanged();
-    void rgFormaRecebimentoPropertiesChange();
-    void rgFormaExpedicaoPropertiesChange();
-    void cbPaletizacaoObrigatoriaClick();
-    void DBRGTipoClassificacaoPropertiesChange();
-    void pgMovimentacaoChange();
-    void comboCodigoBarrasPropertiesInitPopup();
-    void rgApuracaoExpedicaoClick();
-    // The counting option before its last change (kept by the field's validation hook, which
-    // LembraApuracao installs): a refused choice goes back to it.
-    QVariant apuracaoAntes_;
-    void LembraApuracao(bool liga);
-    // Document.
-    void btnAdicDocumentoClick();
-    void btnExcDocumentoClick();
-    void lblNomeDocumentoClick();
-    // Dependent field rules.
-    void DBCheckBox4Click();
-    void cbxPesoPadraoClick();
-    void cxgTipoPesoClick();
-    void chkValidarFaixaPesoClick();
-    void chkEnderecarClick();
-    void dbCkGancheiraClick();
-    void habilitaTaraGancheira();
-    void AdrockDBRadioGroup3Click();
-    void DBCheckBox1Click();
-    void dbCkRendCompostoClick(QObject* sender);
-    void DBEdit15Exit();
-    void DBEdit17Exit();
-
-    // ---- Look-up fields of the main record and the product code's barcode
-    // (catalogue/produto/editor/ProdutosDetalheCampos.cpp). Each code edit has its search button (F3 in the
-    // edit clicks it while it is enabled) and the description of what the code names; the
-    // rules are catalogue/produto/editor/RegrasCamposProduto.h.
-    ui::DBEdit* edtFamilia = nullptr;
-    ui::SpeedButton* b_familia = nullptr;
-    ui::DBEdit* edtGrupoProduto = nullptr;
-    ui::SpeedButton* b_grupo = nullptr;
-    ui::DBEdit* edtIdentificacao = nullptr;
-    ui::SpeedButton* b_identificacao = nullptr;
-    ui::DBEdit* edtMarca = nullptr;
-    ui::SpeedButton* b_marca = nullptr;
-    ui::DBEdit* edtLinha = nullptr;
-    ui::SpeedButton* b_linha = nullptr;
-    ui::DBEdit* edtUnidadeVenda = nullptr;
-    ui::SpeedButton* b_und = nullptr;
-    ui::DBEdit* edtAlmoxarifado = nullptr;
-    ui::SpeedButton* b_almoxarifado = nullptr;
-    ui::DBEdit* edtGrupoSeparacao = nullptr;
-    ui::SpeedButton* b_GrupoSeparacao = nullptr;
-    ui::DBEdit* DBEdit25 = nullptr;
-    ui::DBEdit *edtEmbalagem = nullptr, *edtNatureza = nullptr, *edtObservacao = nullptr;  // "Informações Básicas"
-    // The fiscal columns of "Fiscal" (upper panel, "Faturamento", "EFD", "Combustível").
-    ui::DBCheckBox *chkPapelImune = nullptr, *chkPagamentoIcms = nullptr;
-    ui::DBEdit *edtNumeroRecopi = nullptr, *edtNBM = nullptr, *edtCreditoPresumido = nullptr, *edtCodigoEx = nullptr,
-               *edtCodigoServico = nullptr, *edtAliquotaIcms = nullptr, *edtDescricaoAnp = nullptr,
-               *edtPercentualGas = nullptr;
-    ui::DBEdit* edtSexo = nullptr;            // "Geral", upper panel: the animal's sex
-    ui::DBText* lblNumeroRevisao = nullptr;   // "Geral", upper panel: the sheet's revision (read only)
-    ui::SpeedButton* btnGrupoSIF = nullptr;
-    ui::SpeedButton* btnCategoriaSIF = nullptr;
-    ui::DBEdit* EdtID_LAYOUT_ETQ_INTERNA = nullptr;
-    ui::SpeedButton* BtnLAYOUT_ETQ_INTERNA = nullptr;
-    ui::DBEdit* edtTesteiraPadrao = nullptr;
-    ui::SpeedButton* btnTesteira = nullptr;
-    ui::DBEdit* edtTesteiraSecundaria = nullptr;
-    ui::SpeedButton* btnTesteiraSegundaria = nullptr;
-    ui::DBEdit* edtInternaSecundaria = nullptr;
-    ui::SpeedButton* btnInternaSecundaria = nullptr;
-    ui::DBEdit* edtEtiquetaPallet = nullptr;
-    ui::SpeedButton* btnEtiquetaPallet = nullptr;
-    ui::SpeedButton* btnCamara = nullptr;
-    ui::DBEdit* edtEnderecoAlmoxarifado = nullptr;
-    ui::SpeedButton* btnEnderecoAlmoxarifado = nullptr;
-    ui::DBEdit* DBEdit37 = nullptr;
-    ui::SpeedButton* SpeedButton12 = nullptr;
-    ui::SpeedButton* B_Classificacao = nullptr;
-    ui::SpeedButton* B_ICMS = nullptr;
-    ui::DBEdit* edtEFDTipo = nullptr;
-    ui::SpeedButton* btnEFDTipo = nullptr;
-    ui::DBEdit* edtEFDGenero = nullptr;
-    ui::SpeedButton* btnEFDGenero = nullptr;
-    ui::DBEdit* edtEFDClassificacao = nullptr;
-    ui::SpeedButton* btnEFDClassificacao = nullptr;
-
-    // Wires the searches and exits of the look-up fields the pages made (once per part made).
-    void LigaCamposPesquisa(bool basicas);
-
-    // ---- The field pages: each makes its controls, lays out its rows and writes down its focus
-    // order in one place, once the page objects exist ("Informações Básicas":
-    // ProdutosDetalheBasicas.cpp; "Ficha Técnica" › "Geral" with its pages: ProdutosDetalheGeral.cpp;
-    // "Comercial": ProdutosDetalheComercial.cpp; "Fiscal": ProdutosDetalheFiscal.cpp). Each page
-    // registers its rights containers with their right where it makes them.
-    void MontaInformacoesBasicas();
-    void MontaGeral();
-    void MontaComercial();
-    void MontaFiscal();
-    // A page's focus order as written down (the context keeps every page's): Tab (and Enter) go
-    // through `controles` in this order (the controls of the page objects' lists on the page
-    // among them), whatever the order they were made in.
-    void OrdemDoFoco(QWidget* pagina, std::vector<QWidget*> controles) {
-        Contexto.OrdemDoFoco(pagina, std::move(controles));
-    }
-    // Exit handlers (also run by the family's exit and, for the fiscal classification, when
-    // the editor is shown). A refusal shows its message; most then end with the silent abort.
-    virtual void edtFamiliaExit(QObject* sender);
-    virtual void edtGrupoProdutoExit(QObject* sender);
-    virtual void edtIdentificacaoExit(QObject* sender);
-    virtual void edtMarcaExit(QObject* sender);
-    virtual void edtLinhaExit(QObject* sender);
-    virtual void edtUnidadeVendaExit(QObject* sender);
-    void edtUnidadeVendaEscolhida(QObject* sender);  // the search's choice: exit, then the print unit
-    virtual void DBEdit3Exit(QObject* sender);
-    virtual void edtAlmoxarifadoExit(QObject* sender);
-    virtual void edtGrupoSeparacaoExit(QObject* sender);
-    virtual void DBEdit25Exit(QObject* sender);
-    virtual void edtCategoriaSIFExit(QObject* sender);
-    virtual void DBEdit7Exit(QObject* sender);
-    virtual void edtCamaraExit(QObject* sender);
-    virtual void edtEnderecoAlmoxarifadoExit(QObject* sender);
-    virtual void DBEdit37Exit(QObject* sender);
-    virtual void DBEdit16Exit(QObject* sender);
-    virtual void dbGrpICMSExit(QObject* sender);
-    virtual void edtEFDTipoExit(QObject* sender);
-    virtual void edtEFDGeneroExit(QObject* sender);
-    virtual void edtEFDClassificacaoExit(QObject* sender);
-    virtual void btnCamaraClick();
-    virtual void btnEnderecoAlmoxarifadoClick();
-    // The product code: its entry keeps the code it had, its exit checks it and generates
-    // the main barcode.
-    virtual void DBEdit1Enter(QObject* sender);
-    virtual void DBEdit1Exit(QObject* sender);
+    // The product code: its entry keeps the code it had, its exit checks it and generates the
+    // main barcode.
+    void DBEdit1Enter(QObject* sender);
+    void DBEdit1Exit(QObject* sender);
     void GeraCodigoBarras();
-    QString retornaDigitoBarcode(int tipo, const QString& corpo);
 
     // Handlers.
     void FormCreate() override;
@@ -427,9 +194,21 @@ private:
         bool validarEan = false;      // the configuration generates the bar code
         bool certificado = false;     // the fiscal classification asks for a certificate
     } exibidoAoAbrir_;
-    // The movement rules' state of the controls while their page is not made (applied to them
-    // once it is).
-    std::unique_ptr<produto::movimentacao::Controles> movimentacaoGuardada_;
+    std::unique_ptr<produto::paginas::PaginaInformacoesBasicas> basicas_;
+    std::unique_ptr<produto::paginas::PaginaGeral> geral_;
+    std::unique_ptr<produto::paginas::PaginaComercial> comercial_;
+    std::unique_ptr<produto::paginas::PaginaFiscal> fiscal_;
+    std::unique_ptr<produto::paginas::MovimentacaoNasPaginas> movimentacao_;
+    // The show's rules of the field pages (their controls' part once they are made).
+    void ExibeRegrasCampos();
+    void ExibeControlesDaFicha();
+    // The family's default of the fiscal page's EFD type or ICMS group, with that exit (a refusal
+    // makes the page, to focus its edit).
+    void PadraoFiscalDaFamilia(const QString& coluna, QObject* sender);
+    // The stock counting option before its last change (kept by the column's validation hook,
+    // which LembraApuracao installs): a refused choice goes back to it.
+    QVariant apuracaoAntes_;
+    void LembraApuracao(bool liga);
     // The index in Direitos.Containers() from which the containers are those of the pages made later.
     size_t containersRestantes_ = 0;
     std::vector<std::unique_ptr<produto::filhas::PaginaProduto>> paginas_;
@@ -461,10 +240,5 @@ private:
     QString vSituacaoAprovacao = QStringLiteral("A");
     QHash<QWidget*, bool> somenteLeituraProprio_;  // the free controls' own read-only state
     int observadorEscritas_ = 0;                   // the user's writes into the product row
-    bool alterandoRendimentoComposicao = false;
     bool gravou = false;
-    // The movement rules of the product row, applied to the page's controls after each rule.
-    template <class F>
-    void RegrasMovimentacao(F&& regra);
-    void AplicaControlesMovimentacao(const produto::movimentacao::Controles& c);
 };

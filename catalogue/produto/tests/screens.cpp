@@ -12,6 +12,10 @@
 #include "CatalogoTeste.h"
 #include "Telas.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
+#include "catalogue/produto/editor/PaginaComercial.h"
+#include "catalogue/produto/editor/PaginaFiscal.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheDescricao.h"
@@ -60,10 +64,10 @@ int main(int argc, char** argv) {
         // The reception and expedition rules ("Ficha Técnica" > "Geral" > "Movimentação") and the
         // sheet's document ("Ficha Técnica" > "Insumos").
         e.PageControl2->SetActivePage(e.TabFichaTecnica);
-        e.pgFichaTecnica->SetActivePage(e.TabGeral);
-        e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
+        e.Geral().pgFichaTecnica->SetActivePage(e.Geral().TabGeral);
+        e.Geral().pgMovimentacao->SetActivePage(e.Geral().TabMovimentacao);
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_movimentacao.png"));
-        e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
+        e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_insumos_documento.png"));
         // The lists of the material and of the product, one picture per page; the description
         // window on the Russian row (stored as hexadecimal, shown as typed).
@@ -72,11 +76,11 @@ int main(int argc, char** argv) {
             ui::PageControl* controle;
             ui::TabSheet* sub;
             const char* nome;
-        } filhas[] = {{e.TabInformacoesBasica, e.pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabEstoque")), "estoque_almoxarifados"},
-                      {e.TabInformacoesBasica, e.pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabConversaoUnidades")), "estoque_conversao_unidades"},
-                      {e.TabInformacoesBasica, e.pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabCompra")), "estoque_compra_fornecedores"},
-                      {e.TabFichaTecnica, e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("TabIdiomas")), "ficha_tecnica_idiomas"},
-                      {e.TabComercial, e.pgProdutosComercial, e.findChild<ui::TabSheet*>(QStringLiteral("tabGtin")), "comercial_gtin"}};
+        } filhas[] = {{e.TabInformacoesBasica, e.Basicas().pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabEstoque")), "estoque_almoxarifados"},
+                      {e.TabInformacoesBasica, e.Basicas().pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabConversaoUnidades")), "estoque_conversao_unidades"},
+                      {e.TabInformacoesBasica, e.Basicas().pgEstoque, e.findChild<ui::TabSheet*>(QStringLiteral("tabCompra")), "estoque_compra_fornecedores"},
+                      {e.TabFichaTecnica, e.Geral().pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("TabIdiomas")), "ficha_tecnica_idiomas"},
+                      {e.TabComercial, e.Comercial().pgProdutosComercial, e.findChild<ui::TabSheet*>(QStringLiteral("tabGtin")), "comercial_gtin"}};
         for (const auto& f : filhas) {
             e.PageControl2->SetActivePage(f.pagina);
             f.controle->SetActivePage(f.sub);
@@ -96,15 +100,15 @@ int main(int argc, char** argv) {
             std::vector<std::pair<ui::PageControl*, QWidget*>> paginas;
             const char* arquivo;
         };
-        for (const Sub& s : {Sub{e.tabFiscal, {{e.PageControl1, e.findChild<ui::TabSheet*>(QStringLiteral("tabCertificado"))}}, "certificate_composition"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19"))}}, "nutrition_table"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.TabGeral}, {e.pgMovimentacao, e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo"))}},
+        for (const Sub& s : {Sub{e.tabFiscal, {{e.Fiscal().PageControl1, e.findChild<ui::TabSheet*>(QStringLiteral("tabCertificado"))}}, "certificate_composition"},
+                             Sub{e.TabFichaTecnica, {{e.Geral().pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19"))}}, "nutrition_table"},
+                             Sub{e.TabFichaTecnica, {{e.Geral().pgFichaTecnica, e.Geral().TabGeral}, {e.Geral().pgMovimentacao, e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo"))}},
                                  "label_registrations"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico"))}},
+                             Sub{e.TabFichaTecnica, {{e.Geral().pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico"))}},
                                  "microbiological_standard"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasQualidade"))}},
+                             Sub{e.TabFichaTecnica, {{e.Geral().pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasQualidade"))}},
                                  "quality_characteristics"},
-                             Sub{e.TabFichaTecnica, {{e.pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto"))}}, "product_photos"}}) {
+                             Sub{e.TabFichaTecnica, {{e.Geral().pgFichaTecnica, e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto"))}}, "product_photos"}}) {
             e.PageControl2->SetActivePage(s.topo);
             for (const auto& [pc, pagina] : s.paginas) pc->SetActivePage(pagina);
             QApplication::processEvents();
@@ -128,13 +132,13 @@ int main(int argc, char** argv) {
             const char* arquivo;
         };
         for (const Pagina& p : {Pagina{e.TabInformacoesBasica, nullptr, nullptr, "product_fields_basicas"},
-                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabEtiquetas, "product_fields_ficha_geral"},
-                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabEstocagem,
+                                Pagina{e.TabFichaTecnica, e.Geral().pgMovimentacao, e.Geral().tabEtiquetas, "product_fields_ficha_geral"},
+                                Pagina{e.TabFichaTecnica, e.Geral().pgMovimentacao, e.Geral().tabEstocagem,
                                        "product_fields_ficha_geral_estocagem"},
-                                Pagina{e.TabFichaTecnica, e.pgMovimentacao, e.tabTaras, "product_fields_ficha_geral_taras"},
-                                Pagina{e.TabComercial, e.pgProdutosComercial, e.tabExpedicao,
+                                Pagina{e.TabFichaTecnica, e.Geral().pgMovimentacao, e.Geral().tabTaras, "product_fields_ficha_geral_taras"},
+                                Pagina{e.TabComercial, e.Comercial().pgProdutosComercial, e.Comercial().tabExpedicao,
                                        "product_fields_comercial_expedicao"},
-                                Pagina{e.tabFiscal, e.PageControl1, e.tabEFD, "product_fields_fiscal_efd"}}) {
+                                Pagina{e.tabFiscal, e.Fiscal().PageControl1, e.Fiscal().tabEFD, "product_fields_fiscal_efd"}}) {
             e.PageControl2->SetActivePage(p.pagina);
             if (p.interno) p.interno->SetActivePage(p.paginaInterna);
             ok &= SalvaJanela(e, pasta + QStringLiteral("/%1.png").arg(QLatin1String(p.arquivo)));
@@ -172,9 +176,9 @@ int main(int argc, char** argv) {
         auto& e = static_cast<TF_ProdutosDetalhe&>(f);
         e.resize(1000, 640);
         e.PageControl2->SetActivePage(e.TabFichaTecnica);
-        e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabIdiomas")));
+        e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabIdiomas")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_read_only_idiomas.png"));
-        e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
+        e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_editor_read_only_nutrition.png"));
         e.B_Sair->Click();
     });

@@ -237,7 +237,7 @@ void PaginaFichaTecnica::MontaRegistroRotulo(ui::TabSheet* aba) {
 
 // The label language of "Etiquetas", its search and its name, and the two multiple-label options
 // of "Expedição": their rows are laid out with the rest of those pages by the editor's field pages
-// (MontaGeral, MontaComercial).
+// (PaginaGeral::Monta, PaginaComercial::Monta).
 void PaginaFichaTecnica::MontaIdiomaEtiqueta(ui::TabSheet* aba) {
     db::DataSource* fonte = &Contexto.FonteProduto();
     edtIdioma = Edita(aba, "edtIdioma", fonte, "ID_IDIOMA_ETIQUETA");

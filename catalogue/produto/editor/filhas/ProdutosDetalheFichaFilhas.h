@@ -13,7 +13,7 @@
 //    texts of the page, then the page's photos, typed in their grids.
 // It also makes the label language of "Etiquetas" and the multiple-label option of "Expedição"
 // (their rows are laid out with the field rows of those tabs by the editor's field pages,
-// catalogue/produto/editor/ProdutosDetalheGeral.cpp and ProdutosDetalheComercial.cpp).
+// catalogue/produto/editor/PaginaGeral.cpp and PaginaComercial.cpp).
 //
 // Certificate and nutrition rows are edited in record windows made once with the page; a label
 // registration in a window made for each operation, after which the product's technical-sheet
@@ -54,7 +54,7 @@ struct AbasFichaTecnica {
     ui::TabSheet* tabCertificado;
     ui::TabSheet* TabSheet19;  // nutrition table
     ui::TabSheet* tbsRotulo;
-    ui::TabSheet* tabEtiquetas;  // shared: the label language is made here, laid out by MontaGeral
+    ui::TabSheet* tabEtiquetas;  // shared: the label language is made here, laid out by PaginaGeral::Monta
     ui::TabSheet* tabExpedicao;  // shared: the multiple-label option goes first
     ui::PageControl* pgFichaTecnica;
     ui::TabSheet* tabPadraoMicrobiologico;

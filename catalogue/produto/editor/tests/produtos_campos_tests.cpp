@@ -17,6 +17,9 @@
 #include "catalogue/familia/U_Familia_Detalhe.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "core/ScopeExit.h"
+#include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
+#include "catalogue/produto/editor/PaginaFiscal.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 namespace campos = produto::campos;
@@ -314,8 +317,8 @@ private slots:
         QString obtido;
         Abre(*lista.get(), novo ? lista->B_Novo : lista->B_Altera, [&](TF_ProdutosDetalhe& e) {
             script.Answer(app::mrOk);  // the question that equals the two units
-            Digita(e.edtFamilia, "40");
-            QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+            Digita(e.Basicas().edtFamilia, "40");
+            QTest::keyClick(e.Basicas().edtFamilia, Qt::Key_Tab);
             obtido = Le(*e.MainTable, esperado);
         });
         QCOMPARE(obtido, esperado);
@@ -449,7 +452,7 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         QString focado;
         Abre(*lista.get(), lista->B_Novo, [&](TF_ProdutosDetalhe& e) {
-            FocaControle(e.edtUnidadeVenda);
+            FocaControle(e.Basicas().edtUnidadeVenda);
             ui::Form::OnNextModal([&](ui::Form& f) {
                 auto& d = static_cast<TF_PesquisaBase&>(f);
                 db::Query& q = *d.Query;
@@ -458,7 +461,7 @@ private slots:
                 QTest::mouseClick(escolhe ? d.B_OK : d.B_Cancela, Qt::LeftButton);
             });
             script.Answer(app::mrOk);  // "Igualar ..." after a chosen unit
-            QTest::keyClick(e.edtUnidadeVenda, Qt::Key_F3);
+            QTest::keyClick(e.Basicas().edtUnidadeVenda, Qt::Key_F3);
             ui::Form::ClearModalHooks();
             script.answers.clear();
             focado = e.focusWidget() ? e.focusWidget()->objectName() : QString();
@@ -476,8 +479,8 @@ private slots:
                 aberta = f.objectName();
                 f.SetModalResult(app::mrCancel);
             });
-            Digita(e.edtFamilia, "42");
-            QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+            Digita(e.Basicas().edtFamilia, "42");
+            QTest::keyClick(e.Basicas().edtFamilia, Qt::Key_Tab);
             ui::Form::ClearModalHooks();
         });
         QCOMPARE(aberta, QString("F_Familia_Detalhe"));
@@ -514,8 +517,8 @@ private slots:
                 QTest::keyClick(d.edtGrupoICMS, Qt::Key_Tab);
                 QTest::mouseClick(d.B_Grava, Qt::LeftButton);
             });
-            Digita(e.edtFamilia, "43");
-            QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+            Digita(e.Basicas().edtFamilia, "43");
+            QTest::keyClick(e.Basicas().edtFamilia, Qt::Key_Tab);
             ui::Form::ClearModalHooks();
             db::Query& p = *e.MainTable;
             QStringList v;
@@ -582,10 +585,10 @@ private slots:
                 if (d->maxLength() > t.value())
                     acima << QStringLiteral("%1 (%2): %3 > %4").arg(d->objectName(), d->DataField()).arg(d->maxLength()).arg(t.value());
             }
-            FocaControle(e.edtNBM);
-            e.edtNBM->selectAll();
-            QTest::keyClicks(e.edtNBM, QString(30, QLatin1Char('9')));
-            digitadoNaDescricao = e.edtNBM->text();
+            FocaControle(e.Fiscal().edtNBM);
+            e.Fiscal().edtNBM->selectAll();
+            QTest::keyClicks(e.Fiscal().edtNBM, QString(30, QLatin1Char('9')));
+            digitadoNaDescricao = e.Fiscal().edtNBM->text();
         });
         QVERIFY(conferidos >= 20);
         QCOMPARE(acima, QStringList());
@@ -660,7 +663,7 @@ private slots:
                 abriu = true;
                 f.SetModalResult(app::mrCancel);
             });
-            Clica(e.btnEnderecoAlmoxarifado);
+            Clica(e.Geral().btnEnderecoAlmoxarifado);
             ui::Form::ClearModalHooks();
         });
         QVERIFY(!abriu);
@@ -683,9 +686,9 @@ private slots:
                 q.FieldByName(QLatin1String(c)).SetValue(1);
             q.FieldByName(QStringLiteral("ESPECIE_VOLUME")).SetValue(QStringLiteral("CAIXA"));
             q.FieldByName(QStringLiteral("CODIGO_BARRA")).SetValue(QStringLiteral("7890000000017"));
-            FocaControle(e.edtCamara);
-            Digita(e.edtCamara, "7");
-            QTest::keyClick(e.edtCamara, Qt::Key_Tab);
+            FocaControle(e.Geral().edtCamara);
+            Digita(e.Geral().edtCamara, "7");
+            QTest::keyClick(e.Geral().edtCamara, Qt::Key_Tab);
             descricao = q.FieldByName(QStringLiteral("DESCRICAO_CAMARA")).AsString();
             gravou = app::Guard([&] { e.Grava(); });
         });

@@ -12,6 +12,8 @@
 #include "catalogue/ficha/ProdutoDocumento.h"
 #include "core/Exceptions.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
+#include "catalogue/produto/editor/PaginaComercial.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 namespace {
@@ -99,13 +101,13 @@ private slots:
         QString obtido;
         bool recebimento = !grupos, expedicao = !grupos, ei = !eiEscolhivel, combo = true;
         Abre([&](TF_ProdutosDetalhe& e) {
-            Escolhe(e.grbMovimentacaoProduto, forma);
+            Escolhe(e.Geral().grbMovimentacaoProduto, forma);
             obtido = e.MainTable->FieldByName(QStringLiteral("FORMA_RECEBIMENTO")).AsString() + QLatin1Char(' ') +
                      e.MainTable->FieldByName(QStringLiteral("REGRA_SAIDA")).AsString();
-            recebimento = e.rgFormaRecebimento->isEnabled();
-            expedicao = e.rgFormaExpedicao->isEnabled();
-            ei = e.rgFormaRecebimento->ItemEnabled(3);
-            combo = e.comboCodigoBarras->isEnabled();
+            recebimento = e.Geral().rgFormaRecebimento->isEnabled();
+            expedicao = e.Geral().rgFormaExpedicao->isEnabled();
+            ei = e.Geral().rgFormaRecebimento->ItemEnabled(3);
+            combo = e.Geral().comboCodigoBarras->isEnabled();
         });
         QCOMPARE(obtido, valores);
         QCOMPARE(recebimento, grupos);
@@ -124,10 +126,10 @@ private slots:
         bool kind = true, form = true;
         QString movimentacao;
         Abre([&](TF_ProdutosDetalhe& e) {
-            kind = e.DBLookupComboBoxmoviment->isEnabled();
-            form = e.grbMovimentacaoProduto->isEnabled();
+            kind = e.Geral().DBLookupComboBoxmoviment->isEnabled();
+            form = e.Geral().grbMovimentacaoProduto->isEnabled();
             e.MainTable->FieldByName(QStringLiteral("MOVIMENTACAO_PRODUCAO")).SetValue(QStringLiteral("M"));
-            app::Guard([&] { e.DBLookupComboBoxmovimentCloseUp(); });
+            app::Guard([&] { e.Geral().DBLookupComboBoxmoviment->OnChange(e.Geral().DBLookupComboBoxmoviment); });
             movimentacao = e.MainTable->FieldByName(QStringLiteral("MOVIMENTACAO_PRODUCAO")).AsString();
         });
         QVERIFY(!kind);
@@ -154,12 +156,12 @@ private slots:
                        p.FieldByName(QStringLiteral("PALETIZACAO_OBRIGATORIA")).AsString() +
                        p.FieldByName(QStringLiteral("IMPRIMIR_ETIQUETA_PRODUTO")).AsString();
             };
-            Escolhe(e.rgFormaRecebimento, 2);
+            Escolhe(e.Geral().rgFormaRecebimento, 2);
             depoisSE = valores();
-            paletizacaoSE = e.cbPaletizacaoObrigatoria->isEnabled();
-            Escolhe(e.rgFormaRecebimento, 0);
+            paletizacaoSE = e.Geral().cbPaletizacaoObrigatoria->isEnabled();
+            Escolhe(e.Geral().rgFormaRecebimento, 0);
             depoisEP = valores();
-            paletizacaoEP = e.cbPaletizacaoObrigatoria->isEnabled();
+            paletizacaoEP = e.Geral().cbPaletizacaoObrigatoria->isEnabled();
         });
         QCOMPARE(depoisSE, QString("MA00"));
         QVERIFY(!paletizacaoSE);
@@ -184,7 +186,7 @@ private slots:
         Coluna(QStringLiteral("permite_peso_padrao = %1, tipo_peso_padrao = '%2'").arg(permite, tipo));
         QString obtido;
         Abre([&](TF_ProdutosDetalhe& e) {
-            for (QWidget* w : std::initializer_list<QWidget*>{e.cxgTipoPeso, e.dbeVariacaoMin, e.dbeVariacaoMax})
+            for (QWidget* w : std::initializer_list<QWidget*>{e.Geral().cxgTipoPeso, e.Geral().dbeVariacaoMin, e.Geral().dbeVariacaoMax})
                 obtido += w->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         });
         QCOMPARE(obtido, habilitados);
@@ -204,7 +206,7 @@ private slots:
         Coluna(QStringLiteral("converte_caixa = '%1'").arg(item == 2 ? "C" : "A"));
         QString obtido;
         Abre([&](TF_ProdutosDetalhe& e) {
-            Escolhe(e.AdrockDBRadioGroup3, item);
+            Escolhe(e.Comercial().AdrockDBRadioGroup3, item);
             obtido = e.MainTable->FieldByName(QStringLiteral("CONVERTE_CAIXA")).AsString();
         });
         QCOMPARE(obtido, valor);
@@ -229,9 +231,9 @@ private slots:
         QString valor, mensagem;
         bool marcado = false;
         Abre([&](TF_ProdutosDetalhe& e) {
-            e.DBCheckBox1->click();
+            e.Comercial().DBCheckBox1->click();
             valor = e.MainTable->FieldByName(QStringLiteral("ROMANEIO_COMPOSICAO")).AsString();
-            marcado = e.DBCheckBox1->isChecked();
+            marcado = e.Comercial().DBCheckBox1->isChecked();
             mensagem = script.LastText();
         });
         QCOMPARE(marcado, comComposicao);
@@ -257,15 +259,15 @@ private slots:
             db::Query& p = *e.MainTable;
             auto estado = [&] {
                 return p.FieldByName(QStringLiteral("RENDIMENTO_COMPOSTO")).AsString() +
-                       (e.dbCkRendComposto->isChecked() ? QLatin1String("v") : QLatin1String("-")) +
+                       (e.Geral().dbCkRendComposto->isChecked() ? QLatin1String("v") : QLatin1String("-")) +
                        p.FieldByName(QStringLiteral("UTILIZA_ATUALIZACAO_ETQ_RECP")).AsString();
             };
             for (int i = 0; i < 2; ++i) {
-                e.dbCkRendComposto->click();
+                e.Geral().dbCkRendComposto->click();
                 valores << estado();
             }
             p.FieldByName(QStringLiteral("RENDIMENTO_COMPOSTO")).SetValue(0);
-            e.cbCompletarDadosEtqAposRecepcao->click();
+            e.Geral().cbCompletarDadosEtqAposRecepcao->click();
             valores << estado();
             mostradas = script.shown;
         });
@@ -281,9 +283,9 @@ private slots:
         bool saiMinimo = false, saiMaximo = true;
         QString mensagem;
         Abre([&](TF_ProdutosDetalhe& e) {
-            saiMinimo = app::Guard([&] { ui::RunExit(e.DBEdit15); }) && script.shown.empty();
+            saiMinimo = app::Guard([&] { ui::RunExit(e.Geral().DBEdit15); }) && script.shown.empty();
             try {
-                ui::RunExit(e.DBEdit17);
+                ui::RunExit(e.Geral().DBEdit17);
             } catch (const orvex::EAbort&) {
                 saiMaximo = false;
             }
@@ -308,10 +310,10 @@ private slots:
         Abre([&](TF_ProdutosDetalhe& e) {
             camara = e.MainTable->FieldByName(QStringLiteral("ID_CAMARA")).AsString() +
                      e.MainTable->FieldByName(QStringLiteral("CODIGO_CAMARA")).AsString();
-            edtCamara = e.edtCamara->isEnabled();
-            tara = e.dbTaraGancheira->isEnabled();
-            e.dbCkGancheira->click();
-            taraDepois = e.dbTaraGancheira->isEnabled();
+            edtCamara = e.Geral().edtCamara->isEnabled();
+            tara = e.Geral().dbTaraGancheira->isEnabled();
+            e.Geral().dbCkGancheira->click();
+            taraDepois = e.Geral().dbTaraGancheira->isEnabled();
         });
         QCOMPARE(camara, QString());
         QVERIFY(!edtCamara);
@@ -338,21 +340,21 @@ private slots:
         QString nome, nomeDepois, guardado;
         Abre([&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
-            e.Documento->EscolheArquivo = [&] { return caminho; };
-            e.Documento->AbreArquivo = [&](const QString& a) {
+            e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
+            e.Geral().Documento->EscolheArquivo = [&] { return caminho; };
+            e.Geral().Documento->AbreArquivo = [&](const QString& a) {
                 abertos << a;
                 return true;
             };
-            Clica(e.btnAdicDocumento);
-            nome = e.lblNomeDocumento->text();
+            Clica(e.Geral().btnAdicDocumento);
+            nome = e.Geral().lblNomeDocumento->text();
             guardado = banco.Committed(
                 QStringLiteral("SELECT caminho_documento FROM orvex_pcp.ficha_tecnica WHERE id_ficha_tecnica = 50"));
-            QTest::mouseClick(e.lblNomeDocumento, Qt::LeftButton);
+            QTest::mouseClick(e.Geral().lblNomeDocumento, Qt::LeftButton);
             e.MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).SetValue(QStringLiteral("smb://srv/ficha.pdf"));
-            QTest::mouseClick(e.lblNomeDocumento, Qt::LeftButton);
-            Clica(e.btnExcDocumento);
-            nomeDepois = e.lblNomeDocumento->text();
+            QTest::mouseClick(e.Geral().lblNomeDocumento, Qt::LeftButton);
+            Clica(e.Geral().btnExcDocumento);
+            nomeDepois = e.Geral().lblNomeDocumento->text();
         });
         QCOMPARE(nome, QString("Ficha d'Oeste.pdf"));
         QCOMPARE(guardado, caminho);
@@ -405,15 +407,15 @@ private slots:
         int escolhas = 0;
         Abre([&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
-            e.Documento->EscolheArquivo = [&] {
+            e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
+            e.Geral().Documento->EscolheArquivo = [&] {
                 ++escolhas;
                 return arquivo.fileName();
             };
-            e.Documento->AbreArquivo = [](const QString&) { return true; };
-            if (rota == u"rotulo") QTest::mouseClick(e.lblNomeDocumento, Qt::LeftButton);
-            else if (rota == u"mais") app::Guard([&] { e.btnAdicDocumentoClick(); });
-            else app::Guard([&] { e.btnExcDocumentoClick(); });
+            e.Geral().Documento->AbreArquivo = [](const QString&) { return true; };
+            if (rota == u"rotulo") QTest::mouseClick(e.Geral().lblNomeDocumento, Qt::LeftButton);
+            else if (rota == u"mais") app::Guard([&] { e.Geral().btnAdicDocumento->OnClick(e.Geral().btnAdicDocumento); });
+            else app::Guard([&] { e.Geral().btnExcDocumento->OnClick(e.Geral().btnExcDocumento); });
         });
         QCOMPARE(escolhas, gravado == u"novo" ? 1 : 0);
         QCOMPARE(banco.Committed("SELECT coalesce(caminho_documento, '<nulo>') FROM orvex_pcp.ficha_tecnica "
@@ -443,8 +445,8 @@ private slots:
         int perguntas = -1;
         Abre([&](TF_ProdutosDetalhe& e) {
             e.MainTable->Cancel();  // nothing else changed
-            if (escolhePecasAntes) Escolhe(e.rgApuracaoExpedicao, 1);
-            Escolhe(e.rgApuracaoExpedicao, 0);
+            if (escolhePecasAntes) Escolhe(e.Geral().rgApuracaoExpedicao, 1);
+            Escolhe(e.Geral().rgApuracaoExpedicao, 0);
             valor = e.MainTable->FieldByName(QStringLiteral("APURACAO_QUANTIDADE_EXPEDIDA")).AsString();
             const size_t antes = script.shown.size();
             if (!escolhePecasAntes) {
@@ -472,11 +474,11 @@ private slots:
         QString nome, caminho = QStringLiteral("x");
         Abre([&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
+            e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabInsumos")));
             InsumosDe(e).edtFichaTecnica->setText(QStringLiteral("999"));
-            e.Documento->EscolheArquivo = [&] { return arquivo.fileName(); };
-            Clica(e.btnAdicDocumento);
-            nome = e.lblNomeDocumento->text();
+            e.Geral().Documento->EscolheArquivo = [&] { return arquivo.fileName(); };
+            Clica(e.Geral().btnAdicDocumento);
+            nome = e.Geral().lblNomeDocumento->text();
             caminho = e.MainTable->FieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).AsString();
         });
         QVERIFY(!script.shown.empty());

@@ -16,8 +16,13 @@
 #include <algorithm>
 
 #include "CatalogoTeste.h"
+#include "FormaProduto.h"
 #include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
+#include "catalogue/produto/editor/PaginaComercial.h"
+#include "catalogue/produto/editor/PaginaFiscal.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
@@ -148,13 +153,13 @@ private slots:
         bool aberto = false;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             aberto = true;
-            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.dbPesoBrt, e.cxDBSpinEdit1, e.DBEdit17,
-                                                              e.edtCamara, e.DBLookupComboBoxtipolinha,
+            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit8, e.Basicas().dbPesoBrt, e.Geral().cxDBSpinEdit1, e.Geral().DBEdit17,
+                                                              e.Geral().edtCamara, e.Geral().DBLookupComboBoxtipolinha,
                                                               IdiomasDe(e).pnlBotaoIdiomas->findChild<QWidget*>()})
                 if (Editavel(c) != pdEditavel) errados << c->objectName();
-            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit16, e.dbGrpICMS, e.DBCheckBox4,
-                                                              e.tabFaturamento->findChild<ui::DBEdit*>(),
-                                                              e.tabCombustivel->findChild<ui::DBEdit*>()})
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Fiscal().DBEdit16, e.Fiscal().dbGrpICMS, e.Fiscal().DBCheckBox4,
+                                                              e.Fiscal().tabFaturamento->findChild<ui::DBEdit*>(),
+                                                              e.Fiscal().tabCombustivel->findChild<ui::DBEdit*>()})
                 if (Editavel(c) != fiscalEditavel) errados << c->objectName();
             if (IdiomasDe(e).cxGridDBTableViewIdiomas->ReadOnly() == pdEditavel) errados << "cxGridDBTableViewIdiomas";
             if (!FichaDe(e).btnAbrirFotoProduto->isEnabled()) errados << "btnAbrirFotoProduto";
@@ -184,30 +189,30 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList vistos, errados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            auto* secundaria = e.Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
-            auto* terciaria = e.tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
-            if (!secundaria || !terciaria || !e.edtSexo || !e.lblNumeroRevisao) {
+            auto* secundaria = e.Comercial().Panel11->findChild<ui::DBEdit*>(QStringLiteral("DBEdit52"));
+            auto* terciaria = e.Geral().tabTaras->findChild<QGroupBox*>(QStringLiteral("grpTaraTerciaria"));
+            if (!secundaria || !terciaria || !e.Geral().edtSexo || !e.Geral().lblNumeroRevisao) {
                 errados << QStringLiteral("faltam controles");
                 return;
             }
-            vistos << e.edtEmbalagem->text() << e.edtNatureza->text() << e.edtObservacao->text() << e.edtSexo->text() << e.lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
-                   << e.dbTaraGancheira->text();
-            if (!e.Panel15->isAncestorOf(e.edtSexo) || !e.Panel15->isAncestorOf(e.lblNumeroRevisao))
+            vistos << e.Basicas().edtEmbalagem->text() << e.Basicas().edtNatureza->text() << e.Basicas().edtObservacao->text() << e.Geral().edtSexo->text() << e.Geral().lblNumeroRevisao->text() << secundaria->text() << terciaria->title()
+                   << e.Geral().dbTaraGancheira->text();
+            if (!e.Geral().Panel15->isAncestorOf(e.Geral().edtSexo) || !e.Geral().Panel15->isAncestorOf(e.Geral().lblNumeroRevisao))
                 errados << QStringLiteral("fora de Panel15");
-            if (!terciaria->isAncestorOf(e.dbTaraGancheira) || !terciaria->isAncestorOf(e.dbCkGancheira))
+            if (!terciaria->isAncestorOf(e.Geral().dbTaraGancheira) || !terciaria->isAncestorOf(e.Geral().dbCkGancheira))
                 errados << QStringLiteral("fora do grupo");
-            for (ui::DBEdit* c : {e.edtEmbalagem, e.edtNatureza, e.edtObservacao})
-                if (!e.Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
-            for (QWidget* c : std::initializer_list<QWidget*>{e.edtEmbalagem, e.edtNatureza, e.edtObservacao, e.edtSexo,
+            for (ui::DBEdit* c : {e.Basicas().edtEmbalagem, e.Basicas().edtNatureza, e.Basicas().edtObservacao})
+                if (!e.Basicas().Panel3->isAncestorOf(c)) errados << c->objectName() + QStringLiteral(" fora de Panel3");
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Basicas().edtEmbalagem, e.Basicas().edtNatureza, e.Basicas().edtObservacao, e.Geral().edtSexo,
                                                               secundaria})
                 if (Editavel(c) != pd) errados << c->objectName();
             // The fiscal columns of the fiscal pages follow the fiscal right.
-            for (QWidget* c : std::initializer_list<QWidget*>{e.chkPapelImune, e.edtNumeroRecopi, e.edtNBM,
-                                                              e.edtCreditoPresumido, e.chkPagamentoIcms, e.edtCodigoEx,
-                                                              e.edtCodigoServico, e.edtAliquotaIcms, e.edtDescricaoAnp,
-                                                              e.edtPercentualGas})
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Fiscal().chkPapelImune, e.Fiscal().edtNumeroRecopi, e.Fiscal().edtNBM,
+                                                              e.Fiscal().edtCreditoPresumido, e.Fiscal().chkPagamentoIcms, e.Fiscal().edtCodigoEx,
+                                                              e.Fiscal().edtCodigoServico, e.Fiscal().edtAliquotaIcms, e.Fiscal().edtDescricaoAnp,
+                                                              e.Fiscal().edtPercentualGas})
                 if (!c || Editavel(c) == pd) errados << (c ? c->objectName() : QStringLiteral("fiscal ausente"));
-            vistos << e.edtNumeroRecopi->text();
+            vistos << e.Fiscal().edtNumeroRecopi->text();
             if (e.B_Novo->isHidden() || e.B_Novo->isEnabled()) errados << QStringLiteral("B_Novo");
             for (ui::SpeedButton* b :
                  {FichaDe(e).btnAbrirFotoProduto, FichaDe(e).btnAbrirFotoEmbalagemPrimaria, FichaDe(e).btnAbrirFotoEmbalagemSecundaria})
@@ -272,12 +277,12 @@ private slots:
         bool painel = false, movimentacao = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             db::ObserveRoundTrips({});
-            vistos << e.cmbTipoPeca->currentText() << e.DBLookupComboBoxtipolinha->currentText()
-                   << e.DBLookupComboBoxmoviment->currentText()
+            vistos << e.Fiscal().cmbTipoPeca->currentText() << e.Geral().DBLookupComboBoxtipolinha->currentText()
+                   << e.Geral().DBLookupComboBoxmoviment->currentText()
                    << e.MainTable->FieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO")).AsString()
                    << e.MainTable->FieldByName(QStringLiteral("CODIGO_NCM")).AsString();
             painel = FichaDe(e).Panel4->isVisibleTo(FichaDe(e).Panel4->parentWidget());
-            movimentacao = e.DBLookupComboBoxmoviment->isEnabled();
+            movimentacao = e.Geral().DBLookupComboBoxmoviment->isEnabled();
         });
         QCOMPARE(vistos, QStringList({"Corte Menor", "Manual", "Automático", "CARNES BOVINAS", "0201.30.00"}));
         QVERIFY(painel);
@@ -291,8 +296,8 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         bool tipo = true, unidade = true;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            tipo = e.DBRGTipoClassificacao->isEnabled();
-            unidade = e.DBEdit3->isEnabled();
+            tipo = e.Basicas().DBRGTipoClassificacao->isEnabled();
+            unidade = e.Basicas().DBEdit3->isEnabled();
         });
         QVERIFY(!tipo);
         QVERIFY(!unidade);
@@ -427,7 +432,7 @@ private slots:
             db::Query& q = *e.MainTable;
             PreencheExigidas(q);
             script.Clear();
-            Digita(e.dbPesoBrt, digitado);
+            Digita(e.Basicas().dbPesoBrt, digitado);
             app::Guard([&] { e.Grava(); });  // the save the button runs, without the child-list checks
             for (const auto& m : script.shown) erros << m.text;  // the save's, not the close's
         });
@@ -648,8 +653,8 @@ private slots:
             ui::Form::OnNextModal([&](ui::Form& f) {
                 auto& e = static_cast<TF_ProdutosDetalhe&>(f);
                 script.Answer(app::mrOk);
-                Digita(e.edtFamilia, "40");
-                QTest::keyClick(e.edtFamilia, Qt::Key_Tab);
+                Digita(e.Basicas().edtFamilia, "40");
+                QTest::keyClick(e.Basicas().edtFamilia, Qt::Key_Tab);
                 Digita(e.DBEdit8, "NOVO DA FAMILIA");
                 completa(e);
                 e.MainTable->FieldByName(QStringLiteral("DIAS_VALIDADE")).SetValue(10);
@@ -702,7 +707,7 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("TabSheet19")));
                 auto* memo = e.findChild<ui::DBMemo*>(QStringLiteral("mmoIngredientes"));
                 memo->setFocus();
                 QTest::keyClicks(memo, QStringLiteral("SAL"));
@@ -713,9 +718,9 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.TabGeral);
-                e.pgMovimentacao->SetActivePage(e.TabMovimentacao);
-                QTest::mouseClick(e.cbImprimirEtiquetaProduto, Qt::LeftButton, {}, QPoint(6, e.cbImprimirEtiquetaProduto->height() / 2));
+                e.Geral().pgFichaTecnica->SetActivePage(e.Geral().TabGeral);
+                e.Geral().pgMovimentacao->SetActivePage(e.Geral().TabMovimentacao);
+                QTest::mouseClick(e.Geral().cbImprimirEtiquetaProduto, Qt::LeftButton, {}, QPoint(6, e.Geral().cbImprimirEtiquetaProduto->height() / 2));
                 salva(e);
             };
         } else if (rota.startsWith(QStringLiteral("padrão"))) {
@@ -724,7 +729,7 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
                 FichaDe(e).AbreListaDaPagina();
                 ui::GridBase* v = FichaDe(e).grdPadraoMicrobiologico->View();
                 if (botao) QTest::mouseClick(e.findChild<ui::SpeedButton*>(QStringLiteral("btnAlteraMicrobiologico")), Qt::LeftButton);
@@ -738,7 +743,7 @@ private slots:
             acao = [&](TF_ProdutosDetalhe& e) {
                 completa(e);
                 e.PageControl2->SetActivePage(e.TabComercial);
-                e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
+                e.Comercial().pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
                 ui::GridBase* v = ComposicaoDe(e).grdSimilares->View();
                 v->model()->setData(v->model()->index(0, 0), QStringLiteral("101"));
                 if (EmEdicaoDs(ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto)) app::Guard([&] { ComposicaoDe(e).GrupoProduto.Q_Grupo_Produto.Post(); });
@@ -749,7 +754,7 @@ private slots:
             acao = [&, botao](TF_ProdutosDetalhe& e) {
                 completa(e);  // the product is saved first
                 e.PageControl2->SetActivePage(e.TabFichaTecnica);
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
                 FichaDe(e).AbreListaDaPagina();
                 ui::GridBase* v = FichaDe(e).cxGridDBTableViewFotos;
                 if (botao) QTest::mouseClick(FichaDe(e).btnAlterarFotoProduto, Qt::LeftButton);
@@ -764,7 +769,7 @@ private slots:
         QVERIFY(lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), 101));
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             QCOMPARE(e.MainTable->FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsInteger(), 101);
-            QCOMPARE(e.cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.tabFaturamento));
+            QCOMPARE(e.Fiscal().cmbTipoPeca->parentWidget(), static_cast<QWidget*>(e.Fiscal().tabFaturamento));
             acao(e);
         });
         depois = le(sql);
@@ -919,170 +924,15 @@ private slots:
     }
 
     // The focus runs through each page of the editor as it always has: Tab (and Enter) go from
-    // the header to the page's controls in the order below, whatever the rows' order on screen.
+    // the header to the page's controls in the order of catalogue/tests/FormaProduto.h, whatever
+    // the rows' order on screen.
     // A control that moves in the focus chain moves in this sequence. The pages that write their
     // order down (the field pages, with the lists on them) are walked as written.
     void ordemDoFoco_data() {
         QTest::addColumn<QStringList>("paginas");  // the pages brought forward, outer to inner
         QTest::addColumn<QStringList>("foco");
-        QTest::newRow("Informações Básicas") << QStringList{"TabInformacoesBasica"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza",
-                                "edtObservacao", "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6",
-                                "DBRGTipoClassificacao", "pgEstoque", "cxGrid1DBTableView1", "edtFamilia",
-                                "edtGrupoProduto", "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda",
-                                "DBEdit3", "edtAlmoxarifado", "edtGrupoSeparacao"};
-        QTest::newRow("Taras") << QStringList{"TabFichaTecnica", "TabGeral", "tabTaras"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit12", "DBEdit13", "DBEdit38", "dbTaraGancheira",
-                                "dbCkGancheira", "edtTaraVara", "edtBalancim", "chkUtilizaRecipienteIndustrial",
-                                "DBEdit25", "edtCategoriaSIF", "edtSexo", "DBEdit7", "grbMovimentacaoProduto",
-                                "DBCheckBox13"};
-        QTest::newRow("Peças/Embalagem") << QStringList{"TabFichaTecnica", "TabGeral", "tabEmbalagem"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "cmbTipoEmbalagem", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "DBEdit15", "DBEdit17"};
-        QTest::newRow("Peso") << QStringList{"TabFichaTecnica", "TabGeral", "tabPeso"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "cbxPesoPadrao", "cxgTipoPeso",
-                                "dbeVariacaoMin", "dbeVariacaoMax"};
-        QTest::newRow("Etiquetas") << QStringList{"TabFichaTecnica", "TabGeral", "tabEtiquetas"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "edtIdioma", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "EdtID_LAYOUT_ETQ_INTERNA", "edtTesteiraPadrao", "edtTesteiraSecundaria",
-                                "edtInternaSecundaria", "edtEtiquetaPallet", "grbMovimentacaoProduto",
-                                "DBCheckBox13"};
-        QTest::newRow("Estocagem") << QStringList{"TabFichaTecnica", "TabGeral", "tabEstocagem"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo", "edtCamara",
-                                "edtEnderecoAlmoxarifado", "grbMovimentacaoProduto", "DBCheckBox13",
-                                "rgApuracaoExpedicao", "chkEnderecar"};
-        QTest::newRow("Rendimento") << QStringList{"TabFichaTecnica", "TabGeral", "tabRend"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo", "DBEdit37",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "dbCkRendComposto"};
-        QTest::newRow("Movimentação") << QStringList{"TabFichaTecnica", "TabGeral", "TabMovimentacao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit25", "edtCategoriaSIF", "edtSexo",
-                                "grbMovimentacaoProduto", "DBCheckBox13", "rgFormaRecebimento",
-                                "cbPaletizacaoObrigatoria", "cbImprimirEtiquetaProduto",
-                                "cbCompletarDadosEtqAposRecepcao", "rgFormaExpedicao", "comboCodigoBarras"};
-        QTest::newRow("Expedição") << QStringList{"TabComercial", "tabExpedicao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "chkMultiplasEtiquetas", "chkMultiplasEtiquetasImrprime",
-                                "cxDBRadioGroupFormaPadrao", "DBCheckBox10", "DBCheckBox1", "chkValidarFaixaPeso",
-                                "rdgTipoLimitePeso", "dbePesoMinimoExped", "dbePesoMaximoExped"};
-        QTest::newRow("Composição") << QStringList{"TabComercial", "tabComposicao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "grdComposicaoDBTableView1", "grdComposicaoRastreabilidadeDBTableView1",
-                                "AdrockDBRadioGroup3"};
-        QTest::newRow("Faturamento") << QStringList{"tabFiscal", "tabFaturamento"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "DBEdit9", "cmbTipoPeca", "DBEdit16", "dbGrpICMS",
-                                "edtNBM", "edtCreditoPresumido", "chkPagamentoIcms", "DBCheckBox5", "DBCheckBox2",
-                                "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("EFD") << QStringList{"tabFiscal", "tabEFD"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "DBEdit16", "dbGrpICMS", "edtEFDTipo", "edtEFDGenero",
-                                "edtEFDClassificacao", "edtCodigoEx", "edtCodigoServico", "edtAliquotaIcms",
-                                "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("Combustível") << QStringList{"tabFiscal", "tabCombustivel"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "DBEdit14", "DBEdit16", "dbGrpICMS", "edtDescricaoAnp",
-                                "edtPercentualGas", "DBCheckBox5", "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("Conversão Unidades") << QStringList{"TabInformacoesBasica", "tabConversaoUnidades"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
-                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
-                                "pgEstoque", "grdUnidadeMedidaDBTableView1", "edtFamilia", "edtGrupoProduto",
-                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
-                                "edtAlmoxarifado", "edtGrupoSeparacao"};
-        QTest::newRow("Compra") << QStringList{"TabInformacoesBasica", "tabCompra"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "edtEmbalagem", "edtNatureza", "edtObservacao",
-                                "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit6", "DBRGTipoClassificacao",
-                                "pgEstoque", "grdMaterialFornecedorDBTableView1", "edtFamilia", "edtGrupoProduto",
-                                "edtIdentificacao", "edtMarca", "edtLinha", "edtUnidadeVenda", "DBEdit3",
-                                "edtAlmoxarifado", "edtGrupoSeparacao"};
-        QTest::newRow("Registro Rótulo") << QStringList{"TabFichaTecnica", "TabGeral", "tbsRotulo"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "DBLookupComboBox1",
-                                "cxDBSpinEdit1", "DBLookupComboBoxmoviment", "DBLookupComboBoxtipolinha",
-                                "pgMovimentacao", "DBEdit4", "cxgRegistroRotuloDBTableView1", "DBEdit25",
-                                "edtCategoriaSIF", "edtSexo", "grbMovimentacaoProduto", "DBCheckBox13"};
-        QTest::newRow("Insumos") << QStringList{"TabFichaTecnica", "tabInsumos"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "TreeList1",
-                                "edtFichaTecnica"};
-        QTest::newRow("Idiomas") << QStringList{"TabFichaTecnica", "TabIdiomas"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "cxGridDBTableViewIdiomas"};
-        QTest::newRow("Padrão Microbiológico") << QStringList{"TabFichaTecnica", "tabPadraoMicrobiologico"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "grdPadraoMicrobiologicoDBTableView1"};
-        QTest::newRow("Características Qualidade") << QStringList{"TabFichaTecnica", "tabCaracteristicasQualidade"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "grdCaracteristicasQualidadeDBTableView1"};
-        QTest::newRow("Tabela Nutricional") << QStringList{"TabFichaTecnica", "TabSheet19"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "cxGridDBTableViewTabelaNutricional", "mmoIngredientes"};
-        QTest::newRow("Características Produto") << QStringList{"TabFichaTecnica", "tabCaracteristicasProduto"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica", "memCARACTERISTICA_PRODUTO",
-                                "grdFotosDBTableView1"};
-        QTest::newRow("Embalagem Primária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemPrimaria"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "memDESCRITIVO_EMBALAGEM_PRIMARIA", "memOBS_ADIC_EMBALAGEM_PRIMARIA",
-                                "grdEmbalensFotoDBTableView1"};
-        QTest::newRow("Embalagem Secundária") << QStringList{"TabFichaTecnica", "tabFichaEmbalagemSecundaria"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "pgFichaTecnica",
-                                "memDESCRITIVO_EMB_SECUNDARIA", "memOBS_ADIC_EMB_SECUNDARIA",
-                                "cxGridEmbalagemSecundariaDBTV"};
-        QTest::newRow("GTIN") << QStringList{"TabComercial", "tabGtin"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "DBEdit2", "grdGTINDBTableView1"};
-        QTest::newRow("Similares") << QStringList{"TabComercial", "tabSimilares"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBEdit5", "DBEdit52", "pgProdutosComercial",
-                                "grdSimilaresDBTableView1", "grdSimilaresPalletDBTableView1"};
-        QTest::newRow("Certificado") << QStringList{"tabFiscal", "tabCertificado"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "DBCheckBox3", "DBCheckBox4", "DBEdit10",
-                                "DBEdit11", "PageControl1", "mmoDescricaoCertificado",
-                                "cxGridCertificadoDBTableView1", "DBEdit16", "dbGrpICMS", "DBCheckBox5",
-                                "DBCheckBox2", "chkPapelImune", "edtNumeroRecopi"};
-        QTest::newRow("Histórico Alteração") << QStringList{"tabHistoricoAlteracao"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "grdHistoricoDBTableView1"};
-        QTest::newRow("Histórico Bloqueio") << QStringList{"tabHistoricoBloqueio"}
-                           << QStringList{
-                                "DBEdit1", "DBEdit8", "PageControl2", "cxGridBloqueioDBBTV"};
+        for (const forma_produto::OrdemDoFoco& o : forma_produto::OrdensDoFoco)
+            QTest::newRow(o.nome) << o.paginas << o.foco;
     }
     void ordemDoFoco() {
         QFETCH(QStringList, paginas);
@@ -1442,7 +1292,7 @@ private slots:
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabInformacoesBasica);
             QApplication::processEvents();
-            for (ui::DBEdit* c : {e.dbPesoBrt, e.dbPesoLiq, e.dbEspecie}) {
+            for (ui::DBEdit* c : {e.Basicas().dbPesoBrt, e.Basicas().dbPesoLiq, e.Basicas().dbEspecie}) {
                 const QImage img = c->grab().toImage();
                 QHash<QRgb, int> conta;
                 QColor texto(Qt::white);
@@ -1458,13 +1308,13 @@ private slots:
                 if (contraste < 3 || esmaecido != (caixa != 1))
                     errados << QStringLiteral("%1 %2 on %3 (%4)").arg(c->objectName(), texto.name(), fundo.name()).arg(contraste);
             }
-            for (QWidget* c : std::initializer_list<QWidget*>{e.DBEdit6, e.DBEdit7, e.DBEdit16, e.dbPesoBrt, e.dbPesoLiq,
-                                                              e.dbEspecie, e.dbGrpICMS}) {
+            for (QWidget* c : std::initializer_list<QWidget*>{e.Basicas().DBEdit6, e.Geral().DBEdit7, e.Fiscal().DBEdit16, e.Basicas().dbPesoBrt, e.Basicas().dbPesoLiq,
+                                                              e.Basicas().dbEspecie, e.Fiscal().dbGrpICMS}) {
                 const QPalette p = c->palette();
                 if (ui::ContrastRatio(p.color(QPalette::Active, QPalette::Text), p.color(QPalette::Active, QPalette::Base)) < 3)
                     errados << c->objectName() + QStringLiteral(" palette");
                 // (the packaging follows the tares' right of the employee row)
-                if (c != e.DBEdit7 && !Editavel(c)) errados << c->objectName() + QStringLiteral(" not editable");
+                if (c != e.Geral().DBEdit7 && !Editavel(c)) errados << c->objectName() + QStringLiteral(" not editable");
             }
         });
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QStringLiteral(", "))));
@@ -1487,8 +1337,8 @@ private slots:
             idiomas = IdiomasDe(e).cxGridDBTableViewIdiomas->ShowsReadOnly();
             nutricional = FichaDe(e).cxGridDBTableViewTabelaNutricional->ShowsReadOnly();
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.TabGeral);
-            e.pgMovimentacao->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo")));
+            e.Geral().pgFichaTecnica->SetActivePage(e.Geral().TabGeral);
+            e.Geral().pgMovimentacao->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tbsRotulo")));
             ui::GridBase* v = FichaDe(e).cxgRegistroRotulo->View();
             QApplication::processEvents();
             script.Clear();

@@ -15,6 +15,7 @@
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoProduto.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaComercial.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "orvex_testdb/paths.h"
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     abre(203, [&](TF_ProdutosDetalhe& e) {
-        e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabComposicao")));
+        e.Comercial().pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabComposicao")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_composition.png"));
         ui::Form::OnNextModal([&](ui::Form& w) {
             ok &= SalvaJanela(w, pasta + QStringLiteral("/product_composition_record.png"));
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
         app::Guard([&] { ComposicaoDe(e).F_ProdutosDetalheComposicaoProduto->AlteraRegistro(ComposicaoDe(e).Composicao.Q_Composicao); });
     });
     abre(201, [&](TF_ProdutosDetalhe& e) {
-        e.pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
+        e.Comercial().pgProdutosComercial->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabSimilares")));
         ok &= SalvaJanela(e, pasta + QStringLiteral("/product_similar.png"));
         e.PageControl2->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabHistoricoAlteracao")));
         app::Guard([&] { HistoricoDe(e).b_executa->Click(); });

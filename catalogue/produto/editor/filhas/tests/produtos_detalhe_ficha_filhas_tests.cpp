@@ -14,6 +14,7 @@
 #include "C_Print_Form5.h"
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaGeral.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheComposicaoCertificado.h"
@@ -330,7 +331,7 @@ private slots:
         QStringList oferecidos, lista;
         Janela<TF_Produtos> produtos(ListaProdutos());
         Abre(*produtos.get(), [&](TF_ProdutosDetalhe& e) {
-            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
+            e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
             ui::Form::OnNextModal([&](ui::Form&) {
                 db::Query& q = *F_PesquisaGlobal2->Query;
                 for (q.First(); !q.Eof(); q.Next()) oferecidos << q.FieldAt(0).AsString();
@@ -466,7 +467,7 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
-            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+            e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
             Clica(FichaDe(e).btnAdicionarFotoProduto);
             db::Query& q = FichaDe(e).Imagem.Q_ImagemFichaTecnica;
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(descricao);
@@ -515,11 +516,11 @@ private slots:
             e.PageControl2->SetActivePage(e.TabFichaTecnica);
             db::Query& q = foto ? FichaDe(e).Imagem.Q_ImagemFichaTecnica : FichaDe(e).Padrao.Q_PadraoProduto;
             if (foto) {
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
                 Clica(FichaDe(e).btnAdicionarFotoProduto);
                 app::Guard([&] { FichaDe(e).cxGridDBColumn23PropertiesButtonClick(); });
             } else {
-                e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
+                e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabPadraoMicrobiologico")));
                 q.Append();
                 q.FieldByName(QStringLiteral("REFERENCIA")).SetValue(QStringLiteral("AUSENCIA"));
             }
@@ -568,7 +569,7 @@ private slots:
         Janela<TF_Produtos> lista(ListaProdutos());
         QStringList esperados;
         Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
-            e.pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
+            e.Geral().pgFichaTecnica->SetActivePage(e.findChild<ui::TabSheet*>(QStringLiteral("tabCaracteristicasProduto")));
             db::Query& q = FichaDe(e).Imagem.Q_ImagemFichaTecnica;
             Clica(FichaDe(e).btnAlterarFotoProduto);
             q.FieldByName(QStringLiteral("DESCRICAO")).SetValue(QStringLiteral("NOVA"));

@@ -9,6 +9,7 @@
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/filhas/RegrasFilhasProduto.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/produto/editor/PaginaInformacoesBasicas.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
 #include "catalogue/produto/editor/filhas/U_ProdutosDetalheConversaoUnidade.h"
@@ -330,14 +331,14 @@ private slots:
         Editor([&](TF_ProdutosDetalhe& e) {
             db::Query* q[] = {&EstoqueDe(e).Enderecamento.Q_Enderecamento, &EstoqueDe(e).ConversaoUnidade.Q_Conversao_Unidade, &EstoqueDe(e).Fornecimento.Q_Fornecimento};
             e.PageControl2->SetActivePage(e.TabInformacoesBasica);
-            QTabBar* abas = e.pgEstoque->tabBar();
+            QTabBar* abas = e.Basicas().pgEstoque->tabBar();
             // Another page first, so that the page of the row is brought forward by the click.
             QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect((pagina + 1) % 3).center());
             antes = q[pagina]->RecordCount();
             banco.Exec(insere.arg(e.MainTable->FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsString()));
             semTrocar = q[pagina]->RecordCount();
             QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(pagina).center());
-            QCOMPARE(e.pgEstoque->ActivePageIndex(), pagina);
+            QCOMPARE(e.Basicas().pgEstoque->ActivePageIndex(), pagina);
             depois = q[pagina]->RecordCount();
         });
         QCOMPARE(semTrocar, antes);

@@ -1,9 +1,9 @@
-// The product editor's page "Comercial": the fields of its upper panel (Panel11), of
-// "Expedição" and of the upper panel of "Composição", made, laid out in row order and given the
-// page's focus order here. The lists of "Composição", "GTIN" and "Similares" and the
-// multiple-label option of "Expedição" are the page objects' (PaginaComposicao, PaginaIdiomas,
-// PaginaFichaTecnica); the rules' handlers are wired by LigaRegrasCampos.
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+// The product editor's page "Comercial" (PaginaComercial.h): its frame, its fields made, laid out
+// in row order and given the page's focus order, the rules that touch only its controls.
+#include "catalogue/produto/editor/PaginaComercial.h"
+
+#include "app/Application.h"
+#include "catalogue/produto/editor/RegrasDependentesProduto.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
@@ -11,18 +11,26 @@
 
 using namespace produto::montagem;
 
-void TF_ProdutosDetalhe::MontaComercial() {
-    auto& ficha = PaginaFilha<produto::filhas::PaginaFichaTecnica>();
-    auto& composicao = PaginaFilha<produto::filhas::PaginaComposicao>();
-    auto& idiomas = PaginaFilha<produto::filhas::PaginaIdiomas>();
-    db::DataSource* f = &Contexto.FonteProduto();
-    const produto::Direito pd = produto::Direito::PesquisaDesenvolvimento;
+namespace produto::paginas {
+
+PaginaComercial::PaginaComercial(filhas::ContextoProduto& contexto, ui::TabSheet* aba) : Aba(aba), contexto_(contexto) {
+    Vertical(Aba);
+    Panel11 = Painel(Aba, "Panel11");
+    pgProdutosComercial = new ui::PageControl(Aba, QStringLiteral("pgProdutosComercial"));
+    Aba->layout()->addWidget(pgProdutosComercial);
+    tabExpedicao = Pagina(pgProdutosComercial, "tabExpedicao", "Expedição");
+}
+
+void PaginaComercial::Monta(filhas::PaginaFichaTecnica& ficha, filhas::PaginaComposicao& composicao,
+                            filhas::PaginaIdiomas& idiomas) {
+    db::DataSource* f = &contexto_.FonteProduto();
+    const Direito pd = Direito::PesquisaDesenvolvimento;
 
     // ---- the upper panel: the export description, the secondary quantity.
     ui::DBEdit* exportacao = Linha(Panel11, "Label50", "Descrição Exportação", Edita(Panel11, "DBEdit5", f, "DESCRICAO_EXPORTACAO"), 400);
     ui::DBEdit* secundaria =
         Linha(Panel11, "Label51", "Quantidade Secundária", Edita(Panel11, "DBEdit52", f, "EPDV_QUANTIDADE_SECUNDARIA"), 90);
-    Direitos.Guarda(Panel11, pd);
+    contexto_.Guarda(Panel11, pd);
 
     // ---- "Expedição": multiple labels (Ficha's), the default form, the weight range.
     QWidget* c = tabExpedicao;
@@ -48,7 +56,7 @@ void TF_ProdutosDetalhe::MontaComercial() {
     Linha(pnlMinMax, "Label67", "Máximo", dbePesoMaximoExped, 90);
     Linha(c, "Label68", nullptr, pnlMinMax);
     FimDaPagina(c);
-    Direitos.Guarda(tabExpedicao, pd);
+    contexto_.Guarda(tabExpedicao, pd);
 
     // ---- "Composição", upper panel (the page object's Panel2): the converted quantity.
     AdrockDBRadioGroup3 = Radio(composicao.Panel2, "AdrockDBRadioGroup3", "Converte Quantidade", f, "CONVERTE_CAIXA",
@@ -58,11 +66,41 @@ void TF_ProdutosDetalhe::MontaComercial() {
 
     // The upper panel, then each page: "Expedição" down its rows; "Composição" its two lists,
     // then the converted quantity above them; "GTIN" and "Similares" their lists.
-    OrdemDoFoco(TabComercial,
+    contexto_.OrdemDoFoco(Aba,
                 {exportacao, secundaria, pgProdutosComercial, ficha.chkMultiplasEtiquetas,
                  ficha.chkMultiplasEtiquetasImrprime, cxDBRadioGroupFormaPadrao, DBCheckBox10, DBCheckBox1,
                  chkValidarFaixaPeso, rdgTipoLimitePeso, dbePesoMinimoExped, dbePesoMaximoExped, composicao.grdComposicao,
                  composicao.grdComposicaoRastreabilidade,
                  AdrockDBRadioGroup3, idiomas.DBEdit2, idiomas.ListaGtin.grade,
                  composicao.grdSimilares, composicao.grdSimilaresPallet});
+
+    DBCheckBox1->OnClick = [this](QObject*) { ComposicaoClicada(); };
+    chkValidarFaixaPeso->OnClick = [this](QObject*) { ValidarFaixaPesoClicado(); };
+    // The group writes its item's value ("C", "V", "A") into CONVERTE_CAIXA as it is chosen.
+    AdrockDBRadioGroup3->OnClick = [](QObject*) {};
 }
+
+void PaginaComercial::Exibe() { pgProdutosComercial->SetActivePageIndex(0); }
+
+void PaginaComercial::AparenciaDaCaixa(bool umaUnidade) {
+    if (umaUnidade) ui::SetColor(DBCheckBox1, ui::colors::BtnFace);
+    else ui::SetDimmedLook(DBCheckBox1);
+}
+
+void PaginaComercial::ValidarFaixaPesoClicado() {
+    const bool valida = chkValidarFaixaPeso->isChecked();
+    rdgTipoLimitePeso->setEnabled(valida);
+    pnlMinMax->setEnabled(valida);
+}
+
+void PaginaComercial::ComposicaoClicada() {
+    db::Query& p = contexto_.Produto();
+    if (!contexto_.Janela()->isVisible() || !DBCheckBox1->isChecked()) return;
+    if (dependentes::PossuiComposicao(p.FieldByName(QStringLiteral("CODIGO_MATERIAL")).AsFloat())) return;
+    app::MessageDlg(QStringLiteral("ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas "
+                                   "para o produto!"),
+                    app::MsgType::Error, app::mbOK);
+    p.FieldByName(QStringLiteral("ROMANEIO_COMPOSICAO")).SetAsString(QStringLiteral("0"));
+}
+
+}  // namespace produto::paginas

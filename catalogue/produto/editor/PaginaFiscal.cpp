@@ -1,20 +1,48 @@
-// The product editor's page "Fiscal": the fields of its upper panel (Panel14) and of
-// "Faturamento", "EFD" and "Combustível", made, laid out in row order and given the page's focus
-// order here (the fiscal right guards them). "Certificado e Guia de Trânsito" is the page object
-// PaginaFichaTecnica's; the look-ups' searches and exits are wired by LigaCamposPesquisa, the
-// rules' handlers by LigaRegrasCampos.
+// The product editor's page "Fiscal" (PaginaFiscal.h): its frame, its fields made, laid out in
+// row order and given their focus order, its look-ups' searches and exits, the rules that touch
+// only its controls.
+#include "catalogue/produto/editor/PaginaFiscal.h"
+
 #include <QHBoxLayout>
 
-#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
+#include "catalogue/produto/editor/LigaCampoPesquisa.h"
+#include "catalogue/produto/editor/RegrasCamposProduto.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFichaFilhas.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMontagem.h"
 
 using namespace produto::montagem;
 
-void TF_ProdutosDetalhe::MontaFiscal() {
-    auto& ficha = PaginaFilha<produto::filhas::PaginaFichaTecnica>();
-    db::DataSource* f = &Contexto.FonteProduto();
-    const produto::Direito fiscal = produto::Direito::Fiscal;
+namespace {
+
+const char* const SQL_PESQUISA_CLASSIFICACAO = R"(select /*PRG# 1737*/ codigo_classificacao "Código", codigo_ncm "Código NCM", UPPER(substr(descricao,1,255)) "Descrição" from ORVEX_FIS.Classificacao_Fiscal)";
+const char* const SQL_PESQUISA_GRUPO_ICMS =
+    R"(select /*PRG# 1737*/ descricao "Descrição", Codigo_Grupo_Icms "Código" from ORVEX_VEN.Grupo_Icms)";
+const char* const SQL_PESQUISA_TIPO_EFD =
+    R"(SELECT /*PRG# 1737*/ CODIGO_TIPO_EFD "Código", DESCRICAO "Descrição" FROM ORVEX_FIS.TIPO_ITEM_EFD)";
+const char* const SQL_PESQUISA_GENERO =
+    R"(SELECT /*PRG# 1737*/ CODIGO "Código", SUBSTR(DESCRICAO,1,150) "Descrição" FROM ORVEX_FIS.GENERO_ITEM)";
+const char* const SQL_PESQUISA_CLASSIFICACAO_ITEM =
+    R"(SELECT /*PRG# 1737*/ CODIGO "Código", SUBSTR(DESCRICAO,1,150) "Descrição" FROM ORVEX_FIS.CLASSIFICACAO_ITEM_NFe)";
+
+}  // namespace
+
+namespace produto::paginas {
+
+namespace campos = produto::campos;
+
+PaginaFiscal::PaginaFiscal(filhas::ContextoProduto& contexto, ui::TabSheet* aba) : Aba(aba), contexto_(contexto) {
+    Vertical(Aba);
+    Panel14 = Painel(Aba, "Panel14");
+    PageControl1 = new ui::PageControl(Aba, QStringLiteral("PageControl1"));
+    Aba->layout()->addWidget(PageControl1);
+    tabFaturamento = Pagina(PageControl1, "tabFaturamento", "Faturamento");
+    tabEFD = Pagina(PageControl1, "tabEFD", "EFD");
+    tabCombustivel = Pagina(PageControl1, "tabCombustivel", "Combustível");
+}
+
+void PaginaFiscal::Monta(filhas::PaginaFichaTecnica& ficha, db::DataSource* tiposPeca) {
+    db::DataSource* f = &contexto_.FonteProduto();
+    const Direito fiscal = Direito::Fiscal;
 
     // ---- the upper panel: classification (with its NCM code) and ICMS group, the tax
     // substitutions and retention, the ICMS difference, the IPI in the tax base, the immune paper
@@ -58,12 +86,12 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     Linha(c, "Label74", nullptr, DBCheckBox2);
     Linha(c, "Label75", nullptr, chkPapelImune);
     Linha(c, "Label76", "Número RECOPI", edtNumeroRecopi, 160);
-    Direitos.Guarda(Panel14, fiscal);
+    contexto_.Guarda(Panel14, fiscal);
 
     // ---- "Faturamento".
     c = tabFaturamento;
     ui::DBEdit* faturamento = Edita(c, "DBEdit9", f, "DESCRICAO_FATURAMENTO");
-    cmbTipoPeca = Combo(c, "cmbTipoPeca", f, "TIPO_PECA", &DS_TipoPeca, "ID_TIPO_PECA");
+    cmbTipoPeca = Combo(c, "cmbTipoPeca", f, "TIPO_PECA", tiposPeca, "ID_TIPO_PECA");
     edtNBM = Edita(c, "edtNBM", f, "NBM");
     edtNBM->setMaxLength(10);
     edtCreditoPresumido = Edita(c, "edtCreditoPresumido", f, "CREDITO_PRESUMIDO");
@@ -74,7 +102,7 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     Linha(c, "Label79", nullptr, chkPagamentoIcms);
     Linha(c, "Label23", "Tipo Peça", cmbTipoPeca, 160);
     EsticaAbaixo(c);
-    Direitos.Guarda(tabFaturamento, fiscal);
+    contexto_.Guarda(tabFaturamento, fiscal);
 
     // ---- "EFD".
     c = tabEFD;
@@ -96,7 +124,7 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     Linha(c, "Label81", "Código do Serviço", edtCodigoServico, 80);
     Linha(c, "Label82", "Alíquota ICMS", edtAliquotaIcms, 80);
     EsticaAbaixo(c);
-    Direitos.Guarda(tabEFD, fiscal);
+    contexto_.Guarda(tabEFD, fiscal);
 
     // ---- "Combustível".
     c = tabCombustivel;
@@ -108,15 +136,73 @@ void TF_ProdutosDetalhe::MontaFiscal() {
     Linha(c, "Label83", "Descrição ANP", edtDescricaoAnp, 400);
     Linha(c, "Label84", "Percentual de Gás Natural p/ GLP", edtPercentualGas, 90);
     EsticaAbaixo(c);
-    Direitos.Guarda(tabCombustivel, fiscal);
+    contexto_.Guarda(tabCombustivel, fiscal);
 
     // The substitutions and retention, each page's first fields (the invoice description and
     // piece type, the ANP code, the certificate), the classification and ICMS group, each page's
     // remaining fields, then the rest of the upper panel.
-    OrdemDoFoco(tabFiscal,
+    contexto_.OrdemDoFoco(Aba,
                 {DBCheckBox3, DBCheckBox4, DBEdit10, DBEdit11, PageControl1, faturamento, cmbTipoPeca, anp, ficha.mmoDescricaoCertificado,
                  ficha.cxGridCertificado,
                  DBEdit16, dbGrpICMS, edtEFDTipo, edtEFDGenero, edtEFDClassificacao, edtNBM, edtCreditoPresumido,
                  chkPagamentoIcms, edtCodigoEx, edtCodigoServico, edtAliquotaIcms, edtDescricaoAnp, edtPercentualGas,
                  DBCheckBox5, DBCheckBox2, chkPapelImune, edtNumeroRecopi});
+    LigaPesquisas(ficha);
+    DBCheckBox4->OnClick = [this](QObject*) { RetencaoClicada(); };
+    DBCheckBox5->OnClick = [this](QObject*) { RetencaoClicada(); };
 }
+
+// The classification and ICMS group in the upper panel; the EFD page.
+void PaginaFiscal::LigaPesquisas(filhas::PaginaFichaTecnica& ficha) {
+    db::DataSource* f = &contexto_.FonteProduto();
+    db::Query& p = contexto_.Produto();
+    QWidget* janela = contexto_.Janela();
+    LigaCampoPesquisa(f, DBEdit16, B_Classificacao, "CODIGO_CLASSIFICACAO_FISCAL",
+                      PorCampo(SQL_PESQUISA_CLASSIFICACAO, ValorPesquisa::Numero, 3), [&p, &ficha](QObject*) {
+                          // A classification that asks for a certificate shows its panel.
+                          ficha.Panel4->setVisible(campos::BuscaClassificacaoFiscal(p));
+                      });
+    LigaCampoPesquisa(f, dbGrpICMS, B_ICMS, "CODIGO_GRUPO_ICMS", Simples(SQL_PESQUISA_GRUPO_ICMS, ValorPesquisa::Numero),
+                      [this, &p](QObject* s) { MostraGrupoICMS(campos::BuscaGrupoICMS(p), s); });
+    LigaCampoPesquisa(f, edtEFDTipo, btnEFDTipo, "CODIGO_TIPO_EFD", PorCampo(SQL_PESQUISA_TIPO_EFD),
+                      [this, &p](QObject* s) { MostraTipoEFD(campos::BuscaTipoEFD(p), s); });
+    LigaCampoPesquisa(f, edtEFDGenero, btnEFDGenero, "CODIGO_GENERO", PorCampo(SQL_PESQUISA_GENERO),
+                      [this, janela, &p](QObject* s) { MostraRecusa(janela, campos::BuscaGenero(p), edtEFDGenero, s); });
+    LigaCampoPesquisa(f, edtEFDClassificacao, btnEFDClassificacao, "CODIGO_CLASSIFICACAO",
+                      PorCampo(SQL_PESQUISA_CLASSIFICACAO_ITEM), [this, janela, &p](QObject* s) {
+                          MostraRecusa(janela, campos::BuscaClassificacaoItem(p), edtEFDClassificacao, s);
+                      });
+}
+
+void PaginaFiscal::MostraGrupoICMS(const Recusa& r, QObject* sender) {
+    MostraRecusa(contexto_.Janela(), r, dbGrpICMS, sender);
+}
+
+void PaginaFiscal::MostraTipoEFD(const Recusa& r, QObject* sender) {
+    MostraRecusa(contexto_.Janela(), r, edtEFDTipo, sender);
+}
+
+void PaginaFiscal::Exibe() {
+    const bool retencao = contexto_.Produto().FieldByName(QStringLiteral("SUBSTITUICAO_RETENCAO")).AsInteger() == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label15, Label17, Label18, DBEdit10, DBEdit11}) w->setVisible(retencao);
+    PageControl1->SetActivePageIndex(0);
+}
+
+void PaginaFiscal::AparenciaDaCaixa(bool umaUnidade) {
+    for (QWidget* e : std::initializer_list<QWidget*>{DBEdit16, dbGrpICMS}) {
+        if (umaUnidade) Aparencia(e, ui::colors::Window, Qt::black);
+        else ui::SetDimmedLook(e);
+    }
+    if (umaUnidade) ui::SetColor(DBCheckBox3, ui::colors::BtnFace);
+    else ui::SetDimmedLook(DBCheckBox3);
+    if (umaUnidade) ui::SetFontColor(DBText9, ui::colors::Navy);
+    else ui::SetFontColor(DBText9, ui::DimmedTextColor(DBText9->parentWidget()->palette().color(QPalette::Window)));
+}
+
+void PaginaFiscal::RetencaoClicada() {
+    const bool retencao = DBCheckBox4->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{Label15, DBEdit10, Label17, DBEdit11, Label18})
+        w->setVisible(retencao);
+}
+
+}  // namespace produto::paginas
