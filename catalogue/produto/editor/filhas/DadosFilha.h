@@ -8,8 +8,9 @@
 // update statements with cached updates, or read only when it has none), the update
 // statements, the data source the page's grid and the record window bind to, the
 // registration with the context (the editor's show opens the query for the product or its
-// material, or the page opens it itself), the child table it lists, and the new row's key drawn
-// from its sequence. A test makes a data class over a context of its own (ContextoDeTeste.h).
+// material, or the page opens it itself), the child table it lists with how the copy of a
+// product takes it, and the new row's key drawn from its sequence. A test makes a data class over a context of its own (ContextoDeTeste.h).
+#include "catalogue/produto/TabelasFilhas.h"
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
 #include "db/Query.h"
 
@@ -23,7 +24,12 @@ enum class Abertura { PeloProduto, PeloMaterial, PelaPagina };
 struct DefinicaoFilha {
     const char* nome;                    // the query's component name (Q_...)
     const char* sql;                     // its select
-    const char* tabela;  // the child table it lists, by name (catalogue/produto/TabelasFilhas.cpp)
+    const char* tabela;  // the child table it lists (schema and table)
+    // How the copy of a product takes the table: null, the copy writes it (its copy statement in
+    // catalogue/produto/TabelasFilhas.cpp); else why the copy leaves it out. A table the copy
+    // writes that is also said left out, or one it does not write that is not, fails the data
+    // class, naming the table.
+    const char* semCopia = nullptr;
     Abertura abertura = Abertura::PeloProduto;
     // The statements that write its rows; all three null: a read-only list (written by direct
     // statements, if at all). A null one of the three is left unset.
@@ -60,6 +66,7 @@ protected:
 private:
     const char* chave_;
     const char* sequencia_;
+    tabelas::TabelaFilha foraDaCopia_;  // the table as the context lists it, when the copy leaves it out
 };
 
 }  // namespace produto::filhas

@@ -306,7 +306,8 @@ void DadosDescricao::Q_DescricaoBeforePost(db::DataSet& ds) {
 // ---------------------------------------------------------------- GTIN codes
 
 DadosEan13::DadosEan13(ContextoProduto& contexto)
-    : DadosFilha(contexto, {.nome = "Q_EAN13", .sql = SQL_EAN13, .tabela = "ORVEX_VEN.PRODUTO_EAN", .insere = INS_EAN13,
+    : DadosFilha(contexto, {.nome = "Q_EAN13", .sql = SQL_EAN13, .tabela = "ORVEX_VEN.PRODUTO_EAN",
+                            .semCopia = "each GTIN code belongs to one product", .insere = INS_EAN13,
                             .altera = MOD_EAN13, .exclui = DEL_EAN13, .chave = "ID_PRODUTO_EAN",
                             .sequencia = "ORVEX_VEN.SQ_Produto_EAN"}) {
     // A null standard reads as "UI": a save compares the column with its own value, read beside.

@@ -10,6 +10,8 @@
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/TabelasFilhas.h"
+#include "catalogue/produto/editor/filhas/DadosFilha.h"
+#include "catalogue/produto/editor/filhas/tests/ContextoDeTeste.h"
 #include "core/Exceptions.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
@@ -123,8 +125,8 @@ private slots:
                                                  .arg(feitas.join(QStringLiteral(", ")), ordem.join(QStringLiteral(", ")))));
     }
 
-    // A data class names its child table by name: each table of the one list is found, in any
-    // case; a name that is none is refused with the name and the file where the tables stand.
+    // The copy's tables are found by name, in any case; a name that is none is refused with the
+    // name and the file where the copy's tables stand.
     void tabelaPeloNome() {
         for (const produto::tabelas::TabelaFilha* t : produto::tabelas::Todas()) {
             QCOMPARE(&produto::tabelas::Tabela(t->nome), t);
@@ -137,6 +139,52 @@ private slots:
             QVERIFY2(e.Message().contains(QStringLiteral("ORVEX_VEN.PRODUTO_NOVA")) &&
                          e.Message().contains(QStringLiteral("TabelasFilhas.cpp")),
                      qPrintable(e.Message()));
+        }
+    }
+
+    // How the copy of a product takes a list's table is said once: the copy writes it (its
+    // statement among the copy's tables) or the data class says why the copy leaves it out;
+    // neither or both fails the data class, naming the table, the list and where to say it. A
+    // table left out is listed by the context with its reason.
+    void copiaDecididaUmaVez_data() {
+        QTest::addColumn<QByteArray>("tabela");
+        QTest::addColumn<QByteArray>("semCopia");  // empty: none
+        QTest::addColumn<QString>("erro");         // empty: accepted
+        QTest::newRow("copied") << QByteArray("ORVEX_VEN.COMPOSICAO") << QByteArray() << QString();
+        QTest::newRow("left out, with why") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray("the product's own")
+                                            << QString();
+        QTest::newRow("neither") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray()
+                                 << QStringLiteral("DefinicaoFilha::semCopia");
+        QTest::newRow("both") << QByteArray("orvex_ven.composicao") << QByteArray("why") << QStringLiteral("TabelasFilhas.cpp");
+    }
+    void copiaDecididaUmaVez() {
+        QFETCH(QByteArray, tabela);
+        QFETCH(QByteArray, semCopia);
+        QFETCH(QString, erro);
+        struct Dados : DadosFilha {
+            Dados(ContextoProduto& c, const DefinicaoFilha& d) : DadosFilha(c, d) {}
+        };
+        teste::ContextoDeTeste c(0);
+        QString falha;
+        std::unique_ptr<Dados> dados;
+        try {
+            dados = std::make_unique<Dados>(c.contexto, DefinicaoFilha{.nome = "Q_Nova", .sql = "SELECT 1",
+                                                                       .tabela = tabela.constData(),
+                                                                       .semCopia = semCopia.isEmpty() ? nullptr : semCopia.constData()});
+        } catch (const orvex::Exception& e) {
+            falha = e.Message();
+        }
+        if (erro.isEmpty()) {
+            QCOMPARE(falha, QString());
+            QCOMPARE(int(c.contexto.Tabelas().size()), 1);
+            const produto::tabelas::TabelaFilha* t = c.contexto.Tabelas()[0];
+            QCOMPARE(QByteArray(t->nome), tabela);
+            QCOMPARE(QByteArray(t->semCopia), semCopia);
+            QCOMPARE(t->copia != nullptr, semCopia.isEmpty());
+        } else {
+            QVERIFY2(falha.contains(QString::fromLatin1(tabela)) && falha.contains(QStringLiteral("Q_Nova")) &&
+                         falha.contains(erro),
+                     qPrintable(falha));
         }
     }
 
