@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "CatalogoTeste.h"
+#include "NomesIguais.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/TabelasFilhas.h"
@@ -17,7 +18,10 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
+#include "orvex_testdb/paths.h"
 #include "ui/Menus.h"
+
+#include <QFile>
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -123,6 +127,28 @@ private slots:
         QCOMPARE(int(Paginas().size()), int(OrdemDasPaginas::tamanho));
         QVERIFY2(feitas == ordem, qPrintable(QStringLiteral("made: %1\nthe order: %2")
                                                  .arg(feitas.join(QStringLiteral(", ")), ordem.join(QStringLiteral(", ")))));
+    }
+
+    // The catalogue's README describes every page the editor makes: its row names the page's
+    // class and the child tables its lists read. A page or a table left out is named.
+    void paginasNoReadme() {
+        QFile arquivo(QString::fromUtf8(orvex::testdb::SourceDir()) + QStringLiteral("/catalogue/README.md"));
+        QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+        const QString readme = QString::fromUtf8(arquivo.readAll());
+        QStringList semLinhaNoReadme;
+        for (const QString& classe : NomesDaOrdem(OrdemDasPaginas{})) {
+            const QString nome = classe.section(QStringLiteral("::"), -1);
+            if (!readme.contains(QLatin1Char('`') + nome + QLatin1Char('`'))) semLinhaNoReadme << nome;
+        }
+        Janela<TF_Produtos> lista(ListaProdutos());
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            for (const produto::tabelas::TabelaFilha* t : e.Contexto.Tabelas()) {
+                const QString tabela = QString::fromLatin1(t->nome).section(QLatin1Char('.'), 1).toUpper();
+                if (!readme.contains(tabela) && !semLinhaNoReadme.contains(QString::fromLatin1(t->nome).toUpper()))
+                    semLinhaNoReadme << QString::fromLatin1(t->nome).toUpper();
+            }
+        });
+        COMPARA_NOMES(semLinhaNoReadme, QStringList());
     }
 
     // The copy's tables are found by name, in any case; a name that is none is refused with the
