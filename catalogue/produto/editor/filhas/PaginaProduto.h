@@ -14,8 +14,10 @@
 // (a maker without its declaration does not compile: "does not match any template
 // declaration"); Paginas() takes every class of the order, so a declaration without its maker
 // fails the link with "undefined reference to ... CriaPaginaDe<produto::filhas::ThePage>". A new
-// page is therefore its unit in this folder, nothing else here; the whole recipe, db/ and tests
-// included, is the first comment of ProdutosDetalheFilhas.h.
+// page over a new child table takes: db/41_produto_filhas.sql (the table's DDL with its rows of
+// the write rights below it), its unit in this folder (nothing here, nothing in CMake), a test,
+// and its row in catalogue/README.md; the whole recipe, with what each place left out gives, is
+// the first comment of ProdutosDetalheFilhas.h.
 //
 // The editor's tests walk the list: each maker makes the class it is listed for, every data
 // control on a page's tabs stands in a written focus order, and every list a page shows is
