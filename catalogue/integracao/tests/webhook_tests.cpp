@@ -181,6 +181,12 @@ class WebhookTest : public QObject {
             "SELECT situacao, resolve_integracao, json_retorno, mensagem_retorno FROM orvex_mat.integracao_log "
             "ORDER BY id_integracao_log"));
     }
+    // The requests the server received, each as "method path", in order.
+    QStringList PedidosFeitos() const {
+        QStringList feitos;
+        for (const auto& p : servidor->Pedidos()) feitos << QString::fromLatin1(p.metodo + ' ' + p.caminho);
+        return feitos;
+    }
     QString UltimaMensagem(int recurso = 1) {
         return banco.Committed(
             QStringLiteral("SELECT ultima_mensagem FROM orvex_mat.integracao_recurso WHERE id_integracao_recurso = %1")
@@ -457,7 +463,7 @@ private slots:
             QCOMPARE(pedidos[0].caminho, QByteArray("/api/webhooks/produtos"));
             QCOMPARE(QString::fromUtf8(pedidos[0].corpo), DocumentoAlterado);
         } else {
-            QCOMPARE(pedidos.size(), 0);
+            COMPARA_NOMES(PedidosFeitos(), QStringList());
         }
         QCOMPARE(Log(), log);
         QCOMPARE(banco.Committed(QStringLiteral("SELECT string_agg(identificador || ' ' || chave, ',') "
@@ -536,7 +542,7 @@ private slots:
                                                     "(descricao, codigo_barra)")),
                      QString("1"));
         }
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
         COMPARA_NOMES(Log(), QStringList());
     }
 
@@ -548,7 +554,7 @@ private slots:
         auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
         QCOMPARE(Grava(*w), QStringLiteral("Erro ao comunicar com o WebHooks ") + ErroJson(QStringLiteral("URL API não informado.")));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
         COMPARA_NOMES(Log(), QStringList());
     }
 
@@ -676,7 +682,7 @@ private slots:
                  qPrintable(erro));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
         QCOMPARE(w->EnviaWebHooks, QString("S"));
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
         COMPARA_NOMES(Log(), QStringList());
     }
 
@@ -693,7 +699,7 @@ private slots:
         }
         QCOMPARE(erro, QString("Erro ao comunicar com o WebHooks Produto não foi encontrado, Verifique."));
         QCOMPARE(envia, QString("S"));
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
     }
 
     // A push looks its resource up once (the commit hook's check), for products and families:
