@@ -4,9 +4,10 @@
 // transaction).
 //
 // How the copy takes a child table is decided once, where the table is listed: a table the copy
-// writes stands here; a table it leaves out says why in the data class of the page that lists
-// it (produto::filhas::DefinicaoFilha::semCopia). A page's data class that does neither, or
-// both, fails when the editor is made, naming the table (produto::filhas::DadosFilha).
+// writes stands here; the data class of the page that lists a table says which
+// (produto::filhas::Copia: Escrita, or Fora with why the copy leaves it out; a data class that
+// says neither does not compile), and one that says Escrita for a table not here, or Fora for
+// one here, fails when the editor is made, naming the table (produto::filhas::DadosFilha).
 #include <vector>
 
 namespace produto::tabelas {

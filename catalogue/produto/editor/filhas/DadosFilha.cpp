@@ -9,17 +9,17 @@
 namespace produto::filhas {
 
 DadosFilha::DadosFilha(ContextoProduto& contexto, const DefinicaoFilha& d)
-    : Contexto(contexto), chave_(d.chave), sequencia_(d.sequencia), foraDaCopia_{d.tabela, nullptr, d.semCopia} {
+    : Contexto(contexto), chave_(d.chave), sequencia_(d.sequencia), foraDaCopia_{d.tabela, nullptr, d.copia.semCopia} {
     const tabelas::TabelaFilha* copiada = tabelas::Copiada(d.tabela ? d.tabela : "");
-    if (copiada && d.semCopia)
+    if (copiada && d.copia.semCopia)
         throw orvex::Exception(QStringLiteral("%1 (the child list %2): the copy of a product writes it "
                                               "(catalogue/produto/TabelasFilhas.cpp), and its data class says the "
-                                              "copy leaves it out")
+                                              "copy leaves it out (Copia::Fora)")
                                    .arg(QLatin1String(d.tabela), QLatin1String(d.nome)));
-    if (!copiada && !d.semCopia)
-        throw orvex::Exception(QStringLiteral("%1 (the child list %2): how does the copy of a product take it? Its "
-                                              "copy statement in catalogue/produto/TabelasFilhas.cpp, or why the "
-                                              "copy leaves it out in its data class (DefinicaoFilha::semCopia)")
+    if (!copiada && !d.copia.semCopia)
+        throw orvex::Exception(QStringLiteral("%1 (the child list %2): its data class says the copy of a product "
+                                              "writes it (Copia::Escrita), and the copy has no statement for it in "
+                                              "catalogue/produto/TabelasFilhas.cpp")
                                    .arg(QLatin1String(d.tabela ? d.tabela : "(no table)"), QLatin1String(d.nome)));
     const tabelas::TabelaFilha& tabela = copiada ? *copiada : foraDaCopia_;
     if (d.insere || d.altera || d.exclui) {

@@ -20,16 +20,31 @@ namespace produto::filhas {
 // for its material (CODIGO_MATERIAL), or the page itself (its page chosen, a search).
 enum class Abertura { PeloProduto, PeloMaterial, PelaPagina };
 
+// How the copy of a product takes a list's table, as its data class says it: the definition of
+// a child list has no default for it, so a data class that does not say does not compile ("use
+// of deleted function 'produto::filhas::Copia::Copia()'").
+class Copia {
+public:
+    Copia() = delete;  // say how the copy takes the table: .copia = Copia::Escrita() or Copia::Fora("why")
+    // The copy writes the table: its copy statement stands in catalogue/produto/TabelasFilhas.cpp.
+    static constexpr Copia Escrita() { return Copia(nullptr); }
+    // The copy leaves the table out, for the reason given.
+    static constexpr Copia Fora(const char* porque) { return Copia(porque); }
+
+    const char* semCopia;  // null: written by the copy
+
+private:
+    explicit constexpr Copia(const char* porque) : semCopia(porque) {}
+};
+
 // A child list, as its data class gives it to the base.
 struct DefinicaoFilha {
     const char* nome;                    // the query's component name (Q_...)
     const char* sql;                     // its select
     const char* tabela;  // the child table it lists (schema and table)
-    // How the copy of a product takes the table: null, the copy writes it (its copy statement in
-    // catalogue/produto/TabelasFilhas.cpp); else why the copy leaves it out. A table the copy
-    // writes that is also said left out, or one it does not write that is not, fails the data
-    // class, naming the table.
-    const char* semCopia = nullptr;
+    // How the copy of a product takes the table (no default). Said written with no copy
+    // statement for it, or left out with one, fails the data class, naming the table.
+    Copia copia;
     Abertura abertura = Abertura::PeloProduto;
     // The statements that write its rows; all three null: a read-only list (written by direct
     // statements, if at all). A null one of the three is left unset.

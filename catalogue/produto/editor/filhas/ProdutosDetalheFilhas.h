@@ -19,12 +19,14 @@
 //     header only when other units drive the page. It holds, in this order:
 //     - the data class, derived from DadosFilha (DadosFilha.h): its DefinicaoFilha (query name,
 //       SQL, the table, how the copy of a product takes it, who opens it, update statements,
-//       key and sequence) and its dataset events, NovaChave in AfterInsert. The copy: a table
-//       the copy leaves out says why (semCopia); a table the copy writes takes its copy
-//       statement in catalogue/produto/TabelasFilhas.cpp instead (the copy's one ordered list)
-//       and the table's rows in the copy suite's fixture (catalogue/produto/tests/
-//       produtos_copiar_tests.cpp). (Left out: the editor cannot be made, "... how does the copy
-//       of a product take it?", naming the table and the list.)
+//       key and sequence) and its dataset events, NovaChave in AfterInsert. The copy, said with
+//       .copia: a table the copy leaves out is Copia::Fora("why"); a table the copy writes is
+//       Copia::Escrita() and takes its copy statement in catalogue/produto/TabelasFilhas.cpp
+//       (the copy's one ordered list) and its rows in the copy suite's fixture
+//       (catalogue/produto/tests/produtos_copiar_tests.cpp). (Left out: the data class does not
+//       compile, "use of deleted function 'produto::filhas::Copia::Copia()'"; Escrita without the
+//       statement: the editor cannot be made, "... the copy has no statement for it", naming the
+//       table and the list.)
 //     - the record window, derived from TF_ProdutosDetalheFilha (below), bound to the data
 //       class's data source, made once with the context's CriaJanela and opened with
 //       NovoRegistro / AlteraRegistro / ExcluiRegistro on the child query (its save is a

@@ -168,20 +168,21 @@ private slots:
         }
     }
 
-    // How the copy of a product takes a list's table is said once: the copy writes it (its
-    // statement among the copy's tables) or the data class says why the copy leaves it out;
-    // neither or both fails the data class, naming the table, the list and where to say it. A
-    // table left out is listed by the context with its reason.
+    // How the copy of a product takes a list's table is said by its data class (a definition
+    // without it does not compile) and held against the copy's tables: said written with no copy
+    // statement, or left out with one, fails the data class, naming the table, the list and where
+    // the statement stands. A table left out is listed by the context with its reason.
     void copiaDecididaUmaVez_data() {
         QTest::addColumn<QByteArray>("tabela");
         QTest::addColumn<QByteArray>("semCopia");  // empty: none
         QTest::addColumn<QString>("erro");         // empty: accepted
-        QTest::newRow("copied") << QByteArray("ORVEX_VEN.COMPOSICAO") << QByteArray() << QString();
+        QTest::newRow("written") << QByteArray("ORVEX_VEN.COMPOSICAO") << QByteArray() << QString();
         QTest::newRow("left out, with why") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray("the product's own")
                                             << QString();
-        QTest::newRow("neither") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray()
-                                 << QStringLiteral("DefinicaoFilha::semCopia");
-        QTest::newRow("both") << QByteArray("orvex_ven.composicao") << QByteArray("why") << QStringLiteral("TabelasFilhas.cpp");
+        QTest::newRow("written, no statement") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray()
+                                               << QStringLiteral("no statement for it in catalogue/produto/TabelasFilhas.cpp");
+        QTest::newRow("left out, with a statement") << QByteArray("orvex_ven.composicao") << QByteArray("why")
+                                                    << QStringLiteral("TabelasFilhas.cpp");
     }
     void copiaDecididaUmaVez() {
         QFETCH(QByteArray, tabela);
@@ -196,7 +197,9 @@ private slots:
         try {
             dados = std::make_unique<Dados>(c.contexto, DefinicaoFilha{.nome = "Q_Nova", .sql = "SELECT 1",
                                                                        .tabela = tabela.constData(),
-                                                                       .semCopia = semCopia.isEmpty() ? nullptr : semCopia.constData()});
+                                                                       .copia = semCopia.isEmpty()
+                                                                                    ? Copia::Escrita()
+                                                                                    : Copia::Fora(semCopia.constData())});
         } catch (const orvex::Exception& e) {
             falha = e.Message();
         }
