@@ -3,7 +3,13 @@
 -- products that may share a pallet, the field-change log, the nutrition table, the label
 -- registrations, the sheet's patterns and pictures, the sales quotas, the unit conversions, the
 -- suppliers, and the products a yield parameter composes (catalogue/produto/TabelasFilhas.cpp
--- lists which the copy carries).
+-- holds the copy's statements of those the copy carries).
+--
+-- Each table's write rights (orvex.direito_escrita, db/04) stand right below its DDL: its own row
+-- (coluna '': who adds and deletes, telas 'F_PRODUTOS', tipo 'filha', the record it belongs to)
+-- and one row for each column a login writes (a key with its sequence). db/90 makes the table's
+-- grants (its SELECT too) and attaches db/45's checks from them; a table without its rows is
+-- written by no login.
 
 CREATE SEQUENCE orvex_ven.sq_produto_pcp;
 CREATE SEQUENCE orvex_ven.sq_produto_ean;
@@ -23,6 +29,13 @@ CREATE TABLE orvex_ven.produto_pcp (
   CONSTRAINT produto_pcp_idioma_fk FOREIGN KEY (id_idioma)
     REFERENCES orvex_pcp.idioma (id_idioma)
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.produto_pcp', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.produto_pcp', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_pcp', 'descricao_ministerio', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_pcp', 'id_idioma', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_pcp', 'id_produto_pcp', 'PD', NULL, NULL, 'orvex_ven.sq_produto_pcp', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_pcp', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX produto_pcp_produto ON orvex_ven.produto_pcp (sequencial_produto);
 
 -- The product's bar codes per company: padrao '8', '12', '13', '14' (GTIN-8 ... GTIN-14) or 'UI'
@@ -38,6 +51,14 @@ CREATE TABLE orvex_ven.produto_ean (
   CONSTRAINT produto_ean_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.produto_ean', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.produto_ean', 'codigo_ean', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_ean', 'codigo_empresa', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_ean', 'empresa', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_ean', 'id_produto_ean', 'PD', 'NINGUEM', NULL, 'orvex_ven.sq_produto_ean', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_ean', 'padrao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_ean', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX produto_ean_produto ON orvex_ven.produto_ean (sequencial_produto);
 CREATE INDEX produto_ean_codigo ON orvex_ven.produto_ean (codigo_ean, codigo_empresa);
 
@@ -74,6 +95,17 @@ CREATE TABLE orvex_ven.composicao (
     REFERENCES orvex_mat.almoxarifado (codigo_almoxarifado),
   CONSTRAINT composicao_nao_propria CHECK (sequencial_produto_filho <> sequencial_produto)
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.composicao', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.composicao', 'baixa_estoque', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'bonificado', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'codigo_almoxarifado', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'percentual_financeiro', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'percentual_peso', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'quantidade', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'sequencial_composicao', 'PD', NULL, NULL, 'orvex_ven.sq_composicao', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao', 'sequencial_produto_filho', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX composicao_produto ON orvex_ven.composicao (sequencial_produto);
 CREATE INDEX composicao_filho ON orvex_ven.composicao (sequencial_produto_filho);
 
@@ -90,6 +122,11 @@ CREATE TABLE orvex_ven.grupo_produto (
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT grupo_produto_nao_proprio CHECK (produto_substituido <> sequencial_produto)
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.grupo_produto', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.grupo_produto', 'id_grupo_produto', 'PD', NULL, NULL, 'orvex_ven.sq_grupo_produto', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.grupo_produto', 'produto_substituido', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.grupo_produto', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX grupo_produto_produto ON orvex_ven.grupo_produto (sequencial_produto);
 CREATE INDEX grupo_produto_substituido ON orvex_ven.grupo_produto (produto_substituido);
 
@@ -105,6 +142,11 @@ CREATE TABLE orvex_ven.composicao_rastreabilidade (
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT composicao_rastreabilidade_nao_propria CHECK (sequencial_produto_filho <> sequencial_produto)
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.composicao_rastreabilidade', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.composicao_rastreabilidade', 'id_composicao_rastreabilidade', 'PD', NULL, NULL, 'orvex_ven.sq_composicao_rastreabilidade', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_rastreabilidade', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_rastreabilidade', 'sequencial_produto_filho', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX composicao_rastreabilidade_produto ON orvex_ven.composicao_rastreabilidade (sequencial_produto);
 
 -- The products that may share a pallet with a product.
@@ -118,6 +160,11 @@ CREATE TABLE orvex_ven.produto_similar_pallet (
   CONSTRAINT produto_similar_pallet_filho_fk FOREIGN KEY (sequencial_produto_filho)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.produto_similar_pallet', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.produto_similar_pallet', 'id_produto_similar_pallet', 'PD', NULL, NULL, 'orvex_ven.sq_produto_similar_pallet', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_similar_pallet', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_similar_pallet', 'sequencial_produto_filho', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX produto_similar_pallet_produto ON orvex_ven.produto_similar_pallet (sequencial_produto);
 
 -- ---------------------------------------------------------------- field-change log
@@ -168,6 +215,13 @@ CREATE TABLE orvex_ven.composicao_certificado (
   CONSTRAINT composicao_certificado_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.composicao_certificado', '', 'PRODUTO', NULL, 'FISCAL', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.composicao_certificado', 'descricao', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_certificado', 'id_composicao_certificado', 'PRODUTO', NULL, NULL, 'orvex_ven.sq_composicao_certificado', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_certificado', 'percentual', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_certificado', 'quantidade', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.composicao_certificado', 'sequencial_produto', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX composicao_certificado_produto ON orvex_ven.composicao_certificado (sequencial_produto);
 
 -- The product's nutrition table: numbered lines (codigo from 1 within the product; a copy from
@@ -184,6 +238,14 @@ CREATE TABLE orvex_ven.tabela_nutricional (
   CONSTRAINT tabela_nutricional_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.tabela_nutricional', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.tabela_nutricional', 'codigo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.tabela_nutricional', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.tabela_nutricional', 'id_tabela_nutricional', 'PD', 'NINGUEM', NULL, 'orvex_ven.sq_tabela_nutricional', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.tabela_nutricional', 'percentual_diario', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.tabela_nutricional', 'quantidade', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.tabela_nutricional', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX tabela_nutricional_produto ON orvex_ven.tabela_nutricional (sequencial_produto, codigo);
 
 -- ---------------------------------------------------------------- label registrations
@@ -204,6 +266,12 @@ CREATE TABLE orvex_ven.produto_registro_rotulo (
   CONSTRAINT produto_registro_rotulo_empresa_fk FOREIGN KEY (codigo_empresa)
     REFERENCES orvex_fis.empresa (codigo_empresa)
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.produto_registro_rotulo', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.produto_registro_rotulo', 'codigo_empresa', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_registro_rotulo', 'id_registro_rotulo', 'PD', NULL, NULL, 'orvex_ven.sq_registro_rotulo', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_registro_rotulo', 'registro_rotulo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.produto_registro_rotulo', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 
 -- ---------------------------------------------------------------- quality patterns and photos
 
@@ -223,6 +291,13 @@ CREATE TABLE orvex_pcp.padrao_produto (
   CONSTRAINT padrao_produto_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_pcp.padrao_produto', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_pcp.padrao_produto', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.padrao_produto', 'id_padrao_produto', 'PD', 'NINGUEM', NULL, 'orvex_pcp.sq_padrao_produto', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.padrao_produto', 'referencia', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.padrao_produto', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.padrao_produto', 'tipo_padrao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX padrao_produto_produto ON orvex_pcp.padrao_produto (sequencial_produto, tipo_padrao);
 
 -- The technical sheet's photos of the product ('PR'), of its primary ('EP') and secondary ('ES')
@@ -239,6 +314,14 @@ CREATE TABLE orvex_pcp.imagens_ficha_tecnica (
   CONSTRAINT imagens_ficha_tecnica_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_pcp.imagens_ficha_tecnica', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_pcp.imagens_ficha_tecnica', 'arquivo', NULL, 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.imagens_ficha_tecnica', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.imagens_ficha_tecnica', 'id_imagens_ficha_tecnica', 'PD', 'NINGUEM', NULL, 'orvex_pcp.sq_imagens_ficha_tecnica', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.imagens_ficha_tecnica', 'nome_arquivo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.imagens_ficha_tecnica', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_pcp.imagens_ficha_tecnica', 'tipo_imagem', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX imagens_ficha_tecnica_produto ON orvex_pcp.imagens_ficha_tecnica (sequencial_produto, tipo_imagem);
 
 -- ---------------------------------------------------------------- sales quotas
@@ -254,6 +337,11 @@ CREATE TABLE orvex_ven.cota_venda_produto (
   CONSTRAINT cota_venda_produto_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_ven.cota_venda_produto', '', 'PD', NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
+  ('orvex_ven.cota_venda_produto', 'id_cota_venda', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.cota_venda_produto', 'id_cota_venda_produto', 'PD', NULL, NULL, 'orvex_ven.sq_cota_venda_produto', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_ven.cota_venda_produto', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX cota_venda_produto_produto ON orvex_ven.cota_venda_produto (sequencial_produto);
 
 -- ---------------------------------------------------------------- material: unit conversions and supplier codes
@@ -271,6 +359,12 @@ CREATE TABLE orvex_mat.conversao_unidade (
   CONSTRAINT conversao_unidade_unidade_fk FOREIGN KEY (unidade_medida_conversao)
     REFERENCES orvex_mat.unidade_medida (codigo_unidade_medida)
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_mat.conversao_unidade', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_mat.material.codigo_material'),
+  ('orvex_mat.conversao_unidade', 'codigo_material', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.conversao_unidade', 'fator_conversao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.conversao_unidade', 'unidade_default', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.conversao_unidade', 'unidade_medida_conversao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 
 -- The conversions with the unit's description (unidade_medida).
 CREATE VIEW orvex_mat.v_conversao_unidade AS
@@ -309,6 +403,18 @@ CREATE TABLE orvex_mat.material_fornecedor (
   CONSTRAINT material_fornecedor_material_fk FOREIGN KEY (codigo_material)
     REFERENCES orvex_mat.material (codigo_material) ON DELETE CASCADE
 );
+INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, sequencia, novo, campo, regra, telas, tipo, padrao, rotina, registro) VALUES
+  ('orvex_mat.material_fornecedor', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_mat.material.codigo_material'),
+  ('orvex_mat.material_fornecedor', 'categoria', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'codigo_fornecedor', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'codigo_material', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'codigo_material_fornecedor', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'codigo_unidade_medida', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'grupo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'sequencial_material_fornecedor', 'PD', NULL, NULL, 'orvex_mat.sq_material_fornecedor', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'subcategoria', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
+  ('orvex_mat.material_fornecedor', 'subgrupo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL);
 CREATE INDEX material_fornecedor_material ON orvex_mat.material_fornecedor (codigo_material);
 
 -- The supplier codes with the supplier's name.

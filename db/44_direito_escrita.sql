@@ -1,73 +1,7 @@
--- The write rights of the application role, stated once: every table orvex_user may write, and
--- for each of its columns who may give it a value in a new row (`incluir`) and who may change it
--- (`alterar`); the table's own row (coluna '') says who may add a row and who may delete one
--- (`excluir`), which windows' screen rights hold the table (`telas`, `tipo`), where a new row's
--- defaults come from (`padrao`) and which record a row inside one belongs to (`registro`). db/45
--- holds the server's checks, and db/90 attaches them to every table here together with its
--- grants (orvex.aplica_direitos_escrita): a table or column without a row here is written by no
--- login, and a new table or column takes its DDL and its rows here, nothing else
--- (tests/db/escrita_test.cpp holds the server's catalogue to this table both ways).
---
--- The rights:
--- * TELA     the table's windows' screen rights only (orvex.permissao_tela, the rule of pkg_orvex).
--- * PD, FISCAL, PRODUTO
---            the screen rights and the login's product right (orvex_ven.permissao_produto):
---            research and development, fiscal, or either. A product's column is in the group
---            of the editor's container that edits it (`campo`: the editor's field); `regra`
---            marks the columns the record's own rules write whatever the user's rights (a
---            family's name and defaults, the look-ups' keys, derived and generated values),
---            which either right may change.
--- * SESSAO   any login: the table shows each session only its own rows.
--- * EMPRESA  the value is the session's company (pkg_orvex.empresa_da_sessao), else refused (none
---            only in a session without one).
--- * SERVIDOR the server's: a new row and a change take `novo` when given; else the table's own
---            trigger sets the value (a new row) or the stored value stays (a change).
--- * NINGUEM  named by the windows' statements (or needed for a row lock) but given by no login:
---            a new row takes `novo` (or nothing), a change is refused but to `novo`.
--- `novo` of a column of another right is the value the windows give a new row whatever the
--- login's rights (the record's own defaults).
--- * ROTINA   no grant: written by the module's routine `rotina` only, for a login that may.
--- A column drawn from a sequence (`sequencia`) takes no value the sequence has not given yet; a
--- sequence drawn for no one column (a new product's code) has a row of its own, the right that
--- draws it in `incluir`.
--- A row inside a record (`tipo` 'filha') whose record is named in `registro` ('schema.table.column':
--- the row of that table whose column is this row's same column) follows its record: a new one
--- in a record this transaction made takes the right to insert or change, in a stored record the
--- right to change it (adding an item to a stored sheet changes the sheet).
--- A new row is held column by column like a change: a column whose right the login lacks takes
--- `novo`, the value of the `padrao` row (a product's family's defaults), or, for all such
--- columns at once, the values of a row the table already holds (a copy).
--- A superuser or an administrator (orvex_admin) is not held by them. A refusal is SQLSTATE 42501
--- with the windows' Portuguese message.
-
-CREATE TABLE orvex.direito_escrita (
-  tabela    varchar(61)  NOT NULL,
-  coluna    varchar(30)  NOT NULL DEFAULT '',
-  incluir   varchar(8),
-  alterar   varchar(8),
-  excluir   varchar(8),
-  sequencia varchar(61),
-  novo      jsonb,
-  campo     varchar(40),
-  regra     boolean      NOT NULL DEFAULT false,
-  telas     varchar(100),
-  tipo      varchar(10),
-  padrao    varchar(100),
-  rotina    varchar(100),
-  registro  varchar(100),
-  CONSTRAINT direito_escrita_pk PRIMARY KEY (tabela, coluna),
-  CONSTRAINT direito_escrita_direitos CHECK (
-    incluir IN ('TELA', 'PD', 'FISCAL', 'PRODUTO', 'SESSAO', 'EMPRESA', 'SERVIDOR', 'NINGUEM', 'ROTINA') AND
-    alterar IN ('TELA', 'PD', 'FISCAL', 'PRODUTO', 'SESSAO', 'EMPRESA', 'SERVIDOR', 'NINGUEM', 'ROTINA') AND
-    excluir IN ('TELA', 'PD', 'FISCAL', 'PRODUTO', 'SESSAO')),
-  CONSTRAINT direito_escrita_linha CHECK (coluna <> '' OR alterar IS NULL),
-  CONSTRAINT direito_escrita_coluna CHECK (coluna = '' OR (excluir IS NULL AND telas IS NULL AND tipo IS NULL AND padrao IS NULL AND registro IS NULL)),
-  CONSTRAINT direito_escrita_registro CHECK (registro IS NULL OR tipo = 'filha'),
-  CONSTRAINT direito_escrita_tipo CHECK (tipo IN ('', 'principal', 'filha', 'nenhuma')),
-  CONSTRAINT direito_escrita_rotina CHECK ((rotina IS NOT NULL) = ('ROTINA' IN (incluir, alterar))),
-  CONSTRAINT direito_escrita_minuscula CHECK (tabela = lower(tabela) AND coluna = lower(coluna))
-);
-CALL orvex.tabela_administrativa('orvex.direito_escrita');
+-- The write rights (orvex.direito_escrita, db/04) of the tables other than the product's child
+-- tables: the product and its material, their technical sheet, the family, the invoices, the
+-- integration's log and the session's own tables. The child tables of db/41 state theirs beside
+-- their DDL, as a new table does.
 
 -- The product's columns a login may change, as the editor's suite reads them: the editor's
 -- column groups (`campo`, research and development or fiscal) and the columns either right
@@ -256,76 +190,6 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_ven.produto', 'variacao_peso_padrao_maximo', 'PD', 'PD', NULL, NULL, NULL, 'VARIACAO_PESO_PADRAO_MAXIMO', false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'variacao_peso_padrao_minimo', 'PD', 'PD', NULL, NULL, NULL, 'VARIACAO_PESO_PADRAO_MINIMO', false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_ven.produto', 'volume', 'PD', 'PD', NULL, NULL, NULL, 'VOLUME', false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.composicao', 'baixa_estoque', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'bonificado', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'codigo_almoxarifado', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'percentual_financeiro', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'percentual_peso', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'quantidade', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'sequencial_composicao', 'PD', NULL, NULL, 'orvex_ven.sq_composicao', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao', 'sequencial_produto_filho', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.grupo_produto', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.grupo_produto', 'id_grupo_produto', 'PD', NULL, NULL, 'orvex_ven.sq_grupo_produto', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.grupo_produto', 'produto_substituido', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.grupo_produto', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_rastreabilidade', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.composicao_rastreabilidade', 'id_composicao_rastreabilidade', 'PD', NULL, NULL, 'orvex_ven.sq_composicao_rastreabilidade', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_rastreabilidade', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_rastreabilidade', 'sequencial_produto_filho', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_similar_pallet', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.produto_similar_pallet', 'id_produto_similar_pallet', 'PD', NULL, NULL, 'orvex_ven.sq_produto_similar_pallet', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_similar_pallet', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_similar_pallet', 'sequencial_produto_filho', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_certificado', '', 'PRODUTO', NULL, 'FISCAL', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.composicao_certificado', 'descricao', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_certificado', 'id_composicao_certificado', 'PRODUTO', NULL, NULL, 'orvex_ven.sq_composicao_certificado', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_certificado', 'percentual', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_certificado', 'quantidade', 'FISCAL', 'FISCAL', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.composicao_certificado', 'sequencial_produto', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.tabela_nutricional', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.tabela_nutricional', 'codigo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.tabela_nutricional', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.tabela_nutricional', 'id_tabela_nutricional', 'PD', 'NINGUEM', NULL, 'orvex_ven.sq_tabela_nutricional', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.tabela_nutricional', 'percentual_diario', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.tabela_nutricional', 'quantidade', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.tabela_nutricional', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_registro_rotulo', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.produto_registro_rotulo', 'codigo_empresa', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_registro_rotulo', 'id_registro_rotulo', 'PD', NULL, NULL, 'orvex_ven.sq_registro_rotulo', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_registro_rotulo', 'registro_rotulo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_registro_rotulo', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.cota_venda_produto', '', 'PD', NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.cota_venda_produto', 'id_cota_venda', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.cota_venda_produto', 'id_cota_venda_produto', 'PD', NULL, NULL, 'orvex_ven.sq_cota_venda_produto', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.cota_venda_produto', 'sequencial_produto', 'PD', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_ean', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.produto_ean', 'codigo_ean', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_ean', 'codigo_empresa', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_ean', 'empresa', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_ean', 'id_produto_ean', 'PD', 'NINGUEM', NULL, 'orvex_ven.sq_produto_ean', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_ean', 'padrao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_ean', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_pcp', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_ven.produto_pcp', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_pcp', 'descricao_ministerio', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_pcp', 'id_idioma', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_pcp', 'id_produto_pcp', 'PD', NULL, NULL, 'orvex_ven.sq_produto_pcp', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_ven.produto_pcp', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.padrao_produto', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_pcp.padrao_produto', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.padrao_produto', 'id_padrao_produto', 'PD', 'NINGUEM', NULL, 'orvex_pcp.sq_padrao_produto', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.padrao_produto', 'referencia', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.padrao_produto', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.padrao_produto', 'tipo_padrao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.imagens_ficha_tecnica', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_ven.produto.sequencial_produto'),
-  ('orvex_pcp.imagens_ficha_tecnica', 'arquivo', NULL, 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.imagens_ficha_tecnica', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.imagens_ficha_tecnica', 'id_imagens_ficha_tecnica', 'PD', 'NINGUEM', NULL, 'orvex_pcp.sq_imagens_ficha_tecnica', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.imagens_ficha_tecnica', 'nome_arquivo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.imagens_ficha_tecnica', 'sequencial_produto', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_pcp.imagens_ficha_tecnica', 'tipo_imagem', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_pcp.revisao_ficha_tecnica', '', NULL, NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, NULL),
   ('orvex_pcp.revisao_ficha_tecnica', 'numero_revisao', NULL, 'PRODUTO', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_mat.material', '', 'PD', NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, NULL),
@@ -342,22 +206,6 @@ INSERT INTO orvex.direito_escrita (tabela, coluna, incluir, alterar, excluir, se
   ('orvex_mat.estoque', 'estoque_minimo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_mat.estoque', 'id_endereco_almoxarifado', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_mat.estoque', 'xyz', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.conversao_unidade', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_mat.material.codigo_material'),
-  ('orvex_mat.conversao_unidade', 'codigo_material', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.conversao_unidade', 'fator_conversao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.conversao_unidade', 'unidade_default', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.conversao_unidade', 'unidade_medida_conversao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', '', 'PD', NULL, 'PD', NULL, NULL, NULL, false, 'F_PRODUTOS', 'filha', NULL, NULL, 'orvex_mat.material.codigo_material'),
-  ('orvex_mat.material_fornecedor', 'categoria', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'codigo_fornecedor', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'codigo_material', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'codigo_material_fornecedor', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'codigo_unidade_medida', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'descricao', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'grupo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'sequencial_material_fornecedor', 'PD', NULL, NULL, 'orvex_mat.sq_material_fornecedor', NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'subcategoria', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
-  ('orvex_mat.material_fornecedor', 'subgrupo', 'PD', 'PD', NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_mat.historico_bloqueio_material', '', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, 'F_PRODUTOS', 'nenhuma', NULL, NULL, NULL),
   ('orvex_mat.historico_bloqueio_material', 'codigo_empresa', 'EMPRESA', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),
   ('orvex_mat.historico_bloqueio_material', 'codigo_material', 'PRODUTO', NULL, NULL, NULL, NULL, NULL, false, NULL, NULL, NULL, NULL, NULL),

@@ -1,4 +1,4 @@
--- The server's checks of the write rights, made from orvex.direito_escrita (db/44): a statement
+-- The server's checks of the write rights, made from orvex.direito_escrita (db/04): a statement
 -- trigger on each table of it for the screen rights and the right to add or delete a row, and a
 -- row trigger on each table with column rules for the columns a new row gives or a change
 -- changes. Both read the table when they run, so a changed row takes effect at once. They are

@@ -1,7 +1,7 @@
 -- A product awaiting approval keeps the columns of the editor's containers, as the editor closes
 -- every container then: while the company uses the approval workflow and the material's last
 -- block-history row is a request ('P'), no login changes a product column of the research-and-
--- development or fiscal group (orvex.direito_escrita, db/44). The company is the session's as
+-- development or fiscal group (orvex.direito_escrita, db/04). The company is the session's as
 -- the server's rules read it (pkg_orvex.empresa_da_sessao); a session without one is held when
 -- any company uses the workflow. Which right a column takes is held by db/45's row check.
 -- A superuser or an administrator (orvex_admin) is not held by it. A refusal is SQLSTATE 42501

@@ -3,7 +3,7 @@
 -- the routines; the administrative tables get theirs where they are made,
 -- orvex.tabela_administrativa). The tables of the windows (the write rights' `principal` and
 -- `filha`) are read with their writes; the list below is of the others. What it writes is made
--- at the end from the write rights (orvex.direito_escrita, db/44), with the server's checks of
+-- at the end from the write rights (orvex.direito_escrita, db/04), with the server's checks of
 -- db/45: INSERT and UPDATE of each column a right lets some login write, DELETE where one lets a
 -- row be deleted, USAGE alone on the sequences the keys are drawn from (so that no login sets a
 -- sequence back). A column without a row, or written by a routine only, takes no value from a

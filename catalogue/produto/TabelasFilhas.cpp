@@ -85,8 +85,8 @@ SELECT :CODIGO_MATERIAL_NOVO, C.UNIDADE_MEDIDA_CONVERSAO, C.FATOR_CONVERSAO, C.U
                     WHERE N.CODIGO_MATERIAL = :CODIGO_MATERIAL_NOVO
                       AND N.UNIDADE_MEDIDA_CONVERSAO = C.UNIDADE_MEDIDA_CONVERSAO))SQL";
 
-// Each child table once: the copied ones first, in the order the copy writes them (of the
-// product, then of its material), then the ones the copy leaves out.
+// Each copied child table once, in the order the copy writes them (of the product, then of its
+// material). The ones the copy leaves out say why in their data class.
 const TabelaFilha Tabelas[] = {
     {"ORVEX_VEN.COMPOSICAO", Q_InsereComposicao, nullptr},
     {"ORVEX_VEN.COMPOSICAO_RASTREABILIDADE", Q_InsereComposicaoRastreabilidade, nullptr},
@@ -99,10 +99,6 @@ const TabelaFilha Tabelas[] = {
     {"ORVEX_MAT.MATERIAL_FORNECEDOR", Q_InsereMaterialFornecedor, nullptr},
     {"ORVEX_MAT.ESTOQUE", Q_InsereMaterialEstoque, nullptr},
     {"ORVEX_MAT.CONVERSAO_UNIDADE", Q_InsereMaterialUnidadeConversao, nullptr},
-    {"ORVEX_VEN.PRODUTO_EAN", nullptr, "each GTIN code belongs to one product"},
-    {"ORVEX_VEN.PRODUTO_REGISTRO_ROTULO", nullptr, "a label registration is made for the product it registers"},
-    {"ORVEX_PCP.PADRAO_PRODUTO", nullptr, "the patterns are copied from another product on their page"},
-    {"ORVEX_PCP.IMAGENS_FICHA_TECNICA", nullptr, "the photos are the product's own"},
 };
 
 }  // namespace
@@ -116,10 +112,16 @@ const std::vector<const TabelaFilha*>& Todas() {
     return todas;
 }
 
-const TabelaFilha& Tabela(const char* nome) {
+const TabelaFilha* Copiada(const char* nome) {
     for (const TabelaFilha& f : Tabelas)
-        if (QLatin1String(f.nome).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return f;
-    throw orvex::Exception(QStringLiteral("%1 is not one of the product's child tables (catalogue/produto/TabelasFilhas.cpp)")
+        if (QLatin1String(f.nome).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+const TabelaFilha& Tabela(const char* nome) {
+    if (const TabelaFilha* f = Copiada(nome)) return *f;
+    throw orvex::Exception(QStringLiteral("%1 is not one of the tables the copy of a product writes "
+                                          "(catalogue/produto/TabelasFilhas.cpp)")
                                .arg(QLatin1String(nome)));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// The child tables of a product and of its material, each stated once with how the copy of a
-// product takes it: the statement that copies its rows into the new product (CopiaProduto runs
-// them in the order of Todas, in its one transaction), or why the copy leaves it out.
+// The child tables the copy of a product writes, each once with the statement that copies its
+// rows into the new product (CopiaProduto runs them in the order of Todas, in its one
+// transaction).
 //
-// The editor's pages name the table of each child list by its name (Tabela, through their data
-// class, produto::filhas::DefinicaoFilha), so that a new child table is added here, where the
-// copy is decided, before a page can show it: a name not in Todas() fails the page's data class
-// when the editor is made, naming the table.
+// How the copy takes a child table is decided once, where the table is listed: a table the copy
+// writes stands here; the data class of the page that lists a table says which
+// (produto::filhas::Copia: Escrita, or Fora with why the copy leaves it out; a data class that
+// says neither does not compile), and one that says Escrita for a table not here, or Fora for
+// one here, fails when the editor is made, naming the table (produto::filhas::DadosFilha).
 #include <vector>
 
 namespace produto::tabelas {
@@ -17,11 +18,13 @@ struct TabelaFilha {
     const char* semCopia;  // why the copy leaves the table out (when copia is null)
 };
 
-// Every child table; the copied ones in the order the copy writes them.
+// The tables the copy writes, in the order it writes them.
 const std::vector<const TabelaFilha*>& Todas();
 
-// The child table of that name (schema and table, as in Todas()); raises, naming it, for a table
-// that is not one.
+// The copied table of that name (schema and table, in any case), or null.
+const TabelaFilha* Copiada(const char* nome);
+
+// The same, raising for a table the copy does not write, naming it.
 const TabelaFilha& Tabela(const char* nome);
 
 }  // namespace produto::tabelas

@@ -212,6 +212,12 @@ class WebhookTest : public QObject {
             "SELECT situacao, resolve_integracao, json_retorno, mensagem_retorno FROM orvex_mat.integracao_log "
             "ORDER BY id_integracao_log"));
     }
+    // The requests the server received, each as "method path", in order.
+    QStringList PedidosFeitos() const {
+        QStringList feitos;
+        for (const auto& p : servidor->Pedidos()) feitos << QString::fromLatin1(p.metodo + ' ' + p.caminho);
+        return feitos;
+    }
     QString UltimaMensagem(int recurso = 1) {
         return banco.Committed(
             QStringLiteral("SELECT ultima_mensagem FROM orvex_mat.integracao_recurso WHERE id_integracao_recurso = %1")
@@ -491,7 +497,7 @@ private slots:
             COMPARA_NOMES(MembrosDe(pedidos[0].corpo), MembrosDoEnvio());
             QCOMPARE(QString::fromUtf8(pedidos[0].corpo), DocumentoAlterado);
         } else {
-            QCOMPARE(pedidos.size(), 0);
+            COMPARA_NOMES(PedidosFeitos(), QStringList());
         }
         QCOMPARE(Log(), log);
         QCOMPARE(banco.Committed(QStringLiteral("SELECT string_agg(identificador || ' ' || chave, ',') "
@@ -570,7 +576,7 @@ private slots:
                                                     "(descricao, codigo_barra)")),
                      QString("1"));
         }
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
         COMPARA_NOMES(Log(), QStringList());
     }
 
@@ -582,7 +588,7 @@ private slots:
         auto w = AlteraDescricao(dados, QStringLiteral("PRODUTO ALTERADO"));
         QCOMPARE(Grava(*w), QStringLiteral("Erro ao comunicar com o WebHooks ") + ErroJson(QStringLiteral("URL API não informado.")));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
         COMPARA_NOMES(Log(), QStringList());
     }
 
@@ -710,7 +716,7 @@ private slots:
                  qPrintable(erro));
         QCOMPARE(Descricao(), QString("PRODUTO ORIGINAL"));
         QCOMPARE(w->EnviaWebHooks, QString("S"));
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
         COMPARA_NOMES(Log(), QStringList());
     }
 
@@ -727,7 +733,7 @@ private slots:
         }
         QCOMPARE(erro, QString("Erro ao comunicar com o WebHooks Produto não foi encontrado, Verifique."));
         QCOMPARE(envia, QString("S"));
-        QCOMPARE(servidor->Pedidos().size(), 0);
+        COMPARA_NOMES(PedidosFeitos(), QStringList());
     }
 
     // A push looks its resource up once (the commit hook's check), for products and families:

@@ -120,6 +120,7 @@ namespace regras = produto::composicao;
 
 DadosComposicao::DadosComposicao(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Composicao", .sql = SQL_COMPOSICAO, .tabela = "ORVEX_VEN.COMPOSICAO",
+                            .copia = Copia::Escrita(),
                             .insere = SQL_COMPOSICAO_INSERE, .altera = SQL_COMPOSICAO_ALTERA,
                             .exclui = SQL_COMPOSICAO_EXCLUI, .chave = "SEQUENCIAL_COMPOSICAO",
                             .sequencia = "ORVEX_VEN.SQ_COMPOSICAO"}) {
@@ -176,6 +177,7 @@ void DadosComposicao::Q_ComposicaoAfterDelete(db::DataSet& ds) {
 
 DadosGrupoProduto::DadosGrupoProduto(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Grupo_Produto", .sql = SQL_GRUPO_PRODUTO, .tabela = "ORVEX_VEN.GRUPO_PRODUTO",
+                            .copia = Copia::Escrita(),
                             .insere = SQL_GRUPO_PRODUTO_INSERE, .exclui = SQL_GRUPO_PRODUTO_EXCLUI,
                             .chave = "ID_GRUPO_PRODUTO", .sequencia = "orvex_ven.sq_grupo_produto"}) {
     Q_Grupo_Produto.AfterInsert = [this](db::DataSet& ds) { Q_Grupo_ProdutoAfterInsert(ds); };
@@ -227,7 +229,8 @@ void DadosGrupoProduto::Q_Grupo_ProdutoAfterPost(db::DataSet&) {
 
 DadosRastreabilidade::DadosRastreabilidade(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_ComposicaoRastreabilidade", .sql = SQL_RASTREABILIDADE,
-                            .tabela = "ORVEX_VEN.COMPOSICAO_RASTREABILIDADE", .insere = SQL_RASTREABILIDADE_INSERE,
+                            .tabela = "ORVEX_VEN.COMPOSICAO_RASTREABILIDADE",
+                            .copia = Copia::Escrita(), .insere = SQL_RASTREABILIDADE_INSERE,
                             .exclui = SQL_RASTREABILIDADE_EXCLUI, .chave = "ID_COMPOSICAO_RASTREABILIDADE",
                             .sequencia = "ORVEX_VEN.SQ_COMPOSICAO_RASTREABILIDADE"}) {
     Q_ComposicaoRastreabilidade.AfterInsert = [this](db::DataSet& ds) { Q_ComposicaoRastreabilidadeAfterInsert(ds); };
@@ -242,7 +245,8 @@ void DadosRastreabilidade::Q_ComposicaoRastreabilidadeAfterInsert(db::DataSet& d
 
 DadosSimilarPallet::DadosSimilarPallet(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Similar_Pallet", .sql = SQL_SIMILAR_PALLET,
-                            .tabela = "ORVEX_VEN.PRODUTO_SIMILAR_PALLET"}) {}
+                            .tabela = "ORVEX_VEN.PRODUTO_SIMILAR_PALLET",
+                            .copia = Copia::Escrita()}) {}
 
 void DadosSimilarPallet::Insere(double filho) {
     ExecutaComando(QString::fromUtf8(SQL_PALLET_INSERE), {{QStringLiteral("sequencial_produto"), SequencialProduto()},

@@ -173,7 +173,8 @@ namespace produto::filhas {
 
 DadosComposicaoCertificado::DadosComposicaoCertificado(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Composicao_Certificado", .sql = SQL_COMPOSICAO_CERTIFICADO,
-                            .tabela = "ORVEX_VEN.COMPOSICAO_CERTIFICADO", .insere = SQL_COMPOSICAO_CERTIFICADO_INSERE,
+                            .tabela = "ORVEX_VEN.COMPOSICAO_CERTIFICADO",
+                            .copia = Copia::Escrita(), .insere = SQL_COMPOSICAO_CERTIFICADO_INSERE,
                             .altera = SQL_COMPOSICAO_CERTIFICADO_ALTERA, .exclui = SQL_COMPOSICAO_CERTIFICADO_EXCLUI,
                             .chave = "ID_COMPOSICAO_CERTIFICADO",
                             .sequencia = "ORVEX_VEN.SQ_COMPOSICAO_CERTIFICADO"}) {
@@ -211,7 +212,8 @@ void DadosComposicaoCertificado::Q_Composicao_CertificadoBeforePost(db::DataSet&
 
 DadosTabelaNutricional::DadosTabelaNutricional(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Tabela_Nutricional", .sql = SQL_TABELA_NUTRICIONAL,
-                            .tabela = "ORVEX_VEN.TABELA_NUTRICIONAL", .insere = SQL_TABELA_NUTRICIONAL_INSERE,
+                            .tabela = "ORVEX_VEN.TABELA_NUTRICIONAL",
+                            .copia = Copia::Escrita(), .insere = SQL_TABELA_NUTRICIONAL_INSERE,
                             .altera = SQL_TABELA_NUTRICIONAL_ALTERA, .exclui = SQL_TABELA_NUTRICIONAL_EXCLUI,
                             .chave = "ID_TABELA_NUTRICIONAL", .sequencia = "ORVEX_VEN.SQ_TABELA_NUTRICIONAL"}) {
     Q_Tabela_Nutricional.AfterInsert = [this](db::DataSet& ds) { Q_Tabela_NutricionalAfterInsert(ds); };
@@ -239,7 +241,10 @@ void DadosTabelaNutricional::CopiaDe(double produtoOrigem) {
 
 DadosRegistroRotulo::DadosRegistroRotulo(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_RegistroRotulo", .sql = SQL_REGISTRO_ROTULO,
-                            .tabela = "ORVEX_VEN.PRODUTO_REGISTRO_ROTULO", .insere = SQL_REGISTRO_ROTULO_INSERE,
+                            .tabela = "ORVEX_VEN.PRODUTO_REGISTRO_ROTULO",
+                           
+                            .copia = Copia::Fora("a label registration is made for the product it registers"),
+                            .insere = SQL_REGISTRO_ROTULO_INSERE,
                             .altera = SQL_REGISTRO_ROTULO_ALTERA, .exclui = SQL_REGISTRO_ROTULO_EXCLUI,
                             .chave = "ID_REGISTRO_ROTULO", .sequencia = "ORVEX_VEN.SQ_REGISTRO_ROTULO"}) {
     Q_RegistroRotulo.BeforeOpen = [this](db::DataSet& ds) { Q_RegistroRotuloBeforeOpen(ds); };
@@ -259,6 +264,7 @@ void DadosRegistroRotulo::Q_RegistroRotuloAfterInsert(db::DataSet& ds) {
 
 DadosPadraoProduto::DadosPadraoProduto(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_PadraoProduto", .sql = SQL_PADRAO_PRODUTO, .tabela = "ORVEX_PCP.PADRAO_PRODUTO",
+                            .copia = Copia::Fora("the patterns are copied from another product on their page"),
                             .abertura = Abertura::PelaPagina, .insere = SQL_PADRAO_PRODUTO_INSERE,
                             .altera = SQL_PADRAO_PRODUTO_ALTERA, .exclui = SQL_PADRAO_PRODUTO_EXCLUI,
                             .chave = "ID_PADRAO_PRODUTO", .sequencia = "ORVEX_PCP.SQ_PADRAO_PRODUTO"}) {
@@ -286,7 +292,8 @@ void DadosPadraoProduto::CopiaDe(double produtoOrigem, const QString& tipo) {
 
 DadosImagemFichaTecnica::DadosImagemFichaTecnica(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_ImagemFichaTecnica", .sql = SQL_IMAGEM,
-                            .tabela = "ORVEX_PCP.IMAGENS_FICHA_TECNICA", .abertura = Abertura::PelaPagina,
+                            .tabela = "ORVEX_PCP.IMAGENS_FICHA_TECNICA",
+                            .copia = Copia::Fora("the photos are the product's own"), .abertura = Abertura::PelaPagina,
                             .insere = SQL_IMAGEM_INSERE, .altera = SQL_IMAGEM_ALTERA, .exclui = SQL_IMAGEM_EXCLUI,
                             .chave = "ID_IMAGENS_FICHA_TECNICA", .sequencia = "ORVEX_PCP.SQ_IMAGENS_FICHA_TECNICA"}) {
     Q_ImagemFichaTecnica.AfterInsert = [this](db::DataSet& ds) { Q_ImagemFichaTecnicaAfterInsert(ds); };

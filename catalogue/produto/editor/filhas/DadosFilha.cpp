@@ -9,8 +9,19 @@
 namespace produto::filhas {
 
 DadosFilha::DadosFilha(ContextoProduto& contexto, const DefinicaoFilha& d)
-    : Contexto(contexto), chave_(d.chave), sequencia_(d.sequencia) {
-    const tabelas::TabelaFilha& tabela = tabelas::Tabela(d.tabela ? d.tabela : "");
+    : Contexto(contexto), chave_(d.chave), sequencia_(d.sequencia), foraDaCopia_{d.tabela, nullptr, d.copia.semCopia} {
+    const tabelas::TabelaFilha* copiada = tabelas::Copiada(d.tabela ? d.tabela : "");
+    if (copiada && d.copia.semCopia)
+        throw orvex::Exception(QStringLiteral("%1 (the child list %2): the copy of a product writes it "
+                                              "(catalogue/produto/TabelasFilhas.cpp), and its data class says the "
+                                              "copy leaves it out (Copia::Fora)")
+                                   .arg(QLatin1String(d.tabela), QLatin1String(d.nome)));
+    if (!copiada && !d.copia.semCopia)
+        throw orvex::Exception(QStringLiteral("%1 (the child list %2): its data class says the copy of a product "
+                                              "writes it (Copia::Escrita), and the copy has no statement for it in "
+                                              "catalogue/produto/TabelasFilhas.cpp")
+                                   .arg(QLatin1String(d.tabela ? d.tabela : "(no table)"), QLatin1String(d.nome)));
+    const tabelas::TabelaFilha& tabela = copiada ? *copiada : foraDaCopia_;
     if (d.insere || d.altera || d.exclui) {
         PreparaConsulta(Consulta, Atualizacao, d.nome, d.sql, d.insere, d.altera, d.exclui);
     } else {

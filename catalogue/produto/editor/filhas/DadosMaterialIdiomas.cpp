@@ -184,6 +184,7 @@ namespace produto::filhas {
 
 DadosEnderecamento::DadosEnderecamento(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Enderecamento", .sql = SQL_ENDERECAMENTO, .tabela = "ORVEX_MAT.ESTOQUE",
+                            .copia = Copia::Escrita(),
                             .abertura = Abertura::PeloMaterial, .insere = INS_ENDERECAMENTO,
                             .altera = MOD_ENDERECAMENTO, .exclui = DEL_ENDERECAMENTO}) {
     Q_Enderecamento.AfterInsert = [this](db::DataSet& ds) { Q_EnderecamentoAfterInsert(ds); };
@@ -232,6 +233,7 @@ void DadosEnderecamento::Q_EnderecamentoBeforePost(db::DataSet& ds) {
 
 DadosConversaoUnidade::DadosConversaoUnidade(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Conversao_Unidade", .sql = SQL_CONVERSAO, .tabela = "ORVEX_MAT.CONVERSAO_UNIDADE",
+                            .copia = Copia::Escrita(),
                             .abertura = Abertura::PeloMaterial, .insere = INS_CONVERSAO, .altera = MOD_CONVERSAO,
                             .exclui = DEL_CONVERSAO}) {
     Q_Conversao_Unidade.AfterInsert = [this](db::DataSet& ds) { Q_Conversao_UnidadeAfterInsert(ds); };
@@ -260,6 +262,7 @@ void DadosConversaoUnidade::Q_Conversao_UnidadeBeforePost(db::DataSet& ds) {
 
 DadosFornecimento::DadosFornecimento(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Fornecimento", .sql = SQL_FORNECIMENTO, .tabela = "ORVEX_MAT.MATERIAL_FORNECEDOR",
+                            .copia = Copia::Escrita(),
                             .abertura = Abertura::PeloMaterial, .insere = INS_FORNECIMENTO,
                             .altera = MOD_FORNECIMENTO, .exclui = DEL_FORNECIMENTO,
                             .chave = "SEQUENCIAL_MATERIAL_FORNECEDOR",
@@ -287,6 +290,7 @@ void DadosFornecimento::Q_FornecimentoBeforePost(db::DataSet& ds) {
 
 DadosDescricao::DadosDescricao(ContextoProduto& contexto)
     : DadosFilha(contexto, {.nome = "Q_Descricao", .sql = SQL_DESCRICAO, .tabela = "ORVEX_VEN.PRODUTO_PCP",
+                            .copia = Copia::Escrita(),
                             .insere = INS_DESCRICAO, .altera = MOD_DESCRICAO, .exclui = DEL_DESCRICAO,
                             .chave = "ID_PRODUTO_PCP", .sequencia = "ORVEX_VEN.SQ_Produto_PCP"}) {
     Q_Descricao.AfterInsert = [this](db::DataSet& ds) { Q_DescricaoAfterInsert(ds); };
@@ -306,7 +310,8 @@ void DadosDescricao::Q_DescricaoBeforePost(db::DataSet& ds) {
 // ---------------------------------------------------------------- GTIN codes
 
 DadosEan13::DadosEan13(ContextoProduto& contexto)
-    : DadosFilha(contexto, {.nome = "Q_EAN13", .sql = SQL_EAN13, .tabela = "ORVEX_VEN.PRODUTO_EAN", .insere = INS_EAN13,
+    : DadosFilha(contexto, {.nome = "Q_EAN13", .sql = SQL_EAN13, .tabela = "ORVEX_VEN.PRODUTO_EAN",
+                            .copia = Copia::Fora("each GTIN code belongs to one product"), .insere = INS_EAN13,
                             .altera = MOD_EAN13, .exclui = DEL_EAN13, .chave = "ID_PRODUTO_EAN",
                             .sequencia = "ORVEX_VEN.SQ_Produto_EAN"}) {
     // A null standard reads as "UI": a save compares the column with its own value, read beside.

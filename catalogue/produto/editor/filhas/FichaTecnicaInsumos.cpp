@@ -109,6 +109,7 @@ TFichaTecnicaInsumos::TFichaTecnicaInsumos(produto::filhas::ContextoProduto& con
 namespace produto::filhas {
 
 // "Ficha Técnica" > "Insumos" after "Geral", a container of the research right.
+PAGINA_DO_EDITOR(10, ::TFichaTecnicaInsumos);
 template <>
 std::unique_ptr<PaginaProduto> CriaPaginaDe<::TFichaTecnicaInsumos>(ContextoProduto& c) {
     ui::TabSheet* aba = NovaAba(c, "pgFichaTecnica", "tabInsumos", "Insumos", "TabGeral");

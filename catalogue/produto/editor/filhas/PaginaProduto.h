@@ -8,14 +8,16 @@
 // them.
 //
 // A page that is built is a page that is shown: a page's maker is CriaPaginaDe<its class>,
-// defined in the page's own unit, and only a class of OrdemDasPaginas below may have one (a
-// maker of a class left out of the order does not compile: "does not match any template
-// declaration"); Paginas() takes every class of the order, so a class listed whose maker is not
-// built (its unit not in this folder, whose every unit catalogue/CMakeLists.txt builds, or no
-// maker written) fails the link with "undefined reference to ...
-// CriaPaginaDe<produto::filhas::ThePage>". A new page is therefore its unit in this folder plus
-// its class in OrdemDasPaginas; the whole recipe, db/ and tests included, is the first comment of
-// ProdutosDetalheFilhas.h.
+// defined in the page's own unit below the page's declaration PAGINA_DO_EDITOR(<order>, <class>);
+// the build writes OrdemDasPaginas from the declarations of the folder's units (every unit of
+// the folder is built, catalogue/CMakeLists.txt), and only a class of the order may have a maker
+// (a maker without its declaration does not compile: "does not match any template
+// declaration"); Paginas() takes every class of the order, so a declaration without its maker
+// fails the link with "undefined reference to ... CriaPaginaDe<produto::filhas::ThePage>". A new
+// page over a new child table takes: db/41_produto_filhas.sql (the table's DDL with its rows of
+// the write rights below it), its unit in this folder (nothing here, nothing in CMake), a test,
+// and its row in catalogue/README.md; the whole recipe, with what each place left out gives, is
+// the first comment of ProdutosDetalheFilhas.h.
 //
 // The editor's tests walk the list: each maker makes the class it is listed for, every data
 // control on a page's tabs stands in a written focus order, and every list a page shows is
@@ -30,16 +32,9 @@
 
 #include "ui/Widgets.h"
 
-class TFichaTecnicaInsumos;
-
 namespace produto::filhas {
 
 class ContextoProduto;
-class PaginaComposicao;
-class PaginaHistorico;
-class PaginaEstoque;
-class PaginaIdiomas;
-class PaginaFichaTecnica;
 
 class PaginaProduto {
 public:
@@ -97,10 +92,18 @@ struct ListaDePaginas {
     static constexpr std::size_t tamanho = sizeof...(P);
 };
 
-// The editor's child pages, in the order it makes them: a page whose tabs go last on a page
-// control, or after a tab of another page, comes after the pages that make those tabs.
-using OrdemDasPaginas = ListaDePaginas<::TFichaTecnicaInsumos, PaginaHistorico, PaginaComposicao, PaginaEstoque,
-                                       PaginaIdiomas, PaginaFichaTecnica>;
+}  // namespace produto::filhas
+
+// The editor's child pages, in the order it makes them (OrdemDasPaginas): each page declares
+// itself and its place in its own unit, on a line of its own above its maker,
+//   PAGINA_DO_EDITOR(<order>, <class>);
+// and the build writes the list from those lines, by their values (cmake/OrdemDasPaginas.cmake;
+// two pages of one value stop it, naming both). A page whose tabs go last on a page control, or
+// after a tab of another page, takes a value after the pages that make those tabs (NovaAba
+// refuses a tab to follow that is not made yet, naming it).
+#include "catalogue/produto/editor/filhas/OrdemDasPaginas.h"
+
+namespace produto::filhas {
 
 template <class P, class Lista>
 inline constexpr bool NaLista = false;
@@ -108,6 +111,10 @@ template <class P, class... Q>
 inline constexpr bool NaLista<P, ListaDePaginas<Q...>> = (std::is_same_v<P, Q> || ...);
 template <class P>
 concept PaginaDoEditor = NaLista<P, OrdemDasPaginas>;
+
+// A page's declaration (read by the build; in the unit it checks that the list has the class).
+#define PAGINA_DO_EDITOR(ordem, P) \
+    static_assert(::produto::filhas::PaginaDoEditor<P>, "the page order is written by the build from PAGINA_DO_EDITOR lines")
 
 // A page's maker, the one way a page reaches the editor: defined in the page's unit as
 //   template <> std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaX>(ContextoProduto& c) { ... }

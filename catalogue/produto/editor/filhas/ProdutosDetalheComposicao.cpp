@@ -92,6 +92,7 @@ PaginaComposicao::PaginaComposicao(ContextoProduto& contexto, ui::TabSheet* tabC
 
 // "Comercial" > "Composição" after "Expedição", "Similares" last; the record base's PopupMenu2
 // serves the traceability grid.
+PAGINA_DO_EDITOR(30, PaginaComposicao);
 template <>
 std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaComposicao>(ContextoProduto& c) {
     ui::TabSheet* composicao = NovaAba(c, "pgProdutosComercial", "tabComposicao", "Composição", "tabExpedicao");
@@ -433,6 +434,7 @@ void PaginaHistorico::Monta(ui::TabSheet* aba) {
 }
 
 // "Histórico Alteração" after "Fiscal".
+PAGINA_DO_EDITOR(20, PaginaHistorico);
 template <>
 std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaHistorico>(ContextoProduto& c) {
     return std::make_unique<PaginaHistorico>(

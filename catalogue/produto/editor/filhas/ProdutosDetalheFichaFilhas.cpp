@@ -110,6 +110,7 @@ PaginaFichaTecnica::PaginaFichaTecnica(ContextoProduto& contexto, const AbasFich
 // The sheet's pages last in "Ficha Técnica", "Registro Rótulo" after "Rendimento" in "Geral",
 // "Certificado e Guia de Trânsito" after "EFD" in "Fiscal"; "Etiquetas" and "Expedição" are the
 // editor's.
+PAGINA_DO_EDITOR(60, PaginaFichaTecnica);
 template <>
 std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaFichaTecnica>(ContextoProduto& c) {
     AbasFichaTecnica a{};

@@ -3,58 +3,61 @@
 // GTIN, warehouses ...): what they all share. The frame knows the pages through the
 // ContextoProduto only, never the editor.
 //
-// A child page over a new child table, with its record window, every place it takes (a page
-// over a table already listed skips 1 to 4):
-//  1. db/41_produto_filhas.sql: the table, its key's sequence, its foreign key to the product
-//     (or the material) and the index on it. (Left out: loading db/ fails, "relation ... does
-//     not exist".)
-//  2. db/44_direito_escrita.sql: the table's rows of orvex.direito_escrita (its own row, coluna
-//     '': who adds and deletes, telas 'F_PRODUTOS', tipo 'filha'; one row per column, the key's
-//     with its sequence) and its line in the list of the records the rows belong to (registro).
-//     db/45 makes the table's triggers and db/90 its write grants from them; nothing to write
-//     there. (Left out: the page's writes are refused, and db.direitos names each of them, "a
-//     statement lacks its right: GRANT INSERT (column) ON the table".)
-//  3. db/90_direitos.sql: GRANT SELECT on the table (the page's reads). (Left out: the editor
-//     cannot open, "permission denied for table ...", and db.direitos names the grant.)
-//  4. catalogue/produto/TabelasFilhas.cpp: the table's row, with how the copy of a product takes
-//     it: its copy statement, or why it is not copied. (Left out: the data class names a table
-//     that is not one, and the editor cannot be made: "... is not one of the product's child
-//     tables".)
-//  5. catalogue/produto/editor/filhas/PaginaProduto.h: the page's class, declared there and
-//     placed in OrdemDasPaginas (the order the editor makes its pages in). (Left out: the maker
-//     does not compile, "template-id 'CriaPaginaDe<ThePage>' ... does not match any template
-//     declaration".)
-//  6. The page's unit in this folder, e.g. ProdutosDetalheNova.cpp (built by standing here:
-//     catalogue/CMakeLists.txt takes every unit of the folder), a header only when other units
-//     drive the page. It holds, in this order:
+// A child page over a new child table, with its record window: every place it takes, each once
+// (a page over a table already made skips 1):
+//  1. db/41_produto_filhas.sql: the table (its key's sequence, its foreign key to the product or
+//     the material, the index on it) and, right below it, its rows of orvex.direito_escrita
+//     (db/04): its own row (coluna '': who adds and deletes, telas 'F_PRODUTOS', tipo 'filha',
+//     registro the record it belongs to) and one row per column a login writes (the key's with
+//     its sequence). db/90 makes its grants, SELECT included, and attaches db/45's checks from
+//     them at the end of the load; nothing to write in db/44, db/45 or db/90. Then reload the
+//     template (scripts/dbload.sh orvex_template --template). (Left out: the table, loading db/
+//     fails, "relation ... does not exist"; its rights, the page's reads and writes are refused
+//     and db.direitos names each grant they lack.)
+//  2. The page's unit in this folder, e.g. ProdutosDetalheNova.cpp: built by standing here
+//     (catalogue/CMakeLists.txt takes every unit of the folder; nothing to write in CMake), a
+//     header only when other units drive the page. It holds, in this order:
 //     - the data class, derived from DadosFilha (DadosFilha.h): its DefinicaoFilha (query name,
-//       SQL, table by name, who opens it, update statements, key and sequence) and its dataset
-//       events, NovaChave in AfterInsert;
+//       SQL, the table, how the copy of a product takes it, who opens it, update statements,
+//       key and sequence) and its dataset events, NovaChave in AfterInsert. The copy, said with
+//       .copia: a table the copy leaves out is Copia::Fora("why"); a table the copy writes is
+//       Copia::Escrita() and takes its copy statement in catalogue/produto/TabelasFilhas.cpp
+//       (the copy's one ordered list) and its rows in the copy suite's fixture
+//       (catalogue/produto/tests/produtos_copiar_tests.cpp). (Left out: the data class does not
+//       compile, "use of deleted function 'produto::filhas::Copia::Copia()'"; Escrita without the
+//       statement: the editor cannot be made, "... the copy has no statement for it", naming the
+//       table and the list.)
 //     - the record window, derived from TF_ProdutosDetalheFilha (below), bound to the data
 //       class's data source, made once with the context's CriaJanela and opened with
 //       NovoRegistro / AlteraRegistro / ExcluiRegistro on the child query (its save is a
 //       transaction of its own);
-//     - the page, a PaginaProduto owning its data class, and its maker
+//     - the page, a PaginaProduto owning its data class, its declaration with its place among
+//       the editor's pages, PAGINA_DO_EDITOR(<order>, ThePage); (PaginaProduto.h: the build
+//       writes the page order from these lines), and right below it its maker
 //       template <> CriaPaginaDe<ThePage>(ContextoProduto&): its tab with NovaAba (after a tab of
-//       the page control it goes on), then the page. Build the tab in row order: the button
-//       panel (PainelBotoes), registered with its right where it is made (the context's Guarda),
-//       then the list, described as a ListaFilha and built with MontaLista (grid and columns,
-//       each button with its Operacao and GravaProduto, the context menu with its shortcuts, the
-//       double click); write the tab's focus order down last (the context's OrdemDoFoco).
+//       the page control it goes on, made by a page of a lower value), then the page. Build the
+//       tab in row order: the button panel (PainelBotoes), registered with its right where it
+//       is made (the context's Guarda), then the list, described as a ListaFilha and built with
+//       MontaLista (grid and columns, each button with its Operacao and GravaProduto, the
+//       context menu with its shortcuts, the double click); write the tab's focus order down
+//       last (the context's OrdemDoFoco).
 //     Rows may instead be edited in the grid (ListaFilha::editavelNaGrade, each post or delete
 //     written at once with EscreveDoPost / ExcluiNaHora) or by direct statements
 //     (ExecutaComando, then Reabre).
-//     (Left out, or its maker not written: the link fails, "undefined reference to ...
-//     CriaPaginaDe<produto::filhas::ThePage>".)
-//  7. A test of the page's rules and lists in catalogue/produto/editor/filhas/tests/ (a case in
-//     the suite of its group, or a new suite with its line in tests/CMakeLists.txt).
-//  8. catalogue/README.md: the unit's row; docs/architecture.md when the page brings a rule of
-//     its own.
+//     (Left out: the declaration, the maker does not compile, "template-id
+//     'CriaPaginaDe<ThePage>' ... does not match any template declaration"; the maker, the link
+//     fails, "undefined reference to ... CriaPaginaDe<produto::filhas::ThePage>"; a value
+//     another page has, the build stops naming both pages.)
+//  3. A test of the page's rules and lists in tests/ here: a case in the suite of its group,
+//     or a new suite with its line in tests/CMakeLists.txt.
+//  4. catalogue/README.md: the unit's row, naming the page's class and the tables it reads and
+//     writes (left out: produtos_detalhe_filhas_tests' paginasNoReadme names the class and each
+//     table); docs/architecture.md only when the page brings a rule of its own.
 // The editor's suites then hold the page without a line of theirs: produtos_detalhe_filhas_tests'
 // paginasNaOrdem (each class of the order made by its own maker, in the order),
 // produtos_detalhe_tests' paginasFilhas (every list registered or the page's own, every control
 // in a focus order), direitosPorPagina (the page's controls in a container it registered) and
-// tabelasFilhasDaCopia (the list's query reads the table it names).
+// tabelasFilhasDaCopia (the list's query reads the table it names, the copy decided once).
 //
 // Rules every list follows: an operation whose button is disabled does nothing (also from its
 // menu item or the double click, which click the button); the product row, when in insert or

@@ -54,6 +54,7 @@ PaginaEstoque::PaginaEstoque(ContextoProduto& contexto, ui::PageControl* pgEstoq
 }
 
 // The three pages of the editor's "Estoque" (pgEstoque, laid out by "Informações Básicas").
+PAGINA_DO_EDITOR(40, PaginaEstoque);
 template <>
 std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaEstoque>(ContextoProduto& c) {
     auto* pg = c.Janela()->findChild<ui::PageControl*>(QStringLiteral("pgEstoque"));
@@ -192,6 +193,7 @@ PaginaIdiomas::PaginaIdiomas(ContextoProduto& contexto, ui::TabSheet* TabIdiomas
 }
 
 // "Idiomas" after "Insumos" in "Ficha Técnica", "GTIN" after "Composição" in "Comercial".
+PAGINA_DO_EDITOR(50, PaginaIdiomas);
 template <>
 std::unique_ptr<PaginaProduto> CriaPaginaDe<PaginaIdiomas>(ContextoProduto& c) {
     ui::TabSheet* idiomas = NovaAba(c, "pgFichaTecnica", "TabIdiomas", "Idiomas", "tabInsumos");

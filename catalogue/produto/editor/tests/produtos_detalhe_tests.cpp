@@ -1242,9 +1242,9 @@ private slots:
         QVERIFY2(errados.isEmpty(), qPrintable(errados.join(QLatin1Char('\n'))));
     }
 
-    // The product's child tables stated once: every child table a page lists is in the table the
-    // copy reads, either copied or named as left out (and each left out one is a page's); each
-    // list's query reads the table it names, each copy statement writes its table.
+    // The product's child tables stated once: every child table a page lists is either copied
+    // (among the copy's tables) or said left out, with why, by its data class; each list's query
+    // reads the table it names, each copy statement writes its table.
     void tabelasFilhasDaCopia() {
         banco.Direitos(true, true);
         Janela<TF_Produtos> lista(ListaProdutos());
@@ -1260,15 +1260,16 @@ private slots:
             }
         });
         QVERIFY(!dasPaginas.empty());
-        for (const produto::tabelas::TabelaFilha* t : dasPaginas)
-            if (std::find(todas.begin(), todas.end(), t) == todas.end()) errados << QString::fromLatin1(t->nome);
+        for (const produto::tabelas::TabelaFilha* t : dasPaginas) {
+            const bool copiada = std::find(todas.begin(), todas.end(), t) != todas.end();
+            if (copiada == (t->semCopia != nullptr) || !t->copia != !copiada)
+                errados << QString::fromLatin1(t->nome) + QStringLiteral(": copiada ou não?");
+        }
         for (const produto::tabelas::TabelaFilha* t : todas) {
             const QString nome = QString::fromLatin1(t->nome);
-            if (!t->copia == !t->semCopia) errados << nome + QStringLiteral(": copiada ou não?");
-            if (t->copia && !QString::fromUtf8(t->copia).startsWith(QStringLiteral("INSERT INTO ") + nome))
+            if (!t->copia || t->semCopia) errados << nome + QStringLiteral(": entre as da cópia, sem a sua instrução");
+            else if (!QString::fromUtf8(t->copia).startsWith(QStringLiteral("INSERT INTO ") + nome))
                 errados << nome + QStringLiteral(": a cópia escreve outra tabela");
-            if (!t->copia && std::find(dasPaginas.begin(), dasPaginas.end(), t) == dasPaginas.end())
-                errados << nome + QStringLiteral(": fora da cópia e das páginas");
         }
         COMPARA_NOMES(errados, QStringList());
     }

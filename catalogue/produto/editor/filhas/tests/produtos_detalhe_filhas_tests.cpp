@@ -7,15 +7,21 @@
 #include <QTest>
 
 #include "CatalogoTeste.h"
+#include "NomesIguais.h"
 #include "U_ORVEX.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheFilhas.h"
 #include "catalogue/produto/TabelasFilhas.h"
+#include "catalogue/produto/editor/filhas/DadosFilha.h"
+#include "catalogue/produto/editor/filhas/tests/ContextoDeTeste.h"
 #include "core/Exceptions.h"
 #include "catalogue/produto/U_Produtos.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheComposicao.h"
 #include "catalogue/produto/editor/filhas/ProdutosDetalheMaterialIdiomas.h"
+#include "orvex_testdb/paths.h"
 #include "ui/Menus.h"
+
+#include <QFile>
 
 #include <cxxabi.h>
 #include <cstdlib>
@@ -126,8 +132,30 @@ private slots:
                                                  .arg(feitas.join(QStringLiteral(", ")), ordem.join(QStringLiteral(", ")))));
     }
 
-    // A data class names its child table by name: each table of the one list is found, in any
-    // case; a name that is none is refused with the name and the file where the tables stand.
+    // The catalogue's README describes every page the editor makes: its row names the page's
+    // class and the child tables its lists read. A page or a table left out is named.
+    void paginasNoReadme() {
+        QFile arquivo(QString::fromUtf8(orvex::testdb::SourceDir()) + QStringLiteral("/catalogue/README.md"));
+        QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+        const QString readme = QString::fromUtf8(arquivo.readAll());
+        QStringList semLinhaNoReadme;
+        for (const QString& classe : NomesDaOrdem(OrdemDasPaginas{})) {
+            const QString nome = classe.section(QStringLiteral("::"), -1);
+            if (!readme.contains(QLatin1Char('`') + nome + QLatin1Char('`'))) semLinhaNoReadme << nome;
+        }
+        Janela<TF_Produtos> lista(ListaProdutos());
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            for (const produto::tabelas::TabelaFilha* t : e.Contexto.Tabelas()) {
+                const QString tabela = QString::fromLatin1(t->nome).section(QLatin1Char('.'), 1).toUpper();
+                if (!readme.contains(tabela) && !semLinhaNoReadme.contains(QString::fromLatin1(t->nome).toUpper()))
+                    semLinhaNoReadme << QString::fromLatin1(t->nome).toUpper();
+            }
+        });
+        COMPARA_NOMES(semLinhaNoReadme, QStringList());
+    }
+
+    // The copy's tables are found by name, in any case; a name that is none is refused with the
+    // name and the file where the copy's tables stand.
     void tabelaPeloNome() {
         for (const produto::tabelas::TabelaFilha* t : produto::tabelas::Todas()) {
             QCOMPARE(&produto::tabelas::Tabela(t->nome), t);
@@ -140,6 +168,55 @@ private slots:
             QVERIFY2(e.Message().contains(QStringLiteral("ORVEX_VEN.PRODUTO_NOVA")) &&
                          e.Message().contains(QStringLiteral("TabelasFilhas.cpp")),
                      qPrintable(e.Message()));
+        }
+    }
+
+    // How the copy of a product takes a list's table is said by its data class (a definition
+    // without it does not compile) and held against the copy's tables: said written with no copy
+    // statement, or left out with one, fails the data class, naming the table, the list and where
+    // the statement stands. A table left out is listed by the context with its reason.
+    void copiaDecididaUmaVez_data() {
+        QTest::addColumn<QByteArray>("tabela");
+        QTest::addColumn<QByteArray>("semCopia");  // empty: none
+        QTest::addColumn<QString>("erro");         // empty: accepted
+        QTest::newRow("written") << QByteArray("ORVEX_VEN.COMPOSICAO") << QByteArray() << QString();
+        QTest::newRow("left out, with why") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray("the product's own")
+                                            << QString();
+        QTest::newRow("written, no statement") << QByteArray("ORVEX_VEN.PRODUTO_NOVA") << QByteArray()
+                                               << QStringLiteral("no statement for it in catalogue/produto/TabelasFilhas.cpp");
+        QTest::newRow("left out, with a statement") << QByteArray("orvex_ven.composicao") << QByteArray("why")
+                                                    << QStringLiteral("TabelasFilhas.cpp");
+    }
+    void copiaDecididaUmaVez() {
+        QFETCH(QByteArray, tabela);
+        QFETCH(QByteArray, semCopia);
+        QFETCH(QString, erro);
+        struct Dados : DadosFilha {
+            Dados(ContextoProduto& c, const DefinicaoFilha& d) : DadosFilha(c, d) {}
+        };
+        teste::ContextoDeTeste c(0);
+        QString falha;
+        std::unique_ptr<Dados> dados;
+        try {
+            dados = std::make_unique<Dados>(c.contexto, DefinicaoFilha{.nome = "Q_Nova", .sql = "SELECT 1",
+                                                                       .tabela = tabela.constData(),
+                                                                       .copia = semCopia.isEmpty()
+                                                                                    ? Copia::Escrita()
+                                                                                    : Copia::Fora(semCopia.constData())});
+        } catch (const orvex::Exception& e) {
+            falha = e.Message();
+        }
+        if (erro.isEmpty()) {
+            QCOMPARE(falha, QString());
+            QCOMPARE(int(c.contexto.Tabelas().size()), 1);
+            const produto::tabelas::TabelaFilha* t = c.contexto.Tabelas()[0];
+            QCOMPARE(QByteArray(t->nome), tabela);
+            QCOMPARE(QByteArray(t->semCopia), semCopia);
+            QCOMPARE(t->copia != nullptr, semCopia.isEmpty());
+        } else {
+            QVERIFY2(falha.contains(QString::fromLatin1(tabela)) && falha.contains(QStringLiteral("Q_Nova")) &&
+                         falha.contains(erro),
+                     qPrintable(falha));
         }
     }
 
