@@ -177,6 +177,56 @@ private slots:
         QVERIFY2(lidas <= kTeto, qPrintable(QStringLiteral("%1 rows > %2").arg(lidas).arg(kTeto)));
     }
 
+    // A value the column's statistics say most products hold walks the list's order in any plan:
+    // its search runs the statement's one plan, without planning the view again for the value;
+    // a value of few products is still planned for itself (and found through its index).
+    void pesquisaComumPlanejadaUmaVez_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("predicado");  // the statement's search condition, as written
+        QTest::addColumn<bool>("paraOValor");
+        const QString produto = QStringLiteral("Produto"), usuario = QString::fromUtf8("Usuário Criação");
+        const QString descricao = QStringLiteral("descricao_produto LIKE concat"),
+                      login = QStringLiteral("UPPER(usuario_criacao_produto) =");
+        QTest::newRow("texto de quase todos") << produto << QStringLiteral("Contendo") << QStringLiteral("GERADO")
+                                              << descricao << false;
+        QTest::newRow("início de quase todos") << produto << QStringLiteral("Iniciado") << QStringLiteral("PRODUTO G")
+                                               << QStringLiteral("descricao_produto LIKE concat(CAST") << false;
+        const QString quaseTodos = banco.Superusuario(QStringLiteral(
+            "SELECT usuario_criacao FROM orvex_ven.produto GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"));
+        QTest::newRow("login de quase todos") << usuario << QStringLiteral("=") << quaseTodos << login << false;
+        QTest::newRow("texto de poucos") << produto << QStringLiteral("Contendo") << QStringLiteral("LINGUI")
+                                         << descricao << true;
+        QTest::newRow("login de poucos") << usuario << QStringLiteral("=") << QStringLiteral("cadastro_antigo") << login
+                                         << true;
+    }
+    void pesquisaComumPlanejadaUmaVez() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, texto);
+        QFETCH(QString, predicado);
+        QFETCH(bool, paraOValor);
+        ListaAberta aberta;
+        TF_Produtos* lista = aberta.lista;
+        QVERIFY(lista);
+        lista->ComboBox1->setCurrentText(campo);
+        lista->ComboBox2->setCurrentText(operador);
+        QCOMPARE(lista->ComboBox2->currentText(), operador);
+        lista->Word_Search->setText(texto);
+        const std::string planos =
+            "SELECT coalesce(sum(custom_plans), 0) FROM pg_prepared_statements WHERE position($1 in statement) > 0";
+        const auto antes = sessao->scalar(planos, {predicado.toStdString()});
+        QTest::mouseClick(lista->btnLocalizar, Qt::LeftButton);
+        QVERIFY(lista->Q_Produto.Active());
+        QCOMPARE(lista->Q_Produto.IsEmpty(), false);
+        const auto depois = sessao->scalar(planos, {predicado.toStdString()});
+        QVERIFY(antes && depois);
+        const long feitos = std::stol(*depois) - std::stol(*antes);
+        QVERIFY2(paraOValor ? feitos == 1 : feitos == 0,
+                 qPrintable(QStringLiteral("%1 plans made for the value").arg(feitos)));
+    }
+
     // A search of a column that no index serves walks the list's order whatever the value: its
     // statement is planned once for the session, not again for each value searched (a plan for
     // the value would walk the same order after planning the view's look-ups anew).
