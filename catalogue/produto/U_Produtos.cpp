@@ -507,13 +507,20 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     // the list's fixed conditions, the situation's DECODE and the approval, for a small share of
     // the products) expects fewer matches than a portion, and reads, looks up and sorts every
     // product that matches.
-    // A value the statistics say most products hold walks the list's order in any plan: it runs
-    // the statement's one plan too, without planning the view again for each value and portion.
-    Q_Produto.PlanByValues = !Word_Search->text().isEmpty() &&
-                             PlanejaPorValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText()) &&
-                             ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores &&
-                             ParcelaDoValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText(),
-                                            Word_Search->text().toUpper().trimmed()) < kParcelaPercorreOrdem;
+    // Where the column's statistics tell the value's share, the plan is not made for the value
+    // either: a value most products hold walks the list's order in any plan, and runs the
+    // statement's one plan; a pattern none of the statistics' sample holds, with a trigram to be
+    // found by, is found through the index and sorted in any plan, and runs the one plan made so.
+    // Either way the view is not planned again for each value and portion.
+    const bool peloValor = !Word_Search->text().isEmpty() &&
+                           PlanejaPorValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText()) &&
+                           ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores;
+    const QString valorPesquisa = Word_Search->text().toUpper().trimmed();
+    const double parcela =
+        peloValor ? ParcelaDoValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText(), valorPesquisa) : -1;
+    Q_Produto.PlanSortingFew = peloValor && parcela == 0 && FormaDe(ComboBox2->currentText()) != FormaOperador::Comparacao &&
+                               valorPesquisa.size() >= 3;
+    Q_Produto.PlanByValues = peloValor && parcela < kParcelaPercorreOrdem && !Q_Produto.PlanSortingFew;
     ProgressBar1->setRange(0, 100);
     PoeProgresso(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));

@@ -177,9 +177,11 @@ private slots:
         QVERIFY2(lidas <= kTeto, qPrintable(QStringLiteral("%1 rows > %2").arg(lidas).arg(kTeto)));
     }
 
-    // A value the column's statistics say most products hold walks the list's order in any plan:
-    // its search runs the statement's one plan, without planning the view again for the value;
-    // a value of few products is still planned for itself (and found through its index).
+    // A value the column's statistics say most products hold walks the list's order in any plan,
+    // and a pattern their sample does not hold is found through its index and sorted in any plan:
+    // either search runs one plan, without planning the view again for the value (the rows each
+    // reads are held by pesquisaPorValor). A login of few products, and a pattern too short for
+    // the index, are still planned for the value.
     void pesquisaComumPlanejadaUmaVez_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("operador");
@@ -196,8 +198,15 @@ private slots:
         const QString quaseTodos = banco.Superusuario(QStringLiteral(
             "SELECT usuario_criacao FROM orvex_ven.produto GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"));
         QTest::newRow("login de quase todos") << usuario << QStringLiteral("=") << quaseTodos << login << false;
-        QTest::newRow("texto de poucos") << produto << QStringLiteral("Contendo") << QStringLiteral("LINGUI")
-                                         << descricao << true;
+        // A text the sample does not hold (the last generated product's number): one plan for
+        // any such text, through the index.
+        const QString numero = banco.Superusuario(QStringLiteral(
+            "SELECT 'GERADO ' || substring(descricao from '[0-9]+$') FROM orvex_ven.produto "
+            "WHERE descricao LIKE 'PRODUTO GERADO %' ORDER BY codigo_produto DESC LIMIT 1"));
+        QTest::newRow("texto de poucos") << produto << QStringLiteral("Contendo") << numero
+                                         << QStringLiteral("SELECT /* poucos */") << false;
+        QTest::newRow("texto de poucos, sem trigrama") << produto << QStringLiteral("Contendo") << QStringLiteral("LI")
+                                                       << descricao << true;
         QTest::newRow("login de poucos") << usuario << QStringLiteral("=") << QStringLiteral("cadastro_antigo") << login
                                          << true;
     }
@@ -214,17 +223,26 @@ private slots:
         lista->ComboBox2->setCurrentText(operador);
         QCOMPARE(lista->ComboBox2->currentText(), operador);
         lista->Word_Search->setText(texto);
-        const std::string planos =
-            "SELECT coalesce(sum(custom_plans), 0) FROM pg_prepared_statements WHERE position($1 in statement) > 0";
-        const auto antes = sessao->scalar(planos, {predicado.toStdString()});
+        // The plans made for the values, and the runs of a plan made once, of the statements
+        // with the search's condition.
+        auto planos = [&] {
+            const auto n = sessao->scalar(
+                "SELECT coalesce(sum(custom_plans), 0) || ' ' || coalesce(sum(generic_plans), 0) "
+                "FROM pg_prepared_statements WHERE position($1 in statement) > 0",
+                {predicado.toStdString()});
+            const QStringList partes = QString::fromStdString(n.value_or("0 0")).split(u' ');
+            return std::pair<long, long>(partes.value(0).toLong(), partes.value(1).toLong());
+        };
+        const auto antes = planos();
         QTest::mouseClick(lista->btnLocalizar, Qt::LeftButton);
         QVERIFY(lista->Q_Produto.Active());
         QCOMPARE(lista->Q_Produto.IsEmpty(), false);
-        const auto depois = sessao->scalar(planos, {predicado.toStdString()});
-        QVERIFY(antes && depois);
-        const long feitos = std::stol(*depois) - std::stol(*antes);
-        QVERIFY2(paraOValor ? feitos == 1 : feitos == 0,
-                 qPrintable(QStringLiteral("%1 plans made for the value").arg(feitos)));
+        const auto depois = planos();
+        const long paraValor = depois.first - antes.first, umPlano = depois.second - antes.second;
+        QVERIFY2(paraOValor ? paraValor == 1 && umPlano == 0 : paraValor == 0 && umPlano == 1,
+                 qPrintable(QStringLiteral("%1 plans made for the value, %2 runs of the one plan")
+                                .arg(paraValor)
+                                .arg(umPlano)));
     }
 
     // A search of a column that no index serves walks the list's order whatever the value: its
