@@ -509,8 +509,9 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     // product that matches.
     // Where the column's statistics tell the value's share, the plan is not made for the value
     // either: a value most products hold walks the list's order in any plan, and runs the
-    // statement's one plan; a pattern none of the statistics' sample holds, with a trigram to be
-    // found by, is found through the index and sorted in any plan, and runs the one plan made so.
+    // statement's one plan; a pattern that at most one of the sample's values holds (a share the
+    // sample cannot tell from none), with a trigram to be found by, is found through the index
+    // and sorted, as its plan would do, and runs the one plan made so.
     // Either way the view is not planned again for each value and portion.
     const bool peloValor = !Word_Search->text().isEmpty() &&
                            PlanejaPorValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText()) &&
@@ -518,7 +519,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     const QString valorPesquisa = Word_Search->text().toUpper().trimmed();
     const double parcela =
         peloValor ? ParcelaDoValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText(), valorPesquisa) : -1;
-    Q_Produto.PlanSortingFew = peloValor && parcela == 0 && FormaDe(ComboBox2->currentText()) != FormaOperador::Comparacao &&
+    Q_Produto.PlanSortingFew = peloValor && parcela >= 0 && parcela < kParcelaPoucos && FormaDe(ComboBox2->currentText()) != FormaOperador::Comparacao &&
                                valorPesquisa.size() >= 3;
     Q_Produto.PlanByValues = peloValor && parcela < kParcelaPercorreOrdem && !Q_Produto.PlanSortingFew;
     ProgressBar1->setRange(0, 100);
