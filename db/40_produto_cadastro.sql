@@ -515,8 +515,13 @@ CREATE INDEX produto_codigo_barra_trigramas ON orvex_ven.produto USING gin (codi
 -- A search of the list by a text in the description ("Produto" Contendo / Finalizado: "... LIKE
 -- concat('%', ...)") finds the few products that hold it here; the planner weighs it, for the
 -- value searched, against walking the list's order (the search's portions are planned for their
--- values: Query::PlanByValues).
-CREATE INDEX produto_descricao_trigramas ON orvex_ven.produto USING gin (descricao public.gin_trgm_ops);
+-- values: Query::PlanByValues). A GiST index with wide signatures, not GIN: the descriptions share
+-- their words (the family, the cut, "PRODUTO ..."), and GIN reads the whole list of every trigram
+-- of the text searched, so a text few products hold pays for the words most hold (34 ms for
+-- "GERADO 9999" over 1,000,000 generated products, where this index takes 2 ms; the worst text
+-- tried, a run of digits, 9 ms here and 44 ms in GIN). It is about three times GIN's size.
+CREATE INDEX produto_descricao_trigramas ON orvex_ven.produto
+  USING gist (descricao public.gist_trgm_ops (siglen = 256));
 
 -- A search of the list by the login that made or last changed the products ("Usuário Criação" /
 -- "Usuário Alteração" compared with a value: "... UPPER(usuario_criacao_produto) = ...") finds

@@ -11,6 +11,7 @@
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
 #include "app/Application.h"
+#include "catalogue/produto/AmostraPesquisa.h"
 #include "catalogue/produto/RegrasProduto.h"
 #include "catalogue/produto/U_ProdutosCopiar.h"
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
@@ -40,21 +41,24 @@ struct CampoPesquisa {
     bool data = false;     // a dd/mm/yyyy text: the comparisons read it as a date
     bool usuario = false;  // a login: compared in capitals, whatever case it was stored in
     unsigned indice = SemIndice;
+    // The product table's column the view gives here as it is stored, whose statistics tell the
+    // share of products a value matches (searches planned for their value only).
+    const char* armazenada = nullptr;
 };
 const CampoPesquisa kCamposPesquisa[] = {
     {"Código Produto", "codigo_produto", false, false, Comparacoes | Unico},
-    {"Produto", "descricao_produto", false, false, Padroes},
+    {"Produto", "descricao_produto", false, false, Padroes, "descricao"},
     {"Código Familia", "codigo_familia"},
     {"Familia", "familia"},
     {"Código Grupo", "codigo_grupo"},
     {"Grupo", "grupo"},
     {"NCM", "codigo_ncm"},
-    {"Código Barra Produto", "codigo_barra_produto", false, false, Padroes | Comparacoes},
+    {"Código Barra Produto", "codigo_barra_produto", false, false, Padroes | Comparacoes, "codigo_barra"},
     {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
     {"Data Criação", "data_criacao_produto", true},
-    {"Usuário Criação", "usuario_criacao_produto", false, true, Comparacoes},
+    {"Usuário Criação", "usuario_criacao_produto", false, true, Comparacoes, "usuario_criacao"},
     {"Data Alteração", "data_alteracao_produto", true},
-    {"Usuário Alteração", "usuario_alteracao_produto", false, true, Comparacoes},
+    {"Usuário Alteração", "usuario_alteracao_produto", false, true, Comparacoes, "usuario_alteracao"},
 };
 const CampoPesquisa& CampoDaLegenda(const QString& legenda) {
     for (const CampoPesquisa& c : kCamposPesquisa)
@@ -90,6 +94,72 @@ bool PlanejaPorValor(const CampoPesquisa& campo, const QString& operador) {
     if ((campo.indice & Unico) && operador == u"=") return false;
     return campo.indice & Comparacoes;
 }
+
+// The statistics of the stored columns above (ANALYZE's sample of each), read once per session:
+// per column, its share of nulls, its most common values with their shares and its histogram.
+ConstanteSessao AmostraPesquisa() {
+    QStringList colunas;
+    for (const CampoPesquisa& c : kCamposPesquisa)
+        if (c.armazenada) colunas << QStringLiteral("'%1'").arg(QString::fromLatin1(c.armazenada));
+    return {QStringLiteral("AMOSTRA PESQUISA PRODUTOS"),
+            QStringLiteral("SELECT s.attname COLUNA, s.null_frac NULOS, a.valor VALOR, a.frequencia FREQUENCIA\n"
+                           "  FROM pg_catalog.pg_stats s\n"
+                           " CROSS JOIN LATERAL (SELECT c.v, c.f FROM unnest(s.most_common_vals::text::text[], "
+                           "s.most_common_freqs) c(v, f)\n"
+                           "                     UNION ALL\n"
+                           "                     SELECT h.v, NULL FROM unnest(s.histogram_bounds::text::text[]) h(v)) "
+                           "a(valor, frequencia)\n"
+                           " WHERE s.schemaname = 'orvex_ven' AND s.tablename = 'produto' AND s.attname IN (") +
+                colunas.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            [](db::Query& q) {
+                QVariantHash amostras;  // column: [nulls, common values, their shares, histogram]
+                for (q.First(); !q.Eof(); q.Next()) {
+                    QVariantList a = amostras.value(q.FieldByName(QStringLiteral("COLUNA")).AsString()).toList();
+                    if (a.isEmpty()) a = {q.FieldByName(QStringLiteral("NULOS")).AsFloat(), QStringList(), QVariantList(), QStringList()};
+                    const QString valor = q.FieldByName(QStringLiteral("VALOR")).AsString();
+                    const db::Field& parte = q.FieldByName(QStringLiteral("FREQUENCIA"));
+                    if (parte.IsNull()) {
+                        a[3] = a[3].toStringList() << valor;
+                    } else {
+                        a[1] = a[1].toStringList() << valor;
+                        QVariantList partes = a[2].toList();
+                        partes << parte.AsFloat();
+                        a[2] = partes;
+                    }
+                    amostras.insert(q.FieldByName(QStringLiteral("COLUNA")).AsString(), a);
+                }
+                return QVariant(amostras);
+            }};
+}
+
+// The share of products the search's value matches, as the column's statistics tell it; -1 where
+// they cannot tell (no statistics, or an ordering comparison, which the server's collation decides).
+double ParcelaDoValor(const CampoPesquisa& campo, const QString& operador, const QString& valor) {
+    if (!campo.armazenada) return -1;
+    const QVariantList a =
+        ValorConstanteSessao(AmostraPesquisa()).toHash().value(QString::fromLatin1(campo.armazenada)).toList();
+    if (a.size() != 4) return -1;
+    produto::Amostra amostra;
+    amostra.nulos = a[0].toDouble();
+    const QStringList comuns = a[1].toStringList();
+    const QVariantList partes = a[2].toList();
+    for (qsizetype i = 0; i < comuns.size() && i < partes.size(); ++i) amostra.comuns.emplace_back(comuns[i], partes[i].toDouble());
+    amostra.histograma = a[3].toStringList();
+    // The value as the predicate compares it (Predicado; a login in capitals on both sides).
+    auto comoComparado = [&campo](const QString& v) { return campo.usuario ? v.toUpper() : v; };
+    QString padrao;
+    switch (FormaDe(operador)) {
+    case FormaOperador::Contendo: padrao = QStringLiteral("%") + valor + QStringLiteral("%"); break;
+    case FormaOperador::Iniciado: padrao = valor + QStringLiteral("%"); break;
+    case FormaOperador::Finalizado: padrao = QStringLiteral("%") + valor; break;
+    case FormaOperador::Comparacao:
+        if (operador == u"=") return produto::Parcela(amostra, [&](const QString& v) { return comoComparado(v) == valor; });
+        if (operador == u"<>") return produto::Parcela(amostra, [&](const QString& v) { return comoComparado(v) != valor; });
+        return -1;
+    }
+    return produto::Parcela(amostra, [&](const QString& v) { return produto::CasaLike(comoComparado(v), padrao); });
+}
+
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
                               QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
@@ -271,7 +341,7 @@ void TF_Produtos::FormCreate() {
         db::Database* banco = consulta->GetDatabase();
         orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
         if (consulta->OpenStatement(configuracao))
-            LeConstantesSessao({TamanhoColunasProduto(), QuantidadeProdutos()}, {configuracao});
+            LeConstantesSessao({TamanhoColunasProduto(), QuantidadeProdutos(), AmostraPesquisa()}, {configuracao});
         ativa = ValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
     }
     bool ok = false;
@@ -437,9 +507,21 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     // the list's fixed conditions, the situation's DECODE and the approval, for a small share of
     // the products) expects fewer matches than a portion, and reads, looks up and sorts every
     // product that matches.
-    Q_Produto.PlanByValues = !Word_Search->text().isEmpty() &&
-                             PlanejaPorValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText()) &&
-                             ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores;
+    // Where the column's statistics tell the value's share, the plan is not made for the value
+    // either: a value most products hold walks the list's order in any plan, and runs the
+    // statement's one plan; a pattern that at most one of the sample's values holds (a share the
+    // sample cannot tell from none), with a trigram to be found by, is found through the index
+    // and sorted, as its plan would do, and runs the one plan made so.
+    // Either way the view is not planned again for each value and portion.
+    const bool peloValor = !Word_Search->text().isEmpty() &&
+                           PlanejaPorValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText()) &&
+                           ValorConstanteSessao(QuantidadeProdutos()).toDouble() > kProdutosPlanoPorValores;
+    const QString valorPesquisa = Word_Search->text().toUpper().trimmed();
+    const double parcela =
+        peloValor ? ParcelaDoValor(CampoDaLegenda(ComboBox1->currentText()), ComboBox2->currentText(), valorPesquisa) : -1;
+    Q_Produto.PlanSortingFew = peloValor && parcela >= 0 && parcela < kParcelaPoucos && FormaDe(ComboBox2->currentText()) != FormaOperador::Comparacao &&
+                               valorPesquisa.size() >= 3;
+    Q_Produto.PlanByValues = peloValor && parcela < kParcelaPercorreOrdem && !Q_Produto.PlanSortingFew;
     ProgressBar1->setRange(0, 100);
     PoeProgresso(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));

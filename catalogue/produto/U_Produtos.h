@@ -147,6 +147,13 @@ private:
     // The catalogue size above which a search is planned for its value (see carregaProdutos):
     // up to it a walk of the whole list's order costs a few milliseconds.
     static constexpr double kProdutosPlanoPorValores = 15000;
+    // The share of products a searched value must match (by the column's statistics) for its
+    // search to take the statement's one plan, a walk of the list's order: a fifth of the products
+    // gives the first portion within the first 500 or so in that order.
+    static constexpr double kParcelaPercorreOrdem = 0.2;
+    // The share below which a pattern's products are found through the column's index and sorted
+    // in one plan: one of the histogram's hundred bounds (the server's default statistics) or none.
+    static constexpr double kParcelaPoucos = 0.015;
     QElapsedTimer progresso_;
     void DepoisDeCarregar(bool recarregar);
     void LiberaEditor();

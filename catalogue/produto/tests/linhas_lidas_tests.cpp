@@ -177,6 +177,74 @@ private slots:
         QVERIFY2(lidas <= kTeto, qPrintable(QStringLiteral("%1 rows > %2").arg(lidas).arg(kTeto)));
     }
 
+    // A value the column's statistics say most products hold walks the list's order in any plan,
+    // and a pattern their sample does not hold is found through its index and sorted in any plan:
+    // either search runs one plan, without planning the view again for the value (the rows each
+    // reads are held by pesquisaPorValor). A login of few products, and a pattern too short for
+    // the index, are still planned for the value.
+    void pesquisaComumPlanejadaUmaVez_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("predicado");  // the statement's search condition, as written
+        QTest::addColumn<bool>("paraOValor");
+        const QString produto = QStringLiteral("Produto"), usuario = QString::fromUtf8("Usuário Criação");
+        const QString descricao = QStringLiteral("descricao_produto LIKE concat"),
+                      login = QStringLiteral("UPPER(usuario_criacao_produto) =");
+        QTest::newRow("texto de quase todos") << produto << QStringLiteral("Contendo") << QStringLiteral("GERADO")
+                                              << descricao << false;
+        QTest::newRow("início de quase todos") << produto << QStringLiteral("Iniciado") << QStringLiteral("PRODUTO G")
+                                               << QStringLiteral("descricao_produto LIKE concat(CAST") << false;
+        const QString quaseTodos = banco.Superusuario(QStringLiteral(
+            "SELECT usuario_criacao FROM orvex_ven.produto GROUP BY 1 ORDER BY count(*) DESC LIMIT 1"));
+        QTest::newRow("login de quase todos") << usuario << QStringLiteral("=") << quaseTodos << login << false;
+        // A text the sample does not hold (the last generated product's number): one plan for
+        // any such text, through the index.
+        const QString numero = banco.Superusuario(QStringLiteral(
+            "SELECT 'GERADO ' || substring(descricao from '[0-9]+$') FROM orvex_ven.produto "
+            "WHERE descricao LIKE 'PRODUTO GERADO %' ORDER BY codigo_produto DESC LIMIT 1"));
+        QTest::newRow("texto de poucos") << produto << QStringLiteral("Contendo") << numero
+                                         << QStringLiteral("SELECT /* poucos */") << false;
+        QTest::newRow("texto de poucos, sem trigrama") << produto << QStringLiteral("Contendo") << QStringLiteral("LI")
+                                                       << descricao << true;
+        QTest::newRow("login de poucos") << usuario << QStringLiteral("=") << QStringLiteral("cadastro_antigo") << login
+                                         << true;
+    }
+    void pesquisaComumPlanejadaUmaVez() {
+        QFETCH(QString, campo);
+        QFETCH(QString, operador);
+        QFETCH(QString, texto);
+        QFETCH(QString, predicado);
+        QFETCH(bool, paraOValor);
+        ListaAberta aberta;
+        TF_Produtos* lista = aberta.lista;
+        QVERIFY(lista);
+        lista->ComboBox1->setCurrentText(campo);
+        lista->ComboBox2->setCurrentText(operador);
+        QCOMPARE(lista->ComboBox2->currentText(), operador);
+        lista->Word_Search->setText(texto);
+        // The plans made for the values, and the runs of a plan made once, of the statements
+        // with the search's condition.
+        auto planos = [&] {
+            const auto n = sessao->scalar(
+                "SELECT coalesce(sum(custom_plans), 0) || ' ' || coalesce(sum(generic_plans), 0) "
+                "FROM pg_prepared_statements WHERE position($1 in statement) > 0",
+                {predicado.toStdString()});
+            const QStringList partes = QString::fromStdString(n.value_or("0 0")).split(u' ');
+            return std::pair<long, long>(partes.value(0).toLong(), partes.value(1).toLong());
+        };
+        const auto antes = planos();
+        QTest::mouseClick(lista->btnLocalizar, Qt::LeftButton);
+        QVERIFY(lista->Q_Produto.Active());
+        QCOMPARE(lista->Q_Produto.IsEmpty(), false);
+        const auto depois = planos();
+        const long paraValor = depois.first - antes.first, umPlano = depois.second - antes.second;
+        QVERIFY2(paraOValor ? paraValor == 1 && umPlano == 0 : paraValor == 0 && umPlano == 1,
+                 qPrintable(QStringLiteral("%1 plans made for the value, %2 runs of the one plan")
+                                .arg(paraValor)
+                                .arg(umPlano)));
+    }
+
     // A search of a column that no index serves walks the list's order whatever the value: its
     // statement is planned once for the session, not again for each value searched (a plan for
     // the value would walk the same order after planning the view's look-ups anew).

@@ -399,11 +399,17 @@ const QByteArray kPlanoBusca =
 const QByteArray kPlanoPorValores =
     "SET LOCAL plan_cache_mode = force_custom_plan; SET LOCAL join_collapse_limit = 1; "
     "SET LOCAL from_collapse_limit = 1; SET LOCAL enable_seqscan = off; ";
+// A portion of few rows an index finds (PlanSortingFew): one plan for any value, which sorts. Made
+// for a value it cannot know, the planner takes the pattern for a small share of the rows, for
+// which the column's index and a sort cost less than walking the key to a portion's worth.
+const QByteArray kPlanoPoucos =
+    "SET LOCAL plan_cache_mode = force_generic_plan; SET LOCAL join_collapse_limit = 1; "
+    "SET LOCAL from_collapse_limit = 1; SET LOCAL enable_seqscan = off; ";
 }  // namespace
 
 const QByteArray& Query::Settings(Plan plan) const {
     switch (plan) {
-    case Plan::Portion: return PlanByValues ? kPlanoPorValores : kPlanoPorcao;
+    case Plan::Portion: return PlanByValues ? kPlanoPorValores : PlanSortingFew ? kPlanoPoucos : kPlanoPorcao;
     case Plan::Rest: return kPlanoResto;
     case Plan::Find: break;
     }
@@ -414,7 +420,9 @@ const QByteArray& Query::Settings(Plan plan) const {
 // The text wrapped: the rows whose key is `where` the last parameter (all rows without), in the
 // key's order or the reverse, `limit` of them (all when negative).
 QByteArray Query::Keyed(const char* where, bool descending, int limit) const {
-    QByteArray sql = "SELECT * FROM (\n" + pagedText_ + "\n) orvex_pagina";
+    // A statement is planned once per text: the sorting plan's texts are its own.
+    QByteArray sql = QByteArray(!PlanByValues && PlanSortingFew ? "SELECT /* poucos */ * FROM (\n" : "SELECT * FROM (\n") +
+                     pagedText_ + "\n) orvex_pagina";
     if (where)
         sql += " WHERE " + keyName_ + ' ' + where + " $" + QByteArray::number(parsed_.paramNames.size() + 1);
     sql += " ORDER BY " + keyName_ + (descending ? " DESC" : "");

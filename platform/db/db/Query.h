@@ -141,6 +141,13 @@ public:
     // index of the column finds are put in the key's order); the join order stays the text's.
     bool PlanByValues = false;
 
+    // The portions of a keyed reading whose rows an index of a searched column finds, few of them
+    // (the caller knows it, e.g. from the column's statistics): planned once, generically, with
+    // sorting allowed, so that the rows the index finds are put in the key's order rather than the
+    // key's index walked until a portion is found. Its texts are prepared apart from the same
+    // reading's planned without sorting. PlanByValues, when set, decides instead.
+    bool PlanSortingFew = false;
+
     // The text may hold a user's own condition, which can call any routine: every statement
     // the query runs for its rows goes with the session unable to write
     // (Database::ExecuteReadOnly). Inside a transaction the rows are then read at once (a
