@@ -1,5 +1,6 @@
 #include "report/Render.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -119,27 +120,55 @@ QImage RenderPage(const Page& page, double dpi) {
     return img;
 }
 
-void WritePdf(const Document& doc, const QString& path) {
+namespace {
+
+// Writes the whole document as a PDF on `out`; false when the writer cannot start.
+bool PaintPdf(const Document& doc, QIODevice& out) {
+    QPdfWriter writer(&out);
+    constexpr int dpi = 1200;
+    writer.setResolution(dpi);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("ORVEX - Sistemas Corporativos"));
+    writer.setPageLayout(LayoutOf(doc.pages.front()));
+    QPainter p;
+    if (!p.begin(&writer)) return false;
+    PaintPages(p, doc, 0, doc.PageCount() - 1, dpi, [&](const Page& page) {
+        writer.setPageLayout(LayoutOf(page));
+        return writer.newPage();
+    });
+    p.end();
+    return true;
+}
+
+}  // namespace
+
+void WritePdf(const Document& doc, const QString& path, PdfFile kind) {
     if (doc.pages.empty()) throw ReportError(QStringLiteral("O relatório não tem páginas."));
+    if (kind == PdfFile::Scratch) {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!PaintPdf(doc, buffer)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+        }
+        // A new file in place of the old one: neither waiting for the disk (a sync) nor
+        // truncating or renaming over a file, which the file system may flush at close.
+        QFile::remove(path);
+        QFile file(path);
+        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                        file.write(bytes) == bytes.size() && file.flush();
+        if (!ok) {
+            const QString error = file.errorString();
+            file.close();
+            QFile::remove(path);
+            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, error));
+        }
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        constexpr int dpi = 1200;
-        writer.setResolution(dpi);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("ORVEX - Sistemas Corporativos"));
-        writer.setPageLayout(LayoutOf(doc.pages.front()));
-        QPainter p;
-        if (!p.begin(&writer))
-            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
-        PaintPages(p, doc, 0, doc.PageCount() - 1, dpi, [&](const Page& page) {
-            writer.setPageLayout(LayoutOf(page));
-            return writer.newPage();
-        });
-        p.end();
-    }
+    if (!PaintPdf(doc, file)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
     if (!file.commit())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }

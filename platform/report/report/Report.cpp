@@ -785,7 +785,7 @@ void Report::PrintToPrinter(QPrinter* printer, QWidget* parent) {
 void Report::ExportPdf(const QString& path) {
     if (path.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF."));
     DocumentPtr doc = Prepare();
-    WritePdf(*doc, path);
+    WritePdf(*doc, path, OutputScratch ? PdfFile::Scratch : PdfFile::Kept);
 }
 
 void Report::SetPreviewHandler(PreviewHandler handler) { PreviewHandlerSlot() = std::move(handler); }

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRawFont>
 
 #include "core/FormatSettings.h"
 #include "report/ImageData.h"
@@ -626,6 +629,110 @@ TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
         ASSERT_GE(col.size(), 5);
         EXPECT_EQ(col[col.size() - 5], QStringLiteral("yes")) << "embedded: " << linhas[i].toStdString();
     }
+}
+
+// The reports' regular and bold faces are the installed DejaVu Sans ones without their hinting:
+// the same characters give the same glyphs, advances and outlines, with no hinting program
+// left; italics stay with the installed family.
+TEST(Fonts, ReportFacesAreTheInstalledOutlinesWithoutHinting) {
+    QString texto;
+    for (char32_t c = 0x21; c < 0x250; ++c)
+        if (QChar::isPrint(c)) texto += QString::fromUcs4(&c, 1);
+    texto += QStringLiteral("–—‘’“”•…€™ΩЖ");
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        report::FontSpec spec;
+        spec.bold = bold;
+        QFont nossa = report::MakeFont(spec);
+        QFont instalada(report::DefaultFontFamily());
+        instalada.setBold(bold);
+        for (QFont* f : {&nossa, &instalada}) {
+            f->setPixelSize(48);  // drawn from the glyph cache (a larger size is drawn from hinted paths)
+            f->setHintingPreference(QFont::PreferNoHinting);
+        }
+        const QRawFont nosso = QRawFont::fromFont(nossa), instalado = QRawFont::fromFont(instalada);
+        ASSERT_EQ(nosso.familyName(), QStringLiteral("DejaVu Sans Relatorio"));
+        ASSERT_EQ(instalado.familyName(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(nosso.weight(), instalado.weight());
+        for (const char* tabela : {"fpgm", "prep", "cvt "}) {
+            EXPECT_FALSE(instalado.fontTable(tabela).isEmpty()) << tabela;
+            EXPECT_TRUE(nosso.fontTable(tabela).isEmpty()) << tabela;
+        }
+        EXPECT_LT(nosso.fontTable("glyf").size(), instalado.fontTable("glyf").size()) << "the glyphs' own instructions";
+        const QList<quint32> glifos = nosso.glyphIndexesForString(texto);
+        ASSERT_EQ(glifos, instalado.glyphIndexesForString(texto));
+        EXPECT_EQ(nosso.advancesForGlyphIndexes(glifos), instalado.advancesForGlyphIndexes(glifos));
+        // Each letter drawn unhinted in both faces: the same pixels, the same outline.
+        auto desenho = [](const QFont& f, QChar letra) {
+            QImage img(64, 64, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setFont(f);
+            p.drawText(QPointF(8.25, 48.5), QString(letra));
+            return img;
+        };
+        QString diferentes;
+        for (const QChar c : texto)
+            if (desenho(nossa, c) != desenho(instalada, c)) diferentes += QStringLiteral(" U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        EXPECT_TRUE(diferentes.isEmpty()) << "letters drawn otherwise: " << diferentes.toStdString();
+    }
+    report::FontSpec italico;
+    italico.italic = true;
+    EXPECT_EQ(report::MakeFont(italico).families().value(0), report::DefaultFontFamily());
+}
+
+// The font tool refuses what is no TrueType font it can read, and leaves no file behind.
+TEST(Fonts, ToolRefusesWhatItCannotRead) {
+    QTemporaryDir dir;
+    QFile fonte(QStringLiteral(ORVEX_DEJAVU_DIR "/DejaVuSans.ttf"));
+    ASSERT_TRUE(fonte.open(QIODevice::ReadOnly));
+    const QByteArray inteira = fonte.readAll();
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"empty", QByteArray()},
+        {"cut inside its tables", inteira.left(4000)},
+        {"CFF outlines", QByteArray("OTTO") + inteira.mid(4)},
+        {"not a font", QByteArray("%PDF-1.4 not a font at all")},
+    };
+    for (const auto& c : casos) {
+        const QString entrada = dir.filePath(QStringLiteral("entrada.ttf")), saida = dir.filePath(QStringLiteral("saida.ttf"));
+        QFile e(entrada);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        e.write(c.bytes);
+        e.close();
+        QProcess p;
+        p.start(QStringLiteral(ORVEX_FONTE_SEM_HINTING), {entrada, saida, QStringLiteral("DejaVu Sans"), QStringLiteral("X")});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.caso;
+        EXPECT_EQ(p.exitCode(), 1) << c.caso;
+        EXPECT_FALSE(QString::fromUtf8(p.readAllStandardError()).isEmpty()) << c.caso;
+        EXPECT_FALSE(QFile::exists(saida)) << c.caso;
+    }
+}
+
+// A scratch PDF (a private folder's, read back at once) takes the place of the old file; one
+// that cannot be written says why and leaves nothing.
+TEST_F(Files, ScratchPdfReplacesTheFileOrLeavesNone) {
+    Listing l(3, 10);
+    const QString pdf = Path(QStringLiteral("rascunho.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antigo, mais longo que nada");
+    f.close();
+    l.r.OutputScratch = true;
+    l.r.ExportPdf(pdf);
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Item 2")));
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther), QFileDevice::Permissions());
+    const QString semPasta = Path(QStringLiteral("nao/existe/rascunho.pdf"));
+    try {
+        report::WritePdf(*l.r.Prepare(), semPasta, report::PdfFile::Scratch);
+        ADD_FAILURE() << "written where there is no folder";
+    } catch (const report::ReportError& e) {
+        EXPECT_TRUE(e.Message().contains(semPasta)) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral(": "))) << "the cause follows the name: " << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(semPasta));
 }
 
 TEST(ViewerTest, NavigationZoomAndStatus) {
