@@ -15,6 +15,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -32,14 +35,41 @@ constexpr double kUnit = 100.0;
 QRectF ToUnits(const QRectF& r) { return QRectF(r.x() * kUnit, r.y() * kUnit, r.width() * kUnit, r.height() * kUnit); }
 QPointF ToUnits(const QPointF& p) { return p * kUnit; }
 
-void PaintText(QPainter& p, const TextItem& t) {
+// The painter's state while a page is painted: the font and text pen set last, so that a run
+// of texts in one font and colour sets them once (each change is written to a PDF), and the
+// fonts made for the page's specs.
+struct PaintState {
+    QPainter& p;
+    const FontSpec* font = nullptr;  // the spec of the painter's font; null: another font
+    std::optional<QColor> textPen;   // the painter's pen, when a text set it
+    std::vector<std::pair<FontSpec, QFont>> fonts;
+
+    const QFont& FontFor(const FontSpec& spec) {
+        for (const auto& [s, f] : fonts)
+            if (s == spec) return f;
+        return fonts.emplace_back(spec, MakeFont(spec)).second;
+    }
+};
+
+void PaintText(PaintState& s, const TextItem& t) {
+    QPainter& p = s.p;
     const QRectF r = ToUnits(t.rect);
     if (t.background.isValid()) p.fillRect(r, t.background);
     if (t.text.isEmpty()) return;
+    if (!s.font || !(*s.font == t.font)) {
+        p.setFont(s.FontFor(t.font));
+        s.font = &t.font;
+    }
+    if (s.textPen != t.color) {
+        p.setPen(t.color);
+        s.textPen = t.color;
+    }
+    if (!t.clip) {
+        p.drawText(r, int(t.align) | Qt::TextDontClip, t.text);
+        return;
+    }
     p.save();
-    if (t.clip) p.setClipRect(r, Qt::IntersectClip);
-    p.setFont(MakeFont(t.font));
-    p.setPen(t.color);
+    p.setClipRect(r, Qt::IntersectClip);
     p.drawText(r, int(t.align) | Qt::TextDontClip, t.text);
     p.restore();
 }
@@ -53,10 +83,14 @@ QPen MakePen(double widthMm, const QColor& color, Qt::PenStyle style = Qt::Solid
     return pen;
 }
 
-void PaintItem(QPainter& p, const Item& item) {
+void PaintItem(PaintState& s, const Item& item) {
+    QPainter& p = s.p;
     if (const auto* t = std::get_if<TextItem>(&item)) {
-        PaintText(p, *t);
-    } else if (const auto* l = std::get_if<LineItem>(&item)) {
+        PaintText(s, *t);
+        return;
+    }
+    s.textPen.reset();
+    if (const auto* l = std::get_if<LineItem>(&item)) {
         p.setPen(MakePen(l->width, l->color, l->style));
         p.drawLine(ToUnits(l->from), ToUnits(l->to));
     } else if (const auto* r = std::get_if<RectItem>(&item)) {
@@ -104,7 +138,9 @@ void PaintPage(QPainter& painter, const Page& page, const QRectF& target) {
     const double scale = target.width() / page.size.width() / kUnit;
     painter.translate(target.topLeft());
     painter.scale(scale, scale);
-    for (const Item& item : page.items) PaintItem(painter, item);
+    PaintState state{painter};
+    state.fonts.reserve(8);
+    for (const Item& item : page.items) PaintItem(state, item);
     painter.restore();
 }
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <QBuffer>
+#include <map>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRawFont>
@@ -194,6 +195,47 @@ TEST(Layout, LandscapeAndBandAlignment) {
         if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Relação de itens")) {
             EXPECT_DOUBLE_EQ(t->rect.right(), 297 - 10);  // right-aligned to the wider band
         }
+}
+
+// A text is clipped to its rectangle only where it would run out of it: too wide, too low,
+// on more than one line, or a page number not known yet as the page is laid out.
+TEST(Layout, OnlyTextsThatOverflowAreClipped) {
+    Report r;
+    r.Detail().Height = 40;
+    const struct {
+        const char* text;
+        QRectF rect;
+        bool clipped;
+    } casos[] = {
+        {"cabe folgado", {0, 0, 60, 6}, false},
+        {"largo demais para a caixa", {0, 7, 12, 6}, true},
+        {"baixo", {20, 14, 40, 1.5}, true},
+        {"duas\nlinhas", {0, 16, 60, 12}, true},
+    };
+    for (const auto& c : casos) r.Detail().Add(QString::fromUtf8(c.text), c.rect).Caption = QString::fromUtf8(c.text);
+    auto& memo = r.Detail().Add(QStringLiteral("Memo"), {70, 0, 25, 4});
+    memo.Caption = QStringLiteral("um texto longo quebrado em várias linhas dentro da largura");
+    memo.WordWrap = true;
+    memo.AutoStretch = true;
+    r.Detail().AddSysData(QStringLiteral("Pag"), report::SysKind::PageNumber, {100, 0, 40, 5});
+    const auto doc = r.Prepare();
+    std::map<QString, bool> clip;
+    int linhasDoMemo = 0;
+    for (const auto& item : doc->pages.at(0).items)
+        if (const auto* t = std::get_if<report::TextItem>(&item)) {
+            clip[t->text] = t->clip;
+            if (std::abs(t->rect.width() - 25) < 1e-9) {
+                ++linhasDoMemo;
+                EXPECT_FALSE(t->clip) << "a wrapped line fits: " << t->text.toStdString();
+            }
+        }
+    for (const auto& c : casos) {
+        ASSERT_TRUE(clip.count(QString::fromUtf8(c.text))) << c.text;
+        EXPECT_EQ(clip[QString::fromUtf8(c.text)], c.clipped) << c.text;
+    }
+    EXPECT_GE(linhasDoMemo, 3);
+    ASSERT_TRUE(clip.count(QStringLiteral("1")));
+    EXPECT_TRUE(clip[QStringLiteral("1")]) << "the page number";
 }
 
 TEST(Layout, EmptyDataPrintsHeadersAndSummaryOnly) {
