@@ -652,6 +652,25 @@ TEST(Pictures, KindIsReadFromTheBytes) {
     }
 }
 
+// A picture read again from equal bytes (another read of the same column) is the one decoded
+// before; a change made to an image read leaves the next read as stored.
+TEST(Pictures, SameBytesAreDecodedOnce) {
+    QImage img(40, 10, QImage::Format_RGB32);
+    img.fill(QColor(10, 120, 200));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    QImage primeira = report::ReadPicture(png);
+    const QImage segunda = report::ReadPicture(QByteArray(png.constData(), png.size()));
+    EXPECT_EQ(primeira.cacheKey(), segunda.cacheKey()) << "decoded again";
+    primeira.fill(Qt::black);
+    EXPECT_EQ(report::ReadPicture(png).pixelColor(5, 5), QColor(10, 120, 200));
+    QByteArray outra = png;
+    outra[outra.size() - 20] = char(outra[outra.size() - 20] ^ 0x55);  // other bytes: not the same picture
+    EXPECT_NE(report::ReadPicture(outra).cacheKey(), segunda.cacheKey());
+}
+
 // The PDF carries its fonts: accented texts come back as typed (no "fi" ligature standing for
 // two letters), the fonts are embedded.
 TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
