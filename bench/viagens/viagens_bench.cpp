@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -153,6 +154,11 @@ private:
             if ((fds[0].revents & POLLIN) && pares_.size() < kMaxConexoes) {
                 const int c = ::accept(ouvinte_, nullptr, nullptr);
                 if (c >= 0) {
+                    // The answers go out as they come (libpq does the same on its side): without
+                    // this, an answer sent in two pieces waits for the client's delayed
+                    // acknowledgement, some 40 ms a round trip counted as the module's.
+                    const int sim = 1;
+                    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
                     Par p;
                     p.cliente = c;
                     p.servidor = ConectaServidor();
