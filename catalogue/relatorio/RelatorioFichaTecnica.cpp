@@ -1136,14 +1136,18 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
     const QString pasta = PastaTemporaria();
     if (pasta.isEmpty()) throw report::ReportError(QStringLiteral("Não foi possível criar a pasta temporária do PDF."));
     const QString arquivo = pasta + QStringLiteral("Produto") + SeqTexto(pSequencialProduto) + QStringLiteral(".pdf");
-    orvex::ScopeExit dispositivo([r, device = r->DeviceType, saida = r->OutputFile, dialogo = r->ShowPrintDialog] {
+    orvex::ScopeExit dispositivo([r, device = r->DeviceType, saida = r->OutputFile, dialogo = r->ShowPrintDialog,
+                                  rascunho = r->OutputScratch] {
         r->DeviceType = device;
         r->OutputFile = saida;
         r->ShowPrintDialog = dialogo;
+        r->OutputScratch = rascunho;
     });
     r->ShowPrintDialog = false;
     r->DeviceType = report::Device::PdfFile;
     r->OutputFile = arquivo;
+    // The folder is the process's own and the file is read back at once (attached, shown).
+    r->OutputScratch = true;
     r->Print();
     return arquivo;
 }

@@ -13,7 +13,8 @@ PictureKind DetectPictureKind(const QByteArray& bytes);
 // "BMP", "GIF", "ICO", "JPEG", "PNG"; empty for Unknown.
 const char* PictureKindName(PictureKind kind);
 // The picture decoded as its detected kind; a null image when the kind is unknown or the
-// bytes do not decode.
+// bytes do not decode. The pictures read last are kept decoded (up to 32 MB): the same bytes
+// again give the same image without decoding them again.
 QImage ReadPicture(const QByteArray& bytes);
 
 }  // namespace report

@@ -1,5 +1,6 @@
 #include "report/Render.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -14,6 +15,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/Application.h"
 #include "core/Exceptions.h"
@@ -31,14 +35,41 @@ constexpr double kUnit = 100.0;
 QRectF ToUnits(const QRectF& r) { return QRectF(r.x() * kUnit, r.y() * kUnit, r.width() * kUnit, r.height() * kUnit); }
 QPointF ToUnits(const QPointF& p) { return p * kUnit; }
 
-void PaintText(QPainter& p, const TextItem& t) {
+// The painter's state while a page is painted: the font and text pen set last, so that a run
+// of texts in one font and colour sets them once (each change is written to a PDF), and the
+// fonts made for the page's specs.
+struct PaintState {
+    QPainter& p;
+    const FontSpec* font = nullptr;  // the spec of the painter's font; null: another font
+    std::optional<QColor> textPen;   // the painter's pen, when a text set it
+    std::vector<std::pair<FontSpec, QFont>> fonts;
+
+    const QFont& FontFor(const FontSpec& spec) {
+        for (const auto& [s, f] : fonts)
+            if (s == spec) return f;
+        return fonts.emplace_back(spec, MakeFont(spec)).second;
+    }
+};
+
+void PaintText(PaintState& s, const TextItem& t) {
+    QPainter& p = s.p;
     const QRectF r = ToUnits(t.rect);
     if (t.background.isValid()) p.fillRect(r, t.background);
     if (t.text.isEmpty()) return;
+    if (!s.font || !(*s.font == t.font)) {
+        p.setFont(s.FontFor(t.font));
+        s.font = &t.font;
+    }
+    if (s.textPen != t.color) {
+        p.setPen(t.color);
+        s.textPen = t.color;
+    }
+    if (!t.clip) {
+        p.drawText(r, int(t.align) | Qt::TextDontClip, t.text);
+        return;
+    }
     p.save();
-    if (t.clip) p.setClipRect(r, Qt::IntersectClip);
-    p.setFont(MakeFont(t.font));
-    p.setPen(t.color);
+    p.setClipRect(r, Qt::IntersectClip);
     p.drawText(r, int(t.align) | Qt::TextDontClip, t.text);
     p.restore();
 }
@@ -52,10 +83,14 @@ QPen MakePen(double widthMm, const QColor& color, Qt::PenStyle style = Qt::Solid
     return pen;
 }
 
-void PaintItem(QPainter& p, const Item& item) {
+void PaintItem(PaintState& s, const Item& item) {
+    QPainter& p = s.p;
     if (const auto* t = std::get_if<TextItem>(&item)) {
-        PaintText(p, *t);
-    } else if (const auto* l = std::get_if<LineItem>(&item)) {
+        PaintText(s, *t);
+        return;
+    }
+    s.textPen.reset();
+    if (const auto* l = std::get_if<LineItem>(&item)) {
         p.setPen(MakePen(l->width, l->color, l->style));
         p.drawLine(ToUnits(l->from), ToUnits(l->to));
     } else if (const auto* r = std::get_if<RectItem>(&item)) {
@@ -103,7 +138,9 @@ void PaintPage(QPainter& painter, const Page& page, const QRectF& target) {
     const double scale = target.width() / page.size.width() / kUnit;
     painter.translate(target.topLeft());
     painter.scale(scale, scale);
-    for (const Item& item : page.items) PaintItem(painter, item);
+    PaintState state{painter};
+    state.fonts.reserve(8);
+    for (const Item& item : page.items) PaintItem(state, item);
     painter.restore();
 }
 
@@ -119,27 +156,55 @@ QImage RenderPage(const Page& page, double dpi) {
     return img;
 }
 
-void WritePdf(const Document& doc, const QString& path) {
+namespace {
+
+// Writes the whole document as a PDF on `out`; false when the writer cannot start.
+bool PaintPdf(const Document& doc, QIODevice& out) {
+    QPdfWriter writer(&out);
+    constexpr int dpi = 1200;
+    writer.setResolution(dpi);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("ORVEX - Sistemas Corporativos"));
+    writer.setPageLayout(LayoutOf(doc.pages.front()));
+    QPainter p;
+    if (!p.begin(&writer)) return false;
+    PaintPages(p, doc, 0, doc.PageCount() - 1, dpi, [&](const Page& page) {
+        writer.setPageLayout(LayoutOf(page));
+        return writer.newPage();
+    });
+    p.end();
+    return true;
+}
+
+}  // namespace
+
+void WritePdf(const Document& doc, const QString& path, PdfFile kind) {
     if (doc.pages.empty()) throw ReportError(QStringLiteral("O relatório não tem páginas."));
+    if (kind == PdfFile::Scratch) {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!PaintPdf(doc, buffer)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+        }
+        // A new file in place of the old one: neither waiting for the disk (a sync) nor
+        // truncating or renaming over a file, which the file system may flush at close.
+        QFile::remove(path);
+        QFile file(path);
+        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                        file.write(bytes) == bytes.size() && file.flush();
+        if (!ok) {
+            const QString error = file.errorString();
+            file.close();
+            QFile::remove(path);
+            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, error));
+        }
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        constexpr int dpi = 1200;
-        writer.setResolution(dpi);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("ORVEX - Sistemas Corporativos"));
-        writer.setPageLayout(LayoutOf(doc.pages.front()));
-        QPainter p;
-        if (!p.begin(&writer))
-            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
-        PaintPages(p, doc, 0, doc.PageCount() - 1, dpi, [&](const Page& page) {
-            writer.setPageLayout(LayoutOf(page));
-            return writer.newPage();
-        });
-        p.end();
-    }
+    if (!PaintPdf(doc, file)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
     if (!file.commit())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
 }

@@ -25,9 +25,18 @@ void PaintPage(QPainter& painter, const Page& page, const QRectF& target);
 // A picture of the page at `dpi` dots per inch, on white.
 QImage RenderPage(const Page& page, double dpi = 96);
 
-// Writes the document to a PDF file. The file is replaced only once the whole document is
-// written: a failure leaves an existing file as it was and raises ReportError with the cause.
-void WritePdf(const Document& doc, const QString& path);
+// How a PDF file is written.
+enum class PdfFile {
+    // A file the user keeps: replaced only once the whole document is written and on the
+    // disk; a failure leaves an existing file as it was.
+    Kept,
+    // A file of the process's own private folder that is read back at once (an attachment):
+    // the document is made in memory, then written as a new file (the owner's alone) in place
+    // of the old one, without waiting for the disk. A failure leaves no file.
+    Scratch,
+};
+// Writes the document to a PDF file; raises ReportError with the cause when it cannot.
+void WritePdf(const Document& doc, const QString& path, PdfFile kind = PdfFile::Kept);
 
 // Prints the document on a printer that is set up already (its page size and orientation
 // follow each page). Raises ReportError when the printer cannot be started.

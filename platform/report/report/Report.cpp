@@ -73,9 +73,16 @@ void Text::Emit(EmitContext& ctx) const {
                 r.setWidth(w);
         }
     }
+    // A text that fits its rectangle is drawn without a clip (every clip is a graphics state
+    // of its own in a PDF); one on a page number is clipped, its text unknown yet.
+    auto cabe = [&font](const QString& t, const QRectF& box) {
+        return !t.contains(QLatin1Char('\n')) && TextWidth(font, t) <= box.width() + 0.005 &&
+               LineHeight(font) <= box.height() + 0.005;
+    };
     if (!WordWrap) {
         item.rect = r;
         item.text = text;
+        item.clip = PageValue || !cabe(text, r);
         ctx.Add(std::move(item));
         return;
     }
@@ -92,6 +99,7 @@ void Text::Emit(EmitContext& ctx) const {
         li.rect = QRectF(r.left(), y, r.width(), lh);
         li.align = (Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
         li.text = line;
+        li.clip = !cabe(line, li.rect);
         ctx.Add(std::move(li));
         y += lh;
     }
@@ -785,7 +793,7 @@ void Report::PrintToPrinter(QPrinter* printer, QWidget* parent) {
 void Report::ExportPdf(const QString& path) {
     if (path.isEmpty()) throw ReportError(QStringLiteral("Não foi informado o arquivo PDF."));
     DocumentPtr doc = Prepare();
-    WritePdf(*doc, path);
+    WritePdf(*doc, path, OutputScratch ? PdfFile::Scratch : PdfFile::Kept);
 }
 
 void Report::SetPreviewHandler(PreviewHandler handler) { PreviewHandlerSlot() = std::move(handler); }

@@ -378,6 +378,7 @@ public:
     // Where Print() sends the report.
     Device DeviceType = Device::Screen;
     QString OutputFile;          // for Device::PdfFile
+    bool OutputScratch = false;  // the PDF goes to a private folder and is read back at once (PdfFile::Scratch)
     bool ShowPrintDialog = true; // for Device::Printer
     void Print();
 

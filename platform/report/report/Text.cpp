@@ -1,21 +1,46 @@
 #include "report/Text.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <cmath>
 
 #include "report/Render.h"
 
+// The resources of the faces without hinting (platform/report/CMakeLists.txt).
+static void IniciaFontesRelatorio() { Q_INIT_RESOURCE(fontes_relatorio); }
+
 namespace report {
 
 QString DefaultFontFamily() { return QStringLiteral("DejaVu Sans"); }
 
+QString UnhintedFamily() {
+    // Registered once per process, the first time a report font is made.
+    static const QString family = [] {
+        IniciaFontesRelatorio();
+        QString nome;
+        for (const char* face : {":/report/fontes/DejaVuSans-Relatorio.ttf", ":/report/fontes/DejaVuSans-Bold-Relatorio.ttf"}) {
+            QFile f(QString::fromLatin1(face));
+            const int id = f.open(QIODevice::ReadOnly) ? QFontDatabase::addApplicationFontFromData(f.readAll()) : -1;
+            const QStringList familias = QFontDatabase::applicationFontFamilies(id);
+            if (familias.size() != 1 || (!nome.isEmpty() && nome != familias.front())) return DefaultFontFamily();
+            nome = familias.front();
+        }
+        return nome;
+    }();
+    return family;
+}
+
 QFont MakeFont(const FontSpec& spec) {
     QFont f;
+    QString family = spec.family.isEmpty() ? DefaultFontFamily() : spec.family;
+    // The regular and bold faces are drawn from the copy without hinting; italics from the
+    // installed family, which has (or synthesises) them.
+    if (family == DefaultFontFamily() && !spec.italic) family = UnhintedFamily();
     // The letters the chosen font lacks (Chinese, among the languages a sheet prints) come from
     // the fonts after it, and the PDF embeds whichever it drew with.
-    f.setFamilies({spec.family.isEmpty() ? DefaultFontFamily() : spec.family, DefaultFontFamily(),
-                   QStringLiteral("WenQuanYi Micro Hei")});
+    f.setFamilies({family, DefaultFontFamily(), QStringLiteral("WenQuanYi Micro Hei")});
     f.setPixelSize(std::max(1, int(std::lround(spec.size * kMmPerPoint * 100.0))));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);

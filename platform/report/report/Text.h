@@ -9,7 +9,14 @@
 
 namespace report {
 
+// The font of a text. DejaVu Sans and its bold come from a copy of the installed faces
+// without their hinting instructions (same outlines and metrics; the family
+// UnhintedFamily()): the PDF writer reads every glyph it embeds hinted, and the hints of the
+// installed faces cost more than the rest of a PDF while the reports draw unhinted anyway.
 QFont MakeFont(const FontSpec& spec);
+// "DejaVu Sans Relatorio" once its two faces are registered (the first call does so), or
+// DefaultFontFamily() when they cannot be.
+QString UnhintedFamily();
 // The width of a one-line text, mm.
 double TextWidth(const FontSpec& spec, const QString& text);
 // The height of one line, mm.

@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <QBuffer>
+#include <map>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRawFont>
 
 #include "core/FormatSettings.h"
 #include "report/ImageData.h"
@@ -191,6 +195,47 @@ TEST(Layout, LandscapeAndBandAlignment) {
         if (auto* t = std::get_if<report::TextItem>(&item); t && t->text == QStringLiteral("Relação de itens")) {
             EXPECT_DOUBLE_EQ(t->rect.right(), 297 - 10);  // right-aligned to the wider band
         }
+}
+
+// A text is clipped to its rectangle only where it would run out of it: too wide, too low,
+// on more than one line, or a page number not known yet as the page is laid out.
+TEST(Layout, OnlyTextsThatOverflowAreClipped) {
+    Report r;
+    r.Detail().Height = 40;
+    const struct {
+        const char* text;
+        QRectF rect;
+        bool clipped;
+    } casos[] = {
+        {"cabe folgado", {0, 0, 60, 6}, false},
+        {"largo demais para a caixa", {0, 7, 12, 6}, true},
+        {"baixo", {20, 14, 40, 1.5}, true},
+        {"duas\nlinhas", {0, 16, 60, 12}, true},
+    };
+    for (const auto& c : casos) r.Detail().Add(QString::fromUtf8(c.text), c.rect).Caption = QString::fromUtf8(c.text);
+    auto& memo = r.Detail().Add(QStringLiteral("Memo"), {70, 0, 25, 4});
+    memo.Caption = QStringLiteral("um texto longo quebrado em várias linhas dentro da largura");
+    memo.WordWrap = true;
+    memo.AutoStretch = true;
+    r.Detail().AddSysData(QStringLiteral("Pag"), report::SysKind::PageNumber, {100, 0, 40, 5});
+    const auto doc = r.Prepare();
+    std::map<QString, bool> clip;
+    int linhasDoMemo = 0;
+    for (const auto& item : doc->pages.at(0).items)
+        if (const auto* t = std::get_if<report::TextItem>(&item)) {
+            clip[t->text] = t->clip;
+            if (std::abs(t->rect.width() - 25) < 1e-9) {
+                ++linhasDoMemo;
+                EXPECT_FALSE(t->clip) << "a wrapped line fits: " << t->text.toStdString();
+            }
+        }
+    for (const auto& c : casos) {
+        ASSERT_TRUE(clip.count(QString::fromUtf8(c.text))) << c.text;
+        EXPECT_EQ(clip[QString::fromUtf8(c.text)], c.clipped) << c.text;
+    }
+    EXPECT_GE(linhasDoMemo, 3);
+    ASSERT_TRUE(clip.count(QStringLiteral("1")));
+    EXPECT_TRUE(clip[QStringLiteral("1")]) << "the page number";
 }
 
 TEST(Layout, EmptyDataPrintsHeadersAndSummaryOnly) {
@@ -607,6 +652,25 @@ TEST(Pictures, KindIsReadFromTheBytes) {
     }
 }
 
+// A picture read again from equal bytes (another read of the same column) is the one decoded
+// before; a change made to an image read leaves the next read as stored.
+TEST(Pictures, SameBytesAreDecodedOnce) {
+    QImage img(40, 10, QImage::Format_RGB32);
+    img.fill(QColor(10, 120, 200));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    QImage primeira = report::ReadPicture(png);
+    const QImage segunda = report::ReadPicture(QByteArray(png.constData(), png.size()));
+    EXPECT_EQ(primeira.cacheKey(), segunda.cacheKey()) << "decoded again";
+    primeira.fill(Qt::black);
+    EXPECT_EQ(report::ReadPicture(png).pixelColor(5, 5), QColor(10, 120, 200));
+    QByteArray outra = png;
+    outra[outra.size() - 20] = char(outra[outra.size() - 20] ^ 0x55);  // other bytes: not the same picture
+    EXPECT_NE(report::ReadPicture(outra).cacheKey(), segunda.cacheKey());
+}
+
 // The PDF carries its fonts: accented texts come back as typed (no "fi" ligature standing for
 // two letters), the fonts are embedded.
 TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
@@ -626,6 +690,110 @@ TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
         ASSERT_GE(col.size(), 5);
         EXPECT_EQ(col[col.size() - 5], QStringLiteral("yes")) << "embedded: " << linhas[i].toStdString();
     }
+}
+
+// The reports' regular and bold faces are the installed DejaVu Sans ones without their hinting:
+// the same characters give the same glyphs, advances and outlines, with no hinting program
+// left; italics stay with the installed family.
+TEST(Fonts, ReportFacesAreTheInstalledOutlinesWithoutHinting) {
+    QString texto;
+    for (char32_t c = 0x21; c < 0x250; ++c)
+        if (QChar::isPrint(c)) texto += QString::fromUcs4(&c, 1);
+    texto += QStringLiteral("–—‘’“”•…€™ΩЖ");
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        report::FontSpec spec;
+        spec.bold = bold;
+        QFont nossa = report::MakeFont(spec);
+        QFont instalada(report::DefaultFontFamily());
+        instalada.setBold(bold);
+        for (QFont* f : {&nossa, &instalada}) {
+            f->setPixelSize(48);  // drawn from the glyph cache (a larger size is drawn from hinted paths)
+            f->setHintingPreference(QFont::PreferNoHinting);
+        }
+        const QRawFont nosso = QRawFont::fromFont(nossa), instalado = QRawFont::fromFont(instalada);
+        ASSERT_EQ(nosso.familyName(), QStringLiteral("DejaVu Sans Relatorio"));
+        ASSERT_EQ(instalado.familyName(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(nosso.weight(), instalado.weight());
+        for (const char* tabela : {"fpgm", "prep", "cvt "}) {
+            EXPECT_FALSE(instalado.fontTable(tabela).isEmpty()) << tabela;
+            EXPECT_TRUE(nosso.fontTable(tabela).isEmpty()) << tabela;
+        }
+        EXPECT_LT(nosso.fontTable("glyf").size(), instalado.fontTable("glyf").size()) << "the glyphs' own instructions";
+        const QList<quint32> glifos = nosso.glyphIndexesForString(texto);
+        ASSERT_EQ(glifos, instalado.glyphIndexesForString(texto));
+        EXPECT_EQ(nosso.advancesForGlyphIndexes(glifos), instalado.advancesForGlyphIndexes(glifos));
+        // Each letter drawn unhinted in both faces: the same pixels, the same outline.
+        auto desenho = [](const QFont& f, QChar letra) {
+            QImage img(64, 64, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setFont(f);
+            p.drawText(QPointF(8.25, 48.5), QString(letra));
+            return img;
+        };
+        QString diferentes;
+        for (const QChar c : texto)
+            if (desenho(nossa, c) != desenho(instalada, c)) diferentes += QStringLiteral(" U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        EXPECT_TRUE(diferentes.isEmpty()) << "letters drawn otherwise: " << diferentes.toStdString();
+    }
+    report::FontSpec italico;
+    italico.italic = true;
+    EXPECT_EQ(report::MakeFont(italico).families().value(0), report::DefaultFontFamily());
+}
+
+// The font tool refuses what is no TrueType font it can read, and leaves no file behind.
+TEST(Fonts, ToolRefusesWhatItCannotRead) {
+    QTemporaryDir dir;
+    QFile fonte(QStringLiteral(ORVEX_DEJAVU_DIR "/DejaVuSans.ttf"));
+    ASSERT_TRUE(fonte.open(QIODevice::ReadOnly));
+    const QByteArray inteira = fonte.readAll();
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"empty", QByteArray()},
+        {"cut inside its tables", inteira.left(4000)},
+        {"CFF outlines", QByteArray("OTTO") + inteira.mid(4)},
+        {"not a font", QByteArray("%PDF-1.4 not a font at all")},
+    };
+    for (const auto& c : casos) {
+        const QString entrada = dir.filePath(QStringLiteral("entrada.ttf")), saida = dir.filePath(QStringLiteral("saida.ttf"));
+        QFile e(entrada);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        e.write(c.bytes);
+        e.close();
+        QProcess p;
+        p.start(QStringLiteral(ORVEX_FONTE_SEM_HINTING), {entrada, saida, QStringLiteral("DejaVu Sans"), QStringLiteral("X")});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.caso;
+        EXPECT_EQ(p.exitCode(), 1) << c.caso;
+        EXPECT_FALSE(QString::fromUtf8(p.readAllStandardError()).isEmpty()) << c.caso;
+        EXPECT_FALSE(QFile::exists(saida)) << c.caso;
+    }
+}
+
+// A scratch PDF (a private folder's, read back at once) takes the place of the old file; one
+// that cannot be written says why and leaves nothing.
+TEST_F(Files, ScratchPdfReplacesTheFileOrLeavesNone) {
+    Listing l(3, 10);
+    const QString pdf = Path(QStringLiteral("rascunho.pdf"));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antigo, mais longo que nada");
+    f.close();
+    l.r.OutputScratch = true;
+    l.r.ExportPdf(pdf);
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Item 2")));
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther), QFileDevice::Permissions());
+    const QString semPasta = Path(QStringLiteral("nao/existe/rascunho.pdf"));
+    try {
+        report::WritePdf(*l.r.Prepare(), semPasta, report::PdfFile::Scratch);
+        ADD_FAILURE() << "written where there is no folder";
+    } catch (const report::ReportError& e) {
+        EXPECT_TRUE(e.Message().contains(semPasta)) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral(": "))) << "the cause follows the name: " << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(semPasta));
 }
 
 TEST(ViewerTest, NavigationZoomAndStatus) {
