@@ -23,6 +23,7 @@
 #include <arpa/inet.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -158,6 +159,11 @@ private:
             if ((fds[0].revents & POLLIN) && pares_.size() < kMaxConexoes) {
                 const int c = ::accept(ouvinte_, nullptr, nullptr);
                 if (c >= 0) {
+                    // As the server's own socket: each answer goes out as it is written. With
+                    // Nagle's algorithm the second small answer of a round trip (a pipeline's
+                    // next statement) waited for the client's delayed ACK, about 40 ms.
+                    const int sim = 1;
+                    ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
                     Par p;
                     p.cliente = c;
                     p.servidor = ConectaServidor();
