@@ -17,7 +17,9 @@
 // ORVEX_VIAGENS_ATRASOS=0 takes only the delays listed (comma-separated ms), and
 // ORVEX_VIAGENS_MARCAS=1 prints each action's start and end on the monotonic clock to stderr
 // ("span <action> <start ns> <end ns>"), the clock `perf record -k CLOCK_MONOTONIC` stamps its
-// samples with, so that a profile of the whole run can be cut by action. The catalogue is made once per
+// samples with, so that a profile of the whole run can be cut by action; ORVEX_VIAGENS_TELAS=<dir>
+// saves the list window as each action left it (the first sample of each delay) as
+// <dir>/<delay>-<action>.png, to compare what two builds show. The catalogue is made once per
 // cluster as the database orvex_viagens_<n>; ORVEX_BENCH_REFAZ=1 makes it again (after db/
 // changed).
 #include <arpa/inet.h>
@@ -33,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -321,6 +324,7 @@ int main(int argc, char** argv) {
         for (const QByteArray& a : lista.split(',')) atrasos.push_back(a.trimmed().toInt());
     }
     const bool marcas = qEnvironmentVariableIntValue("ORVEX_VIAGENS_MARCAS") == 1;
+    const QString telas = qEnvironmentVariable("ORVEX_VIAGENS_TELAS");
     const int amostras = orvex::bench::Vezes(5);
     auto s = *cluster;
     s.template_name = Modelo(s, produtos);
@@ -392,6 +396,9 @@ int main(int argc, char** argv) {
                     if (marcas)
                         std::fprintf(stderr, "span %s %lld %lld\n", qPrintable(QString(acao).replace(u' ', u'_')),
                                      inicio[acao], agora());
+                    if (!telas.isEmpty() && amostra == 0 && catalogo.Lista() && catalogo.Lista()->isVisible())
+                        catalogo.Lista()->grab().save(QStringLiteral("%1/%2-%3.png").arg(telas).arg(atraso).arg(
+                            QString(acao).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"))));
                 };
                 for (const acoes::Medida& m : catalogo.Todas()) {
                     if (!linhas.count(m.acao)) ordem.push_back(m.acao);
