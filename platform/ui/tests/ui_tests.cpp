@@ -671,6 +671,46 @@ private slots:
         QVERIFY(h->sectionSize(0) > fc.horizontalAdvance("Desbloqueado"));
     }
 
+    // The widths a grid keeps are those of the font asked for, also when the fonts alternate
+    // (a bold row among plain ones); a caption renamed after the header measured it gets the new
+    // caption's room, as in a grid that had it from the start.
+    void keptWidthsFollowFontAndText() {
+        ui::TextWidths larguras;
+        QFont normal = QApplication::font(), negrito = normal, grande = normal;
+        negrito.setBold(true);
+        grande.setPointSize(normal.pointSize() * 2);
+        for (int volta = 0; volta < 2; ++volta)
+            for (const QFont& f : {normal, negrito, grande, normal})
+                for (const QString& t : {QStringLiteral("Desbloqueado"), QStringLiteral("WWWW"), QString()})
+                    QCOMPARE(larguras.Of(f, t), QFontMetrics(f).horizontalAdvance(t));
+
+        MemDataSet ds({{"NOME", uitest::Text}}, {{"CURTO"}, {"UM TEXTO BEM MAIS LONGO QUE A COLUNA"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::DBGrid g(nullptr, "grd");
+        ui::GridColumn& c = g.AddColumn("NOME", "N", 90);
+        g.ColumnsChanged();
+        g.SetDataSource(&src);
+        g.resize(300, 120);
+        g.show();
+        QApplication::processEvents();
+        QHeaderView* h = g.horizontalHeader();
+        c.Caption = "Uma Legenda Muito Mais Larga";
+        g.ColumnsChanged();
+
+        // Against a grid that measured the long caption from the start.
+        ui::DBGrid ref(nullptr, "ref");
+        ref.AddColumn("NOME", c.Caption, 90);
+        ref.ColumnsChanged();
+        ref.SetDataSource(&src);
+        ref.resize(300, 120);
+        ref.show();
+        QApplication::processEvents();
+        QCOMPARE(h->sectionSize(0), ref.horizontalHeader()->sectionSize(0));
+        QCOMPARE(h->sizeHint(), ref.horizontalHeader()->sizeHint());
+        QVERIFY(h->sectionSize(0) > h->fontMetrics().horizontalAdvance(c.Caption));
+    }
+
     // Over a dataset held read only the grid's cells are on the button face, as a read-only
     // edit; given back, they are white again.
     void readOnlyGridLook() {
