@@ -877,6 +877,27 @@ void GridBase::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
 }
 
+// An item view paints its whole viewport again whenever its window is activated or deactivated
+// (another window opening over it, a dialog closing), for the selection's colours of the
+// inactive palette. With the same colours in both, the grid looks the same either way: the
+// change is handled as any other widget handles it, without that painting.
+namespace {
+bool SoAtivacao(const QWidget& w, const QEvent* e) {
+    return (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) &&
+           w.palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+}  // namespace
+
+bool GridBase::event(QEvent* e) {
+    if (SoAtivacao(*this, e)) return QAbstractScrollArea::event(e);
+    return QTableView::event(e);
+}
+
+bool GridBase::viewportEvent(QEvent* e) {
+    if (SoAtivacao(*this, e)) return QAbstractScrollArea::viewportEvent(e);
+    return QTableView::viewportEvent(e);
+}
+
 void GridBase::SetColumnAutoWidth(bool on) {
     autoWidth_ = on;
     ApplyWidths();

@@ -233,6 +233,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     db::Field* FieldOf(const GridColumn& c) const;
     // A field of the dataset by name, as a cell's drawing asks for it: found once per list of
     // fields (FieldsVersion).
