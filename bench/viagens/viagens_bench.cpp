@@ -13,7 +13,13 @@
 // server's and at most 50 ms. A goal missed makes the exit status 1.
 //
 // Run by hand with the private cluster's environment (the figures); ORVEX_BENCH_SMOKE=1 runs it
-// once on the demo rows alone, at 0 and 1 ms, and judges nothing. The catalogue is made once per
+// once on the demo rows alone, at 0 and 1 ms, and judges nothing. For a profile of one action:
+// ORVEX_VIAGENS_ATRASOS=0 takes only the delays listed (comma-separated ms), and
+// ORVEX_VIAGENS_MARCAS=1 prints each action's start and end on the monotonic clock to stderr
+// ("span <action> <start ns> <end ns>"), the clock `perf record -k CLOCK_MONOTONIC` stamps its
+// samples with, so that a profile of the whole run can be cut by action; ORVEX_VIAGENS_TELAS=<dir>
+// saves the list window as each action left it (the first sample of each delay) as
+// <dir>/<delay>-<action>.png, to compare what two builds show. The catalogue is made once per
 // cluster as the database orvex_viagens_<n>; ORVEX_BENCH_REFAZ=1 makes it again (after db/
 // changed).
 #include <arpa/inet.h>
@@ -29,10 +35,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -310,7 +318,13 @@ int main(int argc, char** argv) {
     const bool smoke = orvex::bench::Smoke();
     const int produtos = smoke ? 0 : 200000;
     // Each direction's delay, in ms.
-    const std::vector<int> atrasos = smoke ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 10};
+    std::vector<int> atrasos = smoke ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 10};
+    if (const QByteArray lista = qgetenv("ORVEX_VIAGENS_ATRASOS"); !lista.isEmpty()) {
+        atrasos.clear();
+        for (const QByteArray& a : lista.split(',')) atrasos.push_back(a.trimmed().toInt());
+    }
+    const bool marcas = qEnvironmentVariableIntValue("ORVEX_VIAGENS_MARCAS") == 1;
+    const QString telas = qEnvironmentVariable("ORVEX_VIAGENS_TELAS");
     const int amostras = orvex::bench::Vezes(5);
     auto s = *cluster;
     s.template_name = Modelo(s, produtos);
@@ -367,8 +381,25 @@ int main(int argc, char** argv) {
                 acoes::Catalogo catalogo(script);
                 catalogo.OutraContagem = [&proxy] { return proxy.Voltas(); };
                 std::map<QString, double> servidor;
-                catalogo.AntesDeCada = [&proxy, &servidor](const QString& acao) { servidor[acao] = -proxy.Servidor(); };
-                catalogo.DepoisDeCada = [&proxy, &servidor](const QString& acao) { servidor[acao] += proxy.Servidor(); };
+                std::map<QString, long long> inicio;
+                const auto agora = [] {
+                    timespec t{};
+                    ::clock_gettime(CLOCK_MONOTONIC, &t);
+                    return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+                };
+                catalogo.AntesDeCada = [&](const QString& acao) {
+                    servidor[acao] = -proxy.Servidor();
+                    inicio[acao] = agora();
+                };
+                catalogo.DepoisDeCada = [&](const QString& acao) {
+                    servidor[acao] += proxy.Servidor();
+                    if (marcas)
+                        std::fprintf(stderr, "span %s %lld %lld\n", qPrintable(QString(acao).replace(u' ', u'_')),
+                                     inicio[acao], agora());
+                    if (!telas.isEmpty() && amostra == 0 && catalogo.Lista() && catalogo.Lista()->isVisible())
+                        catalogo.Lista()->grab().save(QStringLiteral("%1/%2-%3.png").arg(telas).arg(atraso).arg(
+                            QString(acao).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"))));
+                };
                 for (const acoes::Medida& m : catalogo.Todas()) {
                     if (!linhas.count(m.acao)) ordem.push_back(m.acao);
                     Linha& l = linhas[m.acao];

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -718,6 +719,101 @@ private slots:
             QVERIFY2(h->sectionSize(i) > fh.horizontalAdvance(titulos[i]), qPrintable(titulos[i]));
         QVERIFY(h->sectionSize(2) > fh.horizontalAdvance("Aprovação Final"));
         QVERIFY(h->sectionSize(0) > fc.horizontalAdvance("Desbloqueado"));
+    }
+
+    // The widths a grid keeps are those of the font asked for, also when the fonts alternate
+    // (a bold row among plain ones); a caption renamed after the header measured it gets the new
+    // caption's room, as in a grid that had it from the start.
+    void keptWidthsFollowFontAndText() {
+        ui::TextWidths larguras;
+        QFont normal = QApplication::font(), negrito = normal, grande = normal;
+        negrito.setBold(true);
+        grande.setPointSize(normal.pointSize() * 2);
+        for (int volta = 0; volta < 2; ++volta)
+            for (const QFont& f : {normal, negrito, grande, normal})
+                for (const QString& t : {QStringLiteral("Desbloqueado"), QStringLiteral("WWWW"), QString()})
+                    QCOMPARE(larguras.Of(f, t), QFontMetrics(f).horizontalAdvance(t));
+
+        MemDataSet ds({{"NOME", uitest::Text}}, {{"CURTO"}, {"UM TEXTO BEM MAIS LONGO QUE A COLUNA"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::DBGrid g(nullptr, "grd");
+        ui::GridColumn& c = g.AddColumn("NOME", "N", 90);
+        g.ColumnsChanged();
+        g.SetDataSource(&src);
+        g.resize(300, 120);
+        g.show();
+        QApplication::processEvents();
+        QHeaderView* h = g.horizontalHeader();
+        c.Caption = "Uma Legenda Muito Mais Larga";
+        g.ColumnsChanged();
+
+        // Against a grid that measured the long caption from the start.
+        ui::DBGrid ref(nullptr, "ref");
+        ref.AddColumn("NOME", c.Caption, 90);
+        ref.ColumnsChanged();
+        ref.SetDataSource(&src);
+        ref.resize(300, 120);
+        ref.show();
+        QApplication::processEvents();
+        QCOMPARE(h->sectionSize(0), ref.horizontalHeader()->sectionSize(0));
+        QCOMPARE(h->sizeHint(), ref.horizontalHeader()->sizeHint());
+        QVERIFY(h->sectionSize(0) > h->fontMetrics().horizontalAdvance(c.Caption));
+    }
+
+    // A window opening over the grid's and closing again repaints its cells only when the
+    // grid's inactive colours differ from its active ones (then the selection changes colour).
+    void activationRepaintsOnlyWhatChanges_data() {
+        QTest::addColumn<bool>("inativaDiferente");
+        QTest::newRow("same colours") << false;
+        QTest::newRow("inactive selection of its own") << true;
+    }
+    void activationRepaintsOnlyWhatChanges() {
+        QFETCH(bool, inativaDiferente);
+        MemDataSet ds({{"NOME", uitest::Text}}, {{"CURTO"}, {"OUTRO"}});
+        ds.Open();
+        db::DataSource src(&ds);
+        QWidget janela;
+        auto* g = new ui::DBGrid(&janela, "grd");
+        g->AddColumn("NOME", "Nome", 90);
+        g->ColumnsChanged();
+        g->SetDataSource(&src);
+        if (inativaDiferente) {
+            QPalette p = g->palette();
+            p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+            g->setPalette(p);
+        }
+        g->resize(200, 100);
+        g->setFocusPolicy(Qt::NoFocus);  // a grid with the focus repaints as it loses it
+        janela.resize(220, 120);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QTRY_VERIFY(janela.isActiveWindow());
+        // The viewport painted whole.
+        struct Conta : QObject {
+            QWidget* viewport = nullptr;
+            int pinturas = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect() == viewport->rect()) ++pinturas;
+                return false;
+            }
+        } conta;
+        conta.viewport = g->viewport();
+        QApplication::processEvents();
+        g->viewport()->installEventFilter(&conta);
+        QWidget outra;
+        outra.resize(50, 50);
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QTRY_VERIFY(outra.isActiveWindow());
+        QApplication::processEvents();
+        const int aoDesativar = conta.pinturas;
+        outra.hide();
+        QApplication::setActiveWindow(&janela);
+        QTRY_VERIFY(janela.isActiveWindow());
+        QApplication::processEvents();
+        QCOMPARE(aoDesativar > 0, inativaDiferente);
+        QCOMPARE(conta.pinturas > aoDesativar, inativaDiferente);
     }
 
     // Over a dataset held read only the grid's cells are on the button face, as a read-only

@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QStaticText>
 #include <algorithm>
+#include <limits>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -77,6 +78,26 @@ QString EditTextOf(const db::Field& f, const QVariant& v) {
 
 }  // namespace
 
+int TextWidths::Of(const QFont& font, const QString& text) const {
+    if (const std::optional<int> w = Known(font, text)) return *w;
+    if (!hasFont_ || !(font == font_)) {
+        font_ = font;
+        hasFont_ = true;
+        widths_.clear();
+    }
+    if (widths_.size() >= kMaxTexts) widths_.clear();
+    const int w = QFontMetrics(font).horizontalAdvance(text);
+    widths_.insert(text, w);
+    return w;
+}
+
+std::optional<int> TextWidths::Known(const QFont& font, const QString& text) const {
+    if (!hasFont_ || !(font == font_)) return std::nullopt;
+    const auto i = widths_.constFind(text);
+    if (i == widths_.constEnd()) return std::nullopt;
+    return *i;
+}
+
 // ---------------------------------------------------------------- header with bands
 
 class GridBase::Header : public QHeaderView {
@@ -113,16 +134,40 @@ public:
         if (texto.isEmpty()) return 0;
         const int margem = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
         const int marca = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this);
-        return fontMetrics().horizontalAdvance(texto) + 4 * margem + marca;
+        return larguras_.Of(font(), texto) + 4 * margem + marca;
     }
     int BandCaptionWidth(const QString& texto) const {
         if (texto.isEmpty()) return 0;
-        return fontMetrics().horizontalAdvance(texto) + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        return larguras_.Of(font(), texto) + 4 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     }
 
 private:
     mutable QString chaveTamanho_;
     mutable QSize tamanho_;
+    TextWidths larguras_;  // the captions' widths
+    // A section's size from its caption, as the header measures it (the style's size of a
+    // header section: its text laid out), kept per caption for the font and sort mark it was
+    // measured with: the header measures every section whenever a column comes or goes, and a
+    // window adds its columns one by one. The model gives the captions alone (no icon, size
+    // or font of its own).
+    mutable QHash<QString, QSize> tamanhoSecao_;
+    mutable QString chaveSecoes_;
+
+protected:
+    QSize sectionSizeFromContents(int logical) const override {
+        const QString chave = font().key() + QChar(isSortIndicatorShown() ? '1' : '0') + style()->name();
+        if (chave != chaveSecoes_) {
+            tamanhoSecao_.clear();
+            chaveSecoes_ = chave;
+        }
+        const QString legenda =
+            model() ? model()->headerData(logical, orientation(), Qt::DisplayRole).toString() : QString();
+        const auto i = tamanhoSecao_.constFind(legenda);
+        if (i != tamanhoSecao_.constEnd()) return *i;
+        const QSize s = QHeaderView::sectionSizeFromContents(logical);
+        tamanhoSecao_.insert(legenda, s);
+        return s;
+    }
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logical) const override {
@@ -167,6 +212,7 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& idx) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, idx);
+        std::optional<QColor> corTexto;  // the row's colouring rule's
         if (g_->OnDrawCell && idx.column() < int(g_->visible_.size())) {
             CellStyle st;
             st.row = g_->proxy_->mapToSource(idx).row();
@@ -186,16 +232,22 @@ public:
                 opt.backgroundBrush = st.background;
                 opt.state &= ~QStyle::State_Selected;
             }
-            opt.palette.setColor(QPalette::Text, st.text);
-            opt.palette.setColor(QPalette::HighlightedText, st.text);
+            corTexto = st.text;
             if (st.bold) opt.font.setBold(true);
         }
         const QWidget* w = opt.widget;
         QStyle* s = w ? w->style() : QApplication::style();
-        if ((opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) ||
-            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
-            return s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-        PintaTexto(opt, p, s, w);
+        const bool doEstilo =
+            (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) ||
+            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n'));
+        // The drawing's colour in the palette only where the style draws with it (the text's
+        // own painting takes it as the pen).
+        if (corTexto && (doEstilo || (opt.state & QStyle::State_HasFocus))) {
+            opt.palette.setColor(QPalette::Text, *corTexto);
+            opt.palette.setColor(QPalette::HighlightedText, *corTexto);
+        }
+        if (doEstilo) return s->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        PintaTexto(opt, p, s, w, corTexto);
     }
 
 private:
@@ -205,7 +257,8 @@ private:
     // twice, to size it and to draw it, for every cell at every repaint. The text laid out
     // (elided to the width) is kept per text, width and font, so that a repaint, a scroll back
     // or a reload of the same rows draws what was laid out already.
-    void PintaTexto(const QStyleOptionViewItem& opt, QPainter* p, QStyle* s, const QWidget* w) const {
+    void PintaTexto(const QStyleOptionViewItem& opt, QPainter* p, QStyle* s, const QWidget* w,
+                    const std::optional<QColor>& corTexto) const {
         s->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
         QPalette::ColorGroup cg = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
@@ -213,10 +266,14 @@ private:
         if (!opt.text.isEmpty()) {
             const int margem = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
             const QRect r = opt.rect.adjusted(margem, 0, -margem, 0);
-            const QString chave = opt.text + QChar(0) + QString::number(r.width()) + QChar(0) + opt.font.key();
+            const QString chave = opt.text + QChar(0) + QChar(char16_t(std::clamp(r.width(), 0, 0xFFFF))) + IdFonte(opt.font);
             const QStaticText* pronto = textos_.object(chave);
             if (!pronto) {
-                auto* novo = new QStaticText(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, r.width()));
+                // A text narrower than its cell is shown whole (as elidedText gives it); its width
+                // is the one the column's layout measured.
+                const bool cabe = !opt.text.contains(QChar(0x9c)) && g_->larguraTextos_.Of(opt.font, opt.text) < r.width();
+                auto* novo = new QStaticText(cabe ? opt.text
+                                                  : QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, r.width()));
                 novo->setTextFormat(Qt::PlainText);
                 novo->setPerformanceHint(QStaticText::AggressiveCaching);
                 novo->prepare(QTransform(), opt.font);
@@ -234,7 +291,7 @@ private:
             p->save();
             p->setClipRect(opt.rect);
             p->setFont(opt.font);
-            p->setPen(opt.palette.color(cg, selecionada ? QPalette::HighlightedText : QPalette::Text));
+            p->setPen(corTexto ? *corTexto : opt.palette.color(cg, selecionada ? QPalette::HighlightedText : QPalette::Text));
             p->drawStaticText(QPointF(x, y), *pronto);
             p->restore();
         }
@@ -248,8 +305,21 @@ private:
         }
     }
 
+    // A short name of the font for the laid-out texts' key (QFont::key writes the whole font out).
+    QChar IdFonte(const QFont& f) const {
+        for (int i = 0; i < int(fontes_.size()); ++i)
+            if (fontes_[size_t(i)] == f) return QChar(char16_t(i + 1));
+        if (fontes_.size() >= 64) {  // a grid uses two or three
+            fontes_.clear();
+            textos_.clear();
+        }
+        fontes_.push_back(f);
+        return QChar(char16_t(fontes_.size()));
+    }
+
     GridBase* g_;
     mutable QCache<QString, QStaticText> textos_{4096};
+    mutable std::vector<QFont> fontes_;
 };
 
 // ---------------------------------------------------------------- model
@@ -619,12 +689,16 @@ void GridBase::ColumnsChanged() {
 
 int GridBase::CaptionWidth(int section) const { return header_->CaptionWidth(section); }
 
-int GridBase::ContentWidth(int section) const {
-    const QFontMetrics fm(font());
+int GridBase::ContentWidth(int section) const { return ContentWidthUpTo(section, std::numeric_limits<int>::max()); }
+
+// ContentWidth, or at least `bound` when it reaches it: the rows after the one that widened the
+// column to `bound` are not measured.
+int GridBase::ContentWidthUpTo(int section, int bound) const {
+    const QFont fonte = font();
     const int margem = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     int w = 0;
     const int n = std::min(model_->rowCount(), kRowsMeasured);
-    for (int r = 0; r < n; ++r) w = std::max(w, fm.horizontalAdvance(CellText(r, section)));
+    for (int r = 0; r < n && w + margem < bound; ++r) w = std::max(w, larguraTextos_.Of(fonte, CellText(r, section)));
     return w > 0 ? w + margem : 0;
 }
 
@@ -635,7 +709,7 @@ std::vector<int> GridBase::ColumnWidths(int available) const {
     // half as wide again as it was laid out.
     for (int i = 0; i < n; ++i) {
         const int dado = visible_[size_t(i)]->Width;
-        minimo[size_t(i)] = std::max(CaptionWidth(i), std::min(ContentWidth(i), dado + dado / 2));
+        minimo[size_t(i)] = std::max(CaptionWidth(i), std::min(ContentWidthUpTo(i, dado + dado / 2), dado + dado / 2));
         w[size_t(i)] = std::max(dado, minimo[size_t(i)]);
     }
     if (autoWidth_ && available > 0 && n > 0) {
@@ -812,6 +886,27 @@ void GridBase::paintEvent(QPaintEvent* e) {
         p.fillRect(e->rect(), colors::BtnFace);
     }
     QTableView::paintEvent(e);
+}
+
+// An item view paints its whole viewport again whenever its window is activated or deactivated
+// (another window opening over it, a dialog closing), for the selection's colours of the
+// inactive palette. With the same colours in both, the grid looks the same either way: the
+// change is handled as any other widget handles it, without that painting.
+namespace {
+bool SoAtivacao(const QWidget& w, const QEvent* e) {
+    return (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) &&
+           w.palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+}  // namespace
+
+bool GridBase::event(QEvent* e) {
+    if (SoAtivacao(*this, e)) return QAbstractScrollArea::event(e);
+    return QTableView::event(e);
+}
+
+bool GridBase::viewportEvent(QEvent* e) {
+    if (SoAtivacao(*this, e)) return QAbstractScrollArea::viewportEvent(e);
+    return QTableView::viewportEvent(e);
 }
 
 void GridBase::SetColumnAutoWidth(bool on) {

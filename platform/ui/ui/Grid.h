@@ -13,6 +13,8 @@
 // control pack: a container with one table (or banded table) view, View(), and a footer
 // with summaries under the columns.
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -64,6 +67,22 @@ struct GridColumn {
         db::Field* field = nullptr;
     };
     mutable Campo campo_;
+};
+
+// The widths of texts in one font (QFontMetrics::horizontalAdvance), each text measured once:
+// laying a text out costs more than anything else a grid does with it, and a grid measures
+// the same texts again (a column's values, its captions, a reload of the same rows).
+class TextWidths {
+public:
+    int Of(const QFont& font, const QString& text) const;
+    // The width when this text was measured already in this font.
+    std::optional<int> Known(const QFont& font, const QString& text) const;
+
+private:
+    static constexpr int kMaxTexts = 8192;  // then measured again from none
+    mutable QFont font_;
+    mutable bool hasFont_ = false;
+    mutable QHash<QString, int> widths_;
 };
 
 struct GridBand {
@@ -226,6 +245,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     db::Field* FieldOf(const GridColumn& c) const;
     // A field of the dataset by name, as a cell's drawing asks for it: found once per list of
     // fields (FieldsVersion).
@@ -235,6 +256,7 @@ protected:
     void TitleClicked(int section);
     void TitleMenu(const QPoint& pos);
     QModelIndex ShownIndex(int dataSetRow, int column) const;
+    int ContentWidthUpTo(int section, int bound) const;
 
 private:
     class Header;
@@ -253,6 +275,9 @@ private:
     int batch_ = 0;                       // ColumnBatch objects held
     bool batchedChange_ = false;          // a column change waits for the last one's release
     bool largurasComLinhas_ = false;
+    // The widths of the cells' texts in the grid's font (ContentWidth, and the painting's check
+    // that a text fits its cell).
+    TextWidths larguraTextos_;
     mutable GridColumn::Campo nomesDe_;  // ds and version of camposPorNome_
     mutable std::map<QString, db::Field*> camposPorNome_;
     std::unique_ptr<DataSetModel> model_;
