@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "catalogue/produto/editor/filhas/ContextoProduto.h"
+#include "app/Application.h"
 #include "core/Exceptions.h"
 #include "ui/Widgets.h"
 
@@ -50,7 +51,9 @@ void PaginaProduto::MontaAoMostrar(ContextoProduto& contexto, ui::TabSheet* aba,
     }
     PorMontar p{&contexto, aba, std::move(monta), {}};
     p.ligacao = QObject::connect(pc, &QTabWidget::currentChanged, aba, [this, pc, aba](int i) {
-        if (pc->widget(i) == aba) Monta(aba);
+        // A tab change is a window event: what the tab's making raises is shown, never let
+        // through the toolkit's event loop.
+        if (pc->widget(i) == aba) app::Guard([this, aba] { Monta(aba); });
     });
     porMontar_.push_back(std::move(p));
 }
@@ -65,8 +68,14 @@ void PaginaProduto::Monta(ui::TabSheet* aba) {
     // Made under the tab hidden: a control made under a widget already shown would stay hidden.
     const bool visivel = aba->isVisible();
     if (visivel) aba->setVisible(false);
+    struct Reexibe {
+        ui::TabSheet* aba;
+        bool visivel;
+        ~Reexibe() {
+            if (visivel) aba->setVisible(true);
+        }
+    } reexibe{aba, visivel};  // shown again also when the making raised
     p.contexto->MontaDepois(*this, p.monta);
-    if (visivel) aba->setVisible(true);
 }
 
 void PaginaProduto::MontaAbas() {
