@@ -524,6 +524,37 @@ private slots:
     // reads it again, one round trip, as before), its buttons follow the rights as those made at
     // the open, its grid takes its place in the first page's focus order, and the history's
     // period is the one the show preset.
+    // What a tab's making raises on its first show (a child table the session may not read) is
+    // the application's error message, as any window event's: the editor stays up and usable.
+    void abaQueFalhaAoMostrar() {
+        struct PaginaQueFalha : PaginaProduto {
+            void Liga(ContextoProduto& c, ui::TabSheet* aba) {
+                MontaAoMostrar(c, aba, [] { throw orvex::Exception(QStringLiteral("sem acesso à lista da aba")); });
+            }
+        };
+        Janela<TF_Produtos> lista(ListaProdutos());
+        QString mensagem;
+        bool depois = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            PaginaQueFalha pagina;
+            ui::TabSheet* aba = NovaAba(e.Contexto, "PageControl2", "tabQueFalha", "Falha", "tabFiscal");
+            pagina.Liga(e.Contexto, aba);
+            script.Answer(app::mrOk);
+            aba->GetPageControl()->SetActivePage(aba);
+            mensagem = script.LastText();
+            // Shown again, nothing is made twice nor raised again.
+            aba->GetPageControl()->SetActivePage(e.TabInformacoesBasica);
+            aba->GetPageControl()->SetActivePage(aba);
+            depois = aba->isVisible() && pagina.AbasPorMontar() == 0;
+            script.Answer(app::mrNo);
+            e.B_Sair->Click();
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        QCOMPARE(mensagem, QString("sem acesso à lista da aba"));
+        QVERIFY(depois);
+    }
+
     void abasFeitasAoMostrar_data() {
         QTest::addColumn<bool>("pd");
         QTest::addColumn<bool>("fiscal");
