@@ -40,7 +40,7 @@ QPointF ToUnits(const QPointF& p) { return p * kUnit; }
 // fonts made for the page's specs.
 struct PaintState {
     QPainter& p;
-    const FontSpec* font = nullptr;  // the spec of the painter's font; null: another font
+    const FontSpec* font = nullptr;  // what the painter's font was made from; null: another font
     std::optional<QColor> textPen;   // the painter's pen, when a text set it
     std::vector<std::pair<FontSpec, QFont>> fonts;
 
