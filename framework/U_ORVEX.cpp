@@ -334,6 +334,27 @@ QVariant EmpresaAtual() {
     return q->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
 }
 
+QString UsuarioProvavel() {
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) return {};
+    if (banco->KeepsSessionConstant(ConstanteUsuario().nome)) return UsuarioBanco();
+    return banco->ConnectedLogin();
+}
+
+std::optional<QVariant> EmpresaProvavel() {
+    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco) return std::nullopt;
+    QString vista;
+    if (!banco->ObservedCompany(vista) && !banco->LastSeenCompany(vista)) {
+        vista = banco->Params.Value(QStringLiteral("DEFAULT COMPANY")).trimmed();
+        if (vista.isEmpty()) return std::nullopt;
+    }
+    bool numero = false;
+    const double v = vista.isEmpty() ? 0 : vista.toDouble(&numero);
+    if (!vista.isEmpty() && !numero) return std::nullopt;
+    return QVariant(int(qRound64(v)));
+}
+
 std::unique_ptr<db::Query> ConsultaEmpresaAtual() {
     return NovaConsulta({QStringLiteral("select pkg_orvex.get_empresa() EMPRESA from dual")});
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -48,6 +49,15 @@ QVariant ValorConfiguracao(const QString& coluna);
 // The statement ValorConfiguracao runs, not run (to send it ahead with others).
 std::unique_ptr<db::Query> ConsultaValorConfiguracao(const QString& coluna);
 QVariant EmpresaAtual();
+// Guesses for the values of a statement sent ahead before the session's own answers tell them (a
+// session's first action, before the login is read and before any statement saw the company):
+// the login kept, else the one the connection was opened as; the company the session holds as
+// last seen by a statement of this handler, else as last seen on the connection, else the
+// hand-over's (DEFAULT COMPANY). A statement bound with a guess is sent ahead with its answer
+// kept (db::Pipeline::Keep): it is taken only by the same statement with the true value, and
+// runs again otherwise. Empty when there is nothing to guess from.
+QString UsuarioProvavel();
+std::optional<QVariant> EmpresaProvavel();
 
 // Session constants: values that stay what they are while the session lasts (the login, the
 // server clock's offset, a view's column sizes), each read by one statement without parameters

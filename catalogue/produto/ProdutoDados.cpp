@@ -155,20 +155,47 @@ ConstanteSessao QuantidadeProdutos() {
 
 // ---------------------------------------------------------------- rights and record operations
 
-void TProdutoDados::CarregaPermissoes(const std::vector<db::Database::Statement>& depois) {
-    // Both reads in one round trip (the login and the company are known by then).
+namespace {
+// The two reads of CarregaPermissoes, for the login and the company given.
+struct LeiturasPermissoes {
     db::Query direitos, parametro;
-    direitos.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
-    direitos.ParamByName(QStringLiteral("USUARIO")).Value = UsuarioBanco();
-    parametro.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
-    parametro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = EmpresaAtual();
-    db::Database* banco = direitos.GetDatabase();
-    db::Database::Statement a, b;
-    if (depois.empty() || parametro.GetDatabase() != banco || !direitos.OpenStatement(a) || !parametro.OpenStatement(b)) {
-        db::Pipeline({&direitos, &parametro}).Send();
-    } else {
+    LeiturasPermissoes(const QVariant& usuario, const QVariant& empresa) {
+        direitos.SQL.SetText(QString::fromUtf8(SQL_PERMISSAO_PRODUTO));
+        direitos.ParamByName(QStringLiteral("USUARIO")).Value = usuario;
+        parametro.SQL.SetText(QString::fromUtf8(SQL_PARAMETRO_MATERIAL));
+        parametro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = empresa;
+    }
+    // Both statements followed by `depois`; empty when they cannot go together.
+    std::vector<db::Database::Statement> Juntos(const std::vector<db::Database::Statement>& depois) {
+        db::Database::Statement a, b;
+        if (parametro.GetDatabase() != direitos.GetDatabase() || !direitos.OpenStatement(a) || !parametro.OpenStatement(b))
+            return {};
         std::vector<db::Database::Statement> juntos{a, b};
         juntos.insert(juntos.end(), depois.begin(), depois.end());
+        return juntos;
+    }
+};
+}  // namespace
+
+std::vector<db::Database::Statement> TProdutoDados::ComandosPermissoesAdiante(
+    const std::vector<db::Database::Statement>& depois) {
+    const QString usuario = UsuarioProvavel();
+    const std::optional<QVariant> empresa = EmpresaProvavel();
+    if (usuario.isEmpty() || !empresa || depois.empty()) return {};
+    return LeiturasPermissoes(usuario, *empresa).Juntos(depois);
+}
+
+void TProdutoDados::CarregaPermissoes(const std::vector<db::Database::Statement>& depois) {
+    // Both reads in one round trip (the login and the company are known by then), unless they
+    // went ahead already with the same values.
+    LeiturasPermissoes l(UsuarioBanco(), EmpresaAtual());
+    db::Query& direitos = l.direitos;
+    db::Query& parametro = l.parametro;
+    db::Database* banco = direitos.GetDatabase();
+    const std::vector<db::Database::Statement> juntos = depois.empty() ? std::vector<db::Database::Statement>{} : l.Juntos(depois);
+    if (juntos.empty()) {
+        db::Pipeline({&direitos, &parametro}).Send();
+    } else {
         db::Pipeline(*banco, juntos).Keep().Send();
         direitos.Open();
         parametro.Open();

@@ -92,6 +92,10 @@ public:
     // kept for the caller's next statements of the same texts and values (the list's screen
     // definition and rights): the caller forgets what it does not take (Database::ForgetAhead).
     void CarregaPermissoes(const std::vector<db::Database::Statement>& depois = {});
+    // The statements CarregaPermissoes(depois) sends, bound with the login and the company as
+    // guessed before the session's first answers tell them (UsuarioProvavel, EmpresaProvavel): to
+    // go ahead with an earlier round trip, their answers kept; empty when there is no guess.
+    std::vector<db::Database::Statement> ComandosPermissoesAdiante(const std::vector<db::Database::Statement>& depois);
 
     // Whether the save checks the language and GTIN rows. A new product refused for them turns
     // it off; the list's show and the editor's save button turn it on again.

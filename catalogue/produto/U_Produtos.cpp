@@ -333,15 +333,27 @@ void TF_Produtos::FormCreate() {
     vAtivaCadProdutoSuprimento = true;
     // The registry switch, read on every creation, goes with the session's constants that the
     // list, its editor and the showing need when they are not kept yet (the login, the server
-    // clock, the product view's column sizes): one round trip.
+    // clock, the product view's column sizes), and with what the showing reads before the first
+    // load (the record's rights, the workflow flag, the screen's definition and its rights),
+    // bound with the login and the company as guessed: one round trip. The showing takes those
+    // answers when it asks the same with the true login and company, and asks again otherwise.
     QVariant ativa;
+    db::Database* banco = nullptr;
+    bool mostraAdiante = false;
+    orvex::ScopeExit esquece([&banco, &mostraAdiante] {
+        if (banco && !mostraAdiante) banco->ForgetAhead();
+    });
     {
         db::Database::Statement configuracao;
         auto consulta = ConsultaValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
-        db::Database* banco = consulta->GetDatabase();
-        orvex::ScopeExit esquece([banco] { banco->ForgetAhead(); });
-        if (consulta->OpenStatement(configuracao))
-            LeConstantesSessao({TamanhoColunasProduto(), QuantidadeProdutos(), AmostraPesquisa()}, {configuracao});
+        banco = consulta->GetDatabase();
+        if (consulta->OpenStatement(configuracao)) {
+            std::vector<db::Database::Statement> adiante{configuracao};
+            const std::vector<db::Database::Statement> mostra =
+                Dados.ComandosPermissoesAdiante(ComandosDefineTelaELePermissoes(Name()));
+            adiante.insert(adiante.end(), mostra.begin(), mostra.end());
+            LeConstantesSessao({TamanhoColunasProduto(), QuantidadeProdutos(), AmostraPesquisa()}, adiante);
+        }
         ativa = ValorConfiguracao(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO"));
     }
     bool ok = false;
@@ -359,6 +371,7 @@ void TF_Produtos::FormCreate() {
     SQLProduto = Q_Produto.SQL.Text();
     editor_ = F_ProdutosDetalhe = ui::Form::Create<TF_ProdutosDetalhe>(Dados);
     criada_ = true;
+    mostraAdiante = true;  // the showing takes them, or forgets them
 }
 
 void TF_Produtos::FormShow() {

@@ -68,7 +68,7 @@ public:
     // Every action once, in order; each one's count, time and failure.
     std::vector<Medida> Todas() {
         std::vector<Medida> m;
-        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 3, 3, [&] { AbreLista(); }));
+        m.push_back(Mede(QStringLiteral("Ex_F_Produtos, first portion"), 2, 2, [&] { AbreLista(); }));
         m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);

@@ -13,6 +13,7 @@
 #include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 #include "C_FiltroGlobal.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "NomesIguais.h"
 
 class ProdutosTest : public QObject {
@@ -103,6 +104,36 @@ private slots:
         QVERIFY(w->grdMaterialDBTableView1->ColumnByField("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible);
         w->TabControl->setCurrentIndex(2);
         QCOMPARE(Codigos(*w.get()), QList<int>{103});
+    }
+
+    // The list's rights and workflow flag go out with its creation's round trip, bound with the
+    // company the session was last seen with: when the host has put the session in another one
+    // since, the list reads them again and shows what that company gives.
+    void empresaTrocadaPeloHost() {
+        banco.Produto(101, QStringLiteral("APROVADO"));
+        banco.Produto(102, QStringLiteral("PENDENTE"));
+        banco.Historico(102, QStringLiteral("D"), QStringLiteral("P"));
+        orvex::ScopeExit volta([this] {
+            PQclear(PQexec(banco.Sessao(), "SELECT set_config('orvex.empresa', '1', false)"));
+            banco.Administra(QStringLiteral("DELETE FROM orvex_mat.parametro_materiais WHERE codigo_empresa = 2"));
+            banco.Administra(QStringLiteral("DELETE FROM orvex.usuario_empresa WHERE codigo_empresa = 2"));
+            banco.Administra(QStringLiteral("DELETE FROM orvex_fis.empresa WHERE codigo_empresa = 2"));
+        });
+        banco.Administra(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (2, "
+                                        "'OUTRA EMPRESA') ON CONFLICT DO NOTHING"));
+        banco.Administra(QStringLiteral("INSERT INTO orvex.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, "
+                                        "2) ON CONFLICT DO NOTHING"));
+        banco.Administra(QStringLiteral("INSERT INTO orvex_mat.parametro_materiais (codigo_empresa, "
+                                        "utiliza_workflow_produtos) VALUES (2, 1) ON CONFLICT DO NOTHING"));
+        {
+            Janela<TF_Produtos> w(ListaProdutos());  // seen in company 1, without the workflow
+            QCOMPARE(w->TabControl->Tabs(), QStringList());
+        }
+        PQclear(PQexec(banco.Sessao(), "SELECT set_config('orvex.empresa', '2', false)"));
+        db::Database::ForgetObserved();  // the host had the session
+        Janela<TF_Produtos> w(ListaProdutos());
+        QCOMPARE(w->TabControl->Tabs(), (QStringList{"Aprovados", "Aguardando Aprovação", "Reprovados"}));
+        QCOMPARE(w->Q_Produto.ParamByName(QStringLiteral("UTILIZA_WORKFLOW")).AsString(), QStringLiteral("1"));
     }
 
     // Grid mode: the list shows its first portion without reading the catalogue; the dynamic

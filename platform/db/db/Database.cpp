@@ -230,6 +230,11 @@ bool Database::LastSeenCompany(QString& company) const {
     return true;
 }
 
+QString Database::ConnectedLogin() const {
+    const char* login = conn_ ? PQuser(conn_) : nullptr;
+    return login ? QString::fromUtf8(login) : QString();
+}
+
 void ObserveRoundTrips(std::function<void(const char*)> observer) { g_observador = std::move(observer); }
 
 BoundValue BindValue(const QVariant& v) {

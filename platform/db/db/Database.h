@@ -112,6 +112,10 @@ public:
     void SetHandle(PGconn* handle);
     PGconn* Handle() const { return conn_; }
     bool OwnsConnection() const { return owned_; }
+    // The login the connection was opened as (libpq's, asks nothing); empty without one. The
+    // session's own login (session_user) is the same unless a superuser changed the session's
+    // authorization since: a guess, for what is sent ahead before that is read.
+    QString ConnectedLogin() const;
     bool Connected() const { return conn_ != nullptr; }
     // Whether the connection is known to be gone (libpq found it broken): what would follow on
     // it (a reload after a failed action) can only fail the same way.
