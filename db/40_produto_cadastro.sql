@@ -536,10 +536,10 @@ CREATE INDEX produto_usuario_alteracao_maiusculas ON orvex_ven.produto ((upper(u
 -- The block state of each product, as its material's latest block-history row makes it (ATIVO of
 -- the view below): D (unblocked) without history or when that row is an approved unblock, else B.
 -- The view reads the state and that row from here instead of looking the latest row up product by
--- product, and the list's situation filter walks the list's order here (codigo_produto_numero,
--- the order the list reads, TO_NUMBER(V.CODIGO_PRODUTO)) through a narrow index that holds the
--- state, fetching only the products it keeps. The server keeps it, from the history and the
--- products, in the triggers below and nowhere else: no login writes it.
+-- product, and the list of the blocked products alone walks the list's order here
+-- (codigo_produto_numero is TO_NUMBER(V.CODIGO_PRODUTO), the order the list reads) through an
+-- index of the blocked ones, fetching only the products it shows. The server keeps it, from the
+-- history and the products, in the triggers below and nowhere else: no login writes it.
 CREATE TABLE orvex_ven.produto_bloqueio_atual (
   sequencial_produto             numeric    NOT NULL,
   codigo_produto_numero          numeric    NOT NULL,
@@ -551,8 +551,13 @@ CREATE TABLE orvex_ven.produto_bloqueio_atual (
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
   CONSTRAINT produto_bloqueio_atual_ativo CHECK (ativo IN ('B', 'D'))
 );
-CREATE INDEX produto_bloqueio_atual_ordem
-  ON orvex_ven.produto_bloqueio_atual (codigo_produto_numero) INCLUDE (ativo, sequencial_produto);
+-- The view finds a product's row by its order (a hash index: it gives no order of its own, so that
+-- no other list walks the products here instead of through their own indexes), and the blocked
+-- products alone come in the list's order from the partial index.
+CREATE INDEX produto_bloqueio_atual_numero
+  ON orvex_ven.produto_bloqueio_atual USING hash (codigo_produto_numero);
+CREATE INDEX produto_bloqueio_atual_bloqueados
+  ON orvex_ven.produto_bloqueio_atual (codigo_produto_numero) WHERE ativo = 'B';
 CREATE INDEX produto_bloqueio_atual_material ON orvex_ven.produto_bloqueio_atual (codigo_material);
 REVOKE ALL ON orvex_ven.produto_bloqueio_atual FROM PUBLIC;
 GRANT SELECT, INSERT, UPDATE ON orvex_ven.produto_bloqueio_atual TO orvex_rotinas;
@@ -946,11 +951,12 @@ SELECT p.sequencial_produto,
   FROM orvex_ven.produto p
   -- The block state and the latest block-history row come first: the lists that filter on the
   -- block state (ATIVO, the approval) drop a product here, before its look-ups are read. The state
-  -- joins on the list's order too, so that the situation filter may walk the order in the state's
-  -- narrow index (ATIVO compared with a value leaves no product without its state row).
+  -- joins on the list's order (one product per code), so that a list of the blocked products
+  -- alone (ATIVO = 'B') may walk that order in the state's index of the blocked ones and look
+  -- each product up, rather than walk every product (ATIVO compared with a value leaves no
+  -- product without its state row, so the planner may take either side first).
   LEFT JOIN orvex_ven.produto_bloqueio_atual b
-         ON b.sequencial_produto = p.sequencial_produto
-        AND b.codigo_produto_numero = oracle.to_number(p.codigo_produto::varchar(20))
+         ON b.codigo_produto_numero = oracle.to_number(p.codigo_produto::varchar(20))
   LEFT JOIN orvex_mat.historico_bloqueio_material h
          ON h.id_historico_bloqueio_material = b.id_historico_bloqueio_material
   LEFT JOIN orvex_mat.material mat ON mat.codigo_material = p.codigo_material
