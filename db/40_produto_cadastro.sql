@@ -565,6 +565,8 @@ GRANT SELECT (sequencial_produto, codigo_produto, codigo_material) ON orvex_ven.
 GRANT USAGE ON SCHEMA orvex_mat TO orvex_rotinas;
 GRANT SELECT (id_historico_bloqueio_material, codigo_material, tipo, situacao_aprovacao)
   ON orvex_mat.historico_bloqueio_material TO orvex_rotinas;
+-- (a row lock takes a column the role may change: the name, which it never writes)
+GRANT SELECT (codigo_material), UPDATE (nome) ON orvex_mat.material TO orvex_rotinas;
 
 -- The state of the products of the given materials taken again from each one's latest history
 -- row. Their rows are locked first, and the latest row read after the lock: a session that
@@ -622,6 +624,13 @@ BEGIN
     SELECT pg_catalog.array_agg(DISTINCT v.codigo_material) INTO v_materiais FROM velhas v;
   END IF;
   IF v_materiais IS NOT NULL THEN
+    -- The materials locked first: a product of one of them being written meanwhile (its key
+    -- check holds the material) has committed by then and is seen, and one written after waits
+    -- for this history to commit before it reads the state.
+    PERFORM 1 FROM orvex_mat.material m
+     WHERE m.codigo_material OPERATOR(pg_catalog.=) ANY (v_materiais)
+     ORDER BY m.codigo_material
+       FOR UPDATE;
     PERFORM orvex_ven.produto_bloqueio_recalcula(v_materiais);
   END IF;
   RETURN NULL;
