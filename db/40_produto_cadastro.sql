@@ -531,6 +531,191 @@ CREATE INDEX produto_descricao_trigramas ON orvex_ven.produto
 CREATE INDEX produto_usuario_criacao_maiusculas ON orvex_ven.produto ((upper(usuario_criacao)));
 CREATE INDEX produto_usuario_alteracao_maiusculas ON orvex_ven.produto ((upper(usuario_alteracao)));
 
+-- ---------------------------------------------------------------- the block state of each product
+
+-- The block state of each product, as its material's latest block-history row makes it (ATIVO of
+-- the view below): D (unblocked) without history or when that row is an approved unblock, else B.
+-- The view reads the state and that row from here instead of looking the latest row up product by
+-- product, and the list of the blocked products alone walks the list's order here
+-- (codigo_produto_numero is TO_NUMBER(V.CODIGO_PRODUTO), the order the list reads) through an
+-- index of the blocked ones, fetching only the products it shows. The server keeps it, from the
+-- history and the products, in the triggers below and nowhere else: no login writes it.
+CREATE TABLE orvex_ven.produto_bloqueio_atual (
+  sequencial_produto             numeric    NOT NULL,
+  codigo_produto_numero          numeric    NOT NULL,
+  codigo_material                numeric    NOT NULL,
+  id_historico_bloqueio_material numeric,
+  ativo                          varchar(1) NOT NULL,
+  CONSTRAINT produto_bloqueio_atual_pk PRIMARY KEY (sequencial_produto),
+  CONSTRAINT produto_bloqueio_atual_produto_fk FOREIGN KEY (sequencial_produto)
+    REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
+  CONSTRAINT produto_bloqueio_atual_ativo CHECK (ativo IN ('B', 'D'))
+);
+-- The view finds a product's row by its order (a hash index: it gives no order of its own, so that
+-- no other list walks the products here instead of through their own indexes), and the blocked
+-- products alone come in the list's order from the partial index.
+CREATE INDEX produto_bloqueio_atual_numero
+  ON orvex_ven.produto_bloqueio_atual USING hash (codigo_produto_numero);
+CREATE INDEX produto_bloqueio_atual_bloqueados
+  ON orvex_ven.produto_bloqueio_atual (codigo_produto_numero) WHERE ativo = 'B';
+CREATE INDEX produto_bloqueio_atual_material ON orvex_ven.produto_bloqueio_atual (codigo_material);
+REVOKE ALL ON orvex_ven.produto_bloqueio_atual FROM PUBLIC;
+GRANT SELECT, INSERT, UPDATE ON orvex_ven.produto_bloqueio_atual TO orvex_rotinas;
+GRANT SELECT (sequencial_produto, codigo_produto, codigo_material) ON orvex_ven.produto TO orvex_rotinas;
+GRANT USAGE ON SCHEMA orvex_mat TO orvex_rotinas;
+GRANT SELECT (id_historico_bloqueio_material, codigo_material, tipo, situacao_aprovacao)
+  ON orvex_mat.historico_bloqueio_material TO orvex_rotinas;
+-- (a row lock takes a column the role may change: the name, which it never writes)
+GRANT SELECT (codigo_material), UPDATE (nome) ON orvex_mat.material TO orvex_rotinas;
+
+-- The state of the products of the given materials taken again from each one's latest history
+-- row. Their rows are locked first, and the latest row read after the lock: a session that
+-- changed the same material's history meanwhile has committed by then, and its row is seen.
+CREATE FUNCTION orvex_ven.produto_bloqueio_recalcula(p_materiais numeric[])
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+  PERFORM 1 FROM orvex_ven.produto_bloqueio_atual b
+   WHERE b.codigo_material OPERATOR(pg_catalog.=) ANY (p_materiais)
+   ORDER BY b.sequencial_produto
+     FOR UPDATE;
+  UPDATE orvex_ven.produto_bloqueio_atual b
+     SET id_historico_bloqueio_material = u.id_historico_bloqueio_material,
+         ativo = u.ativo
+    FROM (SELECT m.codigo_material, h.id_historico_bloqueio_material,
+                 CASE
+                   WHEN h.tipo IS NULL THEN 'D'
+                   WHEN h.tipo OPERATOR(pg_catalog.=) 'D'
+                        AND COALESCE(h.situacao_aprovacao, 'A') OPERATOR(pg_catalog.=) 'A' THEN 'D'
+                   ELSE 'B'
+                 END AS ativo
+            FROM (SELECT DISTINCT x AS codigo_material FROM pg_catalog.unnest(p_materiais) x) m
+            LEFT JOIN LATERAL (SELECT hb.id_historico_bloqueio_material, hb.tipo, hb.situacao_aprovacao
+                                 FROM orvex_mat.historico_bloqueio_material hb
+                                WHERE hb.codigo_material OPERATOR(pg_catalog.=) m.codigo_material
+                                ORDER BY hb.id_historico_bloqueio_material DESC
+                                LIMIT 1) h ON true) u
+   WHERE b.codigo_material OPERATOR(pg_catalog.=) u.codigo_material
+     AND (b.id_historico_bloqueio_material IS DISTINCT FROM u.id_historico_bloqueio_material
+          OR b.ativo IS DISTINCT FROM u.ativo);
+END
+$$;
+ALTER FUNCTION orvex_ven.produto_bloqueio_recalcula(numeric[]) OWNER TO orvex_rotinas;
+REVOKE ALL ON FUNCTION orvex_ven.produto_bloqueio_recalcula(numeric[]) FROM PUBLIC;
+
+-- A block-history row written, changed or deleted (by a login, the approval, a routine or an
+-- administrator): the state of its material's products again, and of the material it had.
+CREATE FUNCTION orvex_mat.historico_bloqueio_estado()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_materiais numeric[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT pg_catalog.array_agg(DISTINCT n.codigo_material) INTO v_materiais FROM novas n;
+  ELSIF TG_OP = 'UPDATE' THEN
+    SELECT pg_catalog.array_agg(DISTINCT m.codigo_material) INTO v_materiais
+      FROM (SELECT n.codigo_material FROM novas n UNION ALL SELECT v.codigo_material FROM velhas v) m;
+  ELSE
+    SELECT pg_catalog.array_agg(DISTINCT v.codigo_material) INTO v_materiais FROM velhas v;
+  END IF;
+  IF v_materiais IS NOT NULL THEN
+    -- The materials locked first: a product of one of them being written meanwhile (its key
+    -- check holds the material) has committed by then and is seen, and one written after waits
+    -- for this history to commit before it reads the state.
+    PERFORM 1 FROM orvex_mat.material m
+     WHERE m.codigo_material OPERATOR(pg_catalog.=) ANY (v_materiais)
+     ORDER BY m.codigo_material
+       FOR UPDATE;
+    PERFORM orvex_ven.produto_bloqueio_recalcula(v_materiais);
+  END IF;
+  RETURN NULL;
+END
+$$;
+ALTER FUNCTION orvex_mat.historico_bloqueio_estado() OWNER TO orvex_rotinas;
+REVOKE ALL ON FUNCTION orvex_mat.historico_bloqueio_estado() FROM PUBLIC;
+CREATE TRIGGER historico_bloqueio_estado_inclusao
+  AFTER INSERT ON orvex_mat.historico_bloqueio_material
+  REFERENCING NEW TABLE AS novas
+  FOR EACH STATEMENT EXECUTE FUNCTION orvex_mat.historico_bloqueio_estado();
+CREATE TRIGGER historico_bloqueio_estado_alteracao
+  AFTER UPDATE ON orvex_mat.historico_bloqueio_material
+  REFERENCING OLD TABLE AS velhas NEW TABLE AS novas
+  FOR EACH STATEMENT EXECUTE FUNCTION orvex_mat.historico_bloqueio_estado();
+CREATE TRIGGER historico_bloqueio_estado_exclusao
+  AFTER DELETE ON orvex_mat.historico_bloqueio_material
+  REFERENCING OLD TABLE AS velhas
+  FOR EACH STATEMENT EXECUTE FUNCTION orvex_mat.historico_bloqueio_estado();
+
+-- A new product (one by one, a copy, a bulk load) takes its row here; a product whose code or
+-- material changes, its order and its material's state. (A deleted product's row goes with it.)
+CREATE FUNCTION orvex_ven.produto_bloqueio_estado()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+  v_materiais numeric[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    INSERT INTO orvex_ven.produto_bloqueio_atual
+      (sequencial_produto, codigo_produto_numero, codigo_material, id_historico_bloqueio_material, ativo)
+    SELECT n.sequencial_produto, oracle.to_number(n.codigo_produto::varchar(20)), n.codigo_material, NULL, 'D'
+      FROM novos n;
+    SELECT pg_catalog.array_agg(DISTINCT n.codigo_material) INTO v_materiais
+      FROM novos n
+     WHERE EXISTS (SELECT 1 FROM orvex_mat.historico_bloqueio_material hb
+                    WHERE hb.codigo_material OPERATOR(pg_catalog.=) n.codigo_material);
+  ELSE
+    UPDATE orvex_ven.produto_bloqueio_atual b
+       SET codigo_produto_numero = oracle.to_number(n.codigo_produto::varchar(20)),
+           codigo_material = n.codigo_material
+      FROM novos n
+     WHERE b.sequencial_produto OPERATOR(pg_catalog.=) n.sequencial_produto
+       AND (b.codigo_produto_numero IS DISTINCT FROM oracle.to_number(n.codigo_produto::varchar(20))
+            OR b.codigo_material IS DISTINCT FROM n.codigo_material);
+    SELECT pg_catalog.array_agg(DISTINCT n.codigo_material) INTO v_materiais
+      FROM novos n JOIN velhos v ON v.sequencial_produto OPERATOR(pg_catalog.=) n.sequencial_produto
+     WHERE v.codigo_material IS DISTINCT FROM n.codigo_material;
+  END IF;
+  IF v_materiais IS NOT NULL THEN
+    PERFORM orvex_ven.produto_bloqueio_recalcula(v_materiais);
+  END IF;
+  RETURN NULL;
+END
+$$;
+ALTER FUNCTION orvex_ven.produto_bloqueio_estado() OWNER TO orvex_rotinas;
+REVOKE ALL ON FUNCTION orvex_ven.produto_bloqueio_estado() FROM PUBLIC;
+CREATE TRIGGER produto_bloqueio_estado_inclusao
+  AFTER INSERT ON orvex_ven.produto
+  REFERENCING NEW TABLE AS novos
+  FOR EACH STATEMENT EXECUTE FUNCTION orvex_ven.produto_bloqueio_estado();
+CREATE TRIGGER produto_bloqueio_estado_alteracao
+  AFTER UPDATE ON orvex_ven.produto
+  REFERENCING OLD TABLE AS velhos NEW TABLE AS novos
+  FOR EACH STATEMENT EXECUTE FUNCTION orvex_ven.produto_bloqueio_estado();
+
+-- The products already stored.
+INSERT INTO orvex_ven.produto_bloqueio_atual
+  (sequencial_produto, codigo_produto_numero, codigo_material, id_historico_bloqueio_material, ativo)
+SELECT p.sequencial_produto, oracle.to_number(p.codigo_produto::varchar(20)), p.codigo_material,
+       h.id_historico_bloqueio_material,
+       CASE
+         WHEN h.tipo IS NULL THEN 'D'
+         WHEN h.tipo = 'D' AND COALESCE(h.situacao_aprovacao, 'A') = 'A' THEN 'D'
+         ELSE 'B'
+       END
+  FROM orvex_ven.produto p
+  LEFT JOIN LATERAL (SELECT hb.id_historico_bloqueio_material, hb.tipo, hb.situacao_aprovacao
+                       FROM orvex_mat.historico_bloqueio_material hb
+                      WHERE hb.codigo_material = p.codigo_material
+                      ORDER BY hb.id_historico_bloqueio_material DESC
+                      LIMIT 1) h ON true;
+
 -- ---------------------------------------------------------------- the view
 
 -- The product with the descriptions of its codes, in the columns and order the product record
@@ -732,11 +917,7 @@ SELECT p.sequencial_produto,
        fam.nome AS familia,
        gru.nome AS grupo,
        mar.descricao AS descricao_marca,
-       CASE
-         WHEN h.tipo IS NULL THEN 'D'
-         WHEN h.tipo = 'D' AND COALESCE(h.situacao_aprovacao, 'A') = 'A' THEN 'D'
-         ELSE 'B'
-       END::varchar(1) AS ativo,
+       b.ativo AS ativo,
        efd.descricao AS desc_tipo_efd,
        gen.descricao AS desc_genero,
        cin.descricao AS desc_classificacao,
@@ -777,13 +958,16 @@ SELECT p.sequencial_produto,
        to_char(p.data_alteracao, 'DD/MM/YYYY')::varchar(10) AS data_alteracao_produto,
        p.usuario_alteracao AS usuario_alteracao_produto
   FROM orvex_ven.produto p
-  -- The latest block-history row comes first: the lists that filter on the block state (ATIVO,
-  -- the approval) drop a product here, before its look-ups are read.
-  LEFT JOIN LATERAL (SELECT hb.*
-                       FROM orvex_mat.historico_bloqueio_material hb
-                      WHERE hb.codigo_material = p.codigo_material
-                      ORDER BY hb.id_historico_bloqueio_material DESC
-                      LIMIT 1) h ON true
+  -- The block state and the latest block-history row come first: the lists that filter on the
+  -- block state (ATIVO, the approval) drop a product here, before its look-ups are read. The state
+  -- joins on the list's order (one product per code), so that a list of the blocked products
+  -- alone (ATIVO = 'B') may walk that order in the state's index of the blocked ones and look
+  -- each product up, rather than walk every product (ATIVO compared with a value leaves no
+  -- product without its state row, so the planner may take either side first).
+  LEFT JOIN orvex_ven.produto_bloqueio_atual b
+         ON b.codigo_produto_numero = oracle.to_number(p.codigo_produto::varchar(20))
+  LEFT JOIN orvex_mat.historico_bloqueio_material h
+         ON h.id_historico_bloqueio_material = b.id_historico_bloqueio_material
   LEFT JOIN orvex_mat.material mat ON mat.codigo_material = p.codigo_material
   LEFT JOIN orvex_mat.almoxarifado alm ON alm.codigo_almoxarifado = p.codigo_almoxarifado
   LEFT JOIN orvex_ven.linha lin ON lin.sequencial_linha = p.sequencial_linha

@@ -539,8 +539,16 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     PoeProgresso(0);
     lblAguarde->setText(QStringLiteral("Aguarde, carregando os dados ..."));
     Progresso(-1);
-    if (!Word_Search->text().isEmpty()) {
-        SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
+    // The situation the text is made for, which the opening binds (Q_ProdutoBeforeOpen). The
+    // blocked products alone also state the situation's DECODE with its value: the list then walks
+    // the index of the blocked products in its order (db/40_produto_cadastro.sql), reading only the
+    // products it shows, rather than every product until a portion of blocked ones.
+    situacaoDoTexto_ = cmbSituacao->currentIndex();
+    const bool bloqueados = situacaoDoTexto_ == 1;
+    const bool pesquisa = !Word_Search->text().isEmpty();
+    if (pesquisa || bloqueados) SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
+    if (bloqueados) Q_Produto.SQL.Add(QStringLiteral(" AND V.ATIVO = 'B'"));
+    if (pesquisa) {
         const CampoPesquisa& campo = CampoDaLegenda(ComboBox1->currentText());
         const QString operador = ComboBox2->currentText();
         if (ComparaComoData(campo, operador))
@@ -553,7 +561,9 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
         else
             Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
                               Predicado(operador));
-        Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
+    }
+    if (pesquisa || bloqueados) Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
+    if (pesquisa) {
         db::Param& v = Q_Produto.ParamByName(QStringLiteral("VALOR_PESQUISA"));
         v.DataType = db::FieldType::String;
         v.Value = Word_Search->text().toUpper().trimmed();
@@ -616,7 +626,8 @@ void TF_Produtos::recarregaMantendoPosicao() {
 // ---------------------------------------------------------------- dataset events
 
 void TF_Produtos::Q_ProdutoBeforeOpen(db::DataSet&) {
-    const int i = cmbSituacao->currentIndex();
+    // A situation chosen after the text was made waits for its reload (cmbSituacaoPropertiesCloseUp).
+    const int i = situacaoDoTexto_ >= 0 ? situacaoDoTexto_ : cmbSituacao->currentIndex();
     Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value =
         QString::fromLatin1(i <= 0 ? "T" : i == 1 ? "B" : "D");
 }

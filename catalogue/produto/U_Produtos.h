@@ -155,6 +155,8 @@ private:
     // in one plan: one of the histogram's hundred bounds (the server's default statistics) or none.
     static constexpr double kParcelaPoucos = 0.015;
     QElapsedTimer progresso_;
+    // The situation (cmbSituacao's index) the list's text was made for by carregaProdutos; -1 before.
+    int situacaoDoTexto_ = -1;
     void DepoisDeCarregar(bool recarregar);
     void LiberaEditor();
     QPointer<TF_ProdutosDetalhe> editor_;

@@ -1,5 +1,7 @@
 // Products and their materials, v_produto's block state, the technical-sheet revision, the approval
 // sector, the labels view and the technical-sheet copy.
+#include <functional>
+
 #include "orvex_testdb/gtest.h"
 
 using orvex::testdb::Connection;
@@ -65,6 +67,111 @@ TEST_F(Produto, VProdutoShowsTheLatestBlockHistoryRow) {
                   k.expected)
             << "history rows: " << k.history.size();
     }
+}
+
+// The block state the server keeps for each product (what v_produto's ATIVO and latest history row
+// are read from) against the history itself, after every way a product or its history changes:
+// the products whose kept state, latest row, material or list order differ from what the history
+// and the product say, and those without their row.
+const char* const kEstadoDivergente = R"SQL(
+SELECT coalesce(string_agg(p.sequencial_produto::text, ',' ORDER BY p.sequencial_produto), '')
+  FROM orvex_ven.produto p
+  LEFT JOIN orvex_ven.produto_bloqueio_atual b ON b.sequencial_produto = p.sequencial_produto
+  LEFT JOIN LATERAL (SELECT hb.id_historico_bloqueio_material, hb.tipo, hb.situacao_aprovacao
+                       FROM orvex_mat.historico_bloqueio_material hb
+                      WHERE hb.codigo_material = p.codigo_material
+                      ORDER BY hb.id_historico_bloqueio_material DESC LIMIT 1) h ON true
+ WHERE b.sequencial_produto IS NULL
+    OR b.ativo IS DISTINCT FROM CASE WHEN h.tipo IS NULL THEN 'D'
+                                     WHEN h.tipo = 'D' AND coalesce(h.situacao_aprovacao, 'A') = 'A' THEN 'D'
+                                     ELSE 'B' END
+    OR b.id_historico_bloqueio_material IS DISTINCT FROM h.id_historico_bloqueio_material
+    OR b.codigo_material IS DISTINCT FROM p.codigo_material
+    OR b.codigo_produto_numero IS DISTINCT FROM to_number(p.codigo_produto::varchar(20))
+)SQL";
+
+TEST_F(Produto, KeptBlockStateFollowsTheHistoryOnEveryPath) {
+    Connection& c = db().connection();
+    Connection& s = db().superuser();
+    auto historico = [&](const Connection& quem, int material, const char* tipo, const char* situacao) {
+        quem.exec("INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL (SELECT nextval('orvex_mat.sq_historico_bloqueio_material'), "
+                  "$1::numeric, sysdate(), 'motivo', $2, session_user, 1, $3, NULL, NULL, 'A', 1)",
+                  {std::to_string(material), tipo, situacao != nullptr ? std::optional<std::string>(situacao) : std::nullopt});
+    };
+    auto ultimo = [&](int material) {
+        return *s.scalar("select max(id_historico_bloqueio_material) from orvex_mat.historico_bloqueio_material "
+                         "where codigo_material = $1", {std::to_string(material)});
+    };
+    auto ativo = [&](int seq) {
+        return c.scalar("select ativo from orvex_ven.v_produto where sequencial_produto = $1", {std::to_string(seq)});
+    };
+    // Two products of one material, one of another.
+    produto(c, 1301, 17301, 17301, "ACEM");
+    produto(c, 1302, 17302, 17301, "ACEM MOIDO");
+    produto(c, 1303, 17303, 17303, "MAMINHA");
+    const struct Passo {
+        const char* nome;
+        std::function<void()> faz;
+        std::vector<std::pair<int, const char*>> ativos;  // product, expected ATIVO
+    } passos[] = {
+        {"block by a login", [&] { historico(c, 17301, "B", "A"); }, {{1301, "B"}, {1302, "B"}, {1303, "D"}}},
+        {"unblock request", [&] { historico(c, 17301, "D", "P"); }, {{1301, "B"}, {1302, "B"}}},
+        {"request approved",
+         [&] { s.exec("update orvex_mat.historico_bloqueio_material set situacao_aprovacao = 'A' where id_historico_bloqueio_material = " + ultimo(17301)); },
+         {{1301, "D"}, {1302, "D"}}},
+        {"approval taken back",
+         [&] { s.exec("update orvex_mat.historico_bloqueio_material set situacao_aprovacao = 'R' where id_historico_bloqueio_material = " + ultimo(17301)); },
+         {{1301, "B"}}},
+        {"latest row deleted",
+         [&] { s.exec("delete from orvex_mat.historico_bloqueio_material where id_historico_bloqueio_material = " + ultimo(17301)); },
+         {{1301, "B"}, {1302, "B"}}},
+        {"every row deleted", [&] { s.exec("delete from orvex_mat.historico_bloqueio_material where codigo_material = 17301"); },
+         {{1301, "D"}, {1302, "D"}}},
+        {"several materials in one statement",
+         [&] {
+             s.exec("insert into orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo, "
+                    "situacao_aprovacao) select nextval('orvex_mat.sq_historico_bloqueio_material'), m, localtimestamp(0), 'B', 'A' "
+                    "from unnest(array[17301, 17303]) m");
+         },
+         {{1301, "B"}, {1302, "B"}, {1303, "B"}}},
+        {"row moved to another material",
+         [&] { s.exec("update orvex_mat.historico_bloqueio_material set codigo_material = 17399 where codigo_material = 17303"); },
+         {{1303, "D"}}},
+        {"new product of a blocked material", [&] { produto(c, 1304, 17304, 17301, "ACEM EM CUBOS"); }, {{1304, "B"}}},
+        {"product moved to an unblocked material",
+         [&] { s.exec("update orvex_ven.produto set codigo_material = 17303 where sequencial_produto = 1302"); }, {{1302, "D"}}},
+        {"product moved back", [&] { s.exec("update orvex_ven.produto set codigo_material = 17301 where sequencial_produto = 1302"); },
+         {{1302, "B"}}},
+        {"product's code changed", [&] { s.exec("update orvex_ven.produto set codigo_produto = 17399 where sequencial_produto = 1303"); },
+         {{1303, "D"}}},
+        {"a save that changes neither", [&] { s.exec("update orvex_ven.produto set descricao = 'ACEM' where sequencial_produto = 1301"); },
+         {{1301, "B"}}},
+        {"product deleted", [&] { s.exec("delete from orvex_ven.produto where sequencial_produto = 1304"); }, {}},
+        {"products loaded in bulk",
+         [&] {
+             s.exec("insert into orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+                    "select 1400 + i, 17400 + i, case when i % 2 = 0 then 17301 else 17400 + i end, 'LOTE' from generate_series(1, 6) i");
+         },
+         {{1401, "D"}, {1402, "B"}}},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        p.faz();
+        EXPECT_EQ(s.scalar(kEstadoDivergente), "");
+        for (const auto& [seq, esperado] : p.ativos) EXPECT_EQ(ativo(seq), esperado) << "product " << seq;
+    }
+    EXPECT_EQ(s.scalar("select count(*) from orvex_ven.produto_bloqueio_atual where sequencial_produto = 1304"), "0");
+
+    // No login writes the state, nor reads it but through the view.
+    for (const char* sql : {"update orvex_ven.produto_bloqueio_atual set ativo = 'D'",
+                            "delete from orvex_ven.produto_bloqueio_atual",
+                            "insert into orvex_ven.produto_bloqueio_atual values (999, 999, 999, null, 'B')",
+                            "select count(*) from orvex_ven.produto_bloqueio_atual",
+                            "select orvex_ven.produto_bloqueio_recalcula(array[17301])"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_NE(c.error_of(sql).find("permission denied"), std::string::npos);
+    }
+    EXPECT_EQ(s.scalar(kEstadoDivergente), "");
 }
 
 TEST_F(Produto, RevisionRisesAndNumbersTheWaitingSheetChanges) {

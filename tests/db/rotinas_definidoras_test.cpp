@@ -64,6 +64,14 @@ protected:
               "CALL pkg_inconsistencia_contabil.grava_inconsistencia()"}},
             {"pkg_inconsistencia_contabil.zera_inconsistencia()",
              {"CALL pkg_inconsistencia_contabil.zera_inconsistencia()"}},
+            // The products' kept block state: a product of the login's and a block of its material.
+            {"orvex_ven.produto_bloqueio_estado()",
+             {"INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+              "VALUES (nextval('orvex_ven.sq_produto'), 900000 + pg_catalog.pg_backend_pid(), "
+              "900000 + pg_catalog.pg_backend_pid(), 'ATAQUE')"}},
+            {"orvex_mat.historico_bloqueio_estado()",
+             {"INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo) "
+              "VALUES (nextval('orvex_mat.sq_historico_bloqueio_material'), 1, LOCALTIMESTAMP(0), 'B')"}},
             // The invoice's numbering (an invoice that is not there: the checks and the lock run).
             {"orvex_mat.trava_numeracao_nota()", {"SELECT orvex_mat.trava_numeracao_nota()"}},
             {"orvex_mat.trava_nota_entrada(numeric)", {"SELECT * FROM orvex_mat.trava_nota_entrada(-1)"}},

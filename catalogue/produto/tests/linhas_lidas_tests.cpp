@@ -177,6 +177,34 @@ private slots:
         QVERIFY2(lidas <= kTeto, qPrintable(QStringLiteral("%1 rows > %2").arg(lidas).arg(kTeto)));
     }
 
+    // The blocked products alone (one product in eleven here): the portion comes from the index of
+    // the blocked products in the list's order, a product read for each one shown rather than
+    // every product walked until a portion of blocked ones; the same products in the same order
+    // as the view's own state says.
+    void bloqueadosPeloIndiceDosBloqueados() {
+        ListaAberta aberta;
+        TF_Produtos* lista = aberta.lista;
+        QVERIFY(lista);
+        lista->Word_Search->setText(QString());
+        lista->cmbSituacao->setCurrentIndex(1);
+        const long antes = contagem.linhas;
+        lista->cmbSituacaoPropertiesCloseUp();
+        const long lidas = contagem.linhas - antes;
+        QVERIFY(lista->Q_Produto.Active());
+        QStringList codigos;
+        for (lista->Q_Produto.First(); !lista->Q_Produto.Eof() && codigos.size() < TF_Produtos::PorcaoGrade;
+             lista->Q_Produto.Next())
+            codigos << lista->Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+        QCOMPARE(codigos.join(u','),
+                 banco.Superusuario(QStringLiteral("SELECT string_agg(c::text, ',' ORDER BY c) FROM (SELECT codigo_produto c "
+                                                   "FROM orvex_ven.v_produto WHERE ativo = 'B' ORDER BY 1 LIMIT %1) b")
+                                        .arg(TF_Produtos::PorcaoGrade)));
+        QVERIFY2(lidas <= 3 * TF_Produtos::PorcaoGrade, qPrintable(QStringLiteral("%1 product rows read").arg(lidas)));
+        lista->cmbSituacao->setCurrentIndex(0);
+        lista->cmbSituacaoPropertiesCloseUp();
+        QCOMPARE(lista->Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value, QVariant(QStringLiteral("T")));
+    }
+
     // A value the column's statistics say most products hold walks the list's order in any plan,
     // and a pattern their sample does not hold is found through its index and sorted in any plan:
     // either search runs one plan, without planning the view again for the value (the rows each
