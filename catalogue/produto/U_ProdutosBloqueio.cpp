@@ -1,6 +1,7 @@
 // The product list's block and unblock: TF_Produtos::b_bloquearClick and the operations it
 // runs (the unblock-request check, the approval sector, the technical-sheet attachments).
 #include <QFile>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "db/Transaction.h"
+#include "report/Render.h"
 
 namespace {
 
@@ -66,6 +68,40 @@ const char* const SQL_TRAVA_MATERIAL = R"(SELECT CODIGO_MATERIAL
    FOR UPDATE)";
 
 TLayoutType Layout(const QString& setor) { return setor == u"P" ? ltPD : ltFiscal; }
+
+// The research sheet's PDF and then the fiscal one's, for a block that attaches both: as one
+// after the other, each written to the product's file in turn, but the research one made on a
+// thread of its own while the fiscal one is laid out and made here, when `fiscalAdiante`
+// (run once the research sheet has done its reads) has the fiscal reads answered already:
+// nothing is sent while the thread runs. What fails is said as one after the other says it:
+// the research PDF's failure before the fiscal one's.
+std::pair<QByteArray, QByteArray> DuasFichasPDF(RelatorioFichaTecnica& relatorio, double sequencial,
+                                                const std::function<bool()>& fiscalAdiante) {
+    const RelatorioFichaTecnica::PaginasPDF pesquisa = relatorio.PreparaPDF(QVariant(sequencial), ltPD);
+    const auto faz = [](const RelatorioFichaTecnica::PaginasPDF& p) {
+        QByteArray bytes = report::ScratchPdfBytes(*p.paginas, p.arquivo);
+        report::WriteScratchPdf(bytes, p.arquivo);
+        return bytes;
+    };
+    if (!fiscalAdiante()) {
+        QByteArray primeiro = faz(pesquisa);
+        return {primeiro, faz(relatorio.PreparaPDF(QVariant(sequencial), ltFiscal))};
+    }
+    report::PdfInBackground emFundo(pesquisa.paginas, pesquisa.arquivo);
+    RelatorioFichaTecnica::PaginasPDF fiscal;
+    QByteArray bytesFiscal;
+    try {
+        fiscal = relatorio.PreparaPDF(QVariant(sequencial), ltFiscal);
+        bytesFiscal = report::ScratchPdfBytes(*fiscal.paginas, fiscal.arquivo);
+    } catch (...) {
+        report::WriteScratchPdf(emFundo.Take(), pesquisa.arquivo);
+        throw;
+    }
+    QByteArray primeiro = emFundo.Take();
+    report::WriteScratchPdf(primeiro, pesquisa.arquivo);
+    report::WriteScratchPdf(bytesFiscal, fiscal.arquivo);
+    return {primeiro, bytesFiscal};
+}
 
 }  // namespace
 
@@ -209,16 +245,22 @@ void TF_Produtos::b_bloquearClick() {
                 relatorio->ResultadosUltimaLeitura.clear();
             }
         });
+        const auto fiscalAdiante = [&] {
+            if (!fiscalJunto || relatorio->ResultadosUltimaLeitura.size() != 3) return false;
+            // The product, the logo and the pending changes, as the fiscal report reads them.
+            const std::vector<db::Database::Outcome> r = relatorio->ResultadosUltimaLeitura;
+            base.ForgetAhead();
+            db::Pipeline(base).Answered(fiscal, {r[1], r[0], r[2]}).Keep().Send();
+            return true;
+        };
         std::vector<std::pair<QString, QByteArray>> arquivos;
-        for (qsizetype i = 0; i < setores.size(); ++i) {
-            if (i == 1 && fiscalJunto && relatorio->ResultadosUltimaLeitura.size() == 3) {
-                // The product, the logo and the pending changes, as the fiscal report reads them.
-                const std::vector<db::Database::Outcome> r = relatorio->ResultadosUltimaLeitura;
-                base.ForgetAhead();
-                db::Pipeline(base).Answered(fiscal, {r[1], r[0], r[2]}).Keep().Send();
-            }
-            if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, setores[i]))
-                arquivos.emplace_back(setores[i], *pdf);
+        if (fiscalJunto) {
+            auto [pesquisa, fiscalPdf] = DuasFichasPDF(*relatorio, sequencial, fiscalAdiante);
+            arquivos = {{setores[0], std::move(pesquisa)}, {setores[1], std::move(fiscalPdf)}};
+        } else {
+            for (qsizetype i = 0; i < setores.size(); ++i)
+                if (std::optional<QByteArray> pdf = fichaTecnicaPDF(relatorio.get(), sequencial, setores[i]))
+                    arquivos.emplace_back(setores[i], *pdf);
         }
         // The attachments and the commit in one round trip, and the list's reload after it.
         db::Pipeline comCommit(base, anexosFichaTecnicaPDF(idHistorico, arquivos, idsAnexos));

@@ -1079,6 +1079,14 @@ report::Report& RelatorioFichaTecnica::Abre(const QVariant& sequencial, const QS
 }
 
 QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLayoutType layout) {
+    const PaginasPDF pdf = PreparaPDF(pSequencialProduto, layout);
+    // The folder is the process's own and the file is read back at once (attached, shown).
+    report::WritePdf(*pdf.paginas, pdf.arquivo, report::PdfFile::Scratch);
+    return pdf.arquivo;
+}
+
+RelatorioFichaTecnica::PaginasPDF RelatorioFichaTecnica::PreparaPDF(const QVariant& pSequencialProduto,
+                                                                    TLayoutType layout) {
     const QString letra = Letra(layout);
     report::Report* r = nullptr;
     // The layout is in force for this run only.
@@ -1136,18 +1144,5 @@ QString RelatorioFichaTecnica::gerarPDF(const QVariant& pSequencialProduto, TLay
     const QString pasta = PastaTemporaria();
     if (pasta.isEmpty()) throw report::ReportError(QStringLiteral("Não foi possível criar a pasta temporária do PDF."));
     const QString arquivo = pasta + QStringLiteral("Produto") + SeqTexto(pSequencialProduto) + QStringLiteral(".pdf");
-    orvex::ScopeExit dispositivo([r, device = r->DeviceType, saida = r->OutputFile, dialogo = r->ShowPrintDialog,
-                                  rascunho = r->OutputScratch] {
-        r->DeviceType = device;
-        r->OutputFile = saida;
-        r->ShowPrintDialog = dialogo;
-        r->OutputScratch = rascunho;
-    });
-    r->ShowPrintDialog = false;
-    r->DeviceType = report::Device::PdfFile;
-    r->OutputFile = arquivo;
-    // The folder is the process's own and the file is read back at once (attached, shown).
-    r->OutputScratch = true;
-    r->Print();
-    return arquivo;
+    return {r->Prepare(), arquivo};
 }

@@ -62,6 +62,14 @@ public:
     // Writes the layout of the product to a PDF and returns its path; throws when the PDF
     // cannot be written or the product is not found.
     QString gerarPDF(const QVariant& pSequencialProduto, TLayoutType layout);
+    // gerarPDF up to the pages laid out (every read done): the pages and the file they go to,
+    // for a caller that writes the PDF itself (report::WritePdf with PdfFile::Scratch, or its
+    // two halves).
+    struct PaginasPDF {
+        report::DocumentPtr paginas;
+        QString arquivo;
+    };
+    PaginasPDF PreparaPDF(const QVariant& pSequencialProduto, TLayoutType layout);
 
     // The height of a text printed pTamanhoLinha characters a line, pAlturaLinha a line:
     // each of its lines takes its length / pTamanhoLinha lines, rounded up.

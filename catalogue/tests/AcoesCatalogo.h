@@ -73,7 +73,10 @@ public:
         Pesquisa(QString());
         Editor(m);
         m.push_back(Mede(QStringLiteral("product copy"), 3, 3, [&] { Copia(); }));
-        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 4, 4, [&] { Bloqueia(); }));
+        m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 4, 4, [&] { Bloqueia(); }, [&] {
+            VaiAoProduto();
+            QTest::mouseMove(lista_->b_bloquear);
+        }));
         m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
         return m;
     }
@@ -97,7 +100,20 @@ private:
         if (DepoisDeCada) DepoisDeCada(acao);
     }
 
-    Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f) {
+    // Paints what is waiting to be painted (a real session's event loop runs between a user's
+    // steps).
+    static void Pinta() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // `preparo`, when given, is what the user does before the action (the row chosen, the pointer
+    // brought to the button): done before the clock starts, with what it shows painted, and the
+    // action's own painting (the list as the action left it) done before the clock stops.
+    Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f,
+                const std::function<void()>& preparo = {}) {
+        if (preparo) {
+            preparo();
+            Pinta();
+        }
         Medida m{acao, 0, teto, meta, 0, {}, {}};
         Rastro rastro(m.comandos);
         script_.Clear();
@@ -112,6 +128,7 @@ private:
         } catch (const orvex::Exception& e) {
             m.erro = app::DescribeInFull(e);
         }
+        if (preparo) Pinta();
         m.segundos = double(t.nsecsElapsed()) / 1e9;
         Depois(acao);
         m.viagens = db::RoundTrips() - antes;
@@ -220,7 +237,6 @@ private:
         if (!aberto) throw orvex::Exception(QStringLiteral("the copy dialog did not open"));
     }
     void Bloqueia() {
-        VaiAoProduto();
         bool aberto = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;

@@ -3,6 +3,8 @@
 // technical-sheet attachments and the raised revision, with and without the approval
 // workflow and for each approval sector; cancelling, a refused request and a failing
 // attachment leave nothing; two requests filed at the same time leave one.
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -11,11 +13,29 @@
 #include "CatalogoTeste.h"
 #include "catalogue/produto/U_Motivo_Bloqueio.h"
 #include "catalogue/produto/U_Produtos.h"
+#include "catalogue/relatorio/RelatorioFichaTecnica.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "NomesIguais.h"
 
 namespace {
+
+QByteArray LeArquivo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// A PDF's text as a reader gives it back (pdftotext, the page layout kept); empty when it is
+// no PDF.
+QString TextoDoPdf(const QByteArray& pdf) {
+    QTemporaryDir pasta;
+    QFile f(pasta.filePath(QStringLiteral("a.pdf")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return QString();
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.fileName(), QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
 
 // The list with a sector of its own when one is given (the database names only "A", "P" and "F").
 class ListaTeste : public TF_Produtos {
@@ -246,6 +266,16 @@ private slots:
                      "JOIN orvex_mat.historico_bloqueio_material h USING (id_historico_bloqueio_material) "
                      "WHERE h.motivo = 'Teste' OR substring(a.arquivo FROM 1 FOR 5) <> '%PDF-'::bytea")),
                  QString("0"));
+        // Both sheets made at once: each sector's attachment is that sector's sheet, as its PDF
+        // made alone reads.
+        if (falha.isEmpty() && anexos != QStringLiteral("<null>"))
+            for (const QString& s : anexos.split(u',')) {
+                const QByteArray anexo = QByteArray::fromHex(
+                    banco.Committed(QStringLiteral("SELECT encode(arquivo, 'hex') FROM orvex_mat.hist_bloqueio_material_anexos "
+                                                   "WHERE setor_aprovacao = '%1'").arg(s)).toLatin1());
+                RelatorioFichaTecnica sozinha;
+                QCOMPARE(TextoDoPdf(anexo), TextoDoPdf(LeArquivo(sozinha.gerarPDF(seq, s == u"P" ? ltPD : ltFiscal))));
+            }
         QCOMPARE(banco.Committed(QStringLiteral("SELECT numero_revisao FROM orvex_ven.produto")), revisao);
         QCOMPARE(banco.Committed(QStringLiteral("SELECT ativo FROM orvex_ven.v_produto")), ativo);
         QVERIFY(!banco.banco.InTransaction());

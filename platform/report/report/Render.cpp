@@ -1,6 +1,7 @@
 #include "report/Render.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -12,9 +13,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -178,27 +183,35 @@ bool PaintPdf(const Document& doc, QIODevice& out) {
 
 }  // namespace
 
+QByteArray ScratchPdfBytes(const Document& doc, const QString& path) {
+    if (doc.pages.empty()) throw ReportError(QStringLiteral("O relatório não tem páginas."));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!PaintPdf(doc, buffer)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    buffer.close();
+    return bytes;
+}
+
+void WriteScratchPdf(const QByteArray& bytes, const QString& path) {
+    // A new file in place of the old one: neither waiting for the disk (a sync) nor truncating
+    // or renaming over a file, which the file system may flush at close.
+    QFile::remove(path);
+    QFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                    file.write(bytes) == bytes.size() && file.flush();
+    if (!ok) {
+        const QString error = file.errorString();
+        file.close();
+        QFile::remove(path);
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, error));
+    }
+}
+
 void WritePdf(const Document& doc, const QString& path, PdfFile kind) {
     if (doc.pages.empty()) throw ReportError(QStringLiteral("O relatório não tem páginas."));
     if (kind == PdfFile::Scratch) {
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            if (!PaintPdf(doc, buffer)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
-        }
-        // A new file in place of the old one: neither waiting for the disk (a sync) nor
-        // truncating or renaming over a file, which the file system may flush at close.
-        QFile::remove(path);
-        QFile file(path);
-        const bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                        file.write(bytes) == bytes.size() && file.flush();
-        if (!ok) {
-            const QString error = file.errorString();
-            file.close();
-            QFile::remove(path);
-            throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, error));
-        }
+        WriteScratchPdf(ScratchPdfBytes(doc, path), path);
         return;
     }
     QSaveFile file(path);
@@ -207,6 +220,67 @@ void WritePdf(const Document& doc, const QString& path, PdfFile kind) {
     if (!PaintPdf(doc, file)) throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
     if (!file.commit())
         throw ReportError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+}
+
+namespace {
+
+// The reports' thread: one, kept while the application object lives (a thread's fonts are its
+// own, and making them again costs as much as a page). It ends with the application object,
+// before the application's fonts go, or with this library should it be unloaded first.
+std::mutex pdfThreadMutex;
+QThreadPool* pdfThread = nullptr;
+
+void EndPdfThread() {
+    QThreadPool* pool = nullptr;
+    {
+        std::lock_guard lock(pdfThreadMutex);
+        pool = std::exchange(pdfThread, nullptr);
+    }
+    delete pool;  // waits for its work
+}
+
+struct PdfThreadEnd {
+    ~PdfThreadEnd() {
+        qRemovePostRoutine(EndPdfThread);
+        EndPdfThread();
+    }
+} pdfThreadEnd;
+
+QThreadPool& PdfThread() {
+    std::lock_guard lock(pdfThreadMutex);
+    if (!pdfThread) {
+        pdfThread = new QThreadPool;
+        pdfThread->setMaxThreadCount(1);
+        pdfThread->setExpiryTimeout(-1);
+        qAddPostRoutine(EndPdfThread);
+    }
+    return *pdfThread;
+}
+
+}  // namespace
+
+PdfInBackground::PdfInBackground(DocumentPtr doc, QString path) : doc_(std::move(doc)), path_(std::move(path)) {
+    // The document is not changed while the thread reads it: it is const, and held here.
+    auto job = std::make_shared<std::packaged_task<void()>>([this] {
+        try {
+            bytes_ = ScratchPdfBytes(*doc_, path_);
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    });
+    done_ = job->get_future();
+    PdfThread().start([job] { (*job)(); });
+}
+
+PdfInBackground::~PdfInBackground() {
+    if (done_.valid()) done_.wait();
+}
+
+QByteArray PdfInBackground::Take() {
+    if (done_.valid()) done_.get();
+    doc_.reset();
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    return std::exchange(bytes_, QByteArray());
 }
 
 void PrintDocument(const Document& doc, QPrinter& printer, int fromPage, int toPage) {

@@ -1,8 +1,11 @@
 #pragma once
 // One page model, three outputs: the screen (a painter on a widget or a picture), a PDF
 // file and a printer.
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <exception>
+#include <future>
 
 #include "core/Exceptions.h"
 #include "report/PageModel.h"
@@ -37,6 +40,36 @@ enum class PdfFile {
 };
 // Writes the document to a PDF file; raises ReportError with the cause when it cannot.
 void WritePdf(const Document& doc, const QString& path, PdfFile kind = PdfFile::Kept);
+// The first half of WritePdf with PdfFile::Scratch: the document as a PDF in memory, for the
+// file `path`. Raises the ReportError WritePdf would (the file named). Paints with fonts and
+// pictures only, never on a widget: any thread may call it.
+QByteArray ScratchPdfBytes(const Document& doc, const QString& path);
+// The second half of WritePdf with PdfFile::Scratch: the bytes as a new file, the owner's
+// alone, in place of `path`; raises ReportError with the cause (and leaves no file) when it
+// cannot.
+void WriteScratchPdf(const QByteArray& bytes, const QString& path);
+
+// ScratchPdfBytes of a document on the reports' own thread, started at construction, while the
+// caller goes on with other work (another document). Take() waits for it and gives the bytes,
+// or raises what ScratchPdfBytes raised, on the caller's thread; the destructor waits for it.
+// The thread stays for the process (its fonts made once, as the caller's are) and ends with
+// the application object.
+class PdfInBackground {
+public:
+    PdfInBackground(DocumentPtr doc, QString path);
+    ~PdfInBackground();
+    PdfInBackground(const PdfInBackground&) = delete;
+    PdfInBackground& operator=(const PdfInBackground&) = delete;
+
+    QByteArray Take();
+
+private:
+    DocumentPtr doc_;
+    QString path_;
+    QByteArray bytes_;
+    std::exception_ptr error_;
+    std::future<void> done_;
+};
 
 // Prints the document on a printer that is set up already (its page size and orientation
 // follow each page). Raises ReportError when the printer cannot be started.

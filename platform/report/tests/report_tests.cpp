@@ -796,6 +796,34 @@ TEST_F(Files, ScratchPdfReplacesTheFileOrLeavesNone) {
     EXPECT_FALSE(QFile::exists(semPasta));
 }
 
+// A PDF made on the reports' thread while another is made here at the same time is the one
+// WritePdf makes: its pages, text and size (only its date and id may differ); what cannot be
+// made is raised by Take() on the caller's thread, as WritePdf raises it.
+TEST_F(Files, PdfInBackgroundIsThePdfMadeHere) {
+    Listing longa(400, 30), curta(60, 7);
+    const report::DocumentPtr doc = longa.r.Prepare(), outro = curta.r.Prepare();
+    const QString aqui = Path(QStringLiteral("aqui.pdf")), fundo = Path(QStringLiteral("fundo.pdf"));
+    report::WritePdf(*doc, aqui, report::PdfFile::Scratch);
+    for (int vez = 0; vez < 2; ++vez) {  // the thread's fonts made the first time, kept the second
+        report::PdfInBackground emFundo(doc, fundo);
+        const QByteArray outroAqui = report::ScratchPdfBytes(*outro, Path(QStringLiteral("outro.pdf")));
+        report::WriteScratchPdf(emFundo.Take(), fundo);
+        EXPECT_TRUE(outroAqui.startsWith("%PDF-"));
+        EXPECT_EQ(QFileInfo(fundo).size(), QFileInfo(aqui).size()) << vez;
+        EXPECT_EQ(PdfPages(fundo), doc->PageCount()) << vez;
+        EXPECT_EQ(PdfText(fundo, true), PdfText(aqui, true)) << vez;
+    }
+    report::PdfInBackground vazio(std::make_shared<const Document>(), fundo);
+    try {
+        vazio.Take();
+        ADD_FAILURE() << "a PDF without pages";
+    } catch (const report::ReportError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O relatório não tem páginas."));
+    }
+    // One not taken is waited for as it goes.
+    { report::PdfInBackground esquecido(doc, fundo); }
+}
+
 TEST(ViewerTest, NavigationZoomAndStatus) {
     Listing l(200, 1000);
     report::Viewer v;
