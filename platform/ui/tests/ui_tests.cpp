@@ -971,6 +971,41 @@ private slots:
         if (emFaixas >= 0) QCOMPARE(faixas, emFaixas == 1);
     }
 
+    // A window with page controls (one inside another's page, as the product editor has) is
+    // painted once when it opens: the page controls' relayouts are done before its first paint.
+    void windowWithPagesPaintedOnce() {
+        ui::Form* f = ui::Form::Create<ui::Form>(nullptr, QStringLiteral("F_Abas"));
+        orvex::ScopeExit livra([f] { f->Free(); });
+        auto* raiz = new QVBoxLayout(f->Client());
+        auto* fora = new ui::PageControl(f->Client(), QStringLiteral("fora"));
+        raiz->addWidget(fora, 1);
+        auto* primeira = new ui::TabSheet(fora, QStringLiteral("primeira"), QStringLiteral("Primeira"));
+        new ui::TabSheet(fora, QStringLiteral("segunda"), QStringLiteral("Segunda"));
+        auto* dentro = new ui::PageControl(primeira, QStringLiteral("dentro"));
+        (new QVBoxLayout(primeira))->addWidget(dentro);
+        new ui::TabSheet(dentro, QStringLiteral("a"), QStringLiteral("A"));
+        new ui::TabSheet(dentro, QStringLiteral("b"), QStringLiteral("B"));
+        f->resize(500, 400);
+        struct Conta : QObject {
+            QWidget* alvo = nullptr;
+            int inteiras = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect() == alvo->rect()) ++inteiras;
+                return false;
+            }
+        } conta;
+        conta.alvo = fora;
+        fora->installEventFilter(&conta);
+        int aoAbrir = -1;
+        ui::Form::OnNextModal([&](ui::Form& j) {
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            aoAbrir = conta.inteiras;
+            j.SetModalResult(app::mrCancel);
+        });
+        f->ShowModal();
+        QCOMPARE(aoAbrir, 1);
+    }
+
     // Tool bars lay their controls out in the order of their left edges; hidden ones
     // leave no gap.
     void toolBarLayout() {
