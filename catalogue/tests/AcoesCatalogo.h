@@ -159,6 +159,9 @@ private:
     // The editor's open, a save of one changed field and the close question answered "Sim".
     void Editor(std::vector<Medida>& m) {
         VaiAoProduto(kProdutoEditor);
+        // The list shows the row (and the cleared search before it) before the user clicks:
+        // that paint is the move's, not the editor's, and the button's press would do it.
+        QApplication::processEvents();
         long antes = db::RoundTrips();
         QElapsedTimer t;
         bool aberto = false;

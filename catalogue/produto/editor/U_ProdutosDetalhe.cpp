@@ -228,8 +228,49 @@ void TF_ProdutosDetalhe::Monta() {
     TabComercial = Pagina(PageControl2, "TabComercial", "Comercial");
     tabFiscal = Pagina(PageControl2, "tabFiscal", "Fiscal");
 
-    // ---- Histories (the change history is a child page's)
+    // ---- Histories (the change history is a child page's); the block history's grid is made
+    // when its tab is first shown (MontaHistoricoBloqueio).
     tabHistoricoBloqueio = Pagina(PageControl2, "tabHistoricoBloqueio", "Histórico Bloqueio");
+
+    // The child pages of the first page and of the editor's own strip, each making its tabs
+    // among the editor's; the others' places are kept, in the order of Paginas().
+    for (produto::filhas::CriaPagina cria : produto::filhas::Paginas())
+        paginas_.push_back(produto::filhas::FeitaAoAbrir(cria) ? cria(Contexto) : nullptr);
+
+    // The first page's fields (after its child page, whose lists it names in its focus order).
+    basicas_->Monta(PaginaFilha<produto::filhas::PaginaEstoque>());
+    basicas_->PadraoDeOutraPagina = [this](const QString& coluna, QObject* s) { PadraoFiscalDaFamilia(coluna, s); };
+    movimentacao_->LigaClassificacao(*basicas_);
+    DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
+    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
+    SetActiveControl(DBEdit1);
+    containersRestantes_ = Direitos.Containers().size();
+    consultasAoAbrir_ = Contexto.Consultas().size();
+    leiturasAoAbrir_ = Contexto.LeiturasRegistradas();
+    LimitaPelasColunas(*this, fonte);
+    PageControl2->OnChange = [this](QObject*) {
+        QWidget* aba = PageControl2->ActivePage();
+        const bool restante = !restanteMontado_ && (aba == TabFichaTecnica || aba == TabComercial || aba == tabFiscal);
+        const bool bloqueio = !cxGridBloqueio && aba == tabHistoricoBloqueio;
+        if (!restante && !bloqueio) return;
+        // Made under the page hidden, as the others are: its controls show with it (a control
+        // made under a page already shown would stay hidden).
+        const bool visivel = aba->isVisible();
+        if (visivel) aba->setVisible(false);
+        orvex::ScopeExit reexibe([aba, visivel] {
+            if (visivel) aba->setVisible(true);
+        });
+        if (restante) MontaRestante();
+        else MontaHistoricoBloqueio();
+    };
+}
+
+// The block history's grid (its rows are read with the show's other reads, whether or not the
+// tab is ever shown). After the show, what the show applies to it: the workflow's columns and a
+// showing to consult.
+void TF_ProdutosDetalhe::MontaHistoricoBloqueio() {
+    Monta();
+    if (cxGridBloqueio) return;
     Vertical(tabHistoricoBloqueio);
     cxGridBloqueio = Grade(tabHistoricoBloqueio, "cxGridBloqueio", "cxGridBloqueioDBBTV");
     cxGridBloqueioDBBTV = cxGridBloqueio->View();
@@ -256,33 +297,18 @@ void TF_ProdutosDetalhe::Monta() {
         g.SetReadOnly(true);
         g.SetDataSource(&DS_Bloqueio);
     }
+    if (exibido_) {
+        ColunasDoHistoricoBloqueio();
+        GuardaComoOsOutros();  // a showing to consult holds it too
+    }
+}
 
-    // The child pages of the first page and of the editor's own strip, each making its tabs
-    // among the editor's; the others' places are kept, in the order of Paginas().
-    for (produto::filhas::CriaPagina cria : produto::filhas::Paginas())
-        paginas_.push_back(produto::filhas::FeitaAoAbrir(cria) ? cria(Contexto) : nullptr);
-
-    // The first page's fields (after its child page, whose lists it names in its focus order).
-    basicas_->Monta(PaginaFilha<produto::filhas::PaginaEstoque>());
-    basicas_->PadraoDeOutraPagina = [this](const QString& coluna, QObject* s) { PadraoFiscalDaFamilia(coluna, s); };
-    movimentacao_->LigaClassificacao(*basicas_);
-    DBEdit1->OnEnter = [this](QObject* s) { DBEdit1Enter(s); };
-    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
-    SetActiveControl(DBEdit1);
-    containersRestantes_ = Direitos.Containers().size();
-    consultasAoAbrir_ = Contexto.Consultas().size();
-    leiturasAoAbrir_ = Contexto.LeiturasRegistradas();
-    LimitaPelasColunas(*this, fonte);
-    PageControl2->OnChange = [this](QObject*) {
-        QWidget* aba = PageControl2->ActivePage();
-        if (restanteMontado_ || (aba != TabFichaTecnica && aba != TabComercial && aba != tabFiscal)) return;
-        // Made under the page hidden, as the others are: its controls show with it (a control
-        // made under a page already shown would stay hidden).
-        const bool visivel = aba && aba->isVisible();
-        if (visivel) aba->setVisible(false);
-        MontaRestante();
-        if (visivel) aba->setVisible(true);
-    };
+// The approval band and the columns' widths follow the workflow.
+void TF_ProdutosDetalhe::ColunasDoHistoricoBloqueio() {
+    if (!cxGridBloqueioDBBTV) return;
+    const bool workflow = Dados.vUtilizaAprovacaoWorkflow;
+    cxGridBloqueioDBBTV->SetColumnAutoWidth(!workflow);
+    cxGridBloqueioDBBTV->SetBandVisible(1, workflow);
 }
 
 // The pages of "Ficha Técnica", "Comercial" and "Fiscal", their child pages and the rules wired
@@ -386,12 +412,8 @@ void TF_ProdutosDetalhe::FormShow() {
                                                "passar pelo Processo de Aprovação para realizar novas alterações!"),
                                 app::MsgType::Warning, app::mbOK);
         }
-        cxGridBloqueioDBBTV->SetColumnAutoWidth(false);
-        cxGridBloqueioDBBTV->SetBandVisible(1, true);
-    } else {
-        cxGridBloqueioDBBTV->SetColumnAutoWidth(true);
-        cxGridBloqueioDBBTV->SetBandVisible(1, false);
     }
+    ColunasDoHistoricoBloqueio();
     carregaSituacaoAprovacao();
 
     // A product's classification type and invoice-print unit are chosen when it is created.

@@ -92,8 +92,10 @@ public:
     ui::TabSheet* tabFiscal = nullptr;
     ui::TabSheet* tabHistoricoBloqueio = nullptr;
 
+    // The block history's grid: null until its tab is first shown (MontaHistoricoBloqueio).
     ui::GridView* cxGridBloqueio = nullptr;
     ui::GridBase* cxGridBloqueioDBBTV = nullptr;
+    void MontaHistoricoBloqueio();
 
     // ---- The field pages, page objects that own their controls, each in its own unit
     // (catalogue/produto/editor/Pagina*.h): "Informações Básicas", made with the editor;
@@ -186,6 +188,7 @@ private:
     // The show's steps for the controls of the pages made later: what the show found in the
     // record and its reads, applied to them once they are made.
     void ExibeRestante(bool depois);
+    void ColunasDoHistoricoBloqueio();
     std::vector<produto::filhas::PaginaProduto*> paginasRestantes_;
     size_t consultasAoAbrir_ = 0, leiturasAoAbrir_ = 0;  // the context's lists and reads of the first pages
     struct ExibidoAoAbrir {

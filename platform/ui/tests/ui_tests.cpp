@@ -4,10 +4,15 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 #include "MemDataSet.h"
@@ -17,6 +22,7 @@
 #include "core/ScopeExit.h"
 #include "ui/DBControls.h"
 #include "ui/Form.h"
+#include "ui/FrameBands.h"
 #include "ui/Grid.h"
 #include "ui/Menus.h"
 #include "ui/Widgets.h"
@@ -867,6 +873,137 @@ private slots:
         solto->resize(300, 200);
         solto->show();
         QVERIFY((solto->frameGeometry().center() - solto->screen()->availableGeometry().center()).manhattanLength() <= 2);
+    }
+
+    // A page control's frame, painted in bands, is pixel for pixel the style's: over a parent
+    // whose background holds every channel value, with the tabs on each side, disabled, in an
+    // inactive window, with colours of its own, from the smallest frame the bands paint to a
+    // large one; painted by the style itself under a style that draws more than the frame's
+    // rectangle and colours tell.
+    void pageFrameAsTheStylePaints_data() {
+        QTest::addColumn<int>("lado");
+        QTest::addColumn<bool>("habilitada");
+        QTest::addColumn<bool>("ativa");
+        QTest::addColumn<bool>("cores");
+        QTest::addColumn<QSize>("tamanho");
+        QTest::addColumn<bool>("proxy");
+        QTest::addColumn<int>("emFaixas");  // whether the bands paint it (-1: either, as the colours decide)
+        const QSize normal(420, 300);
+        QTest::newRow("north") << int(QTabWidget::North) << true << true << false << normal << false << 1;
+        QTest::newRow("south") << int(QTabWidget::South) << true << true << false << normal << false << 1;
+        QTest::newRow("west") << int(QTabWidget::West) << true << true << false << normal << false << 1;
+        QTest::newRow("east") << int(QTabWidget::East) << true << true << false << normal << false << 1;
+        QTest::newRow("disabled") << int(QTabWidget::North) << false << true << false << normal << false << 1;
+        QTest::newRow("inactive window") << int(QTabWidget::North) << true << false << false << normal << false << 1;
+        QTest::newRow("colours of its own") << int(QTabWidget::North) << true << true << true << normal << false << 1;
+        QTest::newRow("translucent colours") << int(QTabWidget::North) << true << true << true << normal << false << -1;
+        QTest::newRow("smallest") << int(QTabWidget::North) << true << true << false << QSize(17, 60) << false << 1;
+        QTest::newRow("too small for bands") << int(QTabWidget::North) << true << true << false << QSize(16, 60) << false << 0;
+        QTest::newRow("large") << int(QTabWidget::North) << true << true << false << QSize(1000, 760) << false << 1;
+        QTest::newRow("another style") << int(QTabWidget::North) << true << true << false << normal << true << 0;
+    }
+    void pageFrameAsTheStylePaints() {
+        QFETCH(int, lado);
+        QFETCH(bool, habilitada);
+        QFETCH(bool, ativa);
+        QFETCH(bool, cores);
+        QFETCH(QSize, tamanho);
+        QFETCH(bool, proxy);
+        QFETCH(int, emFaixas);
+        const bool translucida = emFaixas < 0;
+        // One style for every case: the looks learnt for one case stand for the next ones.
+        static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        static QProxyStyle outro(QStringLiteral("Fusion"));
+        QVERIFY(fusion);
+        QStyle* estilo = proxy ? static_cast<QStyle*>(&outro) : fusion.get();
+        // A background of every value of each channel along each row and column.
+        struct Fundo : QWidget {
+            void paintEvent(QPaintEvent*) override {
+                QImage img(size(), QImage::Format_RGB32);
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        img.setPixel(x, y, qRgb((x + 2 * y) & 255, (3 * x + y) & 255, (5 * x + 7 * y) & 255));
+                QPainter(this).drawImage(0, 0, img);
+            }
+        };
+        auto monta = [&](QTabWidget* t, Fundo& janela) {
+            t->setStyle(estilo);
+            t->addTab(new QWidget, QStringLiteral("Primeira"));
+            t->addTab(new QWidget, QStringLiteral("Segunda"));
+            t->setTabPosition(QTabWidget::TabPosition(lado));
+            t->setEnabled(habilitada);
+            if (cores) {
+                QPalette p = t->palette();
+                const int alfa = translucida ? 170 : 255;
+                for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Dark,
+                                              QPalette::Shadow, QPalette::Base})
+                    p.setColor(r, QColor(40 * int(r) % 256, 200 - 9 * int(r), 90 + 5 * int(r), alfa));
+                t->setPalette(p);
+            }
+            t->setGeometry(7, 5, tamanho.width(), tamanho.height());
+            janela.resize(tamanho + QSize(20, 16));
+            janela.show();
+            if (ativa) {
+                QApplication::setActiveWindow(&janela);
+                QTRY_VERIFY(janela.isActiveWindow());
+            }
+            QApplication::processEvents();
+        };
+        Fundo janelaNossa, janelaDela;
+        auto* nossa = new ui::PageControl(&janelaNossa, QStringLiteral("pc"));
+        monta(nossa, janelaNossa);
+        const QImage pintada = janelaNossa.grab().toImage();
+        janelaNossa.hide();
+        auto* dela = new QTabWidget(&janelaDela);
+        monta(dela, janelaDela);
+        const QImage esperada = janelaDela.grab().toImage();
+        QCOMPARE(pintada.size(), esperada.size());
+        QVERIFY(pintada == esperada);
+
+        // Whether the bands painted it (into an image, as into a window's).
+        QStyleOptionTabWidgetFrame opcao;
+        opcao.initFrom(nossa);
+        opcao.rect = QRect(QPoint(), tamanho);
+        opcao.shape = nossa->tabBar()->shape();
+        QImage alvo(tamanho, QImage::Format_RGB32);
+        QPainter p(&alvo);
+        const bool faixas = ui::PaintTabPaneInBands(p, opcao, nossa);
+        if (emFaixas >= 0) QCOMPARE(faixas, emFaixas == 1);
+    }
+
+    // A window with page controls (one inside another's page, as the product editor has) is
+    // painted once when it opens: the page controls' relayouts are done before its first paint.
+    void windowWithPagesPaintedOnce() {
+        ui::Form* f = ui::Form::Create<ui::Form>(nullptr, QStringLiteral("F_Abas"));
+        orvex::ScopeExit livra([f] { f->Free(); });
+        auto* raiz = new QVBoxLayout(f->Client());
+        auto* fora = new ui::PageControl(f->Client(), QStringLiteral("fora"));
+        raiz->addWidget(fora, 1);
+        auto* primeira = new ui::TabSheet(fora, QStringLiteral("primeira"), QStringLiteral("Primeira"));
+        new ui::TabSheet(fora, QStringLiteral("segunda"), QStringLiteral("Segunda"));
+        auto* dentro = new ui::PageControl(primeira, QStringLiteral("dentro"));
+        (new QVBoxLayout(primeira))->addWidget(dentro);
+        new ui::TabSheet(dentro, QStringLiteral("a"), QStringLiteral("A"));
+        new ui::TabSheet(dentro, QStringLiteral("b"), QStringLiteral("B"));
+        f->resize(500, 400);
+        struct Conta : QObject {
+            QWidget* alvo = nullptr;
+            int inteiras = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect() == alvo->rect()) ++inteiras;
+                return false;
+            }
+        } conta;
+        conta.alvo = fora;
+        fora->installEventFilter(&conta);
+        int aoAbrir = -1;
+        ui::Form::OnNextModal([&](ui::Form& j) {
+            for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            aoAbrir = conta.inteiras;
+            j.SetModalResult(app::mrCancel);
+        });
+        f->ShowModal();
+        QCOMPARE(aoAbrir, 1);
     }
 
     // Tool bars lay their controls out in the order of their left edges; hidden ones

@@ -292,6 +292,12 @@ void Form::showEvent(QShowEvent* e) {
     if (initialControl_ && CanFocus(initialControl_)) FocusTracker::Instance().FocusSilently(initialControl_);
     app::Guard([this] { RunShowHandler(this); });
     Place();  // once the show handler has given the window its size
+    // The layout requests the show left handled now, before the window is first painted: a page
+    // control lays its tab bar and pages out again once its parent's layout has placed it, asks its
+    // parent's layout again, and repaints itself whole each time; handled after the first paint,
+    // the last of them painted the window a second time. Each pass handles what the one before it
+    // posted.
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     activateWindow();
     if (inModal_ && !ModalHooks().empty()) {
         auto hook = std::move(ModalHooks().front());

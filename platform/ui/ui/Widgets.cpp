@@ -7,11 +7,13 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "app/Application.h"
+#include "ui/FrameBands.h"
 
 namespace ui {
 
@@ -291,6 +293,17 @@ PageControl::PageControl(QWidget* parent, const QString& name) : QTabWidget(pare
     connect(this, &QTabWidget::currentChanged, this, [this](int) {
         if (OnChange) app::Guard([this] { OnChange(this); });
     });
+}
+
+void PageControl::paintEvent(QPaintEvent* e) {
+    if (!documentMode()) {
+        QStyleOptionTabWidgetFrame opcao;
+        initStyleOption(&opcao);
+        opcao.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &opcao, this);
+        QPainter p(this);
+        if (PaintTabPaneInBands(p, opcao, this)) return;
+    }
+    QTabWidget::paintEvent(e);
 }
 
 TabSheet* PageControl::Pages(int i) const { return dynamic_cast<TabSheet*>(widget(i)); }

@@ -201,6 +201,11 @@ public:
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int i) { setCurrentIndex(i); }
     NotifyEvent OnChange;  // the user or the program brought another page forward
+
+protected:
+    // The pages' frame as the style paints it, in filled bands where that is the same
+    // (ui/FrameBands.h).
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // The page control a page belongs to (a widget whose parent is a page control's page stack).

@@ -242,6 +242,42 @@ private slots:
         QCOMPARE(situacao, QString("P"));
     }
 
+    // The block history's grid is made when its tab is first shown, without a read of its own:
+    // it lists what the show read, shown with its tab, the approval band only with the workflow.
+    void historicoBloqueioAoMostrar_data() {
+        QTest::addColumn<bool>("workflow");
+        QTest::newRow("workflow") << true;
+        QTest::newRow("no workflow") << false;
+    }
+    void historicoBloqueioAoMostrar() {
+        QFETCH(bool, workflow);
+        banco.Direitos(true, true);
+        banco.Workflow(workflow);
+        banco.Historico(101, QStringLiteral("B"), QStringLiteral("A"));
+        banco.Historico(101, QStringLiteral("D"), QStringLiteral("A"));
+        Janela<TF_Produtos> lista(ListaProdutos());
+        int aoAbrir = -1, colunas = -1;
+        long viagens = -1;
+        bool visivel = false;
+        QStringList acoes;
+        Abre(*lista.get(), [&](TF_ProdutosDetalhe& e) {
+            aoAbrir = int(e.tabHistoricoBloqueio->findChildren<QWidget*>().size());
+            const long antes = db::RoundTrips();
+            e.PageControl2->SetActivePage(e.tabHistoricoBloqueio);
+            viagens = db::RoundTrips() - antes;
+            if (!e.cxGridBloqueioDBBTV) return;
+            visivel = e.cxGridBloqueio->isVisible();
+            colunas = e.cxGridBloqueioDBBTV->ColumnCount();
+            for (int i = 0; i < e.cxGridBloqueioDBBTV->ShownRowCount(); ++i) acoes << e.cxGridBloqueioDBBTV->CellText(i, 2);
+        });
+        QCOMPARE(aoAbrir, 0);
+        QCOMPARE(viagens, 0L);
+        QVERIFY(visivel);
+        QCOMPARE(colunas, workflow ? 8 : 4);
+        acoes.sort();
+        QCOMPARE(acoes, QStringList({"Bloqueio", "Desbloqueio"}));
+    }
+
     // What the show reads with its other reads in one round trip, and the fixed lists built
     // without the server, reach the window as their own reads did: the piece kind, the line
     // type and the movement kind by their names, the fiscal classification's description and
