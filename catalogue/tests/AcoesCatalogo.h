@@ -46,7 +46,7 @@ public:
     explicit Rastro(QStringList& comandos) {
         db::ObserveRoundTrips([&comandos](const char* sql) {
             QString t = QString::fromUtf8(sql).simplified();
-            comandos << (t.size() > 160 ? t.left(160) + QStringLiteral("...") : t);
+            comandos << (t.size() > 1600 ? t.left(1600) + QStringLiteral("...") : t);
         });
     }
     ~Rastro() { db::ObserveRoundTrips({}); }
@@ -72,12 +72,15 @@ public:
         m.push_back(Mede(QStringLiteral("search by description"), 1, 1, [&] { Pesquisa(QStringLiteral("LINGUI")); }));
         Pesquisa(QString());
         Editor(m);
-        m.push_back(Mede(QStringLiteral("product copy"), 3, 3, [&] { Copia(); }));
+        m.push_back(Mede(QStringLiteral("product copy"), 3, 3, [&] { Copia(); }, [&] {
+            VaiAoProduto();
+            QTest::mouseMove(lista_->btnCopiar);
+        }));
         m.push_back(Mede(QStringLiteral("block with a reason (two PDFs)"), 4, 4, [&] { Bloqueia(); }, [&] {
             VaiAoProduto();
             QTest::mouseMove(lista_->b_bloquear);
         }));
-        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }));
+        m.push_back(Mede(QStringLiteral("technical-sheet report PDF"), 2, 2, [&] { Pdf(); }, [&] { VaiAoProduto(); }));
         return m;
     }
 
@@ -106,14 +109,16 @@ private:
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
     // `preparo`, when given, is what the user does before the action (the row chosen, the pointer
-    // brought to the button): done before the clock starts, with what it shows painted, and the
-    // action's own painting (the list as the action left it) done before the clock stops.
+    // brought to the button). What is waiting to be painted then (the earlier action's, the
+    // preparation's) is painted before the clock starts, and the action's own painting (the list
+    // as the action left it) before the clock stops: each action pays for its own paint alone.
+    // `pinta` false: an action inside a modal window's loop whose next step the window's loop
+    // must not run first (the save closes the editor once its loop has the control, and the close
+    // question is asked of that close).
     Medida Mede(const QString& acao, int teto, int meta, const std::function<void()>& f,
-                const std::function<void()>& preparo = {}) {
-        if (preparo) {
-            preparo();
-            Pinta();
-        }
+                const std::function<void()>& preparo = {}, bool pinta = true) {
+        if (preparo) preparo();
+        if (pinta) Pinta();
         Medida m{acao, 0, teto, meta, 0, {}, {}};
         Rastro rastro(m.comandos);
         script_.Clear();
@@ -128,7 +133,7 @@ private:
         } catch (const orvex::Exception& e) {
             m.erro = app::DescribeInFull(e);
         }
-        if (preparo) Pinta();
+        if (pinta) Pinta();
         m.segundos = double(t.nsecsElapsed()) / 1e9;
         Depois(acao);
         m.viagens = db::RoundTrips() - antes;
@@ -161,7 +166,7 @@ private:
         VaiAoProduto(kProdutoEditor);
         // The list shows the row (and the cleared search before it) before the user clicks:
         // that paint is the move's, not the editor's, and the button's press would do it.
-        QApplication::processEvents();
+        Pinta();
         long antes = db::RoundTrips();
         QElapsedTimer t;
         bool aberto = false;
@@ -182,7 +187,7 @@ private:
                 e.MainTable->Edit();
                 e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("GRAVADA"));
                 app::Guard([&] { e.B_Grava->Click(); });
-            }));
+            }, {}, false));
             script_.Clear();
             e.MainTable->Edit();
             e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("SIM AO FECHAR"));
@@ -215,6 +220,7 @@ private:
             m.push_back(Medida{abreEditor, 0, 1, 2, 0, QStringLiteral("did not open"), {}});
             return;
         }
+        Pinta();  // the list as the close left it
         Medida sim{nomeSim, db::RoundTrips() - antes, 3, 3, double(t.nsecsElapsed()) / 1e9,
                    {}, comandos};
         Depois(nomeSim);
@@ -226,7 +232,6 @@ private:
         m.push_back(sim);
     }
     void Copia() {
-        VaiAoProduto();
         bool aberto = false;
         ui::Form::OnNextModal([&](ui::Form& f) {
             aberto = true;
@@ -251,7 +256,6 @@ private:
         if (!aberto) throw orvex::Exception(QStringLiteral("the reason dialog did not open"));
     }
     void Pdf() {
-        VaiAoProduto();
         RelatorioFichaTecnica r;
         r.gerarPDF(lista_->Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value(), ltPD);
     }
