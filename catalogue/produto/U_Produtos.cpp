@@ -290,8 +290,12 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     g.OnDblClick = [this](QObject*) { grdMaterialDBTableView1DblClick(); };
     pilha->addWidget(grdMaterial);
 
+    // The panel's backdrop covers the grid and stays shown, painting nothing: while the list
+    // loads it takes the mouse's clicks (none reaches the grid), otherwise it lets them through.
+    // Only the panel comes and goes, and only the cells under it are painted again as it goes.
     auto* fundo = new QWidget(area);
-    fundo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    fundo->setObjectName(QStringLiteral("pnlAguardeFundo"));
+    fundo->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     auto* centro = new QVBoxLayout(fundo);
     pnlAguarde = new ui::Panel(fundo, QStringLiteral("pnlAguarde"));
     pnlAguarde->setFrameShape(QFrame::Box);
@@ -307,7 +311,6 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     va->addWidget(ProgressBar1);
     centro->addWidget(pnlAguarde, 0, Qt::AlignCenter);
     pilha->addWidget(fundo);
-    fundo->setVisible(false);
     pnlAguarde->setVisible(false);
     raiz->addWidget(area, 1);
 
@@ -471,14 +474,15 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     progresso_.start();
     Progresso(-1);
     habilitaFiltrosGrade(false);
-    pnlAguarde->parentWidget()->setVisible(true);
+    pnlAguarde->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     orvex::ScopeExit fim([this] {
         PoeProgresso(100);
+        pinturaRetida_.reset();  // the grid painted with the rows now held
         QApplication::processEvents();
-        pnlAguarde->parentWidget()->setVisible(false);
         pnlAguarde->setVisible(false);
+        pnlAguarde->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         QApplication::restoreOverrideCursor();
         carregando_ = false;
         // A tab or situation chosen while the list loaded is applied now.
@@ -697,13 +701,26 @@ void TF_Produtos::B_NovoClick() {
 void TF_Produtos::B_AlteraClick() {
     if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     TF_EntryGrid2::B_AlteraClick();
-    {
-        // The editor's save on closing raises the sheet's revision, and the list reloads after it:
-        // the reload goes with the raise.
-        Dados.RecargaAposRevisao = [this] { return editor_ && editor_->Closing(); };
-        orvex::ScopeExit semRecarga([this] { Dados.RecargaAposRevisao = nullptr; });
-        editor_->AlteraProduto(Q_Produto);
-    }
+    // The editor's save on closing raises the sheet's revision, and the list reloads after it:
+    // the reload goes with the raise. From then on the grid is not painted until the reload
+    // shows its rows (or the change ends otherwise).
+    Dados.RecargaAposRevisao = [this] {
+        if (!editor_ || !editor_->Closing()) return false;
+        if (!pinturaRetida_) {
+            pinturaRetida_.emplace(*grdMaterialDBTableView1);
+            // A close that fails after the save leaves the editor open, and the list painted.
+            QTimer::singleShot(0, this, [this] {
+                if (editor_ && editor_->isVisible()) pinturaRetida_.reset();
+            });
+        }
+        return true;
+    };
+    orvex::ScopeExit semRecarga([this] {
+        Dados.RecargaAposRevisao = nullptr;
+        pinturaRetida_.reset();
+    });
+    editor_->AlteraProduto(Q_Produto);
+    Dados.RecargaAposRevisao = nullptr;
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow

@@ -155,6 +155,9 @@ private:
     // in one plan: one of the histogram's hundred bounds (the server's default statistics) or none.
     static constexpr double kParcelaPoucos = 0.015;
     QElapsedTimer progresso_;
+    // The grid's painting held from the save of the editor's close to the end of the reload
+    // that follows it: the saved row is shown once, as reloaded (not first as saved).
+    std::optional<ui::GridBase::PaintHold> pinturaRetida_;
     void DepoisDeCarregar(bool recarregar);
     void LiberaEditor();
     QPointer<TF_ProdutosDetalhe> editor_;
