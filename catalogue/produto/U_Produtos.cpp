@@ -160,6 +160,21 @@ double ParcelaDoValor(const CampoPesquisa& campo, const QString& operador, const
     return produto::Parcela(amostra, [&](const QString& v) { return produto::CasaLike(comoComparado(v), padrao); });
 }
 
+// Hands the events of some objects to a function first (true: the event goes no further).
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(QObject* dono, std::function<bool(QObject*, QEvent*)> f, std::initializer_list<QObject*> objetos)
+        : QObject(dono), f_(std::move(f)) {
+        for (QObject* o : objetos) o->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override { return f_(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> f_;
+};
+
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
                               QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
@@ -241,8 +256,8 @@ TF_Produtos::TF_Produtos(QWidget* owner)
 
     // The grid with the progress panel over it.
     auto* area = new QWidget(Client());
-    auto* pilha = new QStackedLayout(area);
-    pilha->setStackingMode(QStackedLayout::StackAll);
+    auto* pilha = new QVBoxLayout(area);
+    pilha->setContentsMargins(0, 0, 0, 0);
     grdMaterial = new ui::GridView(area, QStringLiteral("grdMaterial"), QStringLiteral("grdMaterialDBTableView1"));
     grdMaterialDBTableView1 = grdMaterial->View();
     ui::GridBase& g = *grdMaterialDBTableView1;
@@ -290,14 +305,9 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     g.OnDblClick = [this](QObject*) { grdMaterialDBTableView1DblClick(); };
     pilha->addWidget(grdMaterial);
 
-    // The panel's backdrop covers the grid and stays shown, painting nothing: while the list
-    // loads it takes the mouse's clicks (none reaches the grid), otherwise it lets them through.
-    // Only the panel comes and goes, and only the cells under it are painted again as it goes.
-    auto* fundo = new QWidget(area);
-    fundo->setObjectName(QStringLiteral("pnlAguardeFundo"));
-    fundo->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    auto* centro = new QVBoxLayout(fundo);
-    pnlAguarde = new ui::Panel(fundo, QStringLiteral("pnlAguarde"));
+    // The waiting panel stands over the grid's middle, outside the layout: as it comes and goes
+    // only the cells under it are painted again. While the list loads the grid takes no click.
+    pnlAguarde = new ui::Panel(area, QStringLiteral("pnlAguarde"));
     pnlAguarde->setFrameShape(QFrame::Box);
     pnlAguarde->SetColor(ui::colors::BtnFace);
     pnlAguarde->setFixedSize(360, 80);
@@ -309,9 +319,20 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     va->addWidget(lblAguarde);
     va->addWidget(ProgressBar1);
-    centro->addWidget(pnlAguarde, 0, Qt::AlignCenter);
-    pilha->addWidget(fundo);
     pnlAguarde->setVisible(false);
+    new FiltroEventos(this, [this, area, viewport = g.viewport()](QObject* o, QEvent* e) {
+        if (o == area && e->type() == QEvent::Resize)
+            pnlAguarde->move((area->width() - pnlAguarde->width()) / 2, (area->height() - pnlAguarde->height()) / 2);
+        if (o == viewport && carregando_)
+            switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel: return true;
+            default: break;
+            }
+        return false;
+    }, {area, g.viewport()});
     raiz->addWidget(area, 1);
 
     Q_Produto.BeforeOpen = [this](db::DataSet& ds) { Q_ProdutoBeforeOpen(ds); };
@@ -474,7 +495,7 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     progresso_.start();
     Progresso(-1);
     habilitaFiltrosGrade(false);
-    pnlAguarde->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    pnlAguarde->raise();
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     orvex::ScopeExit fim([this] {
@@ -482,7 +503,6 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
         pinturaRetida_.reset();  // the grid painted with the rows now held
         QApplication::processEvents();
         pnlAguarde->setVisible(false);
-        pnlAguarde->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         QApplication::restoreOverrideCursor();
         carregando_ = false;
         // A tab or situation chosen while the list loaded is applied now.
