@@ -774,7 +774,7 @@ private slots:
         QWidget janela;
         ui::DBGrid& g = *new ui::DBGrid(&janela, "grd");
         g.AddColumn("CODIGO", "Código", 60);
-        g.AddColumn("NOME", "Nome", 120);
+        g.AddColumn("NOME", "Nome", 240);  // the columns wider than the grid
         g.ColumnsChanged();
         g.SetDataSource(&src);
         g.resize(260, 300);
