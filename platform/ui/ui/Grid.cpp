@@ -667,8 +667,9 @@ GridBase::ColumnBatch::~ColumnBatch() {
 // else turned off stay so.
 // A change made before the hold may still be painted: its cells' painting is left out, and so
 // is the background the window would paint under them (the cells stay as they were shown).
-GridBase::PaintHold::PaintHold(GridBase& grid) : grid_(&grid) {
-    if (grid.paintHolds_++ > 0) return;
+// A grid that is a window of its own is not held (its window's painting is not the same).
+GridBase::PaintHold::PaintHold(GridBase& grid) : grid_(grid.isWindow() ? nullptr : &grid) {
+    if (!grid_ || grid.paintHolds_++ > 0) return;
     grid.heldUpdates_ = grid.updatesEnabled();
     if (grid.heldUpdates_) grid.setUpdatesEnabled(false);
     grid.heldOpaque_ = grid.viewport()->testAttribute(Qt::WA_OpaquePaintEvent);

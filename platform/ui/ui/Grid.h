@@ -181,7 +181,7 @@ public:
     // what they showed. When the last one is released the grid is painted once, whole, with what
     // it holds then (at the next painting of the window), also when it is released by an
     // exception. For a change of the rows in steps (a save, then their reload) that would paint
-    // each step.
+    // each step. A grid that is a window of its own is not held.
     class PaintHold {
     public:
         explicit PaintHold(GridBase& grid);
