@@ -160,6 +160,21 @@ double ParcelaDoValor(const CampoPesquisa& campo, const QString& operador, const
     return produto::Parcela(amostra, [&](const QString& v) { return produto::CasaLike(comoComparado(v), padrao); });
 }
 
+// Hands the events of some objects to a function first (true: the event goes no further).
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(QObject* dono, std::function<bool(QObject*, QEvent*)> f, std::initializer_list<QObject*> objetos)
+        : QObject(dono), f_(std::move(f)) {
+        for (QObject* o : objetos) o->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override { return f_(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> f_;
+};
+
 const QStringList kOperadores{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                               QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
                               QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
@@ -241,8 +256,8 @@ TF_Produtos::TF_Produtos(QWidget* owner)
 
     // The grid with the progress panel over it.
     auto* area = new QWidget(Client());
-    auto* pilha = new QStackedLayout(area);
-    pilha->setStackingMode(QStackedLayout::StackAll);
+    auto* pilha = new QVBoxLayout(area);
+    pilha->setContentsMargins(0, 0, 0, 0);
     grdMaterial = new ui::GridView(area, QStringLiteral("grdMaterial"), QStringLiteral("grdMaterialDBTableView1"));
     grdMaterialDBTableView1 = grdMaterial->View();
     ui::GridBase& g = *grdMaterialDBTableView1;
@@ -290,10 +305,9 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     g.OnDblClick = [this](QObject*) { grdMaterialDBTableView1DblClick(); };
     pilha->addWidget(grdMaterial);
 
-    auto* fundo = new QWidget(area);
-    fundo->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    auto* centro = new QVBoxLayout(fundo);
-    pnlAguarde = new ui::Panel(fundo, QStringLiteral("pnlAguarde"));
+    // The waiting panel stands over the grid's middle, outside the layout: as it comes and goes
+    // only the cells under it are painted again. While the list loads the grid takes no click.
+    pnlAguarde = new ui::Panel(area, QStringLiteral("pnlAguarde"));
     pnlAguarde->setFrameShape(QFrame::Box);
     pnlAguarde->SetColor(ui::colors::BtnFace);
     pnlAguarde->setFixedSize(360, 80);
@@ -305,10 +319,20 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     va->addWidget(lblAguarde);
     va->addWidget(ProgressBar1);
-    centro->addWidget(pnlAguarde, 0, Qt::AlignCenter);
-    pilha->addWidget(fundo);
-    fundo->setVisible(false);
     pnlAguarde->setVisible(false);
+    new FiltroEventos(this, [this, area, viewport = g.viewport()](QObject* o, QEvent* e) {
+        if (o == area && e->type() == QEvent::Resize)
+            pnlAguarde->move((area->width() - pnlAguarde->width()) / 2, (area->height() - pnlAguarde->height()) / 2);
+        if (o == viewport && carregando_)
+            switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel: return true;
+            default: break;
+            }
+        return false;
+    }, {area, g.viewport()});
     raiz->addWidget(area, 1);
 
     Q_Produto.BeforeOpen = [this](db::DataSet& ds) { Q_ProdutoBeforeOpen(ds); };
@@ -484,13 +508,13 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     progresso_.start();
     Progresso(-1);
     habilitaFiltrosGrade(false);
-    pnlAguarde->parentWidget()->setVisible(true);
+    pnlAguarde->raise();
     pnlAguarde->setVisible(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     orvex::ScopeExit fim([this] {
         PoeProgresso(100);
+        pinturaRetida_.reset();  // the grid painted with the rows now held
         QApplication::processEvents();
-        pnlAguarde->parentWidget()->setVisible(false);
         pnlAguarde->setVisible(false);
         QApplication::restoreOverrideCursor();
         carregando_ = false;
@@ -721,13 +745,26 @@ void TF_Produtos::B_NovoClick() {
 void TF_Produtos::B_AlteraClick() {
     if (Ocupada() || !Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     TF_EntryGrid2::B_AlteraClick();
-    {
-        // The editor's save on closing raises the sheet's revision, and the list reloads after it:
-        // the reload goes with the raise.
-        Dados.RecargaAposRevisao = [this] { return editor_ && editor_->Closing(); };
-        orvex::ScopeExit semRecarga([this] { Dados.RecargaAposRevisao = nullptr; });
-        editor_->AlteraProduto(Q_Produto);
-    }
+    // The editor's save on closing raises the sheet's revision, and the list reloads after it:
+    // the reload goes with the raise. From then on the grid is not painted until the reload
+    // shows its rows (or the change ends otherwise).
+    Dados.RecargaAposRevisao = [this] {
+        if (!editor_ || !editor_->Closing()) return false;
+        if (!pinturaRetida_) {
+            pinturaRetida_.emplace(*grdMaterialDBTableView1);
+            // A close that fails after the save leaves the editor open, and the list painted.
+            QTimer::singleShot(0, this, [this] {
+                if (editor_ && editor_->isVisible()) pinturaRetida_.reset();
+            });
+        }
+        return true;
+    };
+    orvex::ScopeExit semRecarga([this] {
+        Dados.RecargaAposRevisao = nullptr;
+        pinturaRetida_.reset();
+    });
+    editor_->AlteraProduto(Q_Produto);
+    Dados.RecargaAposRevisao = nullptr;
     if (!Q_Produto.Active() || Q_Produto.IsEmpty()) return;
     localizaProdutoInsercao(Q_Produto.FieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).AsFloat(),
                             vUtilizaAprovacaoWorkflow

@@ -157,6 +157,9 @@ private:
     QElapsedTimer progresso_;
     // The situation (cmbSituacao's index) the list's text was made for by carregaProdutos; -1 before.
     int situacaoDoTexto_ = -1;
+    // The grid's painting held from the save of the editor's close to the end of the reload
+    // that follows it: the saved row is shown once, as reloaded (not first as saved).
+    std::optional<ui::GridBase::PaintHold> pinturaRetida_;
     void DepoisDeCarregar(bool recarregar);
     void LiberaEditor();
     QPointer<TF_ProdutosDetalhe> editor_;

@@ -4,14 +4,54 @@
 // counts do not depend on the machine or the server's speed. bench/viagens measures the same
 // actions through a delaying proxy.
 #include <QFileInfo>
+#include <QPaintEvent>
 #include <QTest>
 
 #include "core/ScopeExit.h"
+#include "catalogue/produto/editor/U_ProdutosDetalhe.h"
 
 #include "AcoesCatalogo.h"
 #include "CatalogoTeste.h"
 #include "Telas.h"
 #include "orvex_testdb/paths.h"
+
+// The paints of a grid's rows while it lives (paint events that drew cells), the whole ones among
+// them, and the resets of its model since the last paint.
+class PinturasDaGrade : public QObject {
+public:
+    explicit PinturasDaGrade(ui::GridBase& g) : grade_(g), desenho_(g.OnDrawCell) {
+        g.viewport()->installEventFilter(this);
+        QObject::connect(g.model(), &QAbstractItemModel::modelReset, this, [this] { ++recomecosDepois; });
+        g.OnDrawCell = [this](ui::CellStyle& s) {
+            if (pendente_) {
+                ++pinturas;
+                inteiras += pendenteInteira_;
+                recomecosDepois = 0;
+                pendente_ = false;
+            }
+            if (desenho_) desenho_(s);
+        };
+    }
+    ~PinturasDaGrade() override {
+        grade_.viewport()->removeEventFilter(this);
+        grade_.OnDrawCell = desenho_;
+    }
+    int pinturas = 0, inteiras = 0, recomecosDepois = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            pendente_ = true;
+            pendenteInteira_ = static_cast<QPaintEvent*>(e)->rect().contains(grade_.viewport()->rect());
+        }
+        return false;
+    }
+
+private:
+    ui::GridBase& grade_;
+    ui::DrawCellEvent desenho_;
+    bool pendente_ = false, pendenteInteira_ = false;
+};
 
 class ViagensTest : public QObject {
     Q_OBJECT
@@ -48,6 +88,40 @@ private slots:
         }
         QCOMPARE(medidas.size(), acoes::Catalogo::kAcoes);
         QVERIFY2(acima.isEmpty(), qPrintable(acima.join(QStringLiteral("\n"))));
+    }
+
+    // The close question answered "Sim" over the list: the save, the editor's close and the
+    // list's reload show in one paint of the list's rows, made with the rows reloaded, not
+    // first as saved and then as reloaded; nothing is left unpainted after the reload.
+    void simPintaAListaUmaVez() {
+        TF_Produtos* lista = catalogo->Lista();
+        if (!lista) QSKIP("the list did not open");
+        QVERIFY(lista->Q_Produto.Locate(QStringLiteral("CODIGO_PRODUTO"), acoes::Catalogo::kProdutoEditor));
+        QApplication::processEvents();
+        std::optional<PinturasDaGrade> pinturas;
+        bool fechou = false;
+        ui::Form::OnNextModal([&](ui::Form& f) {
+            auto& e = static_cast<TF_ProdutosDetalhe&>(f);
+            e.MainTable->Edit();
+            e.MainTable->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("UMA PINTURA"));
+            banco.script.Clear();
+            banco.script.Answer(app::mrYes);
+            pinturas.emplace(*lista->grdMaterialDBTableView1);
+            e.B_Sair->Click();
+            QTimer::singleShot(5000, &e, [&e] {
+                if (e.isVisible()) e.SetModalResult(app::mrCancel);
+            });
+        });
+        QTest::mouseClick(lista->B_Altera, Qt::LeftButton);
+        fechou = pinturas.has_value();
+        QVERIFY(fechou);
+        const int inteiras = pinturas->inteiras;
+        const int recomecos = pinturas->recomecosDepois;
+        QApplication::processEvents();  // what the action left to paint
+        QCOMPARE(lista->Q_Produto.FieldByName(QStringLiteral("OBSERVACAO")).AsString(), QStringLiteral("UMA PINTURA"));
+        QCOMPARE(inteiras, 1);
+        QCOMPARE(recomecos, 0);  // painted after the reload's last reset
+        QCOMPARE(pinturas->recomecosDepois, 0);
     }
 
     // The sheet's PDF as the first thing a session does: nothing of the session is known yet

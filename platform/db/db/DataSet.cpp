@@ -257,7 +257,16 @@ DataSet::~DataSet() {
 
 void DataSet::DetachDatabase(Database*) {}
 
+// A name as the field has it is found in the table of names (a dataset's fields are told apart
+// without regard to case, so that it is the one the search without case would find); another
+// spelling of it by the comparison without case.
 Field* DataSet::FindField(const QString& name) const {
+    if (namesVersion_ != fieldsVersion_) {
+        byName_.clear();
+        for (const auto& f : fields_) byName_.insert(f->name_, f.get());
+        namesVersion_ = fieldsVersion_;
+    }
+    if (const auto i = byName_.constFind(name); i != byName_.constEnd()) return *i;
     for (const auto& f : fields_)
         if (f->name_.compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
@@ -819,7 +828,12 @@ int DataSet::RecordCount() {
 void DataSet::DoScroll(int index) {
     if (BeforeScroll) BeforeScroll(*this);
     cur_ = index;
-    NotifyDataChanged();
+    if (!sources_.empty()) {
+        NotifyLinks([](DataLink& l) { l.DataSetScrolled(); });
+        if (disabled_ == 0)
+            for (DataSource* s : std::vector<DataSource*>(sources_))
+                if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, nullptr);
+    }
     if (AfterScroll) AfterScroll(*this);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -41,6 +42,10 @@ public:
     virtual void ActiveChanged() {}
     // The whole record set or the current record changed (open, scroll, refresh, cancel).
     virtual void DataSetChanged() {}
+    // Another row became the current one, the rows themselves unchanged (a change of the rows
+    // held comes with its own notice): for a link that shows every row, not only the current
+    // one's values.
+    virtual void DataSetScrolled() { DataSetChanged(); }
     // One field of the current record changed (nullptr: all).
     virtual void RecordChanged(Field*) {}
     virtual void EditingChanged() {}
@@ -411,6 +416,9 @@ private:
     mutable IsoDays isoDays_;
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results, kept alive
     unsigned fieldsVersion_ = 0;
+    // The fields by their names as written, for the list of fields of namesVersion_ (FindField).
+    mutable QHash<QString, Field*> byName_;
+    mutable unsigned namesVersion_ = 0;
 };
 
 // Inline: the typed readers call it for every value they read.

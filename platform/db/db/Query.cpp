@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
 #include <QSet>
 
 #include "db/DateText.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include <atomic>
+#include <memory>
 #include <cctype>
 
 namespace db {
@@ -598,6 +600,28 @@ orvex::StringList& UpdateSQL::SQLFor(UpdateKind kind) {
 }
 
 namespace {
+// The readings of a write's texts, kept per text: a save reads the same modify statement and its
+// assignments several times over (the check, the columns returned, what is bound), and every save
+// of the window the same texts again. At most kKept texts of each kind, then read again from none.
+constexpr int kKept = 256;
+template <class T, class F>
+std::shared_ptr<const T> Kept(QHash<QString, std::shared_ptr<const T>>& kept, const QString& text, F read) {
+    if (const auto i = kept.constFind(text); i != kept.constEnd()) return *i;
+    if (kept.size() >= kKept) kept.clear();
+    auto v = std::make_shared<const T>(read(text));
+    kept.insert(text, v);
+    return v;
+}
+std::shared_ptr<const std::optional<WriteStatement>> KeptSplit(const QString& sql) {
+    static thread_local QHash<QString, std::shared_ptr<const std::optional<WriteStatement>>> kept;
+    return Kept(kept, sql, [](const QString& t) { return SplitWriteStatement(t); });
+}
+std::shared_ptr<const ParsedSql> KeptParse(const QString& sql) {
+    static thread_local QHash<QString, std::shared_ptr<const ParsedSql>> kept;
+    return Kept(kept, sql, [](const QString& t) { return ParseSql(t); });
+}
+const QStringList& NamesIn(const std::shared_ptr<const ParsedSql>& p) { return p->paramNames; }
+
 bool IsOldName(const QString& n) { return n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive); }
 QString FieldNameOf(const QString& n) { return IsOldName(n) ? n.mid(4) : n; }
 
@@ -612,7 +636,8 @@ std::vector<WriteStatement::Assignment> FromRow(const WriteStatement& modify, co
     std::vector<WriteStatement::Assignment> out;
     for (const WriteStatement::Assignment& a : modify.assignments) {
         if (a.column.isEmpty()) continue;
-        const QStringList names = ParseSql(a.expression).paramNames;
+        const auto lido = KeptParse(a.expression);
+        const QStringList& names = NamesIn(lido);
         if (!names.isEmpty() && std::all_of(names.begin(), names.end(),
                                             [&](const QString& n) { return ds.FindField(FieldNameOf(n)) != nullptr; }))
             out.push_back(a);
@@ -640,14 +665,17 @@ struct Checked {
 Checked WithUnchangedCheck(const QString& statement, const QString& modify, const DataSet& ds,
                            const std::map<QString, UpdateSQL::ReadThroughExpression>& readThrough) {
     Checked out{statement, {}, false};
-    const auto target = SplitWriteStatement(statement);
-    const auto source = SplitWriteStatement(modify);
+    const auto targetKept = KeptSplit(statement);
+    const auto sourceKept = KeptSplit(modify);
+    const std::optional<WriteStatement>& target = *targetKept;
+    const std::optional<WriteStatement>& source = *sourceKept;
     if (!target || !source || !source->update || target->condition.trimmed().isEmpty() ||
         target->table.compare(source->table, Qt::CaseInsensitive) != 0)
         return out;
     QStringList checks;
     for (const WriteStatement::Assignment& a : FromRow(*source, ds)) {
-        const QStringList names = ParseSql(a.expression).paramNames;
+        const auto lido = KeptParse(a.expression);
+        const QStringList& names = NamesIn(lido);
         const QString param = kLido + QString::number(checks.size());
         const QString exact = a.column + QStringLiteral(" IS NOT DISTINCT FROM :") + param;
         if (const ServerValue* w = ds.WrittenServerValue(a.column)) {
@@ -745,10 +773,11 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     // A column read through an expression that nobody changed keeps its own value (a null
     // standard stays null rather than becoming the "UI" it reads as).
     if (kind == UpdateKind::Modify && !ReadThrough.empty())
-        if (const auto modify = SplitWriteStatement(text); modify && modify->update)
-            for (const WriteStatement::Assignment& a : modify->assignments) {
+        if (const auto kept = KeptSplit(text); *kept && (*kept)->update)
+            for (const WriteStatement::Assignment& a : (*kept)->assignments) {
                 const auto through = ReadThrough.find(a.column.trimmed().toUpper());
-                const QStringList names = ParseSql(a.expression).paramNames;
+                const auto lido = KeptParse(a.expression);
+                const QStringList& names = NamesIn(lido);
                 if (through == ReadThrough.end() || names.size() != 1 || IsOldName(names[0]) ||
                     a.expression.trimmed().compare(QLatin1Char(':') + names[0], Qt::CaseInsensitive) != 0)
                     continue;
@@ -763,7 +792,8 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
     // that rounded, a trigger's change), not with what was typed.
     QStringList returned;
     if (CheckUnchanged && !returnRefused_ && kind != UpdateKind::Delete) {
-        const auto modify = SplitWriteStatement(ModifySQL.Text());
+        const auto kept = KeptSplit(ModifySQL.Text());
+        const std::optional<WriteStatement>& modify = *kept;
         const bool sameTable =
             modify && modify->update &&
             (kind == UpdateKind::Modify ? check.checked
@@ -791,10 +821,11 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
                                               QRegularExpression::CaseInsensitiveOption);
     if (kind != UpdateKind::Insert && d->HoldsWrites() && d->InTransaction() && !returnRefused_ &&
         text.contains(alteracao)) {
-        const ParsedSql parsed = ParseSql(returned.isEmpty() ? check.text
+        const auto lido = KeptParse(returned.isEmpty() ? check.text
                                                              : WithoutClosingSemicolon(check.text) +
                                                                    QStringLiteral("\nRETURNING ") +
                                                                    returned.join(QStringLiteral(", ")));
+        const ParsedSql& parsed = *lido;
         auto anota = ds.NoteWrittenLater();
         Pipeline(*d, {Database::Statement{parsed.text, RowValues(parsed, ds, check.values), 1}})
             .Hold([anota, returned, stored](const ResultPtr& res) {
@@ -804,7 +835,7 @@ void UpdateSQL::ExecSQL(DataSet& ds, UpdateKind kind) {
         return;
     }
     const auto run = [&](const QString& sql, ParsedSql& parsed) {
-        parsed = ParseSql(sql);
+        parsed = *KeptParse(sql);
         // Alone, the statement runs in a transaction of its own.
         TransactionGuard own(*d);
         ResultPtr res = d->Execute(parsed.text, RowValues(parsed, ds, check.values));
@@ -846,7 +877,8 @@ bool UpdateSQL::RereadRow(DataSet& ds) {
     std::vector<Field*> fields;
     for (const WriteStatement::Assignment& a : modify->assignments) {
         if (a.column.isEmpty()) continue;
-        const QStringList names = ParseSql(a.expression).paramNames;
+        const auto lido = KeptParse(a.expression);
+        const QStringList& names = NamesIn(lido);
         if (names.size() != 1 || IsOldName(names[0])) continue;
         Field* f = ds.FindField(names[0]);
         if (!f || f->Kind() != FieldKind::Data || std::find(fields.begin(), fields.end(), f) != fields.end()) continue;

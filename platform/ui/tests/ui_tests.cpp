@@ -767,6 +767,104 @@ private slots:
         QVERIFY(h->sectionSize(0) > h->fontMetrics().horizontalAdvance(c.Caption));
     }
 
+    // A grid whose painting is held paints nothing, also what was changed before the hold and
+    // not painted yet; released (the last of nested holds, or by an exception) it paints its
+    // rows once, whole, as they are then. A move of the current row paints the rows the
+    // selection leaves and reaches, not every row.
+    void pinturaRetida() {
+        std::vector<std::vector<std::optional<QString>>> linhas;
+        for (int i = 1; i <= 30; ++i) linhas.push_back({QString::number(i), QString("Item %1").arg(i)});
+        MemDataSet ds({{"CODIGO", uitest::Numeric}, {"NOME", uitest::Text}}, linhas);
+        ds.Open();
+        db::DataSource src(&ds);
+        QWidget janela;
+        ui::DBGrid& g = *new ui::DBGrid(&janela, "grd");
+        g.AddColumn("CODIGO", "Código", 60);
+        g.AddColumn("NOME", "Nome", 240);  // the columns wider than the grid
+        g.ColumnsChanged();
+        g.SetDataSource(&src);
+        g.resize(260, 300);
+        janela.resize(280, 320);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        QApplication::processEvents();
+        // The paint events that drew cells, and the whole ones among them.
+        struct Conta : QObject {
+            QWidget* viewport = nullptr;
+            bool pendente = false, inteira = false;
+            int pinturas = 0, inteiras = 0;
+            QStringList nomes;  // the names the last paint drew
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    pendente = true;
+                    inteira = static_cast<QPaintEvent*>(e)->rect().contains(viewport->rect());
+                }
+                return false;
+            }
+        } conta;
+        conta.viewport = g.viewport();
+        g.OnDrawCell = [&conta](ui::CellStyle& s) {
+            if (conta.pendente) {
+                conta.pendente = false;
+                ++conta.pinturas;
+                conta.inteiras += conta.inteira;
+                conta.nomes.clear();
+            }
+            if (s.column->FieldName == u"NOME") conta.nomes << s.value("NOME").toString();
+        };
+        g.viewport()->installEventFilter(&conta);
+        auto renomeia = [&](const QString& nome) {
+            ds.Edit();
+            ds.FieldByName("NOME").SetValue(nome);
+            ds.Post();
+        };
+
+        renomeia("Antes");  // waits to be painted as the hold begins
+        {
+            ui::GridBase::PaintHold fora(g);
+            QApplication::processEvents();
+            {
+                ui::GridBase::PaintHold dentro(g);
+                renomeia("Durante");
+                ds.Close();
+                ds.Open();
+            }
+            QApplication::processEvents();
+            QCOMPARE(conta.pinturas, 0);
+            QVERIFY(g.PaintHeld());
+        }
+        QApplication::processEvents();
+        QCOMPARE(conta.pinturas, 1);
+        QCOMPARE(conta.inteiras, 1);
+        QVERIFY(conta.nomes.contains("Item 1"));  // the rows reopened, not as renamed
+        QVERIFY(!conta.nomes.contains("Durante"));
+
+        try {
+            ui::GridBase::PaintHold retida(g);
+            renomeia("Na falha");
+            throw orvex::Exception("falhou");
+        } catch (const orvex::Exception&) {
+        }
+        QVERIFY(!g.PaintHeld());
+        QApplication::processEvents();
+        QCOMPARE(conta.inteiras, 2);
+        QVERIFY(conta.nomes.contains("Na falha"));
+
+        // Updates turned off by someone else stay off at the release.
+        g.setUpdatesEnabled(false);
+        { ui::GridBase::PaintHold retida(g); }
+        QVERIFY(!g.updatesEnabled());
+        g.setUpdatesEnabled(true);
+        QApplication::processEvents();
+
+        const int antes = conta.inteiras;
+        ds.SetRecNo(5);
+        QApplication::processEvents();
+        QCOMPARE(g.currentIndex().row(), 4);
+        QCOMPARE(conta.inteiras, antes);
+        QVERIFY(conta.pinturas > 2);
+    }
+
     // A window opening over the grid's and closing again repaints its cells only when the
     // grid's inactive colours differ from its active ones (then the selection changes colour).
     void activationRepaintsOnlyWhatChanges_data() {

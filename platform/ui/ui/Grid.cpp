@@ -478,6 +478,13 @@ void DataSetModel::DataSetChanged() {
     grid_->SyncFromDataSet();
 }
 
+// The current row moved: the rows read on the way are added, the current one shown; the cells
+// of the others are painted again only where the selection moves.
+void DataSetModel::DataSetScrolled() {
+    RowsChanged();
+    grid_->SyncFromDataSet();
+}
+
 void DataSetModel::RecordChanged(db::Field*) {
     db::DataSet* ds = Ds();
     if (!ds || ds->RecNo() < 1 || columnCount() == 0) return;
@@ -653,6 +660,31 @@ GridBase::ColumnBatch::~ColumnBatch() {
         grid_.batchedChange_ = false;
         grid_.ColumnsChanged();
     }
+}
+
+// The updates of the grid and its parts (viewport, header, scroll bars) off: the window's painting
+// leaves what they show as it is. Turned on again, the widget is updated whole. Updates someone
+// else turned off stay so.
+// A change made before the hold may still be painted: its cells' painting is left out, and so
+// is the background the window would paint under them (the cells stay as they were shown).
+// A grid that is a window of its own is not held (its window's painting is not the same).
+GridBase::PaintHold::PaintHold(GridBase& grid) : grid_(grid.isWindow() ? nullptr : &grid) {
+    if (!grid_ || grid.paintHolds_++ > 0) return;
+    grid.heldUpdates_ = grid.updatesEnabled();
+    if (grid.heldUpdates_) grid.setUpdatesEnabled(false);
+    grid.heldOpaque_ = grid.viewport()->testAttribute(Qt::WA_OpaquePaintEvent);
+    grid.viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+GridBase::PaintHold::~PaintHold() {
+    if (!grid_ || --grid_->paintHolds_ > 0) return;
+    grid_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, grid_->heldOpaque_);
+    if (grid_->heldUpdates_) grid_->setUpdatesEnabled(true);
+    grid_->heldUpdates_ = false;
+    // The parts each painted whole (an update of the grid's frame alone leaves them out).
+    for (QWidget* w : std::initializer_list<QWidget*>{grid_, grid_->viewport(), grid_->horizontalHeader()->viewport(),
+                                                      grid_->horizontalScrollBar(), grid_->verticalScrollBar()})
+        w->update();
 }
 
 void GridBase::ColumnsChanged() {
@@ -905,6 +937,7 @@ bool GridBase::event(QEvent* e) {
 }
 
 bool GridBase::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Paint && paintHolds_ > 0) return true;
     if (SoAtivacao(*this, e)) return QAbstractScrollArea::viewportEvent(e);
     return QTableView::viewportEvent(e);
 }

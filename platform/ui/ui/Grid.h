@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -122,6 +123,7 @@ public:
     // db::DataLink
     void ActiveChanged() override;
     void DataSetChanged() override;
+    void DataSetScrolled() override;
     void RecordChanged(db::Field* f) override;
     void EditingChanged() override;
     void LayoutChanged() override;
@@ -175,6 +177,22 @@ public:
     private:
         GridBase& grid_;
     };
+    // While one is held the grid paints nothing: its rows, header and scroll bars go on showing
+    // what they showed. When the last one is released the grid is painted once, whole, with what
+    // it holds then (at the next painting of the window), also when it is released by an
+    // exception. For a change of the rows in steps (a save, then their reload) that would paint
+    // each step. A grid that is a window of its own is not held.
+    class PaintHold {
+    public:
+        explicit PaintHold(GridBase& grid);
+        PaintHold(const PaintHold&) = delete;
+        PaintHold& operator=(const PaintHold&) = delete;
+        ~PaintHold();
+
+    private:
+        QPointer<GridBase> grid_;
+    };
+    bool PaintHeld() const { return paintHolds_ > 0; }
     // The shown columns, in order.
     const std::vector<GridColumn*>& VisibleColumns() const { return visible_; }
 
@@ -273,6 +291,9 @@ private:
     std::vector<LarguraDe> larguras_;
     std::vector<int> largurasAplicadas_;  // as ApplyWidths last worked them out
     int batch_ = 0;                       // ColumnBatch objects held
+    int paintHolds_ = 0;                  // PaintHold objects held
+    bool heldUpdates_ = false;            // the first of them turned the grid's updates off
+    bool heldOpaque_ = false;             // the viewport's own WA_OpaquePaintEvent
     bool batchedChange_ = false;          // a column change waits for the last one's release
     bool largurasComLinhas_ = false;
     // The widths of the cells' texts in the grid's font (ContentWidth, and the painting's check
