@@ -3,6 +3,8 @@
 // Each action has a ceiling; a change that adds a round trip to one of them fails here. The
 // counts do not depend on the machine or the server's speed. bench/viagens measures the same
 // actions through a delaying proxy.
+#include <algorithm>
+#include <map>
 #include <QFileInfo>
 #include <QPaintEvent>
 #include <QTest>
@@ -76,10 +78,20 @@ private slots:
     }
 
     // Each action in the order a user takes them, its count against its ceiling.
+    // An action that writes must show its write among its round trips: a count under the
+    // ceiling because the write never went (a close that asked nothing) is no count at all.
     void viagensPorAcao() {
         const std::vector<acoes::Medida> medidas = catalogo->Todas();
+        static const std::map<QString, QString> escreve{
+            {QStringLiteral("save one changed field"), QStringLiteral("UPDATE ORVEX_VEN.PRODUTO SET")},
+            {QStringLiteral("close question, \"Sim\""), QStringLiteral("UPDATE ORVEX_VEN.PRODUTO SET")},
+            {QStringLiteral("product copy"), QStringLiteral("INSERT INTO ORVEX_VEN.PRODUTO")},
+            {QStringLiteral("block with a reason (two PDFs)"), QStringLiteral("INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL")}};
         QStringList acima;
         for (const acoes::Medida& m : medidas) {
+            if (const auto w = escreve.find(m.acao); w != escreve.end() &&
+                std::none_of(m.comandos.begin(), m.comandos.end(), [&w](const QString& c) { return c.startsWith(w->second); }))
+                acima << QStringLiteral("%1: no %2 among its round trips").arg(m.acao, w->second);
             qInfo("%-40s %3ld round trips (ceiling %d, goal %d)", qPrintable(m.acao), m.viagens, m.teto, m.meta);
             if (m.viagens > m.teto || qEnvironmentVariableIsSet("ORVEX_VIAGENS_DETALHE"))
                 for (const QString& c : m.comandos) qInfo("    %s", qPrintable(c));
