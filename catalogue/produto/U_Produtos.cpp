@@ -320,7 +320,7 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     va->addWidget(lblAguarde);
     va->addWidget(ProgressBar1);
     pnlAguarde->setVisible(false);
-    new FiltroEventos(this, [this, area, viewport = g.viewport()](QObject* o, QEvent* e) {
+    filtroGrade_ = new FiltroEventos(this, [this, area, viewport = g.viewport()](QObject* o, QEvent* e) {
         if (o == area && e->type() == QEvent::Resize)
             pnlAguarde->move((area->width() - pnlAguarde->width()) / 2, (area->height() - pnlAguarde->height()) / 2);
         if (o == viewport && carregando_)
@@ -343,6 +343,10 @@ TF_Produtos::TF_Produtos(QWidget* owner)
 }
 
 TF_Produtos::~TF_Produtos() {
+    // The filter reads the window's members: it goes before them, not with the window's children
+    // (whose destruction still sends events through it).
+    delete filtroGrade_;
+    filtroGrade_ = nullptr;
     LiberaEditor();
     Q_Produto.BeforeOpen = nullptr;
     Q_Produto.AfterOpen = nullptr;

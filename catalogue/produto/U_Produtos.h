@@ -166,6 +166,7 @@ private:
     QString SQLProduto;
     bool filtrosDinamicosAtivos = false;
     bool carregando_ = false;
+    QObject* filtroGrade_ = nullptr;  // the waiting panel's place and the grid's clicks while loading
     bool recarregaDepois_ = false;  // a tab or situation changed while the list loaded
     bool criada_ = false;
     bool permissoesLidas_ = false;  // the rights were read by this showing of the window
