@@ -641,9 +641,9 @@ void DataSet::NotifyLinks(const std::function<void(DataLink&)>& f) {
     for (DataSource* s : sources) s->Notify(f);
 }
 
-void DataSet::NotifyDataChanged() {
+void DataSet::NotifyDataChanged(bool scrolled) {
     if (sources_.empty()) return;
-    NotifyLinks([](DataLink& l) { l.DataSetChanged(); });
+    NotifyLinks([scrolled](DataLink& l) { scrolled ? l.DataSetScrolled() : l.DataSetChanged(); });
     if (disabled_ == 0)
         for (DataSource* s : std::vector<DataSource*>(sources_))
             if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, nullptr);
@@ -828,12 +828,7 @@ int DataSet::RecordCount() {
 void DataSet::DoScroll(int index) {
     if (BeforeScroll) BeforeScroll(*this);
     cur_ = index;
-    if (!sources_.empty()) {
-        NotifyLinks([](DataLink& l) { l.DataSetScrolled(); });
-        if (disabled_ == 0)
-            for (DataSource* s : std::vector<DataSource*>(sources_))
-                if (s->OnDataChange && s->Enabled) s->OnDataChange(*s, nullptr);
-    }
+    NotifyDataChanged(true);
     if (AfterScroll) AfterScroll(*this);
 }
 

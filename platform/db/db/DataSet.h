@@ -362,7 +362,8 @@ private:
     void SetCurrent(int index);
     void DoScroll(int index);
     void NotifyLinks(const std::function<void(DataLink&)>& f);
-    void NotifyDataChanged();
+    // `scrolled`: only another row became the current one (DataLink::DataSetScrolled).
+    void NotifyDataChanged(bool scrolled = false);
     void NotifyState();
     void NotifyField(Field* f);
     void ComputeCalcFields(std::vector<QVariant>& values);
