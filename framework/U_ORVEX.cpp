@@ -341,8 +341,8 @@ QString UsuarioProvavel() {
     return banco->ConnectedLogin();
 }
 
-std::optional<QVariant> EmpresaProvavel() {
-    db::Database* banco = db::Database::Find(QStringLiteral("Data_Base"));
+std::optional<QVariant> EmpresaProvavel(db::Database* banco) {
+    if (!banco) banco = db::Database::Find(QStringLiteral("Data_Base"));
     if (!banco) return std::nullopt;
     QString vista;
     if (!banco->ObservedCompany(vista) && !banco->LastSeenCompany(vista)) {

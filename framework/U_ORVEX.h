@@ -57,7 +57,8 @@ QVariant EmpresaAtual();
 // kept (db::Pipeline::Keep): it is taken only by the same statement with the true value, and
 // runs again otherwise. Empty when there is nothing to guess from.
 QString UsuarioProvavel();
-std::optional<QVariant> EmpresaProvavel();
+// `banco`: the database the statement goes to (none: Data_Base).
+std::optional<QVariant> EmpresaProvavel(db::Database* banco = nullptr);
 
 // Session constants: values that stay what they are while the session lasts (the login, the
 // server clock's offset, a view's column sizes), each read by one statement without parameters

@@ -622,15 +622,12 @@ bool RelatorioFichaTecnica::PrimeiraViagem(const QVariant& sequencial, TLayoutTy
         Q_ProdutoFiscalLog.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).Value = Seq(sequencial);
         if (!junta(Q_ProdutoFiscal) || !junta(*logo) || !junta(Q_ProdutoFiscalLog)) return false;
     } else {
-        // The company the product's read is bound with: the one the session holds now, or else the
-        // one it held when last seen; when that is no longer so, the read's own steps tell it and
-        // gerarPDF reads the product again with the company they saw.
-        QString vista;
-        if (!banco->ObservedCompany(vista) && !banco->LastSeenCompany(vista)) return false;
-        bool numero = false;
-        const double v = vista.isEmpty() ? 0 : vista.toDouble(&numero);
-        if (!vista.isEmpty() && !numero) return false;
-        const QVariant empresa = int(qRound64(v));
+        // The company the product's read is bound with, as guessed (EmpresaProvavel); when the
+        // session holds another, the read's own steps tell it and gerarPDF reads the product
+        // again with the company they saw.
+        const std::optional<QVariant> provavel = EmpresaProvavel(banco);
+        if (!provavel) return false;
+        const QVariant empresa = *provavel;
         auto exclui = ConsultaExcluiClausulaIn(1);
         Q_ProdutoPrincipal.Close();
         Q_ProdutoPrincipal.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value = empresa;
@@ -1099,8 +1096,8 @@ RelatorioFichaTecnica::PaginasPDF RelatorioFichaTecnica::PreparaPDF(const QVaria
     });
     // The reads of the first round trip together, unless a caller sent them ahead with its own,
     // and with them the session's constants the report prints (the login, the server's clock)
-    // when they are not kept yet. On a session's first action the company the product is read
-    // with is not known: the constants go first, alone, and their round trip tells it.
+    // when they are not kept yet. With no company to guess the product's read from (no statement
+    // saw one, no hand-over gave one), the constants go first, alone, and their round trip tells it.
     if (banco && banco->KeptAhead() == 0) {
         // The constants are the shared session's (Data_Base), which the report's queries use.
         const bool daSessao = banco == db::Database::Find(QStringLiteral("Data_Base"));

@@ -137,8 +137,9 @@ private slots:
     }
 
     // The sheet's PDF as the first thing a session does: nothing of the session is known yet
-    // (its login, its clock, its company), and the report still reads in three round trips: the
-    // session's constants, the product with its sections, the packaging materials with the logo.
+    // (its login, its clock, its company), and the report still reads in three round trips at
+    // most: the session's constants, the product with its sections, the packaging materials with
+    // the logo (two when the hand-over's company is the session's).
     void pdfComoPrimeiraAcaoDaSessao() {
         orvex::testdb::Connection nova = banco.OutraSessao();
         PQclear(PQexec(nova.get(), "SELECT set_config('orvex.empresa', '1', false)"));
