@@ -71,6 +71,11 @@ Form::Form(QWidget* owner, const QString& name) : QDialog(owner) {
     OnShow = [this](QObject*) { FormShow(); };
     setSizeGripEnabled(false);
     qApp->installEventFilter(this);
+    // Captions laid out letter after letter, without kerning or ligatures (a writing system
+    // that needs shaping still gets it): a window's first paint lays out every caption it shows.
+    QFont texto;
+    texto.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(texto);
 }
 
 Form::~Form() {
