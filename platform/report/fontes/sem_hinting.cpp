@@ -1,22 +1,28 @@
-// orvex-fonte-sem-hinting ENTRADA.ttf SAIDA.ttf FAMILIA NOVA
+// orvex-fonte-sem-hinting ENTRADA.ttf SAIDA.ttf FAMILIA NOVA [ULTIMO]
 //
 // Copies a TrueType font without its hinting: the font and control-value programs (fpgm,
 // prep, cvt), the tables measured from the hinted glyphs (hdmx, LTSH, VDMX) and every glyph's
-// own instructions. The outlines (points, flags, contours, components), the metrics, the
-// character maps and every other table stay byte for byte what they were. In the names the
-// family FAMILIA becomes NOVA (family, full and typographic family names, so that the copy is
-// asked for by a name of its own and never taken for the installed face); the PostScript name
-// stays, and so does the name a PDF gives the font it embeds.
+// own instructions. The outlines (points, flags, contours, components), the metrics and every
+// other table stay byte for byte what they were; so do the character maps, unless ULTIMO (a
+// character, in hexadecimal, up to 7FF0) is given: then the one character map is a flat table
+// of the characters from U+0000 to ULTIMO, each with the glyph the font's Unicode map gives it.
+// In the names the family FAMILIA becomes NOVA (family, full and typographic family names, so
+// that the copy is asked for by a name of its own and never taken for the installed face); the
+// PostScript name stays, and so does the name a PDF gives the font it embeds.
 //
 // Why: the PDF writer reads each glyph it embeds at the size of the em with hinting on, so
 // FreeType runs the hinting programs of a hinted face for every glyph of every PDF. The
 // reports draw unhinted everywhere (screen, printer, PDF), so the hints do nothing for them.
+// And for the text it embeds the writer looks up every character of the basic plane in the
+// face's map, once per face and PDF: a flat table answers each in a third of the time of the
+// segmented and grouped maps fonts carry.
 //
 // Exits 1 with a message when the file is not a TrueType font it can read (a collection, a
 // CFF font, a table out of the file's bounds).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -140,13 +146,78 @@ Bytes Renamed(const Bytes& name, const std::string& from, const std::string& to)
     return out;
 }
 
+// The Unicode character map (platform 3, encoding 10 or 1; format 12 or 4): each character the
+// font maps, with its glyph.
+std::map<uint32_t, uint16_t> UnicodeMap(const Bytes& cmap) {
+    const uint16_t count = U16(cmap, 2);
+    size_t at = 0;
+    for (const uint16_t encoding : {uint16_t(10), uint16_t(1)})
+        for (uint16_t i = 0; i < count && !at; ++i) {
+            const size_t rec = 4 + 8 * size_t(i);
+            if (U16(cmap, rec) == 3 && U16(cmap, rec + 2) == encoding) at = U32(cmap, rec + 4);
+        }
+    if (!at) throw std::runtime_error("no Unicode character map");
+    std::map<uint32_t, uint16_t> map;
+    const uint16_t format = U16(cmap, at);
+    if (format == 12) {
+        const uint32_t groups = U32(cmap, at + 12);
+        for (uint32_t g = 0; g < groups; ++g) {
+            const size_t rec = at + 16 + 12 * size_t(g);
+            const uint32_t first = U32(cmap, rec), last = U32(cmap, rec + 4), glyph = U32(cmap, rec + 8);
+            if (last < first || last > 0x10FFFF) throw std::runtime_error("a character map group out of order");
+            for (uint32_t c = first; c <= last; ++c) map[c] = uint16_t(glyph + (c - first));
+        }
+    } else if (format == 4) {
+        const size_t segments = U16(cmap, at + 6) / 2;
+        const size_t ends = at + 14, starts = ends + 2 * segments + 2, deltas = starts + 2 * segments,
+                     offsets = deltas + 2 * segments;
+        for (size_t s = 0; s < segments; ++s) {
+            const uint32_t first = U16(cmap, starts + 2 * s), last = U16(cmap, ends + 2 * s);
+            const uint16_t delta = U16(cmap, deltas + 2 * s), offset = U16(cmap, offsets + 2 * s);
+            for (uint32_t c = first; c <= last && c < 0xFFFF; ++c) {
+                uint16_t glyph = offset == 0 ? uint16_t(c + delta) : U16(cmap, offsets + 2 * s + offset + 2 * (c - first));
+                if (offset != 0 && glyph != 0) glyph = uint16_t(glyph + delta);
+                if (glyph != 0) map[c] = glyph;
+            }
+        }
+    } else {
+        throw std::runtime_error("a Unicode character map of format " + std::to_string(format));
+    }
+    return map;
+}
+
+// The characters from U+0000 to `last` alone, as one table of format 6 (a glyph per character
+// of one range) for both Unicode platforms.
+Bytes MapUpTo(const std::map<uint32_t, uint16_t>& map, uint32_t last) {
+    Bytes t;
+    Append16(t, 6);
+    Append16(t, uint16_t(10 + 2 * (last + 1)));
+    Append16(t, 0);  // language
+    Append16(t, 0);  // first character
+    Append16(t, uint16_t(last + 1));
+    for (uint32_t c = 0; c <= last; ++c) {
+        const auto hit = map.find(c);
+        Append16(t, hit == map.end() ? 0 : hit->second);
+    }
+    Bytes cmap;
+    Append16(cmap, 0);
+    Append16(cmap, 2);
+    for (const uint16_t platform : {uint16_t(0), uint16_t(3)}) {
+        Append16(cmap, platform);
+        Append16(cmap, platform == 0 ? 3 : 1);
+        Append32(cmap, 4 + 8 * 2);
+    }
+    cmap.insert(cmap.end(), t.begin(), t.end());
+    return cmap;
+}
+
 Bytes Read(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(std::string("cannot read ") + path);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-Bytes WithoutHinting(const Bytes& font, const std::string& family, const std::string& newFamily) {
+Bytes WithoutHinting(const Bytes& font, const std::string& family, const std::string& newFamily, uint32_t lastCharacter) {
     const uint32_t version = U32(font, 0);
     if (version != 0x00010000 && version != 0x74727565 /* 'true' */)
         throw std::runtime_error("not a TrueType font with glyph outlines");
@@ -164,6 +235,10 @@ Bytes WithoutHinting(const Bytes& font, const std::string& family, const std::st
     for (const char* tag : {"fpgm", "prep", "cvt ", "hdmx", "LTSH", "VDMX"}) tables.erase(tag);
 
     tables["name"] = Renamed(tables["name"], family, newFamily);
+    if (lastCharacter) {
+        if (!tables.count("cmap")) throw std::runtime_error("no cmap table");
+        tables["cmap"] = MapUpTo(UnicodeMap(tables["cmap"]), lastCharacter);
+    }
 
     Bytes& head = tables["head"];
     Bytes& maxp = tables["maxp"];
@@ -226,12 +301,18 @@ Bytes WithoutHinting(const Bytes& font, const std::string& family, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::fprintf(stderr, "usage: %s ENTRADA.ttf SAIDA.ttf FAMILIA NOVA\n", argv[0]);
         return 2;
     }
     try {
-        const Bytes out = WithoutHinting(Read(argv[1]), argv[3], argv[4]);
+        uint32_t last = 0;
+        if (argc == 6) {
+            char* end = nullptr;
+            last = uint32_t(std::strtoul(argv[5], &end, 16));
+            if (*argv[5] == 0 || *end != 0 || last == 0 || last > 0x7FF0) throw std::runtime_error(std::string("not a last character: ") + argv[5]);
+        }
+        const Bytes out = WithoutHinting(Read(argv[1]), argv[3], argv[4], last);
         std::ofstream f(argv[2], std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
         if (!f.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);

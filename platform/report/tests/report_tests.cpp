@@ -672,14 +672,16 @@ TEST(Pictures, SameBytesAreDecodedOnce) {
 }
 
 // The PDF carries its fonts: accented texts come back as typed (no "fi" ligature standing for
-// two letters), the fonts are embedded.
+// two letters), and so does a letter the report face lacks (drawn from the installed one); the
+// fonts are embedded.
 TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
     Report r;
     r.Detail().Height = 10;
-    r.Detail().Add(QStringLiteral("T"), {0, 0, 150, 6}).Caption = QStringLiteral("INFORMAÇÃO NUTRICIONAL – Sódio, Açúcares; classificação, filme, ficha");
+    const QString texto = QStringLiteral("INFORMAÇÃO NUTRICIONAL – Sódio, Açúcares; classificação, filme, ficha Ⱡ");
+    r.Detail().Add(QStringLiteral("T"), {0, 0, 150, 6}).Caption = texto;
     const QString pdf = Path(QStringLiteral("acentos.pdf"));
     r.ExportPdf(pdf);
-    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("INFORMAÇÃO NUTRICIONAL – Sódio, Açúcares; classificação, filme, ficha")));
+    EXPECT_TRUE(PdfText(pdf).contains(texto));
     QProcess fonts;
     fonts.start(QStringLiteral("pdffonts"), {pdf});
     fonts.waitForFinished(30000);
@@ -693,8 +695,8 @@ TEST_F(Files, PdfEmbedsItsFontsAndKeepsAccents) {
 }
 
 // The reports' regular and bold faces are the installed DejaVu Sans ones without their hinting:
-// the same characters give the same glyphs, advances and outlines, with no hinting program
-// left; italics stay with the installed family.
+// the same characters up to U+2BFF give the same glyphs, advances and outlines, with no hinting
+// program left; the characters after it are not theirs; italics stay with the installed family.
 TEST(Fonts, ReportFacesAreTheInstalledOutlinesWithoutHinting) {
     QString texto;
     for (char32_t c = 0x21; c < 0x250; ++c)
@@ -722,6 +724,15 @@ TEST(Fonts, ReportFacesAreTheInstalledOutlinesWithoutHinting) {
         EXPECT_LT(nosso.fontTable("glyf").size(), instalado.fontTable("glyf").size()) << "the glyphs' own instructions";
         const QList<quint32> glifos = nosso.glyphIndexesForString(texto);
         ASSERT_EQ(glifos, instalado.glyphIndexesForString(texto));
+        // Every character of the map kept, and past it none (the installed face has these).
+        QString todos;
+        for (char32_t c = 1; c <= 0x2BFF; ++c)
+            if (!QChar::isSurrogate(c)) todos += QString::fromUcs4(&c, 1);
+        EXPECT_EQ(nosso.glyphIndexesForString(todos), instalado.glyphIndexesForString(todos));
+        for (const char32_t depois : {U'\u2C60', U'\uA730', U'\uFB01', U'\uFFFD'}) {
+            EXPECT_TRUE(instalado.supportsCharacter(depois)) << uint32_t(depois);
+            EXPECT_FALSE(nosso.supportsCharacter(depois)) << uint32_t(depois);
+        }
         EXPECT_EQ(nosso.advancesForGlyphIndexes(glifos), instalado.advancesForGlyphIndexes(glifos));
         // Each letter drawn unhinted in both faces: the same pixels, the same outline.
         auto desenho = [](const QFont& f, QChar letra) {
