@@ -534,30 +534,39 @@ CREATE INDEX produto_usuario_alteracao_maiusculas ON orvex_ven.produto ((upper(u
 -- ---------------------------------------------------------------- the block state of each product
 
 -- The block state of each product, as its material's latest block-history row makes it (ATIVO of
--- the view below): D (unblocked) without history or when that row is an approved unblock, else B.
--- The view reads the state and that row from here instead of looking the latest row up product by
--- product, and the list of the blocked products alone walks the list's order here
--- (codigo_produto_numero is TO_NUMBER(V.CODIGO_PRODUTO), the order the list reads) through an
--- index of the blocked ones, fetching only the products it shows. The server keeps it, from the
--- history and the products, in the triggers below and nowhere else: no login writes it.
+-- the view below): D (unblocked) without history or when that row is an approved unblock, else B;
+-- and that row's approval (SITUACAO_APROVACAO_HISTORICO of the view): A without history or when
+-- the row has none, else the row's. The view reads the state and that row from here instead of
+-- looking the latest row up product by product, and the lists of the blocked products alone and
+-- of the workflow's pending or refused ones walk the list's order here (codigo_produto_numero is
+-- TO_NUMBER(V.CODIGO_PRODUTO), the order the list reads) through an index of those products,
+-- fetching only the products they show. The server keeps it, from the history and the products,
+-- in the triggers below and nowhere else: no login writes it.
 CREATE TABLE orvex_ven.produto_bloqueio_atual (
   sequencial_produto             numeric    NOT NULL,
   codigo_produto_numero          numeric    NOT NULL,
   codigo_material                numeric    NOT NULL,
   id_historico_bloqueio_material numeric,
   ativo                          varchar(1) NOT NULL,
+  situacao_aprovacao             varchar(1) NOT NULL DEFAULT 'A',
   CONSTRAINT produto_bloqueio_atual_pk PRIMARY KEY (sequencial_produto),
   CONSTRAINT produto_bloqueio_atual_produto_fk FOREIGN KEY (sequencial_produto)
     REFERENCES orvex_ven.produto (sequencial_produto) ON DELETE CASCADE,
-  CONSTRAINT produto_bloqueio_atual_ativo CHECK (ativo IN ('B', 'D'))
+  CONSTRAINT produto_bloqueio_atual_ativo CHECK (ativo IN ('B', 'D')),
+  CONSTRAINT produto_bloqueio_atual_situacao CHECK (situacao_aprovacao IN ('A', 'P', 'R'))
 );
 -- The view finds a product's row by its order (a hash index: it gives no order of its own, so that
 -- no other list walks the products here instead of through their own indexes), and the blocked
--- products alone come in the list's order from the partial index.
+-- products alone, and the pending and the refused ones, come in the list's order from the partial
+-- indexes.
 CREATE INDEX produto_bloqueio_atual_numero
   ON orvex_ven.produto_bloqueio_atual USING hash (codigo_produto_numero);
 CREATE INDEX produto_bloqueio_atual_bloqueados
   ON orvex_ven.produto_bloqueio_atual (codigo_produto_numero) WHERE ativo = 'B';
+CREATE INDEX produto_bloqueio_atual_pendentes
+  ON orvex_ven.produto_bloqueio_atual (codigo_produto_numero) WHERE situacao_aprovacao = 'P';
+CREATE INDEX produto_bloqueio_atual_reprovados
+  ON orvex_ven.produto_bloqueio_atual (codigo_produto_numero) WHERE situacao_aprovacao = 'R';
 CREATE INDEX produto_bloqueio_atual_material ON orvex_ven.produto_bloqueio_atual (codigo_material);
 REVOKE ALL ON orvex_ven.produto_bloqueio_atual FROM PUBLIC;
 GRANT SELECT, INSERT, UPDATE ON orvex_ven.produto_bloqueio_atual TO orvex_rotinas;
@@ -583,14 +592,16 @@ BEGIN
      FOR UPDATE;
   UPDATE orvex_ven.produto_bloqueio_atual b
      SET id_historico_bloqueio_material = u.id_historico_bloqueio_material,
-         ativo = u.ativo
+         ativo = u.ativo,
+         situacao_aprovacao = u.situacao_aprovacao
     FROM (SELECT m.codigo_material, h.id_historico_bloqueio_material,
                  CASE
                    WHEN h.tipo IS NULL THEN 'D'
                    WHEN h.tipo OPERATOR(pg_catalog.=) 'D'
                         AND COALESCE(h.situacao_aprovacao, 'A') OPERATOR(pg_catalog.=) 'A' THEN 'D'
                    ELSE 'B'
-                 END AS ativo
+                 END AS ativo,
+                 COALESCE(h.situacao_aprovacao, 'A') AS situacao_aprovacao
             FROM (SELECT DISTINCT x AS codigo_material FROM pg_catalog.unnest(p_materiais) x) m
             LEFT JOIN LATERAL (SELECT hb.id_historico_bloqueio_material, hb.tipo, hb.situacao_aprovacao
                                  FROM orvex_mat.historico_bloqueio_material hb
@@ -599,7 +610,8 @@ BEGIN
                                 LIMIT 1) h ON true) u
    WHERE b.codigo_material OPERATOR(pg_catalog.=) u.codigo_material
      AND (b.id_historico_bloqueio_material IS DISTINCT FROM u.id_historico_bloqueio_material
-          OR b.ativo IS DISTINCT FROM u.ativo);
+          OR b.ativo IS DISTINCT FROM u.ativo
+          OR b.situacao_aprovacao IS DISTINCT FROM u.situacao_aprovacao);
 END
 $$;
 ALTER FUNCTION orvex_ven.produto_bloqueio_recalcula(numeric[]) OWNER TO orvex_rotinas;
@@ -701,14 +713,16 @@ CREATE TRIGGER produto_bloqueio_estado_alteracao
 
 -- The products already stored.
 INSERT INTO orvex_ven.produto_bloqueio_atual
-  (sequencial_produto, codigo_produto_numero, codigo_material, id_historico_bloqueio_material, ativo)
+  (sequencial_produto, codigo_produto_numero, codigo_material, id_historico_bloqueio_material, ativo,
+   situacao_aprovacao)
 SELECT p.sequencial_produto, oracle.to_number(p.codigo_produto::varchar(20)), p.codigo_material,
        h.id_historico_bloqueio_material,
        CASE
          WHEN h.tipo IS NULL THEN 'D'
          WHEN h.tipo = 'D' AND COALESCE(h.situacao_aprovacao, 'A') = 'A' THEN 'D'
          ELSE 'B'
-       END
+       END,
+       COALESCE(h.situacao_aprovacao, 'A')
   FROM orvex_ven.produto p
   LEFT JOIN LATERAL (SELECT hb.id_historico_bloqueio_material, hb.tipo, hb.situacao_aprovacao
                        FROM orvex_mat.historico_bloqueio_material hb
@@ -935,7 +949,7 @@ SELECT p.sequencial_produto,
        p.peso_peca_maximo,
        p.forma_compra,
        p.utiliza_atualizacao_etq_recp,
-       COALESCE(h.situacao_aprovacao, 'A')::varchar(1) AS situacao_aprovacao_historico,
+       b.situacao_aprovacao AS situacao_aprovacao_historico,
        h.usuario_aprovacao AS usuario_aprovacao_historico,
        h.data_aprovacao AS data_aprovacao_historico,
        CASE WHEN h.situacao_aprovacao = 'P' THEN 1 ELSE 0 END AS possui_solicitacao_workflow,
@@ -961,9 +975,10 @@ SELECT p.sequencial_produto,
   -- The block state and the latest block-history row come first: the lists that filter on the
   -- block state (ATIVO, the approval) drop a product here, before its look-ups are read. The state
   -- joins on the list's order (one product per code), so that a list of the blocked products
-  -- alone (ATIVO = 'B') may walk that order in the state's index of the blocked ones and look
-  -- each product up, rather than walk every product (ATIVO compared with a value leaves no
-  -- product without its state row, so the planner may take either side first).
+  -- alone (ATIVO = 'B') or of the pending or refused ones (SITUACAO_APROVACAO_HISTORICO = 'P',
+  -- 'R') may walk that order in the state's index of those and look each product up, rather than
+  -- walk every product (either column compared with a value leaves no product without its state
+  -- row, so the planner may take either side first).
   LEFT JOIN orvex_ven.produto_bloqueio_atual b
          ON b.codigo_produto_numero = oracle.to_number(p.codigo_produto::varchar(20))
   LEFT JOIN orvex_mat.historico_bloqueio_material h

@@ -6,7 +6,8 @@
 //   statements it sent;
 // - opening the product editor on the list's current product;
 // - a search ("Produto" containing a text), and the list's other readings: the blocked products
-//   only, a search that most products match, a search for one code;
+//   only, a search that most products match, a search for one code, and the approval
+//   workflow's tab of the pending products;
 // - the reference: an index probe of one page's 100 product keys with the view's look-ups,
 //   prepared, straight through libpq.
 // - the list's other searches: "Familia" containing a text most families hold, "Usuário Criação"
@@ -373,9 +374,9 @@ BENCHMARK(BM_Pesquisa)
 // The list's other readings over the view, each timed from the reload to its first portion, and
 // that portion alone (`_porcao`):
 // the blocked products only (the situation filter), a search that most products match
-// ("Produto" containing "GERADO") and a search for one code ("Código Produto" = the code
-// around row 10,000).
-enum OutraLista { Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra };
+// ("Produto" containing "GERADO"), a search for one code ("Código Produto" = the code
+// around row 10,000), and with the approval workflow on, its tab of the pending products.
+enum OutraLista { Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra, Pendentes };
 
 void BM_OutraLista(benchmark::State& state) {
     const int produtos = int(state.range(0));
@@ -402,9 +403,15 @@ void BM_OutraLista(benchmark::State& state) {
                                                   : Busca{"Produto", "Contendo", QStringLiteral("GERADO")};
     std::vector<double> tempos, porcoes;
     int lidas = 0;
+    if (qual == Pendentes) {
+        lista.vUtilizaAprovacaoWorkflow = true;
+        lista.TabControl->SetTabs({QStringLiteral("Aprovados"), QStringLiteral("Aguardando Aprovação"), QStringLiteral("Reprovados")});
+    }
     for (auto _ : state) {
         if (qual == Bloqueados) {
             lista.cmbSituacao->setCurrentIndex(1);
+        } else if (qual == Pendentes) {
+            lista.TabControl->SetTabIndex(1);
         } else {
             lista.ComboBox1->setCurrentText(QString::fromUtf8(busca.campo));
             lista.ComboBox2->setCurrentText(QString::fromUtf8(busca.operador));
@@ -420,17 +427,21 @@ void BM_OutraLista(benchmark::State& state) {
     }
     lista.cmbSituacao->setCurrentIndex(0);
     lista.Word_Search->setText(QString());
+    if (qual == Pendentes) {
+        lista.TabControl->SetTabs({});
+        lista.vUtilizaAprovacaoWorkflow = false;
+    }
     lista.carregaProdutos(false);
     state.counters["linhas_lidas"] = lidas;
-    const char* nomes[] = {"bloqueados",       "pesquisa_ampla",   "pesquisa_codigo",
-                           "pesquisa_familia", "pesquisa_usuario", "pesquisa_barra"};
+    const char* nomes[] = {"bloqueados",       "pesquisa_ampla",   "pesquisa_codigo", "pesquisa_familia",
+                           "pesquisa_usuario", "pesquisa_barra",   "pendentes"};
     Guarda(nomes[qual], produtos, tempos);
     Guarda(std::string(nomes[qual]) + "_porcao", produtos, porcoes);
     g_notas[{nomes[qual], produtos}] = std::to_string(lidas) + " rows read";
 }
 BENCHMARK(BM_OutraLista)
     ->ArgNames({"produtos", "lista"})
-    ->ArgsProduct({Tamanhos(), {Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra}})
+    ->ArgsProduct({Tamanhos(), {Bloqueados, PesquisaAmpla, PesquisaCodigo, PesquisaFamilia, PesquisaUsuario, PesquisaBarra, Pendentes}})
     ->UseManualTime()
     ->Iterations(orvex::bench::Vezes(5))
     ->Unit(benchmark::kMillisecond);
@@ -492,7 +503,8 @@ int main(int argc, char** argv) {
         "pesquisa_porcao",  "pesquisa_ampla",         "pesquisa_ampla_porcao",
         "pesquisa_codigo",  "pesquisa_codigo_porcao", "pesquisa_familia", "pesquisa_familia_porcao",
         "pesquisa_usuario", "pesquisa_usuario_porcao", "pesquisa_barra",  "pesquisa_barra_porcao",
-        "bloqueados",       "bloqueados_porcao",      "sonda_indice"};
+        "bloqueados",       "bloqueados_porcao",      "pendentes",        "pendentes_porcao",
+        "sonda_indice"};
     auto mediana = [](const char* nome, int64_t n) {
         const auto it = g_medianas.find({nome, int(n)});
         return it == g_medianas.end() ? -1.0 : it->second;
@@ -516,7 +528,7 @@ int main(int argc, char** argv) {
         const double sonda = mediana("sonda_indice", n);
         const std::string em = " at " + std::to_string(n);
         for (const char* nome : {"pesquisa", "pesquisa_ampla", "pesquisa_codigo", "pesquisa_familia", "pesquisa_usuario",
-                                 "pesquisa_barra", "bloqueados"}) {
+                                 "pesquisa_barra", "bloqueados", "pendentes"}) {
             const double m = mediana(nome, n);
             if (m < 0) continue;
             metas.Tempo((nome + em + ", ms").c_str(), m * 1e3, 50);

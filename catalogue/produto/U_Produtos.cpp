@@ -571,11 +571,20 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
     // blocked products alone also state the situation's DECODE with its value: the list then walks
     // the index of the blocked products in its order (db/40_produto_cadastro.sql), reading only the
     // products it shows, rather than every product until a portion of blocked ones.
+    // The workflow's pending and refused products alone, in the same way, through the index of
+    // those.
     situacaoDoTexto_ = cmbSituacao->currentIndex();
     const bool bloqueados = situacaoDoTexto_ == 1;
+    const int aba = vUtilizaAprovacaoWorkflow ? TabControl->TabIndex() : -1;
+    const char* situacao = aba == 1 ? "P" : aba == 2 ? "R" : "A";
+    const bool porAprovacao = aba == 1 || aba == 2;
     const bool pesquisa = !Word_Search->text().isEmpty();
-    if (pesquisa || bloqueados) SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
+    if (pesquisa || bloqueados || porAprovacao)
+        SubstituiTextoLinhas(Q_Produto, QString::fromLatin1(ORDEM_PRODUTO), QString());
     if (bloqueados) Q_Produto.SQL.Add(QStringLiteral(" AND V.ATIVO = 'B'"));
+    if (porAprovacao)
+        Q_Produto.SQL.Add(QStringLiteral(" AND V.SITUACAO_APROVACAO_HISTORICO = '") + QLatin1String(situacao) +
+                          QLatin1Char('\''));
     if (pesquisa) {
         const CampoPesquisa& campo = CampoDaLegenda(ComboBox1->currentText());
         const QString operador = ComboBox2->currentText();
@@ -590,14 +599,12 @@ void TF_Produtos::carregaProdutos(bool recarregar) {
             Q_Produto.SQL.Add(QStringLiteral(" AND ") + QString::fromLatin1(campo.coluna) + QStringLiteral(" ") +
                               Predicado(operador));
     }
-    if (pesquisa || bloqueados) Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
+    if (pesquisa || bloqueados || porAprovacao) Q_Produto.SQL.Add(QStringLiteral(" ORDER BY TO_NUMBER(V.CODIGO_PRODUTO) "));
     if (pesquisa) {
         db::Param& v = Q_Produto.ParamByName(QStringLiteral("VALOR_PESQUISA"));
         v.DataType = db::FieldType::String;
         v.Value = Word_Search->text().toUpper().trimmed();
     }
-    const int aba = vUtilizaAprovacaoWorkflow ? TabControl->TabIndex() : -1;
-    const char* situacao = aba == 1 ? "P" : aba == 2 ? "R" : "A";
     // The grid lays its columns out again only when the column's visibility changes.
     if (ui::GridColumn* solicitacao = grdMaterialDBTableView1->ColumnByField(QStringLiteral("DESCRICAO_SOLICITACAO_WORKFLOW"));
         solicitacao->Visible != (aba == 1)) {

@@ -71,8 +71,8 @@ TEST_F(Produto, VProdutoShowsTheLatestBlockHistoryRow) {
 
 // The block state the server keeps for each product (what v_produto's ATIVO and latest history row
 // are read from) against the history itself, after every way a product or its history changes:
-// the products whose kept state, latest row, material or list order differ from what the history
-// and the product say, and those without their row.
+// the products whose kept state, latest row, its approval, material or list order differ from
+// what the history and the product say, and those without their row.
 const char* const kEstadoDivergente = R"SQL(
 SELECT coalesce(string_agg(p.sequencial_produto::text, ',' ORDER BY p.sequencial_produto), '')
   FROM orvex_ven.produto p
@@ -86,6 +86,7 @@ SELECT coalesce(string_agg(p.sequencial_produto::text, ',' ORDER BY p.sequencial
                                      WHEN h.tipo = 'D' AND coalesce(h.situacao_aprovacao, 'A') = 'A' THEN 'D'
                                      ELSE 'B' END
     OR b.id_historico_bloqueio_material IS DISTINCT FROM h.id_historico_bloqueio_material
+    OR b.situacao_aprovacao IS DISTINCT FROM coalesce(h.situacao_aprovacao, 'A')
     OR b.codigo_material IS DISTINCT FROM p.codigo_material
     OR b.codigo_produto_numero IS DISTINCT FROM to_number(p.codigo_produto::varchar(20))
 )SQL";
@@ -165,7 +166,7 @@ TEST_F(Produto, KeptBlockStateFollowsTheHistoryOnEveryPath) {
     // No login writes the state, nor reads it but through the view.
     for (const char* sql : {"update orvex_ven.produto_bloqueio_atual set ativo = 'D'",
                             "delete from orvex_ven.produto_bloqueio_atual",
-                            "insert into orvex_ven.produto_bloqueio_atual values (999, 999, 999, null, 'B')",
+                            "insert into orvex_ven.produto_bloqueio_atual values (999, 999, 999, null, 'B', 'A')",
                             "select count(*) from orvex_ven.produto_bloqueio_atual",
                             "select orvex_ven.produto_bloqueio_recalcula(array[17301])"}) {
         SCOPED_TRACE(sql);

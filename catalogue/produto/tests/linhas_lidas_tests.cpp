@@ -14,6 +14,7 @@
 
 #include "AcoesCatalogo.h"
 #include "CatalogoTeste.h"
+#include "core/ScopeExit.h"
 #include "Telas.h"
 #include "orvex_testdb/paths.h"
 
@@ -203,6 +204,49 @@ private slots:
         lista->cmbSituacao->setCurrentIndex(0);
         lista->cmbSituacaoPropertiesCloseUp();
         QCOMPARE(lista->Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value, QVariant(QStringLiteral("T")));
+    }
+
+    // The workflow's tabs of the pending and of the refused products (one product in eighty each
+    // here): each portion from the index of those in the list's order, as the blocked products
+    // alone; the same products in the same order as the view says.
+    void abasDoWorkflowPeloIndice() {
+        banco.Admin(QStringLiteral(
+            "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
+            "tipo, situacao_aprovacao) SELECT nextval('orvex_mat.sq_historico_bloqueio_material'), g.codigo_material, "
+            "localtimestamp(0), 'D', CASE WHEN g.i % 80 = 0 THEN 'P' ELSE 'R' END FROM (SELECT codigo_material, "
+            "row_number() OVER (ORDER BY codigo_produto) i FROM orvex_ven.produto WHERE descricao LIKE 'PRODUTO GERADO %') g "
+            "WHERE g.i % 40 = 0"));
+        banco.Workflow(true);
+        orvex::ScopeExit desfaz([this] {
+            banco.Workflow(false);
+            banco.Admin(QStringLiteral("DELETE FROM orvex_mat.historico_bloqueio_material WHERE tipo = 'D' AND "
+                                       "situacao_aprovacao IN ('P', 'R') AND codigo_material IN (SELECT codigo_material "
+                                       "FROM orvex_ven.produto WHERE descricao LIKE 'PRODUTO GERADO %')"));
+        });
+        ListaAberta aberta;
+        TF_Produtos* lista = aberta.lista;
+        QVERIFY(lista);
+        QVERIFY(lista->TabControl->isVisible());
+        for (const auto& [aba, situacao] : {std::pair{1, "P"}, std::pair{2, "R"}}) {
+            lista->TabControl->SetTabIndex(aba);
+            const long antes = contagem.linhas;
+            lista->TabControlChange();
+            const long lidas = contagem.linhas - antes;
+            QVERIFY(lista->Q_Produto.Active());
+            QStringList codigos;
+            for (lista->Q_Produto.First(); !lista->Q_Produto.Eof() && codigos.size() < TF_Produtos::PorcaoGrade;
+                 lista->Q_Produto.Next())
+                codigos << lista->Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+            QCOMPARE(codigos.size(), TF_Produtos::PorcaoGrade);
+            QCOMPARE(codigos.join(u','),
+                     banco.Superusuario(QStringLiteral("SELECT string_agg(c::text, ',' ORDER BY c) FROM (SELECT codigo_produto c "
+                                                       "FROM orvex_ven.v_produto WHERE situacao_aprovacao_historico = '%1' "
+                                                       "ORDER BY 1 LIMIT %2) b")
+                                            .arg(QLatin1String(situacao))
+                                            .arg(TF_Produtos::PorcaoGrade)));
+            QVERIFY2(lidas <= 3 * TF_Produtos::PorcaoGrade,
+                     qPrintable(QStringLiteral("tab %1: %2 product rows read").arg(aba).arg(lidas)));
+        }
     }
 
     // A value the column's statistics say most products hold walks the list's order in any plan,
