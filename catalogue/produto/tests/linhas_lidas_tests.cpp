@@ -77,6 +77,27 @@ class LinhasLidasTest : public QObject {
     std::unique_ptr<orvex::testdb::Connection> sessao;
     Contagem contagem;
 
+    // The list reloaded by `recarrega`: its first portion is the view's first products under
+    // `condicao` in the list's order, a product read for each one shown (through an index of
+    // those in that order) rather than every product walked until a portion of them.
+    void PorcaoPeloIndice(TF_Produtos& lista, const std::function<void()>& recarrega, const QString& condicao) {
+        const long antes = contagem.linhas;
+        recarrega();
+        const long lidas = contagem.linhas - antes;
+        QVERIFY(lista.Q_Produto.Active());
+        QStringList codigos;
+        for (lista.Q_Produto.First(); !lista.Q_Produto.Eof() && codigos.size() < TF_Produtos::PorcaoGrade;
+             lista.Q_Produto.Next())
+            codigos << lista.Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
+        QCOMPARE(codigos.size(), TF_Produtos::PorcaoGrade);
+        QCOMPARE(codigos.join(u','),
+                 banco.Superusuario(QStringLiteral("SELECT string_agg(c::text, ',' ORDER BY c) FROM (SELECT codigo_produto c "
+                                                   "FROM orvex_ven.v_produto WHERE %1 ORDER BY 1 LIMIT %2) b")
+                                        .arg(condicao)
+                                        .arg(TF_Produtos::PorcaoGrade)));
+        QVERIFY2(lidas <= 3 * TF_Produtos::PorcaoGrade, qPrintable(QStringLiteral("%1: %2 product rows read").arg(condicao).arg(lidas)));
+    }
+
 private slots:
     void initTestCase() {
         if (!banco.TestBanco::Abre()) QSKIP("ORVEX_PGHOST is not set: no test database (see scripts/pgcluster.sh)");
@@ -188,19 +209,7 @@ private slots:
         QVERIFY(lista);
         lista->Word_Search->setText(QString());
         lista->cmbSituacao->setCurrentIndex(1);
-        const long antes = contagem.linhas;
-        lista->cmbSituacaoPropertiesCloseUp();
-        const long lidas = contagem.linhas - antes;
-        QVERIFY(lista->Q_Produto.Active());
-        QStringList codigos;
-        for (lista->Q_Produto.First(); !lista->Q_Produto.Eof() && codigos.size() < TF_Produtos::PorcaoGrade;
-             lista->Q_Produto.Next())
-            codigos << lista->Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
-        QCOMPARE(codigos.join(u','),
-                 banco.Superusuario(QStringLiteral("SELECT string_agg(c::text, ',' ORDER BY c) FROM (SELECT codigo_produto c "
-                                                   "FROM orvex_ven.v_produto WHERE ativo = 'B' ORDER BY 1 LIMIT %1) b")
-                                        .arg(TF_Produtos::PorcaoGrade)));
-        QVERIFY2(lidas <= 3 * TF_Produtos::PorcaoGrade, qPrintable(QStringLiteral("%1 product rows read").arg(lidas)));
+        PorcaoPeloIndice(*lista, [lista] { lista->cmbSituacaoPropertiesCloseUp(); }, QStringLiteral("ativo = 'B'"));
         lista->cmbSituacao->setCurrentIndex(0);
         lista->cmbSituacaoPropertiesCloseUp();
         QCOMPARE(lista->Q_Produto.ParamByName(QStringLiteral("ATIVO")).Value, QVariant(QStringLiteral("T")));
@@ -208,7 +217,7 @@ private slots:
 
     // The workflow's tabs of the pending and of the refused products (one product in eighty each
     // here): each portion from the index of those in the list's order, as the blocked products
-    // alone; the same products in the same order as the view says.
+    // alone.
     void abasDoWorkflowPeloIndice() {
         banco.Admin(QStringLiteral(
             "INSERT INTO orvex_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, "
@@ -229,23 +238,8 @@ private slots:
         QVERIFY(lista->TabControl->isVisible());
         for (const auto& [aba, situacao] : {std::pair{1, "P"}, std::pair{2, "R"}}) {
             lista->TabControl->SetTabIndex(aba);
-            const long antes = contagem.linhas;
-            lista->TabControlChange();
-            const long lidas = contagem.linhas - antes;
-            QVERIFY(lista->Q_Produto.Active());
-            QStringList codigos;
-            for (lista->Q_Produto.First(); !lista->Q_Produto.Eof() && codigos.size() < TF_Produtos::PorcaoGrade;
-                 lista->Q_Produto.Next())
-                codigos << lista->Q_Produto.FieldByName(QStringLiteral("CODIGO_PRODUTO")).AsString();
-            QCOMPARE(codigos.size(), TF_Produtos::PorcaoGrade);
-            QCOMPARE(codigos.join(u','),
-                     banco.Superusuario(QStringLiteral("SELECT string_agg(c::text, ',' ORDER BY c) FROM (SELECT codigo_produto c "
-                                                       "FROM orvex_ven.v_produto WHERE situacao_aprovacao_historico = '%1' "
-                                                       "ORDER BY 1 LIMIT %2) b")
-                                            .arg(QLatin1String(situacao))
-                                            .arg(TF_Produtos::PorcaoGrade)));
-            QVERIFY2(lidas <= 3 * TF_Produtos::PorcaoGrade,
-                     qPrintable(QStringLiteral("tab %1: %2 product rows read").arg(aba).arg(lidas)));
+            PorcaoPeloIndice(*lista, [lista] { lista->TabControlChange(); },
+                             QStringLiteral("situacao_aprovacao_historico = '%1'").arg(QLatin1String(situacao)));
         }
     }
 
