@@ -1,10 +1,14 @@
 #include "report/Text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <QThread>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "report/Render.h"
 
@@ -52,11 +56,33 @@ QFont MakeFont(const FontSpec& spec) {
     return f;
 }
 
-double TextWidth(const FontSpec& spec, const QString& text) {
-    return QFontMetricsF(MakeFont(spec)).horizontalAdvance(text) / 100.0;
+namespace {
+
+// The metrics of each font a layout measures with, made once per thread (a report lays out
+// thousands of texts in a few fonts). The main thread's go with the application object, before
+// its fonts; another thread's with the thread.
+std::vector<std::pair<FontSpec, QFontMetricsF>>& MetricasDaThread() {
+    thread_local std::vector<std::pair<FontSpec, QFontMetricsF>> feitas;
+    thread_local bool comAplicacao = false;
+    if (!comAplicacao && qApp && QThread::currentThread() == qApp->thread()) {
+        comAplicacao = true;
+        qAddPostRoutine([] { MetricasDaThread().clear(); });
+    }
+    return feitas;
 }
 
-double LineHeight(const FontSpec& spec) { return QFontMetricsF(MakeFont(spec)).height() / 100.0; }
+const QFontMetricsF& MetricsOf(const FontSpec& spec) {
+    auto& feitas = MetricasDaThread();
+    for (const auto& [s, m] : feitas)
+        if (s == spec) return m;
+    return feitas.emplace_back(spec, QFontMetricsF(MakeFont(spec))).second;
+}
+
+}  // namespace
+
+double TextWidth(const FontSpec& spec, const QString& text) { return MetricsOf(spec).horizontalAdvance(text) / 100.0; }
+
+double LineHeight(const FontSpec& spec) { return MetricsOf(spec).height() / 100.0; }
 
 QStringList WrapText(const FontSpec& spec, const QString& text, double width) {
     QStringList out;
