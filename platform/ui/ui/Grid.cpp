@@ -191,6 +191,12 @@ protected:
         if (SoAtivacao(*this, e)) return QAbstractScrollArea::event(e);
         return QHeaderView::event(e);
     }
+    // The sections show no selection (their highlighting is off), and the selection of a row
+    // (every column) would otherwise mark the header's whole width to be painted again at each
+    // move of the current row.
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+        return highlightSections() ? QHeaderView::visualRegionForSelection(selection) : QRegion();
+    }
     bool viewportEvent(QEvent* e) override {
         if (SoAtivacao(*this, e)) return QAbstractScrollArea::viewportEvent(e);
         return QHeaderView::viewportEvent(e);
