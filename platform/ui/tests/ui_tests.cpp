@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -883,6 +884,7 @@ private slots:
         QTest::newRow("one row more") << "linha" << QStringList{"*"};
         QTest::newRow("the event loop between") << "laco" << QStringList{"*"};
         QTest::newRow("the user's order") << "ordem" << QStringList{"*"};
+        QTest::newRow("a cell being edited") << "edicao" << QStringList{"*"};
     }
     void reaberturaPintaOQueMudou() {
         QFETCH(QString, mudanca);
@@ -936,6 +938,14 @@ private slots:
             resets = 0;
             pintadas.clear();
         }
+        const auto editando = [&g] {
+            const QList<QLineEdit*> editores = g.viewport()->findChildren<QLineEdit*>();
+            return std::any_of(editores.begin(), editores.end(), [](QLineEdit* e) { return e->isVisible(); });
+        };
+        if (mudanca == "edicao") {
+            g.edit(g.model()->index(1, 1));
+            QVERIFY(editando());
+        }
         ds.Close();
         if (mudanca == "laco") QApplication::processEvents();
         ds.Open();
@@ -943,6 +953,7 @@ private slots:
 
         QCOMPARE(ds.RecNo(), 1);
         QCOMPARE(g.currentIndex().row(), 0);
+        QVERIFY(!editando());
         const int naTela = g.rowAt(g.viewport()->height() - 1) + 1;
         if (celulas == QStringList{"*:CODIGO"}) {
             pintadas.removeDuplicates();
