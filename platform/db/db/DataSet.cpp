@@ -712,11 +712,13 @@ void DataSet::Open() {
     });
     if (AfterOpen) AfterOpen(*this);
     if (AfterScroll) AfterScroll(*this);
+    NotifyLinks([](DataLink& l) { l.Opened(); });
 }
 
 void DataSet::Close() {
     if (!Active()) return;
     if (BeforeClose) BeforeClose(*this);
+    NotifyLinks([](DataLink& l) { l.Closing(); });
     editBuf_.clear();
     insertedRow_ = false;
     DoClose();

@@ -42,6 +42,12 @@ public:
     virtual void ActiveChanged() {}
     // The whole record set or the current record changed (open, scroll, refresh, cancel).
     virtual void DataSetChanged() {}
+    // The dataset is about to close, its rows still held (a grid notes what it shows, to tell
+    // an opening that follows at once what it shows differently). The close's ActiveChanged
+    // follows.
+    virtual void Closing() {}
+    // An opening is over: its handlers (AfterOpen, AfterScroll) ran.
+    virtual void Opened() {}
     // Another row became the current one, the rows themselves unchanged (a change of the rows
     // held comes with its own notice): for a link that shows every row, not only the current
     // one's values.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -865,8 +866,125 @@ private slots:
         QVERIFY(conta.pinturas > 2);
     }
 
-    // A window opening over the grid's and closing again repaints its cells only when the
-    // grid's inactive colours differ from its active ones (then the selection changes colour).
+    // A close and an opening of the grid's dataset before the event loop runs again (a reload)
+    // with the same columns and as many rows shows as one change: only the cells that show
+    // differently among the rows on screen are painted again (a row's every cell where a field
+    // its colouring reads changed), the header and the scroll bars not at all, the footer with
+    // its totals anew; and what is shown is what the grid paints afresh. Where the comparison
+    // cannot be trusted (another number of rows, the event loop running between, an order of
+    // the user's) the grid is reset as at any opening.
+    void reaberturaPintaOQueMudou_data() {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<QStringList>("celulas");  // painted again ("row:field"); "*": reset
+        QTest::newRow("nothing") << "nada" << QStringList{};
+        QTest::newRow("one cell's text") << "texto" << QStringList{"2:NOME"};
+        QTest::newRow("a field the colouring reads") << "cor" << QStringList{"4:CODIGO", "4:NOME"};
+        QTest::newRow("a row off screen") << "fora" << QStringList{};
+        QTest::newRow("a format set as it opens") << "formato" << QStringList{"*:CODIGO"};
+        QTest::newRow("one row more") << "linha" << QStringList{"*"};
+        QTest::newRow("the event loop between") << "laco" << QStringList{"*"};
+        QTest::newRow("the user's order") << "ordem" << QStringList{"*"};
+        QTest::newRow("a cell being edited") << "edicao" << QStringList{"*"};
+    }
+    void reaberturaPintaOQueMudou() {
+        QFETCH(QString, mudanca);
+        QFETCH(QStringList, celulas);
+        std::vector<std::vector<std::optional<QString>>> linhas;
+        for (int i = 1; i <= 40; ++i) linhas.push_back({QString::number(i), QString("Item %1").arg(i), "D"});
+        MemDataSet ds({{"CODIGO", uitest::Numeric}, {"NOME", uitest::Text}, {"ATIVO", uitest::Text}}, linhas);
+        ds.Open();
+        db::DataSource src(&ds);
+        ui::GridView grade(nullptr, "grade", "view");
+        ui::GridBase& g = *grade.View();
+        ui::GridColumn& codigo = g.AddColumn("CODIGO", "Código", 60);
+        codigo.FooterKind = ui::SummaryKind::Sum;
+        g.AddColumn("NOME", "Nome", 120);
+        g.ColumnsChanged();
+        grade.SetFooter(true);
+        QStringList pintadas;
+        g.OnDrawCell = [&](ui::CellStyle& s) {
+            if (s.value("ATIVO").toString() == "B") s.text = Qt::red;
+            pintadas << QString("%1:%2").arg(s.row).arg(s.column->FieldName);
+        };
+        g.SetDataSource(&src);
+        grade.resize(260, 200);  // about ten rows on screen
+        grade.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grade));
+        QApplication::processEvents();
+        QVERIFY(g.rowAt(g.viewport()->height() - 1) < 30);
+        struct Pinturas : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } cabecalho, rolagem;
+        g.horizontalHeader()->viewport()->installEventFilter(&cabecalho);
+        g.verticalScrollBar()->installEventFilter(&rolagem);
+        int resets = 0;
+        QObject::connect(g.model(), &QAbstractItemModel::modelReset, &g, [&resets] { ++resets; });
+        pintadas.clear();
+
+        if (mudanca == "texto") ds.rows[2][1] = "Outro nome";
+        if (mudanca == "cor") ds.rows[4][2] = "B";
+        if (mudanca == "fora") ds.rows[35][0] = "1000";
+        if (mudanca == "linha") ds.rows.push_back({"41", "Item 41", "D"});
+        if (mudanca == "formato")
+            ds.AfterOpen = [](db::DataSet& d) { d.FieldByName("CODIGO").DisplayFormat = "0.00"; };
+        if (mudanca == "ordem") {
+            g.SetFilteringAndSorting(true);
+            g.SortByColumn(codigo, Qt::AscendingOrder);
+            QApplication::processEvents();
+            resets = 0;
+            pintadas.clear();
+        }
+        const auto editando = [&g] {
+            const QList<QLineEdit*> editores = g.viewport()->findChildren<QLineEdit*>();
+            return std::any_of(editores.begin(), editores.end(), [](QLineEdit* e) { return e->isVisible(); });
+        };
+        if (mudanca == "edicao") {
+            g.edit(g.model()->index(1, 1));
+            QVERIFY(editando());
+        }
+        ds.Close();
+        if (mudanca == "laco") QApplication::processEvents();
+        ds.Open();
+        QApplication::processEvents();
+
+        QCOMPARE(ds.RecNo(), 1);
+        QCOMPARE(g.currentIndex().row(), 0);
+        QVERIFY(!editando());
+        const int naTela = g.rowAt(g.viewport()->height() - 1) + 1;
+        if (celulas == QStringList{"*:CODIGO"}) {
+            pintadas.removeDuplicates();
+            QCOMPARE(pintadas.filter(":CODIGO").size(), naTela);
+            QCOMPARE(pintadas.size(), naTela);
+            QCOMPARE(resets, 0);
+        } else if (celulas == QStringList{"*"}) {
+            QVERIFY(resets > 0);
+            pintadas.removeDuplicates();
+            QVERIFY2(pintadas.size() >= 2 * naTela, qPrintable(pintadas.join(" ")));
+        } else {
+            pintadas.removeDuplicates();
+            pintadas.sort();
+            QVERIFY2(pintadas == celulas, qPrintable(pintadas.join(" ")));
+            QCOMPARE(resets, 0);
+            QCOMPARE(cabecalho.n, 0);
+            QCOMPARE(rolagem.n, 0);
+        }
+        double soma = 0;
+        for (const auto& l : ds.rows) soma += l[0]->toDouble();
+        QCOMPARE(grade.FooterText(codigo), QString::number(soma));
+        // What is shown (the window's backing store) is what the grid paints afresh.
+        const QImage mostrada = grade.screen()->grabWindow(grade.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage nova = grade.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(mostrada.size(), nova.size());
+        QVERIFY(mostrada == nova);
+    }
+
+    // A window opening over the grid's and closing again repaints its cells and its header only
+    // when the grid's inactive colours differ from its active ones (then the selection changes
+    // colour).
     void activationRepaintsOnlyWhatChanges_data() {
         QTest::addColumn<bool>("inativaDiferente");
         QTest::newRow("same colours") << false;
@@ -901,10 +1019,12 @@ private slots:
                 if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect() == viewport->rect()) ++pinturas;
                 return false;
             }
-        } conta;
+        } conta, cabecalho;
         conta.viewport = g->viewport();
+        cabecalho.viewport = g->horizontalHeader()->viewport();
         QApplication::processEvents();
         g->viewport()->installEventFilter(&conta);
+        cabecalho.viewport->installEventFilter(&cabecalho);
         QWidget outra;
         outra.resize(50, 50);
         outra.show();
@@ -918,6 +1038,7 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(aoDesativar > 0, inativaDiferente);
         QCOMPARE(conta.pinturas > aoDesativar, inativaDiferente);
+        QCOMPARE(cabecalho.pinturas > 0, inativaDiferente);  // the header alike
     }
 
     // Over a dataset held read only the grid's cells are on the button face, as a read-only

@@ -19,6 +19,7 @@
 #include "core/Exceptions.h"
 #include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
+#include "core/ScopeExit.h"
 #include "ui/Widgets.h"
 
 namespace ui {
@@ -98,6 +99,17 @@ std::optional<int> TextWidths::Known(const QFont& font, const QString& text) con
     return *i;
 }
 
+// An item view (the grid's rows, its header) paints its whole viewport again whenever its window
+// is activated or deactivated (another window opening over it, a dialog closing), for the
+// selection's colours of the inactive palette. With the same colours in both, the view looks the
+// same either way: the change is handled as any other widget handles it, without that painting.
+namespace {
+bool SoAtivacao(const QWidget& w, const QEvent* e) {
+    return (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) &&
+           w.palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+}  // namespace
+
 // ---------------------------------------------------------------- header with bands
 
 class GridBase::Header : public QHeaderView {
@@ -175,7 +187,22 @@ protected:
         if (Banded()) r.setTop(rect.top() + rect.height() / 2);
         QHeaderView::paintSection(p, r, logical);
     }
+    bool event(QEvent* e) override {
+        if (SoAtivacao(*this, e)) return QAbstractScrollArea::event(e);
+        return QHeaderView::event(e);
+    }
+    // The sections show no selection (their highlighting is off), and the selection of a row
+    // (every column) would otherwise mark the header's whole width to be painted again at each
+    // move of the current row.
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+        return highlightSections() ? QHeaderView::visualRegionForSelection(selection) : QRegion();
+    }
+    bool viewportEvent(QEvent* e) override {
+        if (SoAtivacao(*this, e)) return QAbstractScrollArea::viewportEvent(e);
+        return QHeaderView::viewportEvent(e);
+    }
     void paintEvent(QPaintEvent* e) override {
+        g_->model_->AntesDePintar();
         QHeaderView::paintEvent(e);
         if (!Banded()) return;
         QPainter p(viewport());
@@ -327,6 +354,7 @@ private:
 DataSetModel::DataSetModel(GridBase* grid) : grid_(grid) {}
 
 db::DataSet* DataSetModel::Ds() const {
+    if (fechoPendente_ || mostraFechado_) return nullptr;
     db::DataSet* ds = LinkedDataSet();
     return ds && ds->Active() ? ds : nullptr;
 }
@@ -425,6 +453,7 @@ void DataSetModel::RowsChanged() {
         endInsertRows();
         return;
     }
+    DescartaComparacao();
     beginResetModel();
     rows_ = n;
     leituraFalhou_ = false;
@@ -432,6 +461,8 @@ void DataSetModel::RowsChanged() {
 }
 
 void DataSetModel::RowsInsertedAtStart(int count) {
+    reaberta_ = false;
+    if (!Atende()) return;
     db::DataSet* ds = Ds();
     const int n = ds ? ds->FetchedCount() : 0;
     if (count <= 0 || n != rows_ + count) {
@@ -445,6 +476,9 @@ void DataSetModel::RowsInsertedAtStart(int count) {
 }
 
 void DataSetModel::RowsReplaced() {
+    reaberta_ = false;
+    if (!Atende()) return;
+    DescartaComparacao();
     leituraFalhou_ = false;
     beginResetModel();
     db::DataSet* ds = Ds();
@@ -456,36 +490,190 @@ void DataSetModel::RowsReplaced() {
 }
 
 void DataSetModel::ColumnsChanged() {
+    DescartaComparacao();
     beginResetModel();
     db::DataSet* ds = Ds();
     rows_ = ds ? ds->FetchedCount() : 0;
     endResetModel();
 }
 
+// ---------------------------------------------------------------- a reload as one change
+//
+// A close shown as it comes empties the view (no rows, the columns of no fields: the scroll bars'
+// ranges drop, the header and every cell are painted again), and the opening after it resets the
+// view once more. A reload (a close and an opening before the event loop runs again) with the
+// same columns and as many rows changes only the rows whose values changed: the close waits, and
+// the opening tells the view which of the rows that can be on screen show differently.
+
+DataSetModel::Foto DataSetModel::Fotografa(int primeira, int linhas, std::vector<QString> campos) const {
+    Foto f;
+    f.ds = LinkedDataSet();
+    f.colunas.assign(grid_->visible_.begin(), grid_->visible_.end());
+    f.somenteLeitura = grid_->ShowsReadOnly();
+    f.campos = std::move(campos);
+    f.primeira = primeira;
+    f.linhas = linhas;
+    const int nc = int(f.colunas.size());
+    for (int c = 0; c < nc; ++c) f.alinhamentos.push_back(data(index(primeira, c), Qt::TextAlignmentRole));
+    db::DataSet* ds = Ds();
+    std::vector<const db::Field*> campo;
+    for (const QString& nome : f.campos) campo.push_back(grid_->FieldNamed(nome));
+    f.valores.reserve(size_t(linhas) * size_t(nc + int(campo.size())));
+    for (int r = primeira; r < primeira + linhas; ++r) {
+        for (int c = 0; c < nc; ++c)
+            f.valores.push_back(data(index(r, c), f.colunas[size_t(c)]->Kind == ColumnKind::CheckBox ? Qt::CheckStateRole
+                                                                                                    : Qt::DisplayRole));
+        for (const db::Field* k : campo) f.valores.push_back(ds && k ? ValorDaCelula(*ds, r, k->Index()) : QVariant());
+    }
+    return f;
+}
+
+void DataSetModel::Closing() {
+    Compara();  // an opening just before: what it changed is told first
+    foto_.reset();
+    db::DataSet* ds = Ds();
+    // Only what the comparison can be trusted with: the rows as the dataset holds them, in its
+    // order, none being edited (in the dataset or in a cell).
+    if (!ds || rows_ == 0 || columnCount() == 0 || rows_ != ds->FetchedCount() || ds->State() != db::DataSetState::Browse ||
+        !grid_->ShowsDataSetOrder() || grid_->state() == QAbstractItemView::EditingState)
+        return;
+    const auto [primeira, linhas] = grid_->RowsOnScreen();
+    foto_ = Fotografa(primeira, linhas, grid_->camposDoDesenho_);
+    fechoPendente_ = true;
+    // The event loop running first shows the close as it came.
+    QTimer::singleShot(0, grid_, [this, g = ++geracao_] {
+        if (g == geracao_) AplicaFechamento();
+    });
+}
+
+void DataSetModel::AplicaFechamento() {
+    if (!fechoPendente_) return;
+    fechoPendente_ = false;
+    foto_.reset();
+    ++geracao_;
+    // Shown as the close's own notice showed it, the dataset taken as closed whatever it is now.
+    mostraFechado_ = true;
+    orvex::ScopeExit fim([this] { mostraFechado_ = false; });
+    grid_->BuildAutoColumns();
+    grid_->ColumnsChanged();
+}
+
+void DataSetModel::AntesDePintar() {
+    AplicaFechamento();
+    Compara();
+}
+
+bool DataSetModel::Atende(bool daAbertura) {
+    if (fechoPendente_) {
+        const db::DataSet* ds = LinkedDataSet();
+        if (!ds || !ds->Active()) return false;
+        AplicaFechamento();
+        return true;
+    }
+    if (!daAbertura) Compara();
+    return true;
+}
+
+void DataSetModel::DescartaComparacao() {
+    if (!comparaPendente_) return;
+    comparaPendente_ = false;
+    foto_.reset();
+}
+
+// The opening after a waiting close: kept as one change when the columns and the number of rows
+// are the same and the comparison can be trusted. The rows are compared once the opening is over
+// (its handlers may still set the fields' formats), or before anything else comes.
+bool DataSetModel::Reabre() {
+    db::DataSet* ds = LinkedDataSet();
+    fechoPendente_ = false;  // the dataset read as it is now
+    if (!foto_ || !ds || ds != foto_->ds || ds->FetchedCount() != rows_ || ds->State() != db::DataSetState::Browse ||
+        !grid_->ShowsDataSetOrder() || grid_->state() == QAbstractItemView::EditingState || !grid_->AutoColumnsCurrent() ||
+        !std::equal(grid_->visible_.begin(), grid_->visible_.end(), foto_->colunas.begin(), foto_->colunas.end())) {
+        fechoPendente_ = true;
+        return false;
+    }
+    leituraFalhou_ = false;
+    reaberta_ = true;
+    comparaPendente_ = true;
+    QTimer::singleShot(0, grid_, [this, g = ++geracao_] {
+        if (g == geracao_) Compara();
+    });
+    return true;
+}
+
+// The rows that could be on screen, as the opening shows them against the close: the cells that
+// show differently are told as changed.
+void DataSetModel::Compara() {
+    if (!comparaPendente_) return;
+    comparaPendente_ = false;
+    ++geracao_;
+    const Foto antes = std::move(*foto_);
+    foto_.reset();
+    const int linhas = std::min(antes.linhas, rows_ - antes.primeira);
+    const Foto agora = Fotografa(antes.primeira, std::max(0, linhas), antes.campos);
+    const int nc = int(agora.colunas.size());
+    if (agora.colunas != antes.colunas || agora.alinhamentos != antes.alinhamentos ||
+        agora.somenteLeitura != antes.somenteLeitura) {
+        grid_->viewport()->update();
+    } else {
+        const size_t largura = size_t(nc) + agora.campos.size();
+        for (int i = 0; i < agora.linhas; ++i) {
+            const auto a = antes.valores.begin() + std::ptrdiff_t(size_t(i) * largura);
+            const auto b = agora.valores.begin() + std::ptrdiff_t(size_t(i) * largura);
+            const int r = agora.primeira + i;
+            // Where a field the colouring reads changed, any cell of the row may look otherwise.
+            // Told cell by cell: the view repaints a range of cells with a margin that reaches
+            // into the next row, a cell alone within its own rectangle.
+            const bool linha = !std::equal(b + nc, b + std::ptrdiff_t(largura), a + nc);
+            for (int c = 0; c < nc; ++c)
+                if (linha || !(a[c] == b[c])) emit dataChanged(index(r, c), index(r, c));
+        }
+    }
+    if (grid_->OnRowsReread) app::Guard([g = grid_] { g->OnRowsReread(g); });
+}
+
+void DataSetModel::Opened() { Compara(); }
+
 void DataSetModel::ActiveChanged() {
+    reaberta_ = false;
+    DescartaComparacao();  // what follows resets the view
+    if (fechoPendente_) {
+        const db::DataSet* ds = LinkedDataSet();
+        if (!ds || !ds->Active()) return;
+        if (Reabre()) return;
+        AplicaFechamento();
+    }
     grid_->BuildAutoColumns();
     grid_->ColumnsChanged();
 }
 
 void DataSetModel::LayoutChanged() {
+    if (!Atende(true)) return;
     RowsChanged();
     grid_->SyncFromDataSet();
 }
 
 void DataSetModel::DataSetChanged() {
+    if (!Atende(true)) return;
     RowsChanged();
-    if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    // After a reopening the rows that changed are told by the comparison.
+    if (rows_ > 0 && columnCount() > 0 && !reaberta_) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+    reaberta_ = false;
     grid_->SyncFromDataSet();
 }
 
 // The current row moved: the rows read on the way are added, the current one shown; the cells
 // of the others are painted again only where the selection moves.
 void DataSetModel::DataSetScrolled() {
+    reaberta_ = false;
+    if (!Atende()) return;
     RowsChanged();
     grid_->SyncFromDataSet();
 }
 
 void DataSetModel::RecordChanged(db::Field*) {
+    reaberta_ = false;
+    if (!Atende()) return;
     db::DataSet* ds = Ds();
     if (!ds || ds->RecNo() < 1 || columnCount() == 0) return;
     const int r = ds->RecNo() - 1;
@@ -607,10 +795,14 @@ GridBase::~GridBase() {
     proxy_->setSourceModel(nullptr);
 }
 
-void GridBase::SetDataSource(db::DataSource* source) { model_->SetSource(source); }
+void GridBase::SetDataSource(db::DataSource* source) {
+    if (source != model_->Source()) model_->AplicaFechamento();
+    model_->SetSource(source);
+}
 db::DataSource* GridBase::DataSource() const { return model_->Source(); }
 
 db::DataSet* GridBase::DataSet() const {
+    if (model_->FechoPendente() || model_->MostraFechado()) return nullptr;
     db::DataSet* ds = model_->LinkedDataSet();
     return ds && ds->Active() ? ds : nullptr;
 }
@@ -638,6 +830,36 @@ GridColumn* GridBase::ColumnByName(const QString& name) {
     for (auto& c : columns_)
         if (c->Name.compare(name, Qt::CaseInsensitive) == 0) return c.get();
     return nullptr;
+}
+
+bool GridBase::ShowsDataSetOrder() const { return sortColumn_ < 0 && !proxy_->HasFilters(); }
+
+bool GridBase::AutoColumnsCurrent() const {
+    if (!columns_.empty()) return true;
+    db::DataSet* ds = DataSet();
+    if (!ds) return false;
+    size_t n = 0;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        const db::Field& f = ds->FieldAt(i);
+        if (!f.Visible) continue;
+        if (n >= autoColumns_.size()) return false;
+        const GridColumn& c = *autoColumns_[n++];
+        if (c.FieldName != f.FieldName() || c.Caption != f.Label() ||
+            c.Width != (f.DisplayWidth > 0 ? std::clamp(f.DisplayWidth * 8, 40, 300) : 100))
+            return false;
+    }
+    return n == autoColumns_.size();
+}
+
+std::pair<int, int> GridBase::RowsOnScreen() const {
+    const int n = model_->rowCount();
+    int primeira = rowAt(0);
+    if (primeira < 0) primeira = 0;
+    int ultima = rowAt(std::max(0, viewport()->height() - 1));
+    if (ultima < 0) ultima = n - 1;
+    primeira = std::max(0, primeira - 1);
+    ultima = std::min(n - 1, ultima + 1);
+    return {primeira, std::max(0, ultima - primeira + 1)};
 }
 
 void GridBase::BuildAutoColumns() {
@@ -688,6 +910,7 @@ GridBase::PaintHold::~PaintHold() {
 }
 
 void GridBase::ColumnsChanged() {
+    model_->AplicaFechamento();  // the columns change from what the close left
     if (batch_ > 0) {
         batchedChange_ = true;
         return;
@@ -913,6 +1136,7 @@ bool GridBase::ShowsReadOnly() const {
 }
 
 void GridBase::paintEvent(QPaintEvent* e) {
+    model_->AntesDePintar();
     if (ShowsReadOnly()) {
         QPainter p(viewport());
         p.fillRect(e->rect(), colors::BtnFace);
@@ -920,24 +1144,16 @@ void GridBase::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
 }
 
-// An item view paints its whole viewport again whenever its window is activated or deactivated
-// (another window opening over it, a dialog closing), for the selection's colours of the
-// inactive palette. With the same colours in both, the grid looks the same either way: the
-// change is handled as any other widget handles it, without that painting.
-namespace {
-bool SoAtivacao(const QWidget& w, const QEvent* e) {
-    return (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) &&
-           w.palette().isEqual(QPalette::Active, QPalette::Inactive);
-}
-}  // namespace
 
 bool GridBase::event(QEvent* e) {
+    if (e->type() == QEvent::Paint) model_->AntesDePintar();
     if (SoAtivacao(*this, e)) return QAbstractScrollArea::event(e);
     return QTableView::event(e);
 }
 
 bool GridBase::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Paint && paintHolds_ > 0) return true;
+    if (e->type() == QEvent::Paint) model_->AntesDePintar();
     if (SoAtivacao(*this, e)) return QAbstractScrollArea::viewportEvent(e);
     return QTableView::viewportEvent(e);
 }
@@ -973,7 +1189,11 @@ db::Field* GridBase::FieldNamed(const QString& name) const {
         camposPorNome_.clear();
     }
     auto it = camposPorNome_.find(name);
-    if (it == camposPorNome_.end()) it = camposPorNome_.emplace(name, ds->FindField(name)).first;
+    if (it == camposPorNome_.end()) {
+        it = camposPorNome_.emplace(name, ds->FindField(name)).first;
+        if (std::find(camposDoDesenho_.begin(), camposDoDesenho_.end(), name) == camposDoDesenho_.end())
+            camposDoDesenho_.push_back(name);
+    }
     return it->second;
 }
 
@@ -1110,6 +1330,9 @@ GridView::GridView(QWidget* parent, const QString& name, const QString& viewName
     connect(view_->model(), &QAbstractItemModel::modelReset, footer_, refresh);
     connect(view_->model(), &QAbstractItemModel::rowsInserted, footer_, refresh);
     connect(view_->model(), &QAbstractItemModel::dataChanged, footer_, refresh);
+    view_->OnRowsReread = [footer = QPointer<FooterBar>(footer_)](QObject*) {
+        if (footer) footer->update();
+    };
 }
 
 void GridView::SetFooter(bool on) { footer_->setVisible(on); }

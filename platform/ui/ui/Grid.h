@@ -122,6 +122,8 @@ public:
 
     // db::DataLink
     void ActiveChanged() override;
+    void Closing() override;
+    void Opened() override;
     void DataSetChanged() override;
     void DataSetScrolled() override;
     void RecordChanged(db::Field* f) override;
@@ -137,13 +139,51 @@ public:
     bool LeituraFalhou() const { return leituraFalhou_; }
     void SetLeituraFalhou(bool falhou) { leituraFalhou_ = falhou; }
 
+    // A close of the dataset that an opening may still follow before the event loop runs again
+    // (a reload): the view goes on with the rows it has, none of them read, until the opening
+    // or anything else comes. An opening with the same columns and as many rows is then one
+    // change, the rows on screen that show differently told as changed once the opening is
+    // over; anything else (or the event loop running first: a paint, a timer) shows the close
+    // as it came, then what follows.
+    bool FechoPendente() const { return fechoPendente_; }
+    void AplicaFechamento();
+    bool MostraFechado() const { return mostraFechado_; }
+    // What waits is done before the grid paints: the close shown, or the reopened rows compared.
+    void AntesDePintar();
+
 private:
+    // What the rows that can be on screen show: from row `primeira`, `linhas` rows, each with the
+    // text (or check mark) of each shown column and the values the colouring rule read.
+    struct Foto {
+        const db::DataSet* ds = nullptr;
+        std::vector<const GridColumn*> colunas;
+        std::vector<QVariant> alinhamentos;  // per column
+        bool somenteLeitura = false;
+        std::vector<QString> campos;  // the fields the colouring rule read
+        int primeira = 0;
+        int linhas = 0;
+        std::vector<QVariant> valores;  // row after row: the columns', then the fields'
+    };
+    Foto Fotografa(int primeira, int linhas, std::vector<QString> campos) const;
+    bool Reabre();
+    void Compara();
+    void DescartaComparacao();
+    // A notice while a close waits: false when it is the close's own (or another one while the
+    // dataset is closed), which the waiting close stands for; else the close is shown first.
+    // After a reopening any notice but the opening's own (`daAbertura`) compares the rows first.
+    bool Atende(bool daAbertura = false);
     db::DataSet* Ds() const;
     void RowsChanged();
     GridBase* grid_;
     int rows_ = 0;
     bool fetching_ = false;
     bool leituraFalhou_ = false;
+    std::optional<Foto> foto_;
+    bool fechoPendente_ = false;
+    bool mostraFechado_ = false;  // the waiting close being shown: the dataset is not read
+    bool reaberta_ = false;        // the opening's own notice of changed rows is answered by the comparison
+    bool comparaPendente_ = false;  // reopened, the rows not compared yet (foto_ holds the close's)
+    unsigned geracao_ = 0;        // of the waiting close, for its timer
 };
 
 class GridBase : public QTableView, public ControlEvents {
@@ -227,6 +267,10 @@ public:
     void SetRowSelect(bool on);
 
     DrawCellEvent OnDrawCell;
+    // The dataset was closed and opened again at once with the same columns and as many rows,
+    // shown as one change: the cells that show differently were repainted, not the rest. What
+    // sums the rows (a footer) reads them again.
+    NotifyEvent OnRowsReread;
     ColumnEvent OnTitleClick;
     // The selection left a column for another one of the same grid (the cell's edit, if any,
     // is already in the field). Not fired while the grid follows its dataset.
@@ -275,6 +319,12 @@ protected:
     void TitleMenu(const QPoint& pos);
     QModelIndex ShownIndex(int dataSetRow, int column) const;
     int ContentWidthUpTo(int section, int bound) const;
+    // The rows (of the dataset) that can be on screen, one more on each side: first and count.
+    std::pair<int, int> RowsOnScreen() const;
+    // The rows are shown in the dataset's order, all of them (no order or filter of the user's).
+    bool ShowsDataSetOrder() const;
+    // The columns BuildAutoColumns would make now are the ones it made (or columns are declared).
+    bool AutoColumnsCurrent() const;
 
 private:
     class Header;
@@ -301,6 +351,9 @@ private:
     TextWidths larguraTextos_;
     mutable GridColumn::Campo nomesDe_;  // ds and version of camposPorNome_
     mutable std::map<QString, db::Field*> camposPorNome_;
+    // The names of the fields the cells' drawing asked for, over every list of fields: what a
+    // row's colouring can depend on besides its cells' texts.
+    mutable std::vector<QString> camposDoDesenho_;
     std::unique_ptr<DataSetModel> model_;
     GridProxy* proxy_;
     Header* header_;
