@@ -880,6 +880,7 @@ private slots:
         QTest::newRow("one cell's text") << "texto" << QStringList{"2:NOME"};
         QTest::newRow("a field the colouring reads") << "cor" << QStringList{"4:CODIGO", "4:NOME"};
         QTest::newRow("a row off screen") << "fora" << QStringList{};
+        QTest::newRow("a column scrolled off screen") << "coluna" << QStringList{};
         QTest::newRow("a format set as it opens") << "formato" << QStringList{"*:CODIGO"};
         QTest::newRow("one row more") << "linha" << QStringList{"*"};
         QTest::newRow("the event loop between") << "laco" << QStringList{"*"};
@@ -928,6 +929,16 @@ private slots:
         if (mudanca == "texto") ds.rows[2][1] = "Outro nome";
         if (mudanca == "cor") ds.rows[4][2] = "B";
         if (mudanca == "fora") ds.rows[35][0] = "1000";
+        if (mudanca == "coluna") {
+            grade.resize(110, 200);
+            QApplication::processEvents();
+            g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+            QApplication::processEvents();
+            QVERIFY(g.columnViewportPosition(0) + g.columnWidth(0) <= 0);
+            pintadas.clear();
+            cabecalho.n = rolagem.n = 0;
+            ds.rows[2][0] = "1000";
+        }
         if (mudanca == "linha") ds.rows.push_back({"41", "Item 41", "D"});
         if (mudanca == "formato")
             ds.AfterOpen = [](db::DataSet& d) { d.FieldByName("CODIGO").DisplayFormat = "0.00"; };

@@ -505,22 +505,23 @@ void DataSetModel::ColumnsChanged() {
 // same columns and as many rows changes only the rows whose values changed: the close waits, and
 // the opening tells the view which of the rows that can be on screen show differently.
 
-DataSetModel::Foto DataSetModel::Fotografa(int primeira, int linhas, std::vector<QString> campos) const {
+DataSetModel::Foto DataSetModel::Fotografa(int primeira, int linhas, std::vector<int> naTela,
+                                           std::vector<QString> campos) const {
     Foto f;
     f.ds = LinkedDataSet();
     f.colunas.assign(grid_->visible_.begin(), grid_->visible_.end());
+    f.naTela = std::move(naTela);
     f.somenteLeitura = grid_->ShowsReadOnly();
     f.campos = std::move(campos);
     f.primeira = primeira;
     f.linhas = linhas;
-    const int nc = int(f.colunas.size());
-    for (int c = 0; c < nc; ++c) f.alinhamentos.push_back(data(index(primeira, c), Qt::TextAlignmentRole));
+    for (const int c : f.naTela) f.alinhamentos.push_back(data(index(primeira, c), Qt::TextAlignmentRole));
     db::DataSet* ds = Ds();
     std::vector<const db::Field*> campo;
     for (const QString& nome : f.campos) campo.push_back(grid_->FieldNamed(nome));
-    f.valores.reserve(size_t(linhas) * size_t(nc + int(campo.size())));
+    f.valores.reserve(size_t(linhas) * (f.naTela.size() + campo.size()));
     for (int r = primeira; r < primeira + linhas; ++r) {
-        for (int c = 0; c < nc; ++c)
+        for (const int c : f.naTela)
             f.valores.push_back(data(index(r, c), f.colunas[size_t(c)]->Kind == ColumnKind::CheckBox ? Qt::CheckStateRole
                                                                                                     : Qt::DisplayRole));
         for (const db::Field* k : campo) f.valores.push_back(ds && k ? ValorDaCelula(*ds, r, k->Index()) : QVariant());
@@ -537,8 +538,10 @@ void DataSetModel::Closing() {
     if (!ds || rows_ == 0 || columnCount() == 0 || rows_ != ds->FetchedCount() || ds->State() != db::DataSetState::Browse ||
         !grid_->ShowsDataSetOrder() || grid_->state() == QAbstractItemView::EditingState)
         return;
+    // The cells that can be on screen: the others are painted from the rows read when they
+    // scroll in.
     const auto [primeira, linhas] = grid_->RowsOnScreen();
-    foto_ = Fotografa(primeira, linhas, grid_->camposDoDesenho_);
+    foto_ = Fotografa(primeira, linhas, grid_->ColumnsOnScreen(), grid_->camposDoDesenho_);
     fechoPendente_ = true;
     // The event loop running first shows the close as it came.
     QTimer::singleShot(0, grid_, [this, g = ++geracao_] {
@@ -610,10 +613,10 @@ void DataSetModel::Compara() {
     const Foto antes = std::move(*foto_);
     foto_.reset();
     const int linhas = std::min(antes.linhas, rows_ - antes.primeira);
-    const Foto agora = Fotografa(antes.primeira, std::max(0, linhas), antes.campos);
-    const int nc = int(agora.colunas.size());
+    const Foto agora = Fotografa(antes.primeira, std::max(0, linhas), antes.naTela, antes.campos);
+    const int nc = int(agora.naTela.size());
     if (agora.colunas != antes.colunas || agora.alinhamentos != antes.alinhamentos ||
-        agora.somenteLeitura != antes.somenteLeitura) {
+        agora.somenteLeitura != antes.somenteLeitura || grid_->ColumnsOnScreen() != antes.naTela) {
         grid_->viewport()->update();
     } else {
         const size_t largura = size_t(nc) + agora.campos.size();
@@ -626,7 +629,7 @@ void DataSetModel::Compara() {
             // into the next row, a cell alone within its own rectangle.
             const bool linha = !std::equal(b + nc, b + std::ptrdiff_t(largura), a + nc);
             for (int c = 0; c < nc; ++c)
-                if (linha || !(a[c] == b[c])) emit dataChanged(index(r, c), index(r, c));
+                if (linha || !(a[c] == b[c])) emit dataChanged(index(r, agora.naTela[size_t(c)]), index(r, agora.naTela[size_t(c)]));
         }
     }
     if (grid_->OnRowsReread) app::Guard([g = grid_] { g->OnRowsReread(g); });
@@ -860,6 +863,18 @@ std::pair<int, int> GridBase::RowsOnScreen() const {
     primeira = std::max(0, primeira - 1);
     ultima = std::min(n - 1, ultima + 1);
     return {primeira, std::max(0, ultima - primeira + 1)};
+}
+
+std::vector<int> GridBase::ColumnsOnScreen() const {
+    std::vector<int> c;
+    const int n = model_->columnCount();
+    const int largura = viewport()->width();
+    for (int i = 0; i < n; ++i) {
+        if (isColumnHidden(i)) continue;
+        const int x = columnViewportPosition(i);
+        if (x + columnWidth(i) > 0 && x < largura) c.push_back(i);
+    }
+    return c;
 }
 
 void GridBase::BuildAutoColumns() {

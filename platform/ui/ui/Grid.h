@@ -157,14 +157,15 @@ private:
     struct Foto {
         const db::DataSet* ds = nullptr;
         std::vector<const GridColumn*> colunas;
-        std::vector<QVariant> alinhamentos;  // per column
+        std::vector<int> naTela;              // the columns that can be on screen
+        std::vector<QVariant> alinhamentos;  // per column on screen
         bool somenteLeitura = false;
         std::vector<QString> campos;  // the fields the colouring rule read
         int primeira = 0;
         int linhas = 0;
-        std::vector<QVariant> valores;  // row after row: the columns', then the fields'
+        std::vector<QVariant> valores;  // row after row: the columns' on screen, then the fields'
     };
-    Foto Fotografa(int primeira, int linhas, std::vector<QString> campos) const;
+    Foto Fotografa(int primeira, int linhas, std::vector<int> naTela, std::vector<QString> campos) const;
     bool Reabre();
     void Compara();
     void DescartaComparacao();
@@ -321,6 +322,8 @@ protected:
     int ContentWidthUpTo(int section, int bound) const;
     // The rows (of the dataset) that can be on screen, one more on each side: first and count.
     std::pair<int, int> RowsOnScreen() const;
+    // The columns on screen, in the model's order.
+    std::vector<int> ColumnsOnScreen() const;
     // The rows are shown in the dataset's order, all of them (no order or filter of the user's).
     bool ShowsDataSetOrder() const;
     // The columns BuildAutoColumns would make now are the ones it made (or columns are declared).
