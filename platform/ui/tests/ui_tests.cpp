@@ -1201,6 +1201,126 @@ private slots:
         if (emFaixas >= 0) QCOMPARE(faixas, emFaixas == 1);
     }
 
+    // The grids' scroll bars show what the toolkit's own bar shows, on screen and in a grab, as
+    // they open, when painted again (from the kept look), after their position and range change,
+    // hovered, disabled, in an inactive window, with colours of their own; under another style and
+    // with translucent colours the style paints them.
+    void scrollBarAsTheStylePaints_data() {
+        QTest::addColumn<int>("orientacao");
+        QTest::addColumn<int>("valor");
+        QTest::addColumn<bool>("habilitada");
+        QTest::addColumn<bool>("ativa");
+        QTest::addColumn<int>("cores");  // 0 the style's, 1 opaque ones of its own, 2 translucent
+        QTest::addColumn<bool>("proxy");
+        QTest::addColumn<bool>("sobre");  // the pointer over the bar
+        QTest::addColumn<int>("copia");   // whether it paints from a kept look (-1: either)
+        const int v = int(Qt::Vertical), h = int(Qt::Horizontal);
+        QTest::newRow("vertical, top") << v << 0 << true << true << 0 << false << false << 1;
+        QTest::newRow("vertical, middle") << v << 500 << true << true << 0 << false << false << 1;
+        QTest::newRow("vertical, end") << v << 1000 << true << true << 0 << false << false << 1;
+        QTest::newRow("horizontal") << h << 300 << true << true << 0 << false << false << 1;
+        QTest::newRow("disabled") << v << 200 << false << true << 0 << false << false << 1;
+        QTest::newRow("inactive window") << v << 200 << true << false << 0 << false << false << 1;
+        QTest::newRow("colours of its own") << v << 200 << true << true << 1 << false << false << 1;
+        QTest::newRow("translucent colours") << v << 200 << true << true << 2 << false << false << -1;
+        QTest::newRow("pointer over it") << v << 200 << true << true << 0 << false << true << 1;
+        QTest::newRow("another style") << v << 200 << true << true << 0 << true << false << 0;
+    }
+    void scrollBarAsTheStylePaints() {
+        QFETCH(int, orientacao);
+        QFETCH(int, valor);
+        QFETCH(bool, habilitada);
+        QFETCH(bool, ativa);
+        QFETCH(int, cores);
+        QFETCH(bool, proxy);
+        QFETCH(bool, sobre);
+        QFETCH(int, copia);
+        static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        static QProxyStyle outro(QStringLiteral("Fusion"));
+        QVERIFY(fusion);
+        QStyle* estilo = proxy ? static_cast<QStyle*>(&outro) : fusion.get();
+        struct Fundo : QWidget {
+            void paintEvent(QPaintEvent*) override {
+                QImage img(size(), QImage::Format_RGB32);
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        img.setPixel(x, y, qRgb((x + 2 * y) & 255, (3 * x + y) & 255, (5 * x + 7 * y) & 255));
+                QPainter(this).drawImage(0, 0, img);
+            }
+        };
+        struct Nossa : ui::ScrollBar {
+            using ui::ScrollBar::ScrollBar;
+            QStyleOptionSlider Opcao() const {
+                QStyleOptionSlider o;
+                initStyleOption(&o);
+                o.subControls = QStyle::SC_All;
+                return o;
+            }
+        };
+        const QSize tamanho = orientacao == int(Qt::Vertical) ? QSize(14, 520) : QSize(610, 14);
+        auto monta = [&](QScrollBar* b, Fundo& janela) {
+            b->setStyle(estilo);
+            b->setRange(0, 1000);
+            b->setPageStep(30);
+            b->setValue(valor);
+            b->setEnabled(habilitada);
+            if (cores) {
+                QPalette p = b->palette();
+                const int alfa = cores == 2 ? 150 : 255;
+                for (QPalette::ColorRole r : {QPalette::Window, QPalette::Button, QPalette::Light, QPalette::Dark,
+                                              QPalette::Mid, QPalette::Shadow, QPalette::Base, QPalette::Highlight})
+                    p.setColor(r, QColor(40 * int(r) % 256, 200 - 9 * int(r), 90 + 5 * int(r), alfa));
+                b->setPalette(p);
+            }
+            b->setGeometry(QRect(QPoint(7, 5), tamanho));
+            janela.resize(tamanho + QSize(20, 16));
+            janela.show();
+            if (ativa) {
+                QApplication::setActiveWindow(&janela);
+                QTRY_VERIFY(janela.isActiveWindow());
+            }
+            // The pointer over the bar, or over the window beside it.
+            QTest::mouseMove(&janela, sobre ? b->geometry().center() : QPoint(2, 2));
+            QApplication::processEvents();
+        };
+        auto tela = [](QWidget& w) {
+            return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        Fundo janelaNossa, janelaDela;
+        auto* nossa = new Nossa(Qt::Orientation(orientacao), &janelaNossa);
+        auto* dela = new QScrollBar(Qt::Orientation(orientacao), &janelaDela);
+        monta(dela, janelaDela);
+        const QImage esperada = tela(janelaDela), esperadaGrab = janelaDela.grab().toImage();
+        janelaDela.hide();
+        monta(nossa, janelaNossa);
+        QVERIFY(tela(janelaNossa) == esperada);
+        // Painted again: from the look kept, on screen and in a grab.
+        nossa->update();
+        QApplication::processEvents();
+        QVERIFY(tela(janelaNossa) == esperada);
+        QVERIFY(janelaNossa.grab().toImage() == esperadaGrab);
+        // Whether the kept look paints it (into an image, as into a window's).
+        QImage alvo(tamanho, QImage::Format_RGB32);
+        {
+            QPainter p(&alvo);
+            const bool copiou = !sobre && ui::PaintScrollBarCopy(p, nossa->Opcao(), nossa);
+            if (copia >= 0) QCOMPARE(copiou, copia == 1 && !sobre);
+        }
+        // Moved and with another range, both show the same again.
+        janelaNossa.hide();
+        for (QScrollBar* b : {static_cast<QScrollBar*>(nossa), dela}) {
+            b->setRange(0, 4000);
+            b->setValue(valor + 37);
+        }
+        janelaDela.show();
+        QApplication::processEvents();
+        const QImage movida = tela(janelaDela);
+        janelaDela.hide();
+        janelaNossa.show();
+        QApplication::processEvents();
+        QVERIFY(tela(janelaNossa) == movida);
+    }
+
     // A window with page controls (one inside another's page, as the product editor has) is
     // painted once when it opens: the page controls' relayouts are done before its first paint.
     void windowWithPagesPaintedOnce() {

@@ -1,9 +1,11 @@
 #include "ui/FrameBands.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QStylePainter>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -140,53 +142,159 @@ std::unique_ptr<Bands> Learn(const QStyleOptionTabWidgetFrame& option, QWidget* 
     return bands;
 }
 
-// What the style's painting of the frame may depend on besides the rectangle; empty for a palette
-// with a brush that is more than its colour (a texture, a gradient).
-QByteArray Key(const QStyleOptionTabWidgetFrame& o, const QWidget* widget) {
-    QByteArray k;
-    auto junta = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
-    junta(widget->style());
-    junta(widget->metaObject());
-    junta(int(o.state));
-    junta(int(o.direction));
-    junta(int(o.shape));
-    junta(o.lineWidth);
-    junta(o.midLineWidth);
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-        for (int r = 0; r < QPalette::NColorRoles; ++r) {
-            const QBrush& b = o.palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
-            if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) return {};
-            junta(int(b.style()));
-            junta(b.color().rgba());
-        }
-    return k;
+// A look's key: the values appended as their bytes.
+class Key {
+public:
+    template <class T>
+    Key& operator<<(const T& v) {
+        k_.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    // What every style option holds besides its rectangle; the key is dropped for a palette with a
+    // brush that is more than its colour (a texture, a gradient).
+    Key& Common(const QStyleOption& o, const QWidget* widget) {
+        *this << widget->style() << widget->metaObject() << int(o.state) << int(o.direction);
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            for (int r = 0; r < QPalette::NColorRoles; ++r) {
+                const QBrush& b = o.palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+                if (b.style() != Qt::SolidPattern && b.style() != Qt::NoBrush) valid_ = false;
+                *this << int(b.style()) << b.color().rgba();
+            }
+        return *this;
+    }
+    QByteArray Bytes() const { return valid_ ? k_ : QByteArray(); }
+
+private:
+    QByteArray k_;
+    bool valid_ = true;
+};
+
+// What the style's painting of the frame may depend on besides the rectangle.
+QByteArray FrameKey(const QStyleOptionTabWidgetFrame& o, const QWidget* widget) {
+    Key k;
+    k.Common(o, widget) << int(o.shape) << o.lineWidth << o.midLineWidth;
+    return k.Bytes();
 }
 
-// Painted on a 32-bit raster target without scaling, as a widget's paint or grab is.
-bool PlainRasterTarget(QPainter& p) {
+// The format of the 32-bit raster target painted on without scaling, as a widget's paint or grab
+// is; Format_Invalid for any other.
+QImage::Format PlainRasterFormat(QPainter& p) {
     QPaintEngine* e = p.paintEngine();
     if (!e || e->type() != QPaintEngine::Raster || p.opacity() != 1.0 ||
         p.compositionMode() != QPainter::CompositionMode_SourceOver || p.deviceTransform().type() > QTransform::TxTranslate)
-        return false;
+        return QImage::Format_Invalid;
     QPaintDevice* d = e->paintDevice();
-    if (!d || d->devicePixelRatio() != 1.0) return false;
-    if (d->devType() == QInternal::Image) {
-        const QImage::Format f = static_cast<QImage*>(d)->format();
-        return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
-    }
-    return d->devType() == QInternal::Pixmap && static_cast<QPixmap*>(d)->depth() == 32;
+    if (!d || d->devicePixelRatio() != 1.0) return QImage::Format_Invalid;
+    QImage::Format f = QImage::Format_Invalid;
+    if (d->devType() == QInternal::Image)
+        f = static_cast<QImage*>(d)->format();
+    else if (d->devType() == QInternal::Pixmap && static_cast<QPixmap*>(d)->depth() == 32)
+        f = static_cast<QPixmap*>(d)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied ? f : QImage::Format_Invalid;
 }
+bool PlainRasterTarget(QPainter& p) { return PlainRasterFormat(p) != QImage::Format_Invalid; }
+
+bool IsFusion(const QWidget* widget) {
+    return widget && qstrcmp(widget->style()->metaObject()->className(), "QFusionStyle") == 0 &&
+           widget->devicePixelRatio() == 1.0;
+}
+
+// The scroll bar as its style paints it with a painter begun on the widget, over `img`.
+QImage ScrollBarPainted(const QStyleOptionSlider& option, QWidget* widget, QImage img) {
+    QPainter p(&img);
+    // What a painter begun on the widget starts with.
+    p.setPen(widget->palette().color(widget->foregroundRole()));
+    p.setBackground(widget->palette().brush(widget->backgroundRole()));
+    p.setFont(widget->font());
+    widget->style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, widget);
+    p.end();
+    return img;
+}
+
+// A few looks of the scroll bars lately painted, the latest first.
+class ScrollBarLooks {
+public:
+    const QImage* Find(const QByteArray& key) {
+        for (size_t i = 0; i < looks_.size(); ++i)
+            if (looks_[i].first == key) {
+                std::rotate(looks_.begin(), looks_.begin() + long(i), looks_.begin() + long(i) + 1);
+                return &looks_.front().second;
+            }
+        return nullptr;
+    }
+    const QImage& Add(const QByteArray& key, QImage img) {
+        if (looks_.size() >= kLooks) looks_.pop_back();
+        looks_.insert(looks_.begin(), {key, std::move(img)});
+        return looks_.front().second;
+    }
+
+private:
+    // Both bars of a few grids at rest, and a few positions of one being scrolled.
+    static constexpr size_t kLooks = 24;
+    std::vector<std::pair<QByteArray, QImage>> looks_;
+};
 
 }  // namespace
 
+bool PaintScrollBarCopy(QPainter& painter, const QStyleOptionSlider& option, QWidget* widget) {
+    const QImage::Format formato = PlainRasterFormat(painter);
+    if (!IsFusion(widget) || formato == QImage::Format_Invalid || option.rect.isEmpty()) return false;
+    // The kind of look (all but the size, range and position), and whether its painting covers
+    // what was under it: learnt once.
+    Key tipo;
+    tipo.Common(option, widget) << int(formato) << int(option.orientation) << option.upsideDown
+                                << int(option.subControls) << int(option.activeSubControls)
+                                << widget->foregroundRole() << widget->backgroundRole();
+    const QByteArray chaveTipo = tipo.Bytes();
+    if (chaveTipo.isEmpty()) return false;
+    Key completa = tipo;
+    completa << option.rect << option.minimum << option.maximum << option.sliderPosition << option.sliderValue
+             << option.singleStep << option.pageStep;
+    const QByteArray chave = completa.Bytes();
+
+    static QHash<QByteArray, bool> cobre;
+    static ScrollBarLooks looks;
+    const QImage* copia = looks.Find(chave);
+    if (!copia) {
+        auto c = cobre.constFind(chaveTipo);
+        if (c != cobre.constEnd() && !c.value()) return false;
+        QImage claro(option.rect.size(), formato);
+        claro.fill(Qt::white);
+        QImage feita = ScrollBarPainted(option, widget, claro);
+        if (c == cobre.constEnd()) {
+            if (cobre.size() >= 64) cobre.clear();
+            QImage escuro(option.rect.size(), formato);
+            escuro.fill(QColor(1, 130, 250));
+            const bool igual = ScrollBarPainted(option, widget, escuro) == feita;
+            cobre.insert(chaveTipo, igual);
+            if (!igual) return false;
+        }
+        copia = &looks.Add(chave, std::move(feita));
+    }
+    painter.drawImage(option.rect.topLeft(), *copia);
+    return true;
+}
+
+void ScrollBar::paintEvent(QPaintEvent* e) {
+    // Hovered or pressed, a part of the bar is shown so, as the toolkit's own bar knows.
+    if (!underMouse() && !isSliderDown() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        QStyleOptionSlider o;
+        initStyleOption(&o);
+        o.subControls = QStyle::SC_All;
+        o.activeSubControls = QStyle::SC_None;
+        QPainter p(this);
+        if (PaintScrollBarCopy(p, o, this)) return;
+    }  // the toolkit's bar paints with a painter of its own
+    QScrollBar::paintEvent(e);
+}
+
 bool PaintTabPaneInBands(QPainter& painter, const QStyleOptionTabWidgetFrame& option, QWidget* widget) {
-    if (!widget || qstrcmp(widget->style()->metaObject()->className(), "QFusionStyle") != 0 ||
-        widget->devicePixelRatio() != 1.0 || option.rect.width() <= 2 * kEdge || option.rect.height() <= 2 * kEdge ||
+    if (!IsFusion(widget) || option.rect.width() <= 2 * kEdge || option.rect.height() <= 2 * kEdge ||
         !PlainRasterTarget(painter))
         return false;
     // The looks seen in a session: a few per window state and palette.
     static QHash<QByteArray, std::shared_ptr<const Bands>> looks;
-    const QByteArray k = Key(option, widget);
+    const QByteArray k = FrameKey(option, widget);
     if (k.isEmpty()) return false;
     auto it = looks.constFind(k);
     if (it == looks.constEnd()) {

@@ -14,7 +14,15 @@
 // channel value must equal the style's own painting there, in both formats a window or a grab is
 // painted in. Otherwise, and for any style but the toolkit's own Fusion (a style of the host may
 // draw from more than the option's rectangle), nothing is painted and the caller paints as before.
+//
+// A scroll bar is the same case: the style fills its groove and slider with gradients the bar's
+// whole length, which the raster engine hands to its threads at every paint of the bar (a grid's
+// two bars cost as much as all its cells). `ui::ScrollBar` keeps what the style painted for each
+// look it shows (style, palette, state, size, range and position) and copies it at its next paint:
+// a look is kept only when its painting is certain not to depend on what was under it (painted
+// over two different backgrounds, it comes out the same), and only for the toolkit's Fusion.
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -24,5 +32,20 @@ namespace ui {
 // coordinates) as the style of `widget` would with a painter begun on it (QStylePainter); false
 // when it cannot be sure to, having painted nothing.
 bool PaintTabPaneInBands(QPainter& painter, const QStyleOptionTabWidgetFrame& option, QWidget* widget);
+
+// Paints the scroll bar (QStyle::CC_ScrollBar) for `option` (its rect the widget's own) as the
+// style of `widget` paints it with a painter begun on the widget, from the look kept when it was
+// painted before; false when it cannot be sure to, having painted nothing.
+bool PaintScrollBarCopy(QPainter& painter, const QStyleOptionSlider& option, QWidget* widget);
+
+// A scroll bar painted through `PaintScrollBarCopy` while the pointer is away from it and no mouse
+// button is down (no part of it shown hovered or pressed); as the toolkit's own otherwise.
+class ScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/Grid.h"
 
+#include "ui/FrameBands.h"
+
 #include <QApplication>
 #include <QCache>
 #include <QStaticText>
@@ -756,6 +758,18 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    // Bars that copy what the style painted at the same look (both are painted again each time
+    // the view lays them out).
+    // The view's own handling of its bars' moves (reading on at the end, the current cell kept
+    // in view) is connected to the bars it was made with: again to these.
+    auto* vertical = new ScrollBar(Qt::Vertical, this);
+    auto* horizontal = new ScrollBar(Qt::Horizontal, this);
+    setVerticalScrollBar(vertical);
+    setHorizontalScrollBar(horizontal);
+    connect(vertical, &QScrollBar::actionTriggered, this, &GridBase::verticalScrollbarAction);
+    connect(vertical, &QScrollBar::valueChanged, this, &GridBase::verticalScrollbarValueChanged);
+    connect(horizontal, &QScrollBar::actionTriggered, this, &GridBase::horizontalScrollbarAction);
+    connect(horizontal, &QScrollBar::valueChanged, this, &GridBase::horizontalScrollbarValueChanged);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setAlternatingRowColors(false);
