@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include "U_ORVEX.h"
 #include "U_ORVEX_Controles.h"
@@ -261,6 +262,7 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     grdMaterial = new ui::GridView(area, QStringLiteral("grdMaterial"), QStringLiteral("grdMaterialDBTableView1"));
     grdMaterialDBTableView1 = grdMaterial->View();
     ui::GridBase& g = *grdMaterialDBTableView1;
+    std::optional<ui::GridBase::ColumnBatch> colunasDeUmaVez(g);  // the columns resolved once
     g.AddBand(QString());
     g.AddBand(QStringLiteral("Aprovação"));
     struct Coluna {
@@ -301,6 +303,7 @@ TF_Produtos::TF_Produtos(QWidget* owner)
     g.SetReadOnly(true);
     g.SetRowSelect(true);
     g.SetDataSource(&DSQ_Produto);
+    colunasDeUmaVez.reset();
     g.OnDrawCell = [this](ui::CellStyle& s) { grdMaterialDBTableView1CustomDrawCell(s); };
     g.OnDblClick = [this](QObject*) { grdMaterialDBTableView1DblClick(); };
     pilha->addWidget(grdMaterial);
