@@ -107,6 +107,17 @@ int Azul(QWidget* w) {
     return maior;
 }
 
+// A window whose background holds every value of each channel along each row and column.
+struct Fundo : QWidget {
+    void paintEvent(QPaintEvent*) override {
+        QImage img(size(), QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb((x + 2 * y) & 255, (3 * x + y) & 255, (5 * x + 7 * y) & 255));
+        QPainter(this).drawImage(0, 0, img);
+    }
+};
+
 }  // namespace
 
 class UiTest : public QObject {
@@ -1146,16 +1157,6 @@ private slots:
         static QProxyStyle outro(QStringLiteral("Fusion"));
         QVERIFY(fusion);
         QStyle* estilo = proxy ? static_cast<QStyle*>(&outro) : fusion.get();
-        // A background of every value of each channel along each row and column.
-        struct Fundo : QWidget {
-            void paintEvent(QPaintEvent*) override {
-                QImage img(size(), QImage::Format_RGB32);
-                for (int y = 0; y < img.height(); ++y)
-                    for (int x = 0; x < img.width(); ++x)
-                        img.setPixel(x, y, qRgb((x + 2 * y) & 255, (3 * x + y) & 255, (5 * x + 7 * y) & 255));
-                QPainter(this).drawImage(0, 0, img);
-            }
-        };
         auto monta = [&](QTabWidget* t, Fundo& janela) {
             t->setStyle(estilo);
             t->addTab(new QWidget, QStringLiteral("Primeira"));
@@ -1239,15 +1240,6 @@ private slots:
         static QProxyStyle outro(QStringLiteral("Fusion"));
         QVERIFY(fusion);
         QStyle* estilo = proxy ? static_cast<QStyle*>(&outro) : fusion.get();
-        struct Fundo : QWidget {
-            void paintEvent(QPaintEvent*) override {
-                QImage img(size(), QImage::Format_RGB32);
-                for (int y = 0; y < img.height(); ++y)
-                    for (int x = 0; x < img.width(); ++x)
-                        img.setPixel(x, y, qRgb((x + 2 * y) & 255, (3 * x + y) & 255, (5 * x + 7 * y) & 255));
-                QPainter(this).drawImage(0, 0, img);
-            }
-        };
         struct Nossa : ui::ScrollBar {
             using ui::ScrollBar::ScrollBar;
             QStyleOptionSlider Opcao() const {
