@@ -759,9 +759,8 @@ GridBase::GridBase(QWidget* parent, const QString& name) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     // Bars that copy what the style painted at the same look (both are painted again each time
-    // the view lays them out).
-    // The view's own handling of its bars' moves (reading on at the end, the current cell kept
-    // in view) is connected to the bars it was made with: again to these.
+    // the view lays them out). The view's own handling of its bars' moves (reading on at the end,
+    // the current cell kept in view) is connected to the bars it was made with: again to these.
     auto* vertical = new ScrollBar(Qt::Vertical, this);
     auto* horizontal = new ScrollBar(Qt::Horizontal, this);
     setVerticalScrollBar(vertical);
