@@ -851,6 +851,13 @@ void DataSet::Last() {
 }
 
 void DataSet::Next() {
+    // The common move first: browsing, the next row already read, nothing to run or tell.
+    if (state_ == DataSetState::Browse && cur_ + 1 < int(rows_.size()) && sources_.empty() && !BeforeScroll &&
+        !AfterScroll) {
+        ++cur_;
+        bof_ = eof_ = false;
+        return;
+    }
     CheckBrowseMove();
     if (EnsureFetched(cur_ + 1)) {
         DoScroll(cur_ + 1);

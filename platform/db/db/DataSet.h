@@ -362,6 +362,9 @@ private:
     // The text of a field in the current row straight from the result (browse state, row not
     // edited, no conversion of type): the fast path of the typed readers.
     const char* RawValue(const Field& f, int& len, bool& isNull) const;
+    // The same without its length, for a number: libpq ends every value's text with a NUL.
+    const char* RawText(const Field& f, bool& isNull) const;
+    const PGresult* RawResult(const Field& f, int& row) const;
     void BindFields(const std::vector<Column>& columns);
     void CheckActive() const;
     void CheckBrowseMove();
@@ -428,16 +431,32 @@ private:
     mutable unsigned namesVersion_ = 0;
 };
 
-// Inline: the typed readers call it for every value they read.
-inline const char* DataSet::RawValue(const Field& f, int& len, bool& isNull) const {
+// Inline: the typed readers call these for every value they read.
+inline const PGresult* DataSet::RawResult(const Field& f, int& row) const {
     if (state_ != DataSetState::Browse || cur_ < 0 || cur_ >= int(rows_.size())) return nullptr;
     const Row& r = rows_[size_t(cur_)];
     if (r.buf || f.column_ < 0 || r.chunk < 0 || f.type_ != colTypes_[size_t(f.column_)]) return nullptr;
-    const PGresult* res = chunks_[size_t(r.chunk)].get();
-    len = PQgetlength(res, r.index, f.column_);
+    row = r.index;
+    return chunks_[size_t(r.chunk)].get();
+}
+
+inline const char* DataSet::RawValue(const Field& f, int& len, bool& isNull) const {
+    int row = 0;
+    const PGresult* res = RawResult(f, row);
+    if (!res) return nullptr;
+    len = PQgetlength(res, row, f.column_);
     // Only an empty text may be a null (the server writes no value of another type as empty).
-    isNull = len == 0 && PQgetisnull(res, r.index, f.column_);
-    return PQgetvalue(res, r.index, f.column_);
+    isNull = len == 0 && PQgetisnull(res, row, f.column_);
+    return PQgetvalue(res, row, f.column_);
+}
+
+inline const char* DataSet::RawText(const Field& f, bool& isNull) const {
+    int row = 0;
+    const PGresult* res = RawResult(f, row);
+    if (!res) return nullptr;
+    const char* s = PQgetvalue(res, row, f.column_);
+    isNull = *s == '\0' && PQgetisnull(res, row, f.column_);
+    return s;
 }
 
 }  // namespace db

@@ -130,9 +130,8 @@ QString Field::AsString() const {
 
 double Field::AsFloat() const {
     if (type_ == FieldType::Float || type_ == FieldType::Integer || type_ == FieldType::LargeInt) {
-        int len = 0;
         bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? 0 : ParseDouble(s, len);
+        if (const char* s = owner_->RawText(*this, isNull)) return isNull ? 0 : ParseDouble(s);
     }
     const QVariant v = Value();
     if (!v.isValid() || v.isNull()) return 0;
@@ -146,9 +145,8 @@ double Field::AsFloat() const {
 
 int Field::AsInteger() const {
     if (type_ == FieldType::Integer || type_ == FieldType::LargeInt) {
-        int len = 0;
         bool isNull = false;
-        if (const char* s = owner_->RawValue(*this, len, isNull)) return isNull ? 0 : int(ParseInt(s, len));
+        if (const char* s = owner_->RawText(*this, isNull)) return isNull ? 0 : int(ParseInt(s));
     }
     return int(qRound64(AsFloat()));
 }

@@ -1,5 +1,6 @@
 #include "db/detail/Texts.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -22,35 +23,59 @@ bool DecodePlainUtf8(const char* text, int len, char16_t* out, int& size) {
     if (len >= 3 && s[0] == 0xEF && s[1] == 0xBB && s[2] == 0xBF) return false;  // Qt drops it
     int i = 0, j = 0;
     while (i < len) {
-        // Plain ASCII sixteen bytes at a time, the common case.
+        // Plain ASCII sixteen bytes at a time, the common case. All sixteen are widened and those
+        // before the first byte that is not ASCII kept: the output is never ahead of the input,
+        // so it has room for them.
 #if defined(__SSE2__)
         while (i + 16 <= len) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            if (_mm_movemask_epi8(bytes)) break;
             const __m128i zero = _mm_setzero_si128();
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_unpacklo_epi8(bytes, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j + 8), _mm_unpackhi_epi8(bytes, zero));
+            if (const int high = _mm_movemask_epi8(bytes)) {
+                const int ascii = __builtin_ctz(unsigned(high));
+                i += ascii;
+                j += ascii;
+                break;
+            }
             i += 16;
             j += 16;
         }
 #endif
+        // Then eight at a time, the same way.
         while (i + 8 <= len) {
             quint64 w;
             std::memcpy(&w, s + i, 8);
-            if (w & 0x8080808080808080ull) break;
+#if defined(__SSE2__)
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+#else
             for (int k = 0; k < 8; ++k) out[j + k] = char16_t(s[i + k]);
+#endif
+            if (const quint64 high = w & 0x8080808080808080ull) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    const int ascii = __builtin_ctzll(high) / 8;
+                    i += ascii;
+                    j += ascii;
+                }
+                break;
+            }
             i += 8;
             j += 8;
         }
         while (i < len && s[i] < 0x80) out[j++] = char16_t(s[i++]);
         if (i >= len) break;
         const unsigned char c = s[i];
+        if (c >= 0xC2 && c <= 0xDF) {
+            // Two bytes (the accented letters): never overlong, a surrogate or a noncharacter.
+            if (i + 1 >= len || !Continuation(s[i + 1])) return false;
+            out[j++] = char16_t(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
         char32_t u;
         int n;
-        if (c >= 0xC2 && c <= 0xDF) {
-            n = 2;
-            u = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
+        if (c >= 0xE0 && c <= 0xEF) {
             n = 3;
             u = c & 0x0F;
         } else if (c >= 0xF0 && c <= 0xF4) {
