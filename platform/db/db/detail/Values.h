@@ -29,12 +29,18 @@ T FromChars(const char* s, size_t len) {
     return v;
 }
 
+// The digits from s[i] on, before `end`, added to m; their count.
+inline int Digits(const char* s, int& i, int end, quint64& m) {
+    const int first = i;
+    for (; i < end && unsigned(s[i] - '0') < 10; ++i) m = m * 10 + unsigned(s[i] - '0');
+    return i - first;
+}
+
 inline qint64 ParseInt(const char* s) {
     const bool negative = s[0] == '-';
     int i = negative ? 1 : 0;
     quint64 m = 0;
-    for (; i < 20 && unsigned(s[i] - '0') < 10; ++i) m = m * 10 + unsigned(s[i] - '0');
-    const int digits = i - (negative ? 1 : 0);
+    const int digits = Digits(s, i, 20, m);
     if (s[i] == '\0' && digits > 0 && digits <= 18) return negative ? -qint64(m) : qint64(m);
     return FromChars<qint64>(s, std::strlen(s));
 }
@@ -43,15 +49,13 @@ inline double ParseDouble(const char* s) {
     const bool negative = s[0] == '-';
     int i = negative ? 1 : 0;
     quint64 m = 0;
-    for (; i < 17 && unsigned(s[i] - '0') < 10; ++i) m = m * 10 + unsigned(s[i] - '0');
-    const int whole = i - (negative ? 1 : 0);
+    const int whole = Digits(s, i, 17, m);
     int fraction = 0;
     bool point = false;
     if (whole > 0 && s[i] == '.') {
         point = true;
-        const int first = ++i;
-        for (; i < 17 && unsigned(s[i] - '0') < 10; ++i) m = m * 10 + unsigned(s[i] - '0');
-        fraction = i - first;
+        ++i;
+        fraction = Digits(s, i, 17, m);
     }
     if (s[i] == '\0' && whole > 0 && (!point || fraction > 0) && whole + fraction <= 15) {
         const double v = double(m) / kPowersOfTen[fraction];
