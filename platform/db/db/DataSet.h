@@ -364,6 +364,7 @@ private:
     const char* RawValue(const Field& f, int& len, bool& isNull) const;
     // The same without its length, for a number: libpq ends every value's text with a NUL.
     const char* RawText(const Field& f, bool& isNull) const;
+    // The result and the row in it that both read from, or null when neither may.
     const PGresult* RawResult(const Field& f, int& row) const;
     void BindFields(const std::vector<Column>& columns);
     void CheckActive() const;
